@@ -1,0 +1,153 @@
+// platform/Platform.h: the only way the program reaches the operating system.
+// UTF-8 std::string everywhere, plain structs, results instead of exceptions.
+// One body per OS (posix/, win32/); CMake picks one. Nothing here includes a
+// module header, and module code never needs an #ifdef: what differs between
+// the platforms is a function or a constant of this interface.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Platform {
+
+// ---- Constants of the platform's conventions --------------------------------
+
+// Line end of everything written to standard output ("\n" on POSIX, "\r\n" on Windows).
+std::string_view LineEnd();
+// Characters that start a short option ("-" on POSIX, where "/" starts a path; "-/" on Windows).
+std::string_view ShortOptionPrefixes();
+// Characters that delimit path components ("/" on POSIX; "\\/:" on Windows).
+std::string_view PathDelimiters();
+// The separator the program writes between a directory and an entry name.
+char PathSeparator();
+// True where paths have drive letters, "\\server" names and the long-path marker.
+bool HasDrivePaths();
+// Short and long OS name for the version line ("Linux"/"Linux", "Win"/"Windows").
+std::string_view OsShortName();
+std::string_view OsName();
+
+// ---- File system ------------------------------------------------------------
+
+// The kind of a path or a directory entry. ftLink only when links are not
+// followed; ftSpecial covers FIFOs, sockets and devices, which are never files.
+enum class TFileType { ftNone, ftRegular, ftDirectory, ftLink, ftSpecial };
+
+// Attribute bits in the Windows layout, synthesised on POSIX from what has a meaning there.
+constexpr std::uint32_t AttrReadOnly = 0x1;      // not writable by the running user
+constexpr std::uint32_t AttrHidden = 0x2;        // name starts with "." on POSIX
+constexpr std::uint32_t AttrDirectory = 0x10;
+constexpr std::uint32_t AttrReparsePoint = 0x400;  // a symbolic link on POSIX
+
+// Times are UTC, nanoseconds since 1970-01-01; 0 when unknown.
+struct TFileStatus {
+  TFileType Type = TFileType::ftNone;  // ftNone: the path could not be looked up
+  std::int64_t Size = 0;
+  std::uint32_t Attributes = 0;
+  std::int64_t CreationTimeNs = 0;  // birth time where the file system keeps one, else change time
+  std::int64_t LastAccessTimeNs = 0;
+  std::int64_t LastWriteTimeNs = 0;
+  int ErrorCode = 0;  // the OS error when Type is ftNone
+};
+
+// One entry of a directory listing, with the entry's own kind (a link is ftLink).
+struct TDirEntry {
+  std::string Name;
+  TFileType Type = TFileType::ftNone;
+};
+
+// A file opened for reading; owns the OS handle and closes it on destruction.
+class TReadFile {
+public:
+  virtual ~TReadFile() = default;
+  // Reads up to size bytes at the current position: the count, 0 at the end, -1 on failure.
+  virtual std::int64_t Read(void* buffer, std::size_t size, std::string& reason) = 0;
+  // Reads up to size bytes at offset without moving the position (safe from several threads).
+  virtual std::int64_t ReadAt(void* buffer, std::size_t size, std::int64_t offset, std::string& reason) = 0;
+  // Size of the open file, -1 when it cannot be had.
+  virtual std::int64_t Size() = 0;
+};
+
+// The file-system operations the program needs. Tests replace the process's
+// instance with a double to inject faults (see SetFileSystem).
+class TFileSystem {
+public:
+  virtual ~TFileSystem() = default;
+  // Looks a path up; followLink false describes a link itself (lstat), true its target (stat).
+  virtual TFileStatus GetStatus(const std::string& path, bool followLink) = 0;
+  // Appends every entry of dir, "." and ".." included where the OS lists them, in the
+  // OS's order. False (nothing appended) when the listing cannot be started.
+  virtual bool ListDirectory(const std::string& dir, std::vector<TDirEntry>& entries) = 0;
+  // Opens a file for reading; nullptr with the OS's description in reason on failure.
+  // Never opens a FIFO, socket or device (reason then says so).
+  virtual std::unique_ptr<TReadFile> OpenRead(const std::string& path, std::string& reason) = 0;
+  // Size without opening the file for reading (stat); -1 on failure.
+  virtual std::int64_t QuerySizeWithoutReading(const std::string& path) = 0;
+  // The current directory as an absolute path; empty when it cannot be had.
+  virtual std::string CurrentDirectory() = 0;
+};
+
+// The process's file system: the OS's own unless a test set another.
+TFileSystem& FileSystem();
+// Installs fs (nullptr restores the OS's) and returns the one that was in place.
+TFileSystem* SetFileSystem(TFileSystem* fs);
+// The OS's file system, whatever is installed.
+TFileSystem& NativeFileSystem();
+
+// Offset of local time from UTC in seconds at the given UTC instant.
+std::int64_t LocalUtcOffsetSeconds(std::int64_t unixSeconds);
+
+// ---- Standard output and error ----------------------------------------------
+
+enum class TWriteResult { wrOk, wrBrokenPipe, wrFailed };
+
+// True when standard output is a terminal (colour is used only then).
+bool StdoutIsTerminal();
+// Writes all bytes to standard output (retrying partial writes); reason on failure.
+TWriteResult WriteStdout(const char* data, std::size_t size, std::string& reason);
+// Best effort, unbuffered.
+void WriteStderr(std::string_view text);
+// Colour. On POSIX it travels in-band as SGR escape sequences inside the output
+// stream; on Windows the console attribute is set directly, after the caller has
+// flushed what it buffered, so that every text lands in the colour meant for it.
+bool ColorsInBand();
+// The console's text attributes at start-up (bits 0-3 foreground, 4-7 background);
+// nullopt when standard output is no console. POSIX: 0x07 on a terminal.
+std::optional<std::uint16_t> ReadConsoleAttributes();
+// Applies attributes directly (Windows); nothing on POSIX.
+void SetConsoleAttributes(std::uint16_t attributes);
+// Puts the console output code page back; true when it equals the start-up one.
+bool RestoreOutputCodePage();
+
+// ---- Process ----------------------------------------------------------------
+
+// Called once by main so that the platform knows the process's own argument vector.
+void SetProcessArgs(int argc, char** argv);
+// The arguments after the program path, as the start-up code split them.
+std::vector<std::string> ProcessArguments();
+// The whole command line as one text where the OS keeps one (Windows); nullopt on POSIX.
+std::optional<std::string> CommandLineText();
+// The command line for display: on POSIX argv[0] as invoked, then the arguments,
+// each shell-quoted when needed; on Windows the 8-bit command-line text unchanged.
+std::string CommandLineForDisplay();
+// Full path of the running executable (POSIX: /proc/self/exe, argv[0] as fallback).
+std::string ExecutablePath();
+
+struct TLocalTime {
+  int Year = 0, Month = 0, Day = 0, Hour = 0, Minute = 0, Second = 0, Millisecond = 0;
+};
+TLocalTime LocalTimeNow();
+
+// Milliseconds on a monotonic scale; only differences mean anything.
+std::int64_t MonotonicMs();
+
+// Hands a URL to the user's browser without waiting; nothing is printed, failures ignored.
+void OpenUrl(const std::string& url);
+
+// Number of CPUs this process may run on (sched_getaffinity on Linux); at least 1.
+unsigned AvailableCpuCount();
+
+}  // namespace Platform

@@ -1,0 +1,402 @@
+// platform/posix/Platform.cpp: the POSIX body of the platform layer.
+// Assumes POSIX.1-2008 and Linux (statx for birth times, /proc/self/exe,
+// sched_getaffinity); d_type may be DT_UNKNOWN and is then resolved by fstatat.
+#include "platform/Platform.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sched.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <utility>
+
+extern char** environ;
+
+namespace Platform {
+
+namespace {
+
+std::string ErrnoText(int code) {
+  char buffer[256];
+  // The GNU variant may return a static string instead of filling the buffer.
+  const char* text = strerror_r(code, buffer, sizeof buffer);
+  return text != nullptr ? std::string(text) : std::string("Unknown error");
+}
+
+class TFd {  // owns one descriptor; -1 means none
+public:
+  explicit TFd(int fd) noexcept : fd_(fd) {}
+  TFd(TFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  TFd(const TFd&) = delete;
+  TFd& operator=(const TFd&) = delete;
+  TFd& operator=(TFd&&) = delete;
+  ~TFd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int Get() const noexcept { return fd_; }
+
+private:
+  int fd_;
+};
+
+class TDir {  // owns one DIR stream
+public:
+  explicit TDir(DIR* dir) noexcept : dir_(dir) {}
+  TDir(const TDir&) = delete;
+  TDir& operator=(const TDir&) = delete;
+  ~TDir() {
+    if (dir_ != nullptr) ::closedir(dir_);
+  }
+  DIR* Get() const noexcept { return dir_; }
+
+private:
+  DIR* dir_;
+};
+
+TFileType TypeFromMode(mode_t mode) {
+  if (S_ISREG(mode)) return TFileType::ftRegular;
+  if (S_ISDIR(mode)) return TFileType::ftDirectory;
+  if (S_ISLNK(mode)) return TFileType::ftLink;
+  return TFileType::ftSpecial;
+}
+
+std::int64_t ToNs(const struct timespec& ts) {
+  return static_cast<std::int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+std::string_view BaseName(std::string_view path) {
+  const auto slash = path.find_last_of('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+class TPosixReadFile final : public TReadFile {
+public:
+  explicit TPosixReadFile(TFd fd) : fd_(std::move(fd)) {}
+
+  std::int64_t Read(void* buffer, std::size_t size, std::string& reason) override {
+    for (;;) {
+      const ssize_t n = ::read(fd_.Get(), buffer, size);
+      if (n >= 0) return n;
+      if (errno == EINTR) continue;
+      reason = ErrnoText(errno);
+      return -1;
+    }
+  }
+
+  std::int64_t ReadAt(void* buffer, std::size_t size, std::int64_t offset, std::string& reason) override {
+    for (;;) {
+      const ssize_t n = ::pread(fd_.Get(), buffer, size, static_cast<off_t>(offset));
+      if (n >= 0) return n;
+      if (errno == EINTR) continue;
+      reason = ErrnoText(errno);
+      return -1;
+    }
+  }
+
+  std::int64_t Size() override {
+    struct stat st {};
+    if (::fstat(fd_.Get(), &st) != 0) return -1;
+    return static_cast<std::int64_t>(st.st_size);
+  }
+
+private:
+  TFd fd_;
+};
+
+class TPosixFileSystem final : public TFileSystem {
+public:
+  TFileStatus GetStatus(const std::string& path, bool followLink) override {
+    TFileStatus status;
+    struct statx stx {};
+    const int flags = followLink ? 0 : AT_SYMLINK_NOFOLLOW;
+    const unsigned mask = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_ATIME | STATX_MTIME | STATX_CTIME | STATX_BTIME;
+    if (::statx(AT_FDCWD, path.c_str(), flags, mask, &stx) != 0) {
+      status.ErrorCode = errno;
+      return status;
+    }
+    status.Type = TypeFromMode(stx.stx_mode);
+    status.Size = status.Type == TFileType::ftRegular ? static_cast<std::int64_t>(stx.stx_size) : 0;
+    auto ns = [](const struct statx_timestamp& t) {
+      return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+    };
+    status.LastAccessTimeNs = ns(stx.stx_atime);
+    status.LastWriteTimeNs = ns(stx.stx_mtime);
+    status.CreationTimeNs = (stx.stx_mask & STATX_BTIME) != 0 ? ns(stx.stx_btime) : ns(stx.stx_ctime);
+    if (status.Type == TFileType::ftDirectory) status.Attributes |= AttrDirectory;
+    if (status.Type == TFileType::ftLink) status.Attributes |= AttrReparsePoint;
+    const std::string_view name = BaseName(path);
+    if (name.size() > 1 && name.front() == '.' && name != "..") status.Attributes |= AttrHidden;
+    if (status.Type != TFileType::ftLink && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+      status.Attributes |= AttrReadOnly;
+    return status;
+  }
+
+  bool ListDirectory(const std::string& dir, std::vector<TDirEntry>& entries) override {
+    TDir stream(::opendir(dir.c_str()));
+    if (stream.Get() == nullptr) return false;
+    const int dirFd = ::dirfd(stream.Get());
+    for (;;) {
+      errno = 0;
+      const struct dirent* entry = ::readdir(stream.Get());
+      if (entry == nullptr) break;  // the end, or a failure half-way: what was read stays
+      TDirEntry out;
+      out.Name = entry->d_name;
+      switch (entry->d_type) {
+        case DT_REG: out.Type = TFileType::ftRegular; break;
+        case DT_DIR: out.Type = TFileType::ftDirectory; break;
+        case DT_LNK: out.Type = TFileType::ftLink; break;
+        case DT_UNKNOWN: {
+          struct stat st {};
+          if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;  // vanished
+          out.Type = TypeFromMode(st.st_mode);
+          break;
+        }
+        default: out.Type = TFileType::ftSpecial; break;
+      }
+      entries.push_back(std::move(out));
+    }
+    return true;
+  }
+
+  std::unique_ptr<TReadFile> OpenRead(const std::string& path, std::string& reason) override {
+    // O_NONBLOCK: a FIFO that slipped in between the listing and this call must never hang
+    // the run; regular files ignore the flag.
+    int fd;
+    do {
+      fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+      reason = ErrnoText(errno);
+      return nullptr;
+    }
+    TFd owner(fd);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+      reason = ErrnoText(errno);
+      return nullptr;
+    }
+    if (S_ISDIR(st.st_mode)) {
+      reason = ErrnoText(EISDIR);
+      return nullptr;
+    }
+    if (!S_ISREG(st.st_mode)) {
+      reason = "Not a regular file";
+      return nullptr;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    return std::make_unique<TPosixReadFile>(std::move(owner));
+  }
+
+  std::int64_t QuerySizeWithoutReading(const std::string& path) override {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return -1;
+    return S_ISREG(st.st_mode) ? static_cast<std::int64_t>(st.st_size) : 0;
+  }
+
+  std::string CurrentDirectory() override {
+    std::string buffer(4096, '\0');
+    for (;;) {
+      if (::getcwd(buffer.data(), buffer.size()) != nullptr) {
+        buffer.resize(std::strlen(buffer.c_str()));
+        return buffer;
+      }
+      if (errno != ERANGE) return {};
+      buffer.resize(buffer.size() * 2);
+    }
+  }
+};
+
+TPosixFileSystem& Native() {
+  static TPosixFileSystem fs;
+  return fs;
+}
+
+std::atomic<TFileSystem*> installedFileSystem{nullptr};
+
+int processArgc = 0;
+char** processArgv = nullptr;
+
+bool IsShellSafe(unsigned char c) {
+  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
+  return std::strchr("@%+=:,./_-", c) != nullptr && c != '\0';
+}
+
+std::string ShellQuote(std::string_view arg) {
+  bool safe = !arg.empty();
+  for (const char c : arg) safe = safe && IsShellSafe(static_cast<unsigned char>(c));
+  if (safe) return std::string(arg);
+  std::string out = "'";
+  for (const char c : arg) {
+    if (c == '\'')
+      out += "'\\''";
+    else
+      out += c;
+  }
+  out += '\'';
+  return out;
+}
+
+}  // namespace
+
+std::string_view LineEnd() { return "\n"; }
+std::string_view ShortOptionPrefixes() { return "-"; }
+std::string_view PathDelimiters() { return "/"; }
+char PathSeparator() { return '/'; }
+bool HasDrivePaths() { return false; }
+std::string_view OsShortName() { return "Linux"; }
+std::string_view OsName() { return "Linux"; }
+
+TFileSystem& FileSystem() {
+  TFileSystem* fs = installedFileSystem.load(std::memory_order_acquire);
+  return fs != nullptr ? *fs : Native();
+}
+
+TFileSystem* SetFileSystem(TFileSystem* fs) {
+  TFileSystem* previous = installedFileSystem.exchange(fs, std::memory_order_acq_rel);
+  return previous != nullptr ? previous : &Native();
+}
+
+TFileSystem& NativeFileSystem() { return Native(); }
+
+std::int64_t LocalUtcOffsetSeconds(std::int64_t unixSeconds) {
+  const time_t t = static_cast<time_t>(unixSeconds);
+  struct tm local {};
+  if (::localtime_r(&t, &local) == nullptr) return 0;
+  return local.tm_gmtoff;
+}
+
+bool StdoutIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
+
+TWriteResult WriteStdout(const char* data, std::size_t size, std::string& reason) {
+  while (size > 0) {
+    const ssize_t n = ::write(STDOUT_FILENO, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int code = errno;
+      reason = ErrnoText(code);
+      return code == EPIPE ? TWriteResult::wrBrokenPipe : TWriteResult::wrFailed;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return TWriteResult::wrOk;
+}
+
+void WriteStderr(std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t n = ::write(STDERR_FILENO, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+bool ColorsInBand() { return true; }
+
+std::optional<std::uint16_t> ReadConsoleAttributes() {
+  if (!StdoutIsTerminal()) return std::nullopt;
+  return static_cast<std::uint16_t>(0x07);
+}
+
+void SetConsoleAttributes(std::uint16_t /*attributes*/) {}
+
+bool RestoreOutputCodePage() { return true; }  // there is no code page on POSIX
+
+void SetProcessArgs(int argc, char** argv) {
+  processArgc = argc;
+  processArgv = argv;
+}
+
+std::vector<std::string> ProcessArguments() {
+  std::vector<std::string> args;
+  for (int i = 1; i < processArgc; ++i) args.emplace_back(processArgv[i]);
+  return args;
+}
+
+std::optional<std::string> CommandLineText() { return std::nullopt; }
+
+std::string CommandLineForDisplay() {
+  std::string line;
+  if (processArgc > 0) line = processArgv[0];  // as invoked, never quoted
+  for (int i = 1; i < processArgc; ++i) {
+    line += ' ';
+    line += ShellQuote(processArgv[i]);
+  }
+  return line;
+}
+
+std::string ExecutablePath() {
+  std::string buffer(4096, '\0');
+  const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+  if (n > 0 && static_cast<std::size_t>(n) < buffer.size()) {
+    buffer.resize(static_cast<std::size_t>(n));
+    return buffer;
+  }
+  return processArgc > 0 ? std::string(processArgv[0]) : std::string();
+}
+
+TLocalTime LocalTimeNow() {
+  struct timespec now {};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  struct tm local {};
+  TLocalTime out;
+  if (::localtime_r(&now.tv_sec, &local) == nullptr) return out;
+  out.Year = local.tm_year + 1900;
+  out.Month = local.tm_mon + 1;
+  out.Day = local.tm_mday;
+  out.Hour = local.tm_hour;
+  out.Minute = local.tm_min;
+  out.Second = local.tm_sec;
+  out.Millisecond = static_cast<int>(now.tv_nsec / 1000000);
+  return out;
+}
+
+std::int64_t MonotonicMs() {
+  struct timespec now {};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return ToNs(now) / 1000000;
+}
+
+void OpenUrl(const std::string& url) {
+  posix_spawn_file_actions_t actions;
+  if (::posix_spawn_file_actions_init(&actions) != 0) return;
+  ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+#ifdef __APPLE__
+  const char* opener = "open";
+#else
+  const char* opener = "xdg-open";
+#endif
+  // The URL is one argument of a direct spawn: no shell ever sees it.
+  std::string program = opener;
+  std::string argument = url;
+  char* argv[] = {program.data(), argument.data(), nullptr};
+  pid_t pid = 0;
+  ::posix_spawnp(&pid, opener, &actions, nullptr, argv, environ);
+  ::posix_spawn_file_actions_destroy(&actions);
+}
+
+unsigned AvailableCpuCount() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (::sched_getaffinity(0, sizeof set, &set) == 0) {
+    const int count = CPU_COUNT(&set);
+    if (count > 0) return static_cast<unsigned>(count);
+  }
+  const long online = ::sysconf(_SC_NPROCESSORS_ONLN);
+  return online > 0 ? static_cast<unsigned>(online) : 1U;
+}
+
+}  // namespace Platform

@@ -1,0 +1,125 @@
+// The POSIX body: entry kinds, links, special files, reading, and the displayed command line.
+#include "platform/Platform.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using Platform::TFileType;
+
+namespace {
+
+class TPosixTreeTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/nolvex-platform-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    root_ = tmpl;
+    std::ofstream(root_ / "file.txt") << "abc\n";
+    fs::create_directory(root_ / "dir");
+    fs::create_symlink("file.txt", root_ / "link-file");
+    fs::create_directory_symlink("dir", root_ / "link-dir");
+    fs::create_symlink("missing", root_ / "link-broken");
+    ASSERT_EQ(::mkfifo((root_ / "fifo").c_str(), 0600), 0);
+  }
+  void TearDown() override { fs::remove_all(root_); }
+  std::string P(const char* name) const { return (root_ / name).string(); }
+  fs::path root_;
+};
+
+TEST_F(TPosixTreeTest, ListingGivesEachEntryItsOwnKind) {
+  std::vector<Platform::TDirEntry> entries;
+  ASSERT_TRUE(Platform::FileSystem().ListDirectory(root_.string(), entries));
+  auto kindOf = [&](const std::string& name) {
+    auto it = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.Name == name; });
+    return it == entries.end() ? TFileType::ftNone : it->Type;
+  };
+  EXPECT_EQ(kindOf("."), TFileType::ftDirectory);
+  EXPECT_EQ(kindOf(".."), TFileType::ftDirectory);
+  EXPECT_EQ(kindOf("file.txt"), TFileType::ftRegular);
+  EXPECT_EQ(kindOf("dir"), TFileType::ftDirectory);
+  EXPECT_EQ(kindOf("link-file"), TFileType::ftLink);
+  EXPECT_EQ(kindOf("link-dir"), TFileType::ftLink);
+  EXPECT_EQ(kindOf("link-broken"), TFileType::ftLink);
+  EXPECT_EQ(kindOf("fifo"), TFileType::ftSpecial);
+  EXPECT_FALSE(Platform::FileSystem().ListDirectory(P("nope"), entries));
+}
+
+TEST_F(TPosixTreeTest, StatusFollowsLinksOnlyWhenAsked) {
+  struct TCase { const char* Name; bool Follow; TFileType Expected; };
+  const TCase cases[] = {
+      {"file.txt", false, TFileType::ftRegular},  {"link-file", false, TFileType::ftLink},
+      {"link-file", true, TFileType::ftRegular},  {"link-dir", true, TFileType::ftDirectory},
+      {"link-broken", false, TFileType::ftLink},  {"link-broken", true, TFileType::ftNone},
+      {"fifo", true, TFileType::ftSpecial},       {"nope", true, TFileType::ftNone},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Name) + (c.Follow ? " followed" : " own"));
+    EXPECT_EQ(Platform::FileSystem().GetStatus(P(c.Name), c.Follow).Type, c.Expected);
+  }
+  const auto file = Platform::FileSystem().GetStatus(P("file.txt"), true);
+  EXPECT_EQ(file.Size, 4);
+  EXPECT_NE(file.LastWriteTimeNs, 0);
+  EXPECT_EQ(Platform::FileSystem().GetStatus(P("link-dir"), false).Attributes & Platform::AttrReparsePoint,
+            Platform::AttrReparsePoint);
+}
+
+TEST_F(TPosixTreeTest, OpenReadReadsRegularFilesAndRefusesTheRest) {
+  std::string reason;
+  auto file = Platform::FileSystem().OpenRead(P("file.txt"), reason);
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(file->Size(), 4);
+  char buffer[16];
+  EXPECT_EQ(file->Read(buffer, sizeof buffer, reason), 4);
+  EXPECT_EQ(std::string(buffer, 4), "abc\n");
+  EXPECT_EQ(file->Read(buffer, sizeof buffer, reason), 0);
+  EXPECT_EQ(file->ReadAt(buffer, 2, 1, reason), 2);
+  EXPECT_EQ(std::string(buffer, 2), "bc");
+
+  // A FIFO must never be opened for counting: it would block the run.
+  EXPECT_EQ(Platform::FileSystem().OpenRead(P("fifo"), reason), nullptr);
+  EXPECT_FALSE(reason.empty());
+  EXPECT_EQ(Platform::FileSystem().OpenRead(P("dir"), reason), nullptr);
+  EXPECT_EQ(reason, "Is a directory");
+  EXPECT_EQ(Platform::FileSystem().OpenRead(P("nope"), reason), nullptr);
+  EXPECT_EQ(reason, "No such file or directory");
+}
+
+TEST(TPosixProcessTest, CommandLineIsShownAsTypedWithShellQuoting) {
+  struct TCase { std::vector<std::string> Argv; const char* Expected; };
+  const TCase cases[] = {
+      {{"./nolvex", "*.txt", "-s"}, "./nolvex '*.txt' -s"},
+      {{"nolvex", "a b", ""}, "nolvex 'a b' ''"},
+      {{"nolvex", "it's", "src/a_b-c.d,e:f@g%h+i=j"}, "nolvex 'it'\\''s' src/a_b-c.d,e:f@g%h+i=j"},
+      {{"/opt/my tools/nolvex", "--", "x"}, "/opt/my tools/nolvex -- x"},  // argv[0] never quoted
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Expected);
+    std::vector<char*> argv;
+    std::vector<std::string> storage = c.Argv;
+    for (auto& s : storage) argv.push_back(s.data());
+    Platform::SetProcessArgs(static_cast<int>(argv.size()), argv.data());
+    EXPECT_EQ(Platform::CommandLineForDisplay(), c.Expected);
+    EXPECT_EQ(Platform::ProcessArguments(), std::vector<std::string>(c.Argv.begin() + 1, c.Argv.end()));
+  }
+  Platform::SetProcessArgs(0, nullptr);
+}
+
+TEST(TPosixProcessTest, ClockAndCpusAreSane) {
+  const auto a = Platform::MonotonicMs();
+  const auto b = Platform::MonotonicMs();
+  EXPECT_LE(a, b);
+  EXPECT_GE(Platform::AvailableCpuCount(), 1U);
+  EXPECT_EQ(fs::path(Platform::ExecutablePath()).filename(), "platform_posix_tests");
+  EXPECT_FALSE(Platform::CommandLineText().has_value());
+}
+
+}  // namespace
