@@ -1,8 +1,14 @@
 // util/Brix.Strings.h: small text helpers shared by every module (pure functions).
+// Numbers with digit grouping, sizes with units, a small-integer parser, padding,
+// splitting and character removal. Locale-free: the output never depends on the
+// user's settings. Lengths and positions count bytes.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/Platform.h"
 
 namespace Brix {
 
@@ -14,5 +20,50 @@ using TStringArray = std::vector<std::string>;
 // Removes every character with a code from 0 to 32 at both ends / at the end.
 std::string_view Trim(std::string_view text);
 std::string_view TrimRight(std::string_view text);
+
+// Decimal text with sep between groups of three digits, counted from the right.
+//   0 -> "0"   999 -> "999"   1000 -> "1 000"   -1234567 -> "-1 234 567"
+std::string IntToGroupedStr(std::int32_t value, char sep);
+std::string IntToGroupedStr(std::int64_t value, char sep);
+
+// A byte count for people: whole bytes below 1024 (at least two characters wide,
+// then bytesSuffix), else KB, MB or GB with two decimals rounded to the nearest
+// (an exact half rounds up). Exact for every 64-bit size; never a comma.
+//   5 -> " 5 bytes"   1023 -> "1023 bytes"   1536 -> "1.50 KB"
+//   1048575 -> "1024.00 KB"   5 TiB -> "5120.00 GB"   -2048 -> "-2.00 KB"   -1 -> "- 1 bytes"
+std::string FileSizeToStr(std::int64_t size, std::string_view bytesSuffix);
+
+// Reads an integer literal from 0 to 255 into value; false (value untouched) otherwise.
+// Form: spaces/tabs, optional sign, optional base prefix ("$", "x", "X", "0x", "0X" hex;
+// "%" binary; "&" octal), then one or more digits and nothing after them.
+//   " 7" -> 7   "0x0A" -> 10   "%11111111" -> 255   "-0" -> 0   "256", "-1", "255 ", "$" -> false
+bool TryParseByte(std::string_view text, std::uint8_t& value);
+
+// Plain decimal text.
+std::string UIntToStr(std::uint32_t value);
+
+// text preceded by fill up to minLen bytes; unchanged when already that long.
+std::string PadLeft(std::string_view text, std::int32_t minLen, char fill);
+
+// The pieces between occurrences of delim. An empty text gives no piece; a trailing
+// delimiter gives no empty last piece; an empty delim is never found.
+//   "a\r\nb" -> {"a","b"}   "\r\na" -> {"","a"}   "a\r\n\r\nb" -> {"a","","b"}   "a\r\n" -> {"a"}
+TStringArray SplitStr(std::string_view text, std::string_view delim);
+
+// ASCII letters a-z made upper case (no other byte changes), then Trim.
+std::string TrimUpper(std::string_view text);
+
+// text without the non-overlapping occurrences of sub found left to right (the result
+// is not searched again: "aabb" less "ab" is "ab"). ignoreCase folds ASCII letters only.
+std::string RemoveAll(std::string_view text, std::string_view sub, bool ignoreCase);
+
+// RemoveAll applied once for each byte of chars, in order.
+std::string RemoveChars(std::string_view text, std::string_view chars, bool ignoreCase);
+
+// The extension of the name part (after the last of delimiters): from its last "." to
+// the end, unless that dot starts the name part. withoutDot drops the dot.
+//   "a/b.txt" -> ".txt"   "a.b/c" -> ""   "/x/.profile" -> ""   "f." -> "."   "f.tar.gz" -> ".gz"
+std::string GetFileExt(std::string_view fileName, bool withoutDot,
+                       std::string_view delimiters = Platform::PathDelimiters());
 
 }  // namespace Brix
