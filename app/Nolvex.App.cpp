@@ -1,0 +1,288 @@
+#include "app/Nolvex.App.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <typeinfo>
+
+#include "app/Nolvex.FileProcessor.h"
+#include "app/Nolvex.Settings.h"
+#include "filesearch/Brix.FileSearcher.h"
+#include "platform/Platform.h"
+#include "console/Brix.Output.h"
+#include "util/Brix.Timer.h"
+
+namespace Nolvex {
+
+namespace {
+
+int processExitCode = ExitOk;
+
+constexpr std::uint8_t ColorYellow = 14;
+
+// "-" on POSIX, "-" or "/" where both start a short option.
+std::string OptionSignsText() {
+  std::string text;
+  const std::string_view prefixes = Platform::ShortOptionPrefixes();
+  for (std::size_t i = 0; i < prefixes.size(); ++i) {
+    if (i > 0) text += " or ";
+    text += '"';
+    text += prefixes[i];
+    text += '"';
+  }
+  return text;
+}
+
+// The error's own type name without namespaces, for the one-line error report.
+std::string ErrorTypeName(const std::exception& error) {
+  const char* mangled = typeid(error).name();
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                    std::free);
+  std::string name = status == 0 && demangled ? demangled.get() : mangled;
+  const auto colon = name.rfind("::");
+  return colon == std::string::npos ? name : name.substr(colon + 2);
+}
+
+}  // namespace
+
+int ExitCode() { return processExitCode; }
+void SetExitCode(int code) { processExitCode = code; }
+
+TApp::TApp() : TBrixConsoleApp("TApp") {}
+
+TApp::TApp(Brix::TArgv argv) : TBrixConsoleApp("TApp", std::move(argv)) {}
+
+void TApp::Init() {
+  AppName = "Nolvex";
+  MajorVersion = 1;
+  MinorVersion = 0;
+  AppDate = {2021, 9, 20, 0, 0, 0, 0};
+  SetAppFullNameFormat("%AppName% %MajorVersion%.%MinorVersion% [%OSShort% %Bits%-bit] (%AppDate%)");
+  Description = "The program counts the lines of text in the given text files.";
+  License.clear();
+  Author = AuthorSetting();
+  HomePage = HomePageSetting();
+  RepositoryUrl = RepositoryUrlSetting();
+  const std::string exe = GetExeShortName();
+  TryHelpText = std::string(Brix::ENDL) + "Try \"" + exe + " --help for more info.";
+  UsageText = std::string(Brix::ENDL) + "Usage: " + exe +
+              " FILES [-ifsl] [-idsl] [-r=[X]] [-s] [-h] [-V] [--github]" + std::string(Brix::ENDL) +
+              std::string(Brix::ENDL) + "Mandatory arguments to long options are mandatory for short options too." +
+              std::string(Brix::ENDL) +
+              "Options are <color=cyan>case-sensitive</color>. Options in square brackets are optional." +
+              std::string(Brix::ENDL) + "All parameters that do not start with the " + OptionSignsText() +
+              " sign are treated as <color=yellow>file names/masks</color>." + std::string(Brix::ENDL) +
+              "Options and input files can be placed in any order, but -- (double dash)" + std::string(Brix::ENDL) +
+              "indicates the end of parsing options and all subsequent parameters are treated as file names/masks." +
+              std::string(Brix::ENDL) + std::string(Brix::ENDL) + "FILES - any combination of file names/masks.";
+  AppParams = TAppParams{};
+  Totals.Clear();
+  FileList.clear();
+}
+
+void TApp::Run() {
+  RegisterOptions();
+  CmdLineParser->Parse();
+  ProcessOptions();
+  if (!Terminated) PerformMainAction();
+}
+
+void TApp::Done() {
+  FileList.clear();
+  AppParams.FileMasks.clear();
+}
+
+void TApp::RegisterOptions() {
+  using Brix::TClpValueKind;
+  auto& p = *CmdLineParser;
+  p.SetParsingMode(Brix::TClpParsingMode::cpmCommandLine);
+  p.SetUsageFormat(Brix::TClpUsageFormat::cufThreeColumns);
+  p.SetAcceptAllNonOptions(true);
+  p.RegisterOption("ifsl", "ignore-file-symlinks", TClpValueKind::cvkNone, false, "Ignore symbolic links to files.",
+                   "", "inout");
+  p.RegisterOption("idsl", "ignore-dir-symlinks", TClpValueKind::cvkNone, false,
+                   "Ignore symbolic links to directories.", "", "inout");
+  p.RegisterOption("r", "recurse-depth", TClpValueKind::cvkOptional, false,
+                   "Recurse subdirectories. X - recursion depth (def. X = " + Brix::UIntToStr(AppParams.RecurseDepth) +
+                       ")",
+                   "X", "inout");
+  p.RegisterOption("s", "silent", TClpValueKind::cvkNone, false, "Only display a summary (no details).", "", "inout");
+  p.RegisterOption("h", "help", TClpValueKind::cvkNone, false, "Show this help.", "", "info");
+  p.RegisterShortOption("?", TClpValueKind::cvkNone, true, "", "", "");
+  p.RegisterOption("V", "version", TClpValueKind::cvkNone, false, "Show application version.", "", "info");
+  p.RegisterLongOption("github", TClpValueKind::cvkNone, false, "Opens source code repository on the GitHub.", "",
+                       "info");
+  const std::string endl(Brix::ENDL);
+  OptionsText = endl + "Input/output:" + endl + p.OptionsUsageStr("  ", "inout", 120, "  ", 30) + endl + endl +
+                "Info:" + endl + p.OptionsUsageStr("  ", "info", 120, "  ", 30);
+}
+
+void TApp::ProcessOptions() {
+  auto& p = *CmdLineParser;
+  if (p.ErrorCount() > 0) {
+    ShowParseErrorsAndTerminate(p.ErrorsStr(), ExitUsageError);
+    return;
+  }
+  if (GetArgumentCount() == 0 || p.IsLongOptionExists("help") || p.IsOptionExists("?")) {
+    ShowHelpAndTerminate(ExitOk);
+    return;
+  }
+  if (p.IsLongOptionExists("github")) {
+    OpenUrl(RepositoryUrl);
+    return;
+  }
+  if (p.IsOptionExists("version")) {
+    ShowVersionAndTerminate(ExitOk);
+    return;
+  }
+  AppParams.Silent = p.IsOptionExists("s");
+  if (p.IsOptionExists("r")) {
+    const std::string value = p.GetOptionValue("r", "");
+    if (!value.empty()) {
+      std::uint8_t depth = 0;
+      if (!Brix::TryParseByte(value, depth)) {
+        // A command-line error: exit 2, and no mask is collected, so nothing is counted.
+        DisplayError("The recursion depth should be an integer between 0 and 255.");
+        SetExitCode(ExitUsageError);
+        return;
+      }
+      AppParams.RecurseDepth = depth;
+    }
+  }
+  const int count = p.UnknownParamCount();
+  for (int i = 0; i < count; ++i) AppParams.FileMasks.push_back(p.GetUnknownParam(i).Param);
+  if (AppParams.FileMasks.empty()) {
+    DisplayError("At least one file mask was expected!");
+    SetExitCode(ExitUsageError);
+    Terminate();
+  }
+}
+
+void TApp::ShowHelpAndTerminate(int exitCode) {
+  DisplayBanner();
+  DisplayUsage();
+  DisplayOptions();
+  DisplayExtraInfo();
+  SetExitCode(exitCode);
+  Terminate();
+}
+
+void TApp::ShowVersionAndTerminate(int exitCode) {
+  DisplayBanner();
+  SetExitCode(exitCode);
+  Terminate();
+}
+
+void TApp::ShowParseErrorsAndTerminate(std::string_view message, int exitCode) {
+  // Plain text, one line at a time, so that no CR of the CR LF joins reaches the output.
+  if (!message.empty()) {
+    for (const auto& line : Brix::SplitStr(message, Brix::ENDL)) Brix::WritePlainLine(line);
+  }
+  DisplayUsage();
+  DisplayTryHelp();
+  SetExitCode(exitCode);
+  Terminate();
+}
+
+void TApp::PerformMainAction() {
+  if (Terminated || AppParams.FileMasks.empty()) return;
+  Brix::StartTimer();
+  {
+    Brix::TBrixFileSearcher searcher;
+    searcher.SetFileInfoMode(Brix::TFileInfoMode::fimNamesOnly);
+    searcher.SetAcceptDirSymlinks(!AppParams.IgnoreDirSymlinks);
+    searcher.SetAcceptFileSymlinks(!AppParams.IgnoreFileSymlinks);
+    searcher.SetWalkWorkers(Platform::AvailableCpuCount());
+    for (const auto& mask : AppParams.FileMasks) searcher.AddInput(mask, AppParams.RecurseDepth);
+    searcher.Search();
+    if (searcher.FileCount() == 0) {
+      DisplayHint("No files found");
+      return;
+    }
+    searcher.GetFileList(FileList);
+  }
+  ProcessFileList();
+  FileList.clear();
+  Brix::StopTimer();
+  AppParams.ElapsedTimeStr = Brix::ElapsedTimeText();
+  if (AppParams.ShowSummary && !Brix::OutputFailed()) DisplaySummary();
+}
+
+void TApp::ProcessFileList() {
+  const std::size_t count = FileList.size();
+  if (count == 0) return;
+  const std::string countText = Brix::IntToGroupedStr(static_cast<std::int64_t>(count), ' ');
+  if (!AppParams.Silent) Brix::WritePlainLine("Files: " + countText);
+
+  TFileProcessor processor(FileList);
+  for (std::size_t i = 0; i < count; ++i) {
+    TFileOutcome outcome = processor.Take(i);  // counted ahead by the workers, taken in list order
+    if (outcome.Skipped) continue;             // vanished, or no longer a file: silently
+    if (!AppParams.Silent) {
+      // The name is written as it is, outside the markup scanner, so that a name holding
+      // colour tags is shown unchanged; the bytes equal those of the tagged line otherwise.
+      Brix::WritePlainText("Processing file " + Brix::IntToGroupedStr(static_cast<std::int64_t>(i + 1), ' ') +
+                           " / " + countText + ": ");
+      Brix::SetTextColor(ColorYellow);
+      Brix::WritePlainText(FileList[i]);
+      Brix::ResetColors();
+      Brix::ResetColors();
+      Brix::WritePlainLine("");
+    }
+    if (outcome.Error) std::rethrow_exception(outcome.Error);
+    Totals.AddFileStats(outcome.Stats, true);
+    if (!AppParams.Silent) {
+      std::string block;
+      block.reserve(128);
+      const std::string_view end = Platform::LineEnd();
+      block.append("File size: ").append(Brix::FileSizeToStr(outcome.Stats.Size, " bytes")).append(end);
+      block.append("Lines: ").append(Brix::IntToGroupedStr(outcome.Stats.Lines, ' ')).append(end);
+      block.append("Blank lines: ").append(Brix::IntToGroupedStr(outcome.Stats.BlankLines, ' ')).append(end);
+      block.append("Not blank lines: ").append(Brix::IntToGroupedStr(outcome.Stats.NotBlankLines, ' ')).append(end);
+      block.append(end);
+      Brix::WritePlainText(block);
+    }
+    if (Brix::OutputFailed()) return;  // nobody can read the rest; the entry reports it
+  }
+}
+
+void TApp::DisplaySummary() {
+  if (Totals.Files == 0) return;
+  Brix::WritePlainLine("Command line: " + Platform::CommandLineForDisplay());
+  Brix::WritePlainLine("Processed files: " + Brix::IntToGroupedStr(Totals.Files, ' '));
+  Brix::WritePlainLine("Total size: " + Brix::FileSizeToStr(Totals.TotalSize, " bytes"));
+  Brix::WritePlainLine("Elapsed time: " + AppParams.ElapsedTimeStr);
+  Brix::WritePlainLine("All lines: " + Brix::IntToGroupedStr(Totals.Lines, ' '));
+  Brix::WritePlainLine("All blank lines: " + Brix::IntToGroupedStr(Totals.BlankLines, ' '));
+  Brix::WriteTaggedTextLine("All not blank lines:<color=white,darkblue> " +
+                            Brix::IntToGroupedStr(Totals.NotBlankLines, ' ') + " </color>");
+}
+
+int RunProgram(int argc, char** argv) {
+  Platform::SetProcessArgs(argc, argv);
+  SetExitCode(ExitOk);
+  {
+    auto app = std::make_unique<TApp>();
+    try {
+      app->Init();
+      app->Run();
+      app->Done();
+    } catch (const std::exception& error) {
+      Brix::FlushOutput();
+      Brix::WritePlainLine(ErrorTypeName(error) + ": " + error.what());
+      SetExitCode(ExitRunError);
+    }
+  }
+  Brix::FlushOutput();
+  if (Brix::OutputFailed()) {
+    // A broken pipe ends quietly; any other failed write is an error, never a success.
+    if (!Brix::OutputBrokenPipe()) Platform::WriteStderr("nolvex: write error: " + Brix::OutputFailureReason() + "\n");
+    SetExitCode(ExitRunError);
+  }
+  return ExitCode();
+}
+
+}  // namespace Nolvex

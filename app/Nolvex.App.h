@@ -1,0 +1,67 @@
+// app/Nolvex.App.h: the line-counting tool itself.
+// TApp sets its metadata and defaults (Init), registers and acts on its eight
+// options, finds the files of every mask, counts and reports each one in list
+// order and closes with the summary. Exit codes: 0 normal (also help, version,
+// "No files found"), 2 for every command-line error, 1 for an error that ends the run.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "app/Nolvex.LineCounter.h"
+#include "console/Brix.ConsoleApp.h"
+#include "util/Brix.Strings.h"
+
+namespace Nolvex {
+
+// Process exit codes.
+constexpr int ExitOk = 0;
+constexpr int ExitRunError = 1;
+constexpr int ExitUsageError = 2;
+
+// The settings of one run.
+struct TAppParams {
+  Brix::TStringArray FileMasks;
+  bool IgnoreFileSymlinks = true;
+  bool IgnoreDirSymlinks = true;
+  std::uint8_t RecurseDepth = 50;
+  bool Silent = false;
+  bool ShowSummary = true;
+  std::string ElapsedTimeStr;
+};
+
+class TApp : public Brix::TBrixConsoleApp {
+public:
+  TApp();
+  // For tests: the given arguments stand for the process's (program path excluded).
+  explicit TApp(Brix::TArgv argv);
+
+  void Init();
+  void Run();
+  void Done();
+
+  void RegisterOptions();
+  void ProcessOptions();
+  void ShowHelpAndTerminate(int exitCode);
+  void ShowVersionAndTerminate(int exitCode);
+  void ShowParseErrorsAndTerminate(std::string_view message, int exitCode);
+
+  void PerformMainAction();
+  void ProcessFileList();
+  void DisplaySummary();
+
+  TAppParams AppParams;
+  Brix::TStringArray FileList;
+  TTotalStats Totals;
+  std::string RepositoryUrl;
+};
+
+// The process exit code; 0 when the program starts.
+int ExitCode();
+void SetExitCode(int code);
+
+// The program entry: runs the one application object through its life and returns
+// the process exit code. Errors that end the run are printed as "TYPE: MESSAGE".
+int RunProgram(int argc, char** argv);
+
+}  // namespace Nolvex

@@ -1,0 +1,80 @@
+#include "app/Nolvex.FileProcessor.h"
+
+#include <algorithm>
+
+#include "filesearch/Brix.FileUtils.h"
+#include "platform/Platform.h"
+
+namespace Nolvex {
+
+namespace {
+// Outcomes counted ahead of the printer at most: bounds the memory and the work
+// wasted when a file ends the run.
+constexpr std::size_t LookAheadPerWorker = 256;
+}  // namespace
+
+TFileProcessor::TFileProcessor(const Brix::TStringArray& files, unsigned workers) : files_(files) {
+  const unsigned cpus = workers != 0 ? workers : Platform::AvailableCpuCount();
+  threadsPerFile_ = std::max(1U, cpus);
+  const std::size_t threads = std::min<std::size_t>(cpus, files.size());
+  if (threads <= 1) return;  // one CPU or one file: Take counts inline
+  ringSize_ = threads * LookAheadPerWorker;
+  ring_ = std::make_unique<TSlot[]>(ringSize_);
+  workers_.reserve(threads);
+  for (std::size_t i = 0; i < threads; ++i) workers_.emplace_back([this] { WorkerLoop(); });
+}
+
+TFileProcessor::~TFileProcessor() {
+  stop_.store(true);
+  taken_.fetch_add(ringSize_ + 1);  // release every worker waiting for room
+  taken_.notify_all();
+  for (auto& worker : workers_) worker.join();
+}
+
+TFileOutcome TFileProcessor::Process(std::size_t index) const {
+  TFileOutcome outcome;
+  const std::string& name = files_[index];
+  try {
+    if (!Brix::IsExistingFile(name, true)) {
+      outcome.Skipped = true;
+    } else {
+      CountLines(name, outcome.Stats, threadsPerFile_);
+    }
+  } catch (...) {
+    outcome.Error = std::current_exception();
+  }
+  return outcome;
+}
+
+void TFileProcessor::WorkerLoop() {
+  for (;;) {
+    if (stop_.load(std::memory_order_relaxed)) return;
+    const std::size_t index = nextToClaim_.fetch_add(1);
+    if (index >= files_.size()) return;
+    // Wait for room in the ring: the printer must have taken index - ringSize_.
+    for (std::size_t taken = taken_.load(); index >= taken + ringSize_; taken = taken_.load()) {
+      if (stop_.load()) return;
+      taken_.wait(taken);
+    }
+    if (stop_.load(std::memory_order_relaxed)) return;
+    TSlot& slot = ring_[index % ringSize_];
+    slot.Outcome = Process(index);
+    slot.ReadyFor.store(index + 1, std::memory_order_release);
+    slot.ReadyFor.notify_one();
+  }
+}
+
+TFileOutcome TFileProcessor::Take(std::size_t index) {
+  if (workers_.empty()) return Process(index);
+  TSlot& slot = ring_[index % ringSize_];
+  for (std::uint64_t ready = slot.ReadyFor.load(std::memory_order_acquire); ready != index + 1;
+       ready = slot.ReadyFor.load(std::memory_order_acquire)) {
+    slot.ReadyFor.wait(ready);
+  }
+  TFileOutcome outcome = std::move(slot.Outcome);
+  taken_.store(index + 1);
+  taken_.notify_all();
+  return outcome;
+}
+
+}  // namespace Nolvex

@@ -1,0 +1,57 @@
+// app/Nolvex.FileProcessor.h: counts the files of a list ahead of the printer.
+// Workers (one per CPU the process may run on) check and count files in list
+// order into a bounded ring of outcomes; the printer takes them strictly in list
+// order, so the output is the same as counting one file after the other. With one
+// CPU no thread is started and Take counts the file itself.
+#pragma once
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "app/Nolvex.LineCounter.h"
+#include "util/Brix.Strings.h"
+
+namespace Nolvex {
+
+// What became of one file of the list.
+struct TFileOutcome {
+  bool Skipped = false;        // it no longer exists as a file: skipped silently
+  TFileStats Stats;            // the counts, when neither skipped nor failed
+  std::exception_ptr Error;    // the error that ends the run (open or read failure)
+};
+
+class TFileProcessor {
+public:
+  // files must outlive the processor; workers 0 means one per available CPU.
+  explicit TFileProcessor(const Brix::TStringArray& files, unsigned workers = 0);
+  ~TFileProcessor();
+  TFileProcessor(const TFileProcessor&) = delete;
+  TFileProcessor& operator=(const TFileProcessor&) = delete;
+
+  // The outcome of files[index]; indexes must be taken in increasing order.
+  TFileOutcome Take(std::size_t index);
+
+private:
+  struct TSlot {
+    std::atomic<std::uint64_t> ReadyFor{0};  // index + 1 once the outcome is in place
+    TFileOutcome Outcome;
+  };
+
+  TFileOutcome Process(std::size_t index) const;
+  void WorkerLoop();
+
+  const Brix::TStringArray& files_;
+  unsigned threadsPerFile_ = 1;
+  std::vector<std::thread> workers_;
+  std::unique_ptr<TSlot[]> ring_;
+  std::size_t ringSize_ = 0;
+  std::atomic<std::size_t> nextToClaim_{0};
+  std::atomic<std::size_t> taken_{0};  // files the printer has taken
+  std::atomic<bool> stop_{false};
+};
+
+}  // namespace Nolvex

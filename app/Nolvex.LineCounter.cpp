@@ -1,0 +1,204 @@
+#include "app/Nolvex.LineCounter.h"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "app/Nolvex.LineKernel.h"
+#include "platform/Platform.h"
+
+namespace Nolvex {
+
+namespace {
+
+std::string ErrorText(std::string_view action, std::string_view fileName, std::string_view reason) {
+  std::string text = "Unable to ";
+  text += action;
+  text += " file \"";
+  text += fileName;
+  text += "\": ";
+  text += reason;
+  return text;
+}
+
+// A read buffer that starts on a page boundary. The system's copy into a buffer that is
+// not so aligned was three times slower: read() of a cached 1 GiB file into 1 MiB took
+// 295 ms at a page + 16 bytes (where malloc puts a block that big) and 94-104 ms at a
+// page (AMD EPYC, Linux 6.1).
+class TBuffer {
+public:
+  explicit TBuffer(std::size_t size)
+      : storage_(std::make_unique_for_overwrite<unsigned char[]>(size + PageSize)) {
+    void* start = storage_.get();
+    std::size_t space = size + PageSize;
+    data_ = static_cast<unsigned char*>(std::align(PageSize, size, start, space));
+  }
+  unsigned char* Data() const { return data_; }
+
+private:
+  static constexpr std::size_t PageSize = 4096;
+  std::unique_ptr<unsigned char[]> storage_;
+  unsigned char* data_;
+};
+
+// Feeds the bytes [from, to) of the file to tally; to < 0 reads up to the end of the file.
+// Stops early at the end of a file that shrank. A failed read is never a short count.
+void ReadInto(Platform::TReadFile& file, std::string_view fileName, std::int64_t from, std::int64_t to,
+              unsigned char* buffer, std::size_t bufferSize, TLineTally& tally) {
+  std::string reason;
+  for (std::int64_t offset = from; to < 0 || offset < to;) {
+    const std::size_t want =
+        to < 0 ? bufferSize : static_cast<std::size_t>(std::min<std::int64_t>(to - offset, bufferSize));
+    const std::int64_t got = file.ReadAt(buffer, want, offset, reason);
+    if (got < 0) throw TFileReadError(fileName, reason);
+    if (got == 0) return;
+    tally.Feed({buffer, static_cast<std::size_t>(got)});
+    offset += got;
+  }
+}
+
+TLineCounts CountOneThread(Platform::TReadFile& file, std::string_view fileName, std::int64_t size,
+                           std::size_t bufferSize) {
+  // A small file needs no full-size buffer; one of its size still reads it in one call.
+  if (size >= 0)
+    bufferSize = static_cast<std::size_t>(std::min<std::uint64_t>(bufferSize, std::max<std::uint64_t>(size, 4096)));
+  const TBuffer buffer(bufferSize);
+  TLineTally tally;
+  ReadInto(file, fileName, 0, -1, buffer.Data(), bufferSize, tally);
+  return LineCountsOf(tally.Finish());
+}
+
+// Several threads take ranges ("jobs") of the text in turn, each through its own buffer;
+// a range starts on a code-unit boundary, so its summary merges exactly with its
+// neighbours'. Bytes beyond the size seen at the start (a growing file) are counted after
+// the ranges, as the one-thread count would.
+class TSplitCount {
+public:
+  TSplitCount(Platform::TReadFile& file, std::string_view fileName, std::size_t bufferSize)
+      : file_(file), fileName_(fileName), bufferSize_(bufferSize) {}
+
+  TLineCounts Run(std::int64_t size, unsigned threads) {
+    unsigned char head[3];
+    std::size_t headSize = 0;
+    std::string reason;
+    while (headSize < sizeof head) {
+      const auto got = file_.ReadAt(head + headSize, sizeof head - headSize, static_cast<std::int64_t>(headSize), reason);
+      if (got < 0) throw TFileReadError(fileName_, reason);
+      if (got == 0) break;
+      headSize += static_cast<std::size_t>(got);
+    }
+    const TTextFormat format = DetectTextFormat({head, headSize});
+    encoding_ = format.Encoding;
+    const auto unit = static_cast<std::int64_t>(UnitSize(encoding_));
+    begin_ = static_cast<std::int64_t>(format.MarkSize);
+    end_ = begin_ + std::max<std::int64_t>(size - begin_, 0) / unit * unit;
+
+    const std::int64_t textBytes = end_ - begin_;
+    const auto buffer = static_cast<std::int64_t>(bufferSize_);
+    // About four ranges per thread so that a slow thread does not hold the others up;
+    // whole buffers, an even number of bytes (a UTF-16 range starts on a unit).
+    jobBytes_ = std::max<std::int64_t>((textBytes / (threads * 4) + buffer - 1) / buffer * buffer, buffer);
+    jobBytes_ += jobBytes_ % 2;
+    summaries_.assign(static_cast<std::size_t>((textBytes + jobBytes_ - 1) / jobBytes_), TLineSummary{});
+    threads = static_cast<unsigned>(std::min<std::size_t>(threads, std::max<std::size_t>(summaries_.size(), 1)));
+
+    std::vector<std::thread> helpers;
+    for (unsigned t = 1; t < threads; ++t) {
+      try {
+        helpers.emplace_back([this] { Work(); });
+      } catch (const std::system_error&) {
+        break;  // fewer threads: the ranges are still all taken
+      }
+    }
+    Work();
+    for (auto& helper : helpers) helper.join();
+    if (failure_) std::rethrow_exception(failure_);
+
+    TLineSummary text;
+    for (const auto& summary : summaries_) text = MergeLineSummaries(text, summary);
+    TLineTally rest(encoding_);
+    const TBuffer restBuffer(bufferSize_);
+    ReadInto(file_, fileName_, end_, -1, restBuffer.Data(), bufferSize_, rest);
+    return LineCountsOf(MergeLineSummaries(text, rest.Finish()));
+  }
+
+private:
+  void Work() {
+    try {
+      const TBuffer buffer(bufferSize_);
+      for (;;) {
+        if (failed_.load(std::memory_order_relaxed)) return;
+        const std::size_t job = nextJob_.fetch_add(1, std::memory_order_relaxed);
+        if (job >= summaries_.size()) return;
+        const std::int64_t from = begin_ + static_cast<std::int64_t>(job) * jobBytes_;
+        TLineTally tally(encoding_);
+        ReadInto(file_, fileName_, from, std::min(from + jobBytes_, end_), buffer.Data(), bufferSize_, tally);
+        summaries_[job] = tally.Finish();
+      }
+    } catch (...) {
+      const std::lock_guard<std::mutex> lock(failureLock_);
+      if (!failure_) failure_ = std::current_exception();
+      failed_.store(true, std::memory_order_relaxed);
+    }
+  }
+
+  Platform::TReadFile& file_;
+  std::string_view fileName_;
+  std::size_t bufferSize_;
+  TTextEncoding encoding_ = TTextEncoding::teUtf8;
+  std::int64_t begin_ = 0;
+  std::int64_t end_ = 0;
+  std::int64_t jobBytes_ = 1;
+  std::vector<TLineSummary> summaries_;  // one per range, merged in file order
+  std::atomic<std::size_t> nextJob_{0};
+  std::atomic<bool> failed_{false};
+  std::mutex failureLock_;
+  std::exception_ptr failure_;
+};
+
+}  // namespace
+
+void TTotalStats::AddFileStats(const TFileStats& stats, bool countTheFile) {
+  if (countTheFile) ++Files;
+  TotalSize += stats.Size;
+  Lines += stats.Lines;
+  BlankLines += stats.BlankLines;
+  NotBlankLines += stats.NotBlankLines;
+}
+
+TFileOpenError::TFileOpenError(std::string_view fileName, std::string_view reason)
+    : std::runtime_error(ErrorText("open", fileName, reason)) {}
+
+TFileReadError::TFileReadError(std::string_view fileName, std::string_view reason)
+    : std::runtime_error(ErrorText("read", fileName, reason)) {}
+
+void CountLines(std::string_view fileName, TFileStats& stats, unsigned threadCount) {
+  const std::string name(fileName);
+  std::string reason;
+  const std::unique_ptr<Platform::TReadFile> file = Platform::FileSystem().OpenRead(name, reason);
+  if (!file) throw TFileOpenError(fileName, reason);
+  TCountOptions options;
+  options.Threads = threadCount;
+  CountOpenFile(*file, fileName, stats, options);
+}
+
+void CountOpenFile(Platform::TReadFile& file, std::string_view fileName, TFileStats& stats,
+                   const TCountOptions& options) {
+  stats.Size = file.Size();
+  const unsigned threads = std::clamp(options.Threads, 1U, MaxCountThreads);
+  const TLineCounts counts =
+      threads > 1 && stats.Size >= 0 && stats.Size >= options.MinSplitSize
+          ? TSplitCount(file, fileName, std::max<std::size_t>(options.SplitBufferSize, 1)).Run(stats.Size, threads)
+          : CountOneThread(file, fileName, stats.Size, std::max<std::size_t>(options.BufferSize, 1));
+  stats.Lines = counts.Lines;
+  stats.BlankLines = counts.BlankLines;
+  stats.NotBlankLines = counts.NotBlankLines;
+}
+
+}  // namespace Nolvex

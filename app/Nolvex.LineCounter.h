@@ -1,0 +1,89 @@
+// app/Nolvex.LineCounter.h: the counts of one file (size, lines, blank and not blank
+// lines) and the totals of a run. A file is read as a stream through one reused buffer,
+// never held whole, and its text counted by the rules of Nolvex.LineKernel.h: the
+// byte-order mark picks UTF-8 or UTF-16, CR, LF and CR LF end a line, a line of length 0
+// is blank, a last line without a line end counts. All counters are 64-bit.
+// Big files can be counted by several threads, each reading its own ranges (ReadAt); the
+// result is exactly that of one thread.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string_view>
+
+namespace Platform {
+class TReadFile;
+}
+
+namespace Nolvex {
+
+// The counts of one file. Lines = BlankLines + NotBlankLines.
+struct TFileStats {
+  std::int64_t Size = 0;  // bytes of the open file; -1 when the size cannot be had
+  std::int64_t Lines = 0;
+  std::int64_t BlankLines = 0;     // lines of length 0
+  std::int64_t NotBlankLines = 0;  // lines of length 1 or more (a lone tab counts)
+
+  void Clear() { *this = TFileStats{}; }
+};
+
+// The totals of a run.
+struct TTotalStats {
+  std::int64_t Files = 0;
+  std::int64_t TotalSize = 0;  // sum of the files' Size, -1 values included
+  std::int64_t Lines = 0;
+  std::int64_t BlankLines = 0;
+  std::int64_t NotBlankLines = 0;
+
+  void Clear() { *this = TTotalStats{}; }
+  // Adds the sizes and counts of stats; the file itself only when countTheFile is true.
+  void AddFileStats(const TFileStats& stats, bool countTheFile);
+};
+
+// A file that cannot be opened for counting:  Unable to open file "NAME": REASON
+class TFileOpenError : public std::runtime_error {
+public:
+  TFileOpenError(std::string_view fileName, std::string_view reason);
+};
+
+// A read that failed after the file was opened, so that the counts would be short:
+//   Unable to read file "NAME": REASON
+class TFileReadError : public std::runtime_error {
+public:
+  TFileReadError(std::string_view fileName, std::string_view reason);
+};
+
+// Bytes read at a time by one thread. Measured on a page-cached 1 GiB file (AMD EPYC,
+// one CPU): 256 KiB 232 ms, 512 KiB 216 ms, 1 MiB 203 ms, 2 MiB 217 ms; wc -l 264 ms.
+inline constexpr std::size_t DefaultCountBufferSize = std::size_t{1} << 20;
+// Bytes read at a time by each thread of a split count. Eight threads ran as fast with
+// 256 KiB as with 1 MiB (41 ms and 40 ms for 1 GiB) at 4.4 MiB instead of 10.6 MiB peak
+// resident memory.
+inline constexpr std::size_t SplitCountBufferSize = std::size_t{256} << 10;
+// Files below this size are counted by one thread whatever the thread count: starting
+// threads costs more than it saves there.
+inline constexpr std::int64_t DefaultMinSplitSize = std::int64_t{16} << 20;
+// At most this many threads read one file: 8, 11 and 15 threads all took 41 ms for 1 GiB
+// (about 26 GB/s, the memory bus), 6 took 45 ms, 4 took 64 ms.
+inline constexpr unsigned MaxCountThreads = 8;
+
+// How CountOpenFile reads; the defaults are what CountLines uses. Tests lower the sizes
+// to a few bytes to put buffer and range boundaries everywhere.
+struct TCountOptions {
+  unsigned Threads = 1;  // 0 is taken as 1; more than MaxCountThreads as MaxCountThreads
+  std::size_t BufferSize = DefaultCountBufferSize;  // one thread's; 0 is taken as 1
+  std::size_t SplitBufferSize = SplitCountBufferSize;  // each thread's when split; 0 as 1
+  std::int64_t MinSplitSize = DefaultMinSplitSize;
+};
+
+// Fills stats for the file fileName: opened through Platform::FileSystem(), so never a
+// FIFO or a device; Size is the size of the open file, taken before reading. Uses up to
+// threadCount threads for a big file (the caller decides, e.g. Platform::AvailableCpuCount()).
+// Throws TFileOpenError when the file cannot be opened, TFileReadError when reading fails.
+void CountLines(std::string_view fileName, TFileStats& stats, unsigned threadCount = 1);
+
+// CountLines on a file that is already open; fileName only names it in errors.
+void CountOpenFile(Platform::TReadFile& file, std::string_view fileName, TFileStats& stats,
+                   const TCountOptions& options = {});
+
+}  // namespace Nolvex

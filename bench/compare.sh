@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Times nolvex -s against wc -l and rg -c '' on the corpora of make_corpora.py, side by
+# side in one hyperfine run per corpus, and prints the ratios the performance goals name.
+# Usage: bench/compare.sh [data dir]   (needs a release build in build/)
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+data="${1:-$root/bench-data}"
+exe="$root/build/app/nolvex"
+for tool in hyperfine rg; do
+  if ! command -v "$tool" >/dev/null; then
+    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq hyperfine ripgrep
+    break
+  fi
+done
+[ -x "$exe" ] || { cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null; cmake --build "$root/build" --target nolvex; }
+python3 "$root/bench/make_corpora.py" "$data" >/dev/null
+out="$(mktemp -d)"
+cpu0="taskset -c 0"
+
+run() {  # run <name> <commands...>: one hyperfine run, results in $out/<name>.json
+  local name="$1"; shift
+  hyperfine -N --warmup 2 --runs "${RUNS:-5}" --export-json "$out/$name.json" "$@" >/dev/null
+}
+
+cd "$data"
+for f in big-lf.txt big-crlf.txt; do
+  run "$f" "$cpu0 $exe -s -r=0 $f" "$cpu0 wc -l $f" "$exe -s -r=0 $f" "wc -l $f"
+done
+cd "$data/tree"
+run tree "$cpu0 $exe -s *.txt" "$cpu0 rg -c '' -j1" "$exe -s *.txt" "rg -c ''" "$exe *.txt"
+
+python3 - "$out" <<'PY'
+import json, sys, os
+out = sys.argv[1]
+def means(name):
+    with open(os.path.join(out, name + ".json")) as f:
+        return [r["mean"] for r in json.load(f)["results"]]
+for f in ("big-lf.txt", "big-crlf.txt"):
+    n1, w1, n, w = means(f)
+    print(f"{f}: nolvex 1 CPU {n1:.3f}s, wc -l 1 CPU {w1:.3f}s, ratio {n1/w1:.2f} (goal <= 1.25)")
+    print(f"{f}: nolvex all CPUs {n:.3f}s, wc -l {w:.3f}s, ratio {n/w:.2f} (goal <= 0.6)")
+n1, r1, n, r, full = means("tree")
+print(f"tree: nolvex 1 CPU {n1:.3f}s, rg -j1 {r1:.3f}s, ratio {n1/r1:.2f} (goal <= 0.6)")
+print(f"tree: nolvex all CPUs {n:.3f}s, rg {r:.3f}s, ratio {n/r:.2f} (goal <= 0.3)")
+print(f"tree: nolvex without -s to a pipe {full:.3f}s, ratio to -s {full/n:.2f} (goal <= 1.3)")
+PY
+for f in big-lf.txt; do
+  /usr/bin/time -f "peak RSS counting $f: %M KiB" "$exe" -s -r=0 "$data/$f" >/dev/null
+done
+(cd "$data/tree" && /usr/bin/time -f "peak RSS counting the tree: %M KiB" "$exe" -s '*.txt' >/dev/null)
+rm -rf "$out"

@@ -1,0 +1,72 @@
+#!/usr/bin/env python3
+"""Builds the benchmark corpora deterministically (same bytes on every run).
+
+  big-lf.txt    1 GiB of text lines ended by LF
+  big-crlf.txt  the same lines ended by CR LF
+  tree/         200 000 small files (about 2.3 KB each) in about 9 300 directories
+"""
+import os
+import random
+import sys
+
+GIB = 1 << 30
+
+
+def text_block(rng, size, eol):
+    words = [b"alpha", b"beta", b"gamma", b"delta", b"x", b"lorem", b"ipsum", b"0123456789", b"\t", b"{", b"}"]
+    lines = []
+    total = 0
+    while total < size:
+        if rng.random() < 0.12:
+            line = b""
+        else:
+            line = b" ".join(rng.choice(words) for _ in range(rng.randint(1, 14)))
+        lines.append(line + eol)
+        total += len(line) + len(eol)
+    return b"".join(lines)
+
+
+def write_big(path, eol, size):
+    if os.path.exists(path) and os.path.getsize(path) >= size:
+        return
+    rng = random.Random(42)
+    block = text_block(rng, 4 << 20, eol)
+    with open(path, "wb") as f:
+        written = 0
+        while written < size:
+            chunk = block[: size - written]
+            f.write(chunk)
+            written += len(chunk)
+
+
+def write_tree(root, files, dirs_wanted):
+    marker = os.path.join(root, ".complete")
+    if os.path.exists(marker):
+        return
+    rng = random.Random(7)
+    dirs = [root]
+    os.makedirs(root, exist_ok=True)
+    while len(dirs) < dirs_wanted:
+        parent = rng.choice(dirs[-200:] if rng.random() < 0.7 else dirs)
+        d = os.path.join(parent, "d%05d" % len(dirs))
+        os.mkdir(d)
+        dirs.append(d)
+    pool = [text_block(rng, rng.randint(200, 4400), rng.choice([b"\n", b"\n", b"\r\n"])) for _ in range(512)]
+    for i in range(files):
+        d = dirs[i % len(dirs)]
+        with open(os.path.join(d, "f%06d.txt" % i), "wb") as f:
+            f.write(pool[i % len(pool)])
+    open(marker, "w").close()
+
+
+def main():
+    out = sys.argv[1] if len(sys.argv) > 1 else "bench-data"
+    os.makedirs(out, exist_ok=True)
+    write_big(os.path.join(out, "big-lf.txt"), b"\n", GIB)
+    write_big(os.path.join(out, "big-crlf.txt"), b"\r\n", GIB)
+    write_tree(os.path.join(out, "tree"), 200_000, 9_300)
+    print(out)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,161 @@
+#include "console/Brix.ConsoleApp.h"
+
+#include <cctype>
+#include <utility>
+
+#include "platform/Platform.h"
+#include "util/Brix.Strings.h"
+
+namespace Brix {
+
+namespace {
+
+bool EqualsIgnoreAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  }
+  return true;
+}
+
+// Every occurrence of pattern (ASCII letter case ignored), scanned left to right; the
+// inserted text is not scanned again.
+std::string ReplaceAllIgnoreCase(std::string_view text, std::string_view pattern, std::string_view replacement) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (i + pattern.size() <= text.size() && EqualsIgnoreAsciiCase(text.substr(i, pattern.size()), pattern)) {
+      out += replacement;
+      i += pattern.size();
+    } else {
+      out += text[i++];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+TBrixConsoleApp::TBrixConsoleApp(std::string appName)
+    : TBrixConsoleApp(std::move(appName), Platform::ProcessArguments()) {
+  CmdLineParser = std::make_unique<TBrixCmdLineParser>();
+}
+
+TBrixConsoleApp::TBrixConsoleApp(std::string appName, TArgv argv) : processArgs_(std::move(argv)) {
+  Terminated = false;
+  CmdLineParser = std::make_unique<TBrixCmdLineParser>(processArgs_);
+  Logger = std::make_unique<TBrixSimpleLogger>();
+  OnTerminate = nullptr;
+  AppName = std::move(appName);
+  SetDefaults();
+}
+
+void TBrixConsoleApp::SetDefaults() {
+  AppFullNameFormat = "%AppName% %MajorVersion%.%MinorVersion% [%OSShort% %Bits%-bit] (%AppDate%)";
+  Bits = static_cast<std::uint8_t>(sizeof(void*) * 8);
+  const Platform::TLocalTime now = Platform::LocalTimeNow();
+  AppDate = {now.Year, now.Month, now.Day, now.Hour, now.Minute, now.Second, now.Millisecond};
+  BannerFormat = "%AppFullName%%ENDL%%Description%%ENDL%%Author%, %HomePage%";
+  TryHelpText = "Try " + GetExeShortName() + " --help\" for more information.";
+  UseColors = true;
+  RestoreCodePageOnExit = true;
+  ErrorColors = {15, 4};
+  HintColors = {15, 2};
+}
+
+TBrixConsoleApp::~TBrixConsoleApp() {
+  if (RestoreCodePageOnExit) RestoreOutputCodePage();
+  Logger.reset();
+  CmdLineParser.reset();
+}
+
+void TBrixConsoleApp::SetAppFullNameFormat(std::string_view format) {
+  if (AppFullNameFormat != format) AppFullNameFormat = std::string(format);
+}
+
+std::string TBrixConsoleApp::ExpandTemplate(std::string_view templ) const {
+  std::string s(templ);
+  s = ReplaceAllIgnoreCase(s, "%AppName%", AppName);
+  s = ReplaceAllIgnoreCase(s, "%MajorVersion%", std::to_string(MajorVersion));
+  s = ReplaceAllIgnoreCase(s, "%MinorVersion%", std::to_string(MinorVersion));
+  s = ReplaceAllIgnoreCase(s, "%OSShort%", Platform::OsShortName());
+  s = ReplaceAllIgnoreCase(s, "%OS%", Platform::OsName());
+  s = ReplaceAllIgnoreCase(s, "%Bits%", std::to_string(Bits));
+  s = ReplaceAllIgnoreCase(s, "%AppDate%", GetAppDateStr());
+  s = ReplaceAllIgnoreCase(s, "%ENDL%", ENDL);
+  s = ReplaceAllIgnoreCase(s, "%Description%", Description);
+  s = ReplaceAllIgnoreCase(s, "%Author%", Author);
+  s = ReplaceAllIgnoreCase(s, "%HomePage%", HomePage);
+  s = ReplaceAllIgnoreCase(s, "%HelpPage%", HelpPage);
+  return s;
+}
+
+std::string TBrixConsoleApp::GetAppFullName() {
+  AppFullNameFormat = ReplaceAllIgnoreCase(AppFullNameFormat, "%AppFullName%", "");
+  return ExpandTemplate(AppFullNameFormat);
+}
+
+std::string TBrixConsoleApp::GetBannerText() {
+  const std::string expanded = ExpandTemplate(BannerFormat);
+  return ReplaceAllIgnoreCase(expanded, "%AppFullName%", GetAppFullName());
+}
+
+std::string TBrixConsoleApp::GetAppDateStr() const {
+  return std::to_string(AppDate.Year) + "." + PadLeft(std::to_string(AppDate.Month), 2, '0') + "." +
+         PadLeft(std::to_string(AppDate.Day), 2, '0');
+}
+
+std::string TBrixConsoleApp::GetExeShortName() const {
+  const std::string path = Platform::ExecutablePath();
+  const auto cut = path.find_last_of(Platform::PathDelimiters());
+  std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
+  if (TrimExtFromExeShortName) {
+    const auto dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0) name.resize(dot);
+  }
+  return name;
+}
+
+int TBrixConsoleApp::GetArgumentCount() const { return static_cast<int>(processArgs_.size()); }
+
+void TBrixConsoleApp::DisplayText(std::string_view text) {
+  if (!UseColors) {
+    WritePlainText(text);
+    return;
+  }
+  for (const auto& line : SplitStr(text, ENDL)) WriteTaggedTextLine(line);
+}
+
+void TBrixConsoleApp::DisplaySections(bool banner, bool usage, bool options, bool extraInfo, bool footer,
+                                      bool tryHelp) {
+  if (banner) DisplayText(GetBannerText());
+  if (usage) DisplayText(UsageText);
+  if (options) DisplayText(OptionsText);
+  if (extraInfo) DisplayText(ExtraInfoText);
+  if (footer) DisplayText(FooterText);
+  if (tryHelp) DisplayText(TryHelpText);
+}
+
+void TBrixConsoleApp::DisplayColoredText(std::string_view text, TConsoleColors colors) {
+  if (!UseColors) {
+    WritePlainLine(text);
+    return;
+  }
+  for (const auto& line : SplitStr(text, ENDL)) {
+    if (colors.TextColor != ColorNone) SetTextColor(colors.TextColor);
+    if (colors.BackgroundColor != ColorNone) SetBackgroundColor(colors.BackgroundColor);
+    WritePlainText(line);
+    ResetColors();
+    WritePlainLine("");
+  }
+}
+
+void TBrixConsoleApp::Terminate() {
+  Terminated = true;
+  if (OnTerminate) OnTerminate();
+}
+
+void TBrixConsoleApp::OpenUrl(const std::string& url) { Platform::OpenUrl(url); }
+
+}  // namespace Brix

@@ -1,0 +1,166 @@
+#include "tests/e2e/Runner.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace E2E {
+
+namespace {
+
+// Reads the given descriptors until all are at their end (EIO ends a pty).
+void Drain(std::vector<std::pair<int, std::string*>> sources) {
+  while (!sources.empty()) {
+    std::vector<pollfd> fds;
+    for (auto& s : sources) fds.push_back({s.first, POLLIN, 0});
+    if (::poll(fds.data(), fds.size(), 30000) <= 0) break;  // a hang is reported by the exit status
+    for (std::size_t i = fds.size(); i-- > 0;) {
+      if (fds[i].revents == 0) continue;
+      char buffer[65536];
+      const ssize_t n = ::read(sources[i].first, buffer, sizeof buffer);
+      if (n > 0) {
+        sources[i].second->append(buffer, static_cast<std::size_t>(n));
+      } else if (n == 0 || errno != EINTR) {
+        ::close(sources[i].first);
+        sources.erase(sources.begin() + static_cast<std::ptrdiff_t>(i));
+      }
+    }
+  }
+  for (auto& s : sources) ::close(s.first);
+}
+
+[[noreturn]] void ExecChild(const std::vector<std::string>& args, const fs::path& cwd, const TRunOptions& options) {
+  if (::chdir(cwd.c_str()) != 0) ::_exit(126);
+  if (options.Unprivileged && ::geteuid() == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(125);
+  }
+  if (!options.Stdout.empty()) {
+    const int fd = ::open(options.Stdout.c_str(), O_WRONLY);
+    if (fd < 0 || ::dup2(fd, STDOUT_FILENO) < 0) ::_exit(124);
+    ::close(fd);
+  }
+  if (options.CloseStdout) ::close(STDOUT_FILENO);
+  std::vector<std::string> argvStore;
+  argvStore.push_back(NolvexPath());
+  argvStore.insert(argvStore.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : argvStore) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  ::signal(SIGPIPE, SIG_DFL);
+  ::execv(argv[0], argv.data());
+  ::_exit(127);
+}
+
+std::string DescribeCall(const std::vector<std::string>& args, const fs::path& cwd, const TRunOptions& options) {
+  std::ostringstream s;
+  s << "cwd=" << cwd << " args=[";
+  for (const auto& a : args) s << " '" << a << "'";
+  s << " ]" << (options.Terminal ? " (terminal)" : " (pipe)");
+  return s.str();
+}
+
+}  // namespace
+
+std::string NolvexPath() { return NOLVEX_EXE; }
+
+TRunResult RunNolvex(const std::vector<std::string>& args, const fs::path& cwd, const TRunOptions& options) {
+  TRunResult result;
+  result.Describe = DescribeCall(args, cwd, options);
+  pid_t pid = -1;
+  if (options.Terminal) {
+    int master = -1;
+    termios raw{};
+    ::cfmakeraw(&raw);  // no LF -> CR LF translation: the bytes arrive as written
+    winsize size{24, 120, 0, 0};
+    pid = ::forkpty(&master, nullptr, &raw, &size);
+    if (pid < 0) throw std::runtime_error("forkpty failed");
+    if (pid == 0) ExecChild(args, cwd, options);
+    Drain({{master, &result.Out}});
+  } else {
+    int out[2], err[2];
+    if (::pipe(out) != 0 || ::pipe(err) != 0) throw std::runtime_error("pipe failed");
+    pid = ::fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) {
+      ::dup2(out[1], STDOUT_FILENO);
+      ::dup2(err[1], STDERR_FILENO);
+      ::close(out[0]);
+      ::close(out[1]);
+      ::close(err[0]);
+      ::close(err[1]);
+      const int devnull = ::open("/dev/null", O_RDONLY);
+      ::dup2(devnull, STDIN_FILENO);
+      ExecChild(args, cwd, options);
+    }
+    ::close(out[1]);
+    ::close(err[1]);
+    Drain({{out[0], &result.Out}, {err[0], &result.Err}});
+  }
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(status)) result.ExitCode = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) result.Signal = WTERMSIG(status);
+  return result;
+}
+
+TTempTree::TTempTree() {
+  char pattern[] = "/tmp/nolvex-e2e-XXXXXX";
+  if (::mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
+  root_ = pattern;
+  ::chmod(root_.c_str(), 0755);  // readable by the unprivileged user of permission tests
+}
+
+TTempTree::~TTempTree() {
+  std::error_code ec;
+  // Restore rights that a test took away, so that everything can be removed.
+  for (auto it = fs::recursive_directory_iterator(root_, fs::directory_options::skip_permission_denied, ec);
+       it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    if (!it->is_symlink(ec)) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+  }
+  fs::remove_all(root_, ec);
+}
+
+fs::path TTempTree::File(const std::string& relative, const std::string& content) {
+  const fs::path path = root_ / relative;
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << content;
+  return path;
+}
+
+fs::path TTempTree::Dir(const std::string& relative) {
+  fs::create_directories(root_ / relative);
+  return root_ / relative;
+}
+
+std::string TTempTree::Listing() const {
+  std::ostringstream s;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(root_, ec); it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    s << "  " << fs::relative(it->path(), root_).string() << (it->is_directory(ec) ? "/" : "") << "\n";
+  }
+  return s.str();
+}
+
+std::string MaskElapsed(std::string text) {
+  static const std::regex elapsed("Elapsed time: [0-9]{2,}:[0-9]{2}:[0-9]{2}\\.[0-9]{3}");
+  return std::regex_replace(text, elapsed, "Elapsed time: <time>");
+}
+
+}  // namespace E2E

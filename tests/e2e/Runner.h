@@ -1,0 +1,52 @@
+// tests/e2e/Runner.h: runs the built nolvex as a user would and captures what it prints.
+// Standard output is a pipe or a pseudo-terminal (raw mode, so the bytes arrive exactly as
+// written); the run can drop root rights first, so that permission cases hold under CI's root.
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace E2E {
+
+struct TRunOptions {
+  bool Terminal = false;      // stdout (and stderr) on a pseudo-terminal instead of pipes
+  bool Unprivileged = false;  // drop to uid/gid 65534 before exec when running as root
+  std::string Stdout = "";    // a file to send stdout to instead of capturing it ("/dev/full")
+  bool CloseStdout = false;   // start with standard output closed
+};
+
+struct TRunResult {
+  std::string Out;  // standard output (with Terminal: everything the terminal received)
+  std::string Err;  // standard error (empty with Terminal)
+  int ExitCode = -1;
+  int Signal = 0;
+  std::string Describe;  // the call, for failure messages
+};
+
+// Full path of the nolvex executable under test.
+std::string NolvexPath();
+
+TRunResult RunNolvex(const std::vector<std::string>& args, const std::filesystem::path& cwd, const TRunOptions& options = {});
+
+// A fresh temporary directory, removed (links not followed) on destruction.
+class TTempTree {
+public:
+  TTempTree();
+  ~TTempTree();
+  TTempTree(const TTempTree&) = delete;
+  TTempTree& operator=(const TTempTree&) = delete;
+  const std::filesystem::path& Root() const { return root_; }
+  // Writes a file (parent directories created), returns its full path.
+  std::filesystem::path File(const std::string& relative, const std::string& content);
+  std::filesystem::path Dir(const std::string& relative);
+  // Every entry below the root, for failure messages.
+  std::string Listing() const;
+
+private:
+  std::filesystem::path root_;
+};
+
+// Replaces the variable part of "Elapsed time: 00:00:00.000" with "<time>".
+std::string MaskElapsed(std::string text);
+
+}  // namespace E2E

@@ -1,0 +1,233 @@
+// End-to-end: the real nolvex binary on small trees; whole outputs compared byte for byte.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/Runner.h"
+
+namespace fs = std::filesystem;
+using E2E::RunNolvex;
+using E2E::TRunOptions;
+using E2E::TRunResult;
+
+namespace {
+
+const std::string Banner =
+    "Nolvex 1.0 [Linux 64-bit] (2021.09.20)\n"
+    "The program counts the lines of text in the given text files.\n"
+    "Nolvex contributors, https://github.com/nolvex/nolvex\n";
+
+const std::string Usage =
+    "\n"
+    "Usage: nolvex FILES [-ifsl] [-idsl] [-r=[X]] [-s] [-h] [-V] [--github]\n"
+    "\n"
+    "Mandatory arguments to long options are mandatory for short options too.\n"
+    "Options are case-sensitive. Options in square brackets are optional.\n"
+    "All parameters that do not start with the \"-\" sign are treated as file names/masks.\n"
+    "Options and input files can be placed in any order, but -- (double dash)\n"
+    "indicates the end of parsing options and all subsequent parameters are treated as file names/masks.\n"
+    "\n"
+    "FILES - any combination of file names/masks.\n";
+
+const std::string Options =
+    "\n"
+    "Input/output:\n"
+    "  -ifsl, --ignore-file-symlinks  Ignore symbolic links to files.\n"
+    "  -idsl, --ignore-dir-symlinks  Ignore symbolic links to directories.\n"
+    "  -r,    --recurse-depth=[X]    Recurse subdirectories. X - recursion depth (def. X = 50)\n"
+    "  -s,    --silent               Only display a summary (no details).\n"
+    "\n"
+    "Info:\n"
+    "  -h, --help     Show this help.\n"
+    "  -V, --version  Show application version.\n"
+    "      --github   Opens source code repository on the GitHub.\n";
+
+const std::string TryHelp = "\nTry \"nolvex --help for more info.\n";
+
+std::string Trace(const TRunResult& r, const E2E::TTempTree* tree = nullptr) {
+  std::string s = r.Describe + "\nexit=" + std::to_string(r.ExitCode) + " signal=" + std::to_string(r.Signal) +
+                  "\n--- stdout ---\n" + r.Out + "\n--- stderr ---\n" + r.Err;
+  if (tree != nullptr) s += "\n--- tree ---\n" + tree->Listing();
+  return s;
+}
+
+std::string FileBlock(int index, int count, const std::string& name, const std::string& size, long lines, long blank,
+                      long notBlank) {
+  return "Processing file " + std::to_string(index) + " / " + std::to_string(count) + ": " + name + "\nFile size: " +
+         size + "\nLines: " + std::to_string(lines) + "\nBlank lines: " + std::to_string(blank) +
+         "\nNot blank lines: " + std::to_string(notBlank) + "\n\n";
+}
+
+std::string Summary(const std::string& commandLine, int files, const std::string& size, const std::string& lines,
+                    const std::string& blank, const std::string& notBlank) {
+  return "Command line: " + commandLine + "\nProcessed files: " + std::to_string(files) + "\nTotal size: " + size +
+         "\nElapsed time: <time>\nAll lines: " + lines + "\nAll blank lines: " + blank +
+         "\nAll not blank lines: " + notBlank + " \n";
+}
+
+TEST(TNolvexHelpTest, HelpScreenAndVersionAreExact) {
+  struct TCase { std::vector<std::string> Args; std::string Expected; };
+  const std::string help = Banner + Usage + Options;
+  const TCase cases[] = {
+      {{}, help},
+      {{"-h"}, help},
+      {{"--help"}, help},
+      {{"-?"}, help},
+      {{"a.txt", "--help", "-s"}, help},
+      {{"-V"}, Banner},
+      {{"--version", "*.txt"}, Banner},
+  };
+  E2E::TTempTree tree;
+  for (const auto& c : cases) {
+    const TRunResult r = RunNolvex(c.Args, tree.Root());
+    SCOPED_TRACE(Trace(r));
+    EXPECT_EQ(r.Out, c.Expected);
+    EXPECT_EQ(r.Err, "");
+    EXPECT_EQ(r.ExitCode, 0);
+  }
+}
+
+TEST(TNolvexHelpTest, CommandLineErrorsExitWithTwo) {
+  struct TCase { std::vector<std::string> Args; std::string Expected; };
+  const TCase cases[] = {
+      {{"-x", "*.txt"}, "x - Unregistered option  (Position: 1)\n" + Usage + TryHelp},
+      {{"-x", "*.txt", "-s=1"},
+       "x - Unregistered option  (Position: 1)\ns - Option does not accept value  (Position: 3)\n" + Usage + TryHelp},
+      {{"-v", "--help"}, "v - Unregistered option  (Position: 1)\n" + Usage + TryHelp},
+      {{"--s", "a"}, "s - Unregistered option  (Position: 1)\n" + Usage + TryHelp},
+      {{"-s"}, "At least one file mask was expected!\n"},
+      {{"*.txt", "-r=256"}, "The recursion depth should be an integer between 0 and 255.\n"},
+      {{"*.txt", "-r=abc"}, "The recursion depth should be an integer between 0 and 255.\n"},
+      {{"-r", "*.txt"}, "The recursion depth should be an integer between 0 and 255.\n"},
+  };
+  E2E::TTempTree tree;
+  tree.File("a.txt", "x\n");
+  for (const auto& c : cases) {
+    const TRunResult r = RunNolvex(c.Args, tree.Root());
+    SCOPED_TRACE(Trace(r));
+    EXPECT_EQ(r.Out, c.Expected);
+    EXPECT_EQ(r.ExitCode, 2);
+  }
+}
+
+TEST(TNolvexRunTest, CountsFilesAndPrintsTheSummary) {
+  E2E::TTempTree tree;
+  tree.File("b.txt", "abc\r\n\r\n");  // 2 lines, 1 blank
+  tree.File("a.txt", "");
+  tree.File("sub/c.txt", "x\ny\nz");
+  tree.File("sub/d.log", "not matched\n");
+  const std::string root = tree.Root().string();
+  const std::string exe = E2E::NolvexPath();
+
+  const TRunResult r = RunNolvex({"*.txt"}, tree.Root());
+  SCOPED_TRACE(Trace(r, &tree));
+  EXPECT_EQ(E2E::MaskElapsed(r.Out),
+            "Files: 3\n" + FileBlock(1, 3, root + "/a.txt", " 0 bytes", 0, 0, 0) +
+                FileBlock(2, 3, root + "/b.txt", " 7 bytes", 2, 1, 1) +
+                FileBlock(3, 3, root + "/sub/c.txt", " 5 bytes", 3, 0, 3) +
+                Summary(exe + " '*.txt'", 3, "12 bytes", "5", "1", "4"));
+  EXPECT_EQ(r.ExitCode, 0);
+
+  const TRunResult silent = RunNolvex({"-s", "*.txt", "-r=0"}, tree.Root());
+  EXPECT_EQ(E2E::MaskElapsed(silent.Out), Summary(exe + " -s '*.txt' -r=0", 2, " 7 bytes", "2", "1", "1"))
+      << Trace(silent, &tree);
+  EXPECT_EQ(silent.ExitCode, 0);
+}
+
+TEST(TNolvexRunTest, NothingFoundIsAHintAndExitsWithZero) {
+  E2E::TTempTree tree;
+  tree.File("a.txt", "x\n");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"*.none"}, {"-s", "*.none"}, {"\"a.txt\""}, {"missing/", "nodir/*.txt"}}) {
+    const TRunResult r = RunNolvex(args, tree.Root());
+    SCOPED_TRACE(Trace(r, &tree));
+    EXPECT_EQ(r.Out, "No files found\n");
+    EXPECT_EQ(r.ExitCode, 0);
+  }
+}
+
+TEST(TNolvexRunTest, ArgumentsAfterTheMarkerAreMasks) {
+  E2E::TTempTree tree;
+  tree.File("a.txt", "1\n");
+  tree.File("-s", "1\n2\n");
+  const TRunResult r = RunNolvex({"a.txt", "--", "-s"}, tree.Root());
+  SCOPED_TRACE(Trace(r, &tree));
+  const std::string root = tree.Root().string();
+  EXPECT_EQ(E2E::MaskElapsed(r.Out), "Files: 2\n" + FileBlock(1, 2, root + "/a.txt", " 2 bytes", 1, 0, 1) +
+                                         FileBlock(2, 2, root + "/-s", " 4 bytes", 2, 0, 2) +
+                                         Summary(E2E::NolvexPath() + " a.txt -- -s", 2, " 6 bytes", "3", "0", "3"));
+}
+
+TEST(TNolvexRunTest, TerminalGetsColourSequences) {
+  E2E::TTempTree tree;
+  tree.File("a.txt", "1\n\n");
+  const std::string root = tree.Root().string();
+  TRunOptions terminal;
+  terminal.Terminal = true;
+
+  const TRunResult r = RunNolvex({"a.txt", "-r=0"}, tree.Root(), terminal);
+  SCOPED_TRACE(Trace(r, &tree));
+  EXPECT_EQ(E2E::MaskElapsed(r.Out),
+            "Files: 1\nProcessing file 1 / 1: \x1b[93m" + root +
+                "/a.txt\x1b[0m\x1b[0m\nFile size:  3 bytes\nLines: 2\nBlank lines: 1\nNot blank lines: 1\n\n"
+                "Command line: " + E2E::NolvexPath() + " a.txt -r=0\nProcessed files: 1\nTotal size:  3 bytes\n"
+                "Elapsed time: <time>\nAll lines: 2\nAll blank lines: 1\n"
+                "All not blank lines:\x1b[97m\x1b[44m 1 \x1b[0m\x1b[0m\n");
+
+  const TRunResult none = RunNolvex({"*.none"}, tree.Root(), terminal);
+  EXPECT_EQ(none.Out, "\x1b[97m\x1b[42mNo files found\x1b[0m\n") << Trace(none);
+  const TRunResult missing = RunNolvex({"-s"}, tree.Root(), terminal);
+  EXPECT_EQ(missing.Out, "\x1b[97m\x1b[41mAt least one file mask was expected!\x1b[0m\n") << Trace(missing);
+  EXPECT_EQ(missing.ExitCode, 2);
+  const TRunResult help = RunNolvex({"-h"}, tree.Root(), terminal);
+  EXPECT_NE(help.Out.find("\nOptions are \x1b[96mcase-sensitive\x1b[0m. Options in square brackets are optional.\x1b[0m\n"), std::string::npos)
+      << Trace(help);
+}
+
+TEST(TNolvexRunTest, UnreadableFileEndsTheRunWithOneErrorLine) {
+  E2E::TTempTree tree;
+  tree.File("a.txt", "1\n");
+  const fs::path locked = tree.File("b.txt", "secret\n");
+  tree.File("c.txt", "3\n");
+  ::chmod(locked.c_str(), 0);
+  TRunOptions unprivileged;
+  unprivileged.Unprivileged = true;
+  const TRunResult r = RunNolvex({"*.txt"}, tree.Root(), unprivileged);
+  SCOPED_TRACE(Trace(r, &tree));
+  const std::string root = tree.Root().string();
+  EXPECT_EQ(r.Out, "Files: 3\n" + FileBlock(1, 3, root + "/a.txt", " 2 bytes", 1, 0, 1) +
+                       "Processing file 2 / 3: " + root + "/b.txt\n" +
+                       "TFileOpenError: Unable to open file \"" + root + "/b.txt\": Permission denied\n");
+  EXPECT_EQ(r.ExitCode, 1);
+}
+
+TEST(TNolvexRunTest, MalformedMaskSetEndsTheRun) {
+  E2E::TTempTree tree;
+  tree.File("a.txt", "1\n");
+  const TRunResult r = RunNolvex({"report[1"}, tree.Root());
+  SCOPED_TRACE(Trace(r, &tree));
+  EXPECT_EQ(r.Out, "TMaskSetError: The char set in mask \"report[1\" is not valid!\n");
+  EXPECT_EQ(r.ExitCode, 1);
+}
+
+TEST(TNolvexRunTest, FailedWritesAreErrorsAndBrokenPipesAreQuiet) {
+  E2E::TTempTree tree;
+  tree.File("a.txt", "1\n");
+  TRunOptions full;
+  full.Stdout = "/dev/full";
+  const TRunResult r = RunNolvex({"a.txt"}, tree.Root(), full);
+  EXPECT_EQ(r.Err, "nolvex: write error: No space left on device\n") << Trace(r);
+  EXPECT_EQ(r.ExitCode, 1);
+
+  TRunOptions closed;
+  closed.CloseStdout = true;
+  const TRunResult c = RunNolvex({"a.txt"}, tree.Root(), closed);
+  EXPECT_EQ(c.Err, "nolvex: write error: Bad file descriptor\n") << Trace(c);
+  EXPECT_EQ(c.ExitCode, 1);
+}
+
+}  // namespace
