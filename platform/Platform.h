@@ -97,6 +97,12 @@ TFileSystem* SetFileSystem(TFileSystem* fs);
 // The OS's file system, whatever is installed.
 TFileSystem& NativeFileSystem();
 
+// The OS's own order of names, where it has one, for sorting directories: a key whose
+// bytewise order is that order (Windows: the sort key of CompareStringW with NORM_IGNORECASE
+// in the user's locale). Names that differ only in case get equal keys: break ties by the raw
+// names. nullopt on POSIX, where the program's own locale-free order applies.
+std::optional<std::string> NativeNameOrderKey(std::string_view name);
+
 // Offset of local time from UTC in seconds at the given UTC instant.
 std::int64_t LocalUtcOffsetSeconds(std::int64_t unixSeconds);
 

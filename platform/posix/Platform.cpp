@@ -269,6 +269,8 @@ TFileSystem* SetFileSystem(TFileSystem* fs) {
 
 TFileSystem& NativeFileSystem() { return Native(); }
 
+std::optional<std::string> NativeNameOrderKey(std::string_view /*name*/) { return std::nullopt; }
+
 std::int64_t LocalUtcOffsetSeconds(std::int64_t unixSeconds) {
   const time_t t = static_cast<time_t>(unixSeconds);
   struct tm local {};

@@ -1,0 +1,366 @@
+// platform/win32/FileSystem.cpp: the file system of the Win32 body.
+// Assumes Windows 7 or later: FindFirstFileExW with FindExInfoBasic and large fetches,
+// GetFileAttributesExW for a path's own attribute word, reparse data through DeviceIoControl,
+// CreateFileW share modes that bind other processes. Entry kinds come from the attribute word:
+// the reparse-point bit makes an entry ftLink, whatever kind of reparse point it is.
+#include "platform/Platform.h"
+#include "platform/win32/WinSupport.h"
+
+#include <winioctl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <limits>
+
+namespace Platform {
+
+namespace {
+
+using Win32::ErrorText;
+using Win32::Join;
+using Win32::Narrow;
+using Win32::THandle;
+using Win32::TFindHandle;
+using Win32::ToOsPath;
+
+constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// FILETIME counts 100 ns from 1601-01-01; 0 stays "unknown". Times past the range of
+// nanoseconds since 1970 in 64 bits (after the year 2262) are clamped, never wrapped.
+std::int64_t ToUnixNs(const FILETIME& time) {
+  constexpr std::int64_t ticksFrom1601To1970 = 116444736000000000;
+  const std::int64_t ticks = Join(time.dwHighDateTime, time.dwLowDateTime);
+  if (ticks == 0) return 0;
+  const std::int64_t sinceEpoch = ticks - ticksFrom1601To1970;
+  constexpr std::int64_t limit = std::numeric_limits<std::int64_t>::max() / 100;
+  return std::clamp(sinceEpoch, -limit, limit) * 100;
+}
+
+TFileType TypeFromAttributes(DWORD attributes) {
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return TFileType::ftLink;
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return TFileType::ftDirectory;
+  if ((attributes & FILE_ATTRIBUTE_DEVICE) != 0) return TFileType::ftSpecial;
+  return TFileType::ftRegular;
+}
+
+// The errors after which a path plainly does not exist; any other failure to read the
+// attribute word (access denied, sharing violation) is answered by a one-entry listing.
+bool IsNotFoundError(DWORD code) {
+  switch (code) {
+    case ERROR_FILE_NOT_FOUND: case ERROR_PATH_NOT_FOUND: case ERROR_INVALID_DRIVE:
+    case ERROR_NOT_READY: case ERROR_BAD_NETPATH: case ERROR_BAD_NET_NAME:
+    case ERROR_INVALID_PARAMETER: case ERROR_INVALID_NAME: case ERROR_BAD_PATHNAME:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A path's own attribute word, size and times (a link is described, not its target).
+struct TOwnData {
+  DWORD Attributes = 0;
+  std::int64_t Size = 0;
+  FILETIME Creation{}, LastAccess{}, LastWrite{};
+};
+
+bool ReadOwnData(const std::wstring& path, TOwnData& data, DWORD& error) {
+  WIN32_FILE_ATTRIBUTE_DATA info{};
+  if (::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &info)) {
+    data = {info.dwFileAttributes, Join(info.nFileSizeHigh, info.nFileSizeLow), info.ftCreationTime,
+            info.ftLastAccessTime, info.ftLastWriteTime};
+    return true;
+  }
+  error = ::GetLastError();
+  if (IsNotFoundError(error) || path.find_first_of(L"*?") != std::wstring::npos) return false;
+  WIN32_FIND_DATAW found{};
+  TFindHandle search(::FindFirstFileExW(path.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0));
+  if (!search.Valid()) return false;
+  data = {found.dwFileAttributes, Join(found.nFileSizeHigh, found.nFileSizeLow), found.ftCreationTime,
+          found.ftLastAccessTime, found.ftLastWriteTime};
+  return true;
+}
+
+TFileStatus StatusFrom(const TOwnData& data, TFileType type) {
+  TFileStatus status;
+  status.Type = type;
+  status.Attributes = data.Attributes;
+  status.Size = type == TFileType::ftRegular ? data.Size : 0;
+  status.CreationTimeNs = ToUnixNs(data.Creation);
+  status.LastAccessTimeNs = ToUnixNs(data.LastAccess);
+  status.LastWriteTimeNs = ToUnixNs(data.LastWrite);
+  return status;
+}
+
+TFileStatus Failed(DWORD error) {
+  TFileStatus status;
+  status.ErrorCode = static_cast<int>(error);
+  return status;
+}
+
+// ---- Reparse points ---------------------------------------------------------------------
+
+// The two reparse layouts that name a target (the system's REPARSE_DATA_BUFFER, which the
+// user-mode headers do not declare). Offsets and lengths count bytes from PathBuffer.
+struct TReparseHeader {
+  DWORD ReparseTag;
+  WORD ReparseDataLength;
+  WORD Reserved;
+};
+struct TReparseNames {
+  WORD SubstituteNameOffset;
+  WORD SubstituteNameLength;
+  WORD PrintNameOffset;
+  WORD PrintNameLength;
+};
+constexpr DWORD SymlinkFlagRelative = 0x1;
+
+enum class TTargetResult { trFound, trNone, trNotReparsePoint, trFailed };
+
+// One UTF-16 name out of the reparse data; false when it lies outside what the OS returned.
+bool CopyName(const unsigned char* pathBuffer, std::size_t available, WORD offset, WORD length, std::wstring& out) {
+  if (length % sizeof(wchar_t) != 0 || std::size_t{offset} + length > available) return false;
+  out.resize(length / sizeof(wchar_t));
+  std::memcpy(out.data(), pathBuffer + offset, length);
+  return true;
+}
+
+// "\??\C:\dir" -> "C:\dir", "\??\UNC\srv\share" -> "\\srv\share", "\??\Volume{...}\" -> "\\?\Volume{...}\".
+std::wstring FromNtPath(std::wstring name) {
+  if (name.rfind(L"\\??\\", 0) != 0) return name;
+  name.erase(0, 4);
+  if (name.rfind(L"UNC\\", 0) == 0) return L"\\\\" + name.substr(4);
+  const bool drivePath = name.size() >= 2 && name[1] == L':';
+  return drivePath ? name : L"\\\\?\\" + name;
+}
+
+std::wstring ParentOf(const std::wstring& path) {
+  const auto slash = path.find_last_of(L"\\/");
+  return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
+}
+
+// The target named by reparse data that the OS returned (returned bytes of buffer).
+TTargetResult ParseLinkTarget(const unsigned char* buffer, std::size_t returned, const std::wstring& link,
+                              std::wstring& target) {
+  TReparseHeader header{};
+  if (returned < sizeof header) return TTargetResult::trNone;
+  std::memcpy(&header, buffer, sizeof header);
+  const bool isJunction = header.ReparseTag == IO_REPARSE_TAG_MOUNT_POINT;
+  const bool isSymlink = header.ReparseTag == IO_REPARSE_TAG_SYMLINK;
+  const std::size_t namesAt = sizeof header;
+  const std::size_t pathAt = namesAt + sizeof(TReparseNames) + (isSymlink ? sizeof(DWORD) : 0);
+  if ((!isJunction && !isSymlink) || returned < pathAt) return TTargetResult::trNone;
+  TReparseNames names{};
+  std::memcpy(&names, buffer + namesAt, sizeof names);
+  std::wstring substitute, print;
+  if (!CopyName(buffer + pathAt, returned - pathAt, names.SubstituteNameOffset, names.SubstituteNameLength,
+                substitute) ||
+      !CopyName(buffer + pathAt, returned - pathAt, names.PrintNameOffset, names.PrintNameLength, print))
+    return TTargetResult::trNone;
+  if (isJunction) {
+    target = FromNtPath(substitute);
+    return target.empty() ? TTargetResult::trNone : TTargetResult::trFound;
+  }
+  DWORD flags = 0;
+  std::memcpy(&flags, buffer + namesAt + sizeof names, sizeof flags);
+  // Some tools leave the print name empty; the substitute name then says the same.
+  std::wstring name = !print.empty() ? print : FromNtPath(substitute);
+  if (name.empty()) return TTargetResult::trNone;
+  if ((flags & SymlinkFlagRelative) != 0) {
+    const std::wstring joined = ParentOf(link) + L"\\" + name;
+    const DWORD needed = ::GetFullPathNameW(joined.c_str(), 0, nullptr, nullptr);
+    name.assign(needed, L'\0');
+    const DWORD length = needed == 0 ? 0 : ::GetFullPathNameW(joined.c_str(), needed, name.data(), nullptr);
+    if (length == 0 || length >= needed) return TTargetResult::trNone;
+    name.resize(length);
+  }
+  target = std::move(name);
+  return TTargetResult::trFound;
+}
+
+// The target a junction or a symbolic link names, read from the link itself.
+TTargetResult ReadLinkTarget(const std::wstring& link, std::wstring& target, DWORD& error) {
+  THandle handle(::CreateFileW(link.c_str(), FILE_READ_ATTRIBUTES, ShareAll, nullptr, OPEN_EXISTING,
+                               FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!handle.Valid()) {
+    error = ::GetLastError();
+    return TTargetResult::trFailed;
+  }
+  alignas(8) unsigned char buffer[MAXIMUM_REPARSE_DATA_BUFFER_SIZE];
+  DWORD returned = 0;
+  if (!::DeviceIoControl(handle.Get(), FSCTL_GET_REPARSE_POINT, nullptr, 0, buffer, sizeof buffer, &returned, nullptr)) {
+    error = ::GetLastError();
+    return error == ERROR_NOT_A_REPARSE_POINT ? TTargetResult::trNotReparsePoint : TTargetResult::trFailed;
+  }
+  return ParseLinkTarget(buffer, returned, link, target);
+}
+
+// What the OS itself reaches through a path, links followed (used when a path is marked as a
+// reparse point but holds no reparse data, as Wine reports links made outside it).
+TFileStatus FollowedByOs(const std::wstring& path) {
+  THandle handle(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, ShareAll, nullptr, OPEN_EXISTING,
+                               FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!handle.Valid() || !::GetFileInformationByHandle(handle.Get(), &info)) return Failed(::GetLastError());
+  const TOwnData data{info.dwFileAttributes, Join(info.nFileSizeHigh, info.nFileSizeLow), info.ftCreationTime,
+                      info.ftLastAccessTime, info.ftLastWriteTime};
+  const bool isDirectory = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  return StatusFrom(data, isDirectory ? TFileType::ftDirectory : TFileType::ftRegular);
+}
+
+// A reparse point followed once: junctions and symbolic links to their target, which must
+// exist; its kind is read from its own attribute word (no further following). Other kinds of
+// reparse point have no target and do not exist when followed.
+TFileStatus FollowReparsePoint(const std::wstring& link) {
+  std::wstring target;
+  DWORD error = 0;
+  switch (ReadLinkTarget(link, target, error)) {
+    case TTargetResult::trNotReparsePoint: return FollowedByOs(link);
+    case TTargetResult::trFailed: return Failed(error);
+    case TTargetResult::trNone: return Failed(ERROR_CANT_RESOLVE_FILENAME);
+    case TTargetResult::trFound: break;
+  }
+  TOwnData data;
+  if (!ReadOwnData(target, data, error)) return Failed(error);
+  const bool isDirectory = (data.Attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  return StatusFrom(data, isDirectory ? TFileType::ftDirectory : TFileType::ftRegular);
+}
+
+// ---- Reading ------------------------------------------------------------------------------
+
+class TWin32ReadFile final : public TReadFile {
+public:
+  explicit TWin32ReadFile(THandle handle) : handle_(std::move(handle)) {}
+
+  std::int64_t Read(void* buffer, std::size_t size, std::string& reason) override {
+    const std::int64_t n = ReadAt(buffer, size, position_, reason);
+    if (n > 0) position_ += n;
+    return n;
+  }
+
+  // Every read names its offset, so reads from several threads never race on a file pointer.
+  std::int64_t ReadAt(void* buffer, std::size_t size, std::int64_t offset, std::string& reason) override {
+    if (offset < 0) {
+      reason = ErrorText(ERROR_NEGATIVE_SEEK);
+      return -1;
+    }
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size, 1U << 30));
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(static_cast<std::uint64_t>(offset) & 0xFFFFFFFFu);
+    at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32);
+    DWORD got = 0;
+    if (!::ReadFile(handle_.Get(), buffer, chunk, &got, &at)) {
+      const DWORD error = ::GetLastError();
+      if (error == ERROR_HANDLE_EOF) return 0;
+      reason = ErrorText(error);
+      return -1;
+    }
+    return got;
+  }
+
+  std::int64_t Size() override {
+    LARGE_INTEGER size{};
+    return ::GetFileSizeEx(handle_.Get(), &size) ? size.QuadPart : -1;
+  }
+
+private:
+  THandle handle_;
+  std::int64_t position_ = 0;
+};
+
+// ---- The file system ----------------------------------------------------------------------
+
+class TWin32FileSystem final : public TFileSystem {
+public:
+  TFileStatus GetStatus(const std::string& path, bool followLink) override {
+    const std::wstring osPath = ToOsPath(path);
+    TOwnData data;
+    DWORD error = 0;
+    if (!ReadOwnData(osPath, data, error)) return Failed(error);
+    const TFileType type = TypeFromAttributes(data.Attributes);
+    if (followLink && type == TFileType::ftLink) return FollowReparsePoint(osPath);
+    return StatusFrom(data, type);
+  }
+
+  bool ListDirectory(const std::string& dir, std::vector<TDirEntry>& entries) override {
+    const bool endsWithDelimiter = !dir.empty() && (dir.back() == '\\' || dir.back() == '/');
+    const std::wstring pattern = ToOsPath(dir + (endsWithDelimiter ? "*" : "\\*"));
+    WIN32_FIND_DATAW found{};
+    TFindHandle search(::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr,
+                                          FIND_FIRST_EX_LARGE_FETCH));
+    // A directory without a single entry (a drive's empty root) answers "file not found".
+    if (!search.Valid()) return ::GetLastError() == ERROR_FILE_NOT_FOUND;
+    do {
+      entries.push_back({Narrow(found.cFileName), TypeFromAttributes(found.dwFileAttributes)});
+    } while (::FindNextFileW(search.Get(), &found));  // the end, or a failure half-way: what was read stays
+    return true;
+  }
+
+  // Other readers are allowed, writers are not: a file that another process holds open for
+  // writing is refused with a sharing violation instead of being counted while it changes.
+  std::unique_ptr<TReadFile> OpenRead(const std::string& path, std::string& reason) override {
+    THandle handle(::CreateFileW(ToOsPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!handle.Valid()) {
+      reason = ErrorText(::GetLastError());
+      return nullptr;
+    }
+    // Device names ("NUL", "CON", "COM1") and pipes open too; reading them could block the run.
+    if (::GetFileType(handle.Get()) != FILE_TYPE_DISK) {
+      reason = "Not a regular file";
+      return nullptr;
+    }
+    return std::make_unique<TWin32ReadFile>(std::move(handle));
+  }
+
+  // No access rights asked for, so neither another process's share mode nor a missing read
+  // right keeps the size hidden. A directory or a device has size 0, as on POSIX.
+  std::int64_t QuerySizeWithoutReading(const std::string& path) override {
+    THandle handle(::CreateFileW(ToOsPath(path).c_str(), 0, ShareAll, nullptr, OPEN_EXISTING,
+                                 FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!handle.Valid()) return -1;
+    if (::GetFileType(handle.Get()) != FILE_TYPE_DISK) return 0;
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(handle.Get(), &info)) return -1;
+    if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return 0;
+    return Join(info.nFileSizeHigh, info.nFileSizeLow);
+  }
+
+  std::string CurrentDirectory() override {
+    for (int attempt = 0; attempt < 3; ++attempt) {  // the directory may change between the calls
+      const DWORD needed = ::GetCurrentDirectoryW(0, nullptr);
+      if (needed == 0) return {};
+      std::wstring buffer(needed, L'\0');
+      const DWORD length = ::GetCurrentDirectoryW(needed, buffer.data());
+      if (length == 0) return {};
+      if (length < needed) {
+        buffer.resize(length);
+        return Narrow(buffer);
+      }
+    }
+    return {};
+  }
+};
+
+TWin32FileSystem& Native() {
+  static TWin32FileSystem fs;
+  return fs;
+}
+
+std::atomic<TFileSystem*> installedFileSystem{nullptr};
+
+}  // namespace
+
+TFileSystem& FileSystem() {
+  TFileSystem* fs = installedFileSystem.load(std::memory_order_acquire);
+  return fs != nullptr ? *fs : Native();
+}
+
+TFileSystem* SetFileSystem(TFileSystem* fs) {
+  TFileSystem* previous = installedFileSystem.exchange(fs, std::memory_order_acq_rel);
+  return previous != nullptr ? previous : &Native();
+}
+
+TFileSystem& NativeFileSystem() { return Native(); }
+
+}  // namespace Platform

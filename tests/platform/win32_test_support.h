@@ -1,0 +1,78 @@
+// tests/platform/win32_test_support.h: what the Win32 platform tests share: Wine detection,
+// a fresh temporary directory per test, and file helpers that use the OS directly (never the
+// code under test), so that a fault in the body cannot hide itself in its own fixtures.
+#pragma once
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace Win32Test {
+
+// Wine exports wine_get_version from its ntdll; Windows does not.
+inline bool UnderWine() {
+  const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+  return ntdll != nullptr && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+// Conversions by the OS, for building fixtures and expectations.
+inline std::string ToUtf8(std::wstring_view text) {
+  if (text.empty()) return {};
+  const int size = static_cast<int>(text.size());
+  const int needed = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<std::size_t>(needed), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, text.data(), size, out.data(), needed, nullptr, nullptr);
+  return out;
+}
+
+inline std::wstring ToWide(std::string_view text) {
+  if (text.empty()) return {};
+  const int size = static_cast<int>(text.size());
+  const int needed = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
+  std::wstring out(static_cast<std::size_t>(needed), L'\0');
+  ::MultiByteToWideChar(CP_UTF8, 0, text.data(), size, out.data(), needed);
+  return out;
+}
+
+// Creates (or replaces) a file holding bytes; false when the OS refuses.
+inline bool WriteFileBytes(const std::wstring& path, std::string_view bytes) {
+  const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  const bool ok = ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+                  written == bytes.size();
+  ::CloseHandle(file);
+  return ok;
+}
+
+// A fresh directory under the OS's temporary directory, removed with all it holds afterwards.
+class TTempDirTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    wchar_t base[MAX_PATH + 1];
+    ASSERT_NE(::GetTempPathW(MAX_PATH + 1, base), 0U);
+    for (unsigned attempt = 0; root_.empty(); ++attempt) {
+      ASSERT_LT(attempt, 100U);
+      std::wstring candidate = std::wstring(base) + L"nolvex-win32-" + std::to_wstring(::GetCurrentProcessId()) +
+                               L"-" + std::to_wstring(::GetTickCount64()) + L"-" + std::to_wstring(attempt);
+      if (::CreateDirectoryW(candidate.c_str(), nullptr)) root_ = candidate;
+    }
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(std::filesystem::path(L"\\\\?\\" + root_), ignored);
+  }
+  // The path of a name below the directory, in UTF-16 and in UTF-8.
+  std::wstring WPath(std::wstring_view name) const { return root_ + L"\\" + std::wstring(name); }
+  std::string Path(std::wstring_view name) const { return ToUtf8(WPath(name)); }
+
+  std::wstring root_;
+};
+
+}  // namespace Win32Test
