@@ -1,0 +1,369 @@
+#include "filesearch/Brix.DirWalk.h"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "filesearch/Brix.FileUtils.h"
+#include "filesearch/Brix.WildcardMask.h"
+#include "util/Brix.Unicode.h"
+
+namespace Brix {
+
+namespace {
+
+using Platform::TDirEntry;
+using Platform::TFileType;
+
+constexpr std::string_view LongPathMarker = "\\\\?\\";
+
+bool IsDotName(std::string_view name) { return name == "." || name == ".."; }
+
+enum class TEntryRole { erNone, erFile, erDirectory };
+
+// What an entry is to the walk. Only a link with a switch on costs a lookup of its target.
+TEntryRole Classify(Platform::TFileSystem& fs, const TDirEntry& entry, std::string_view dir, bool acceptDirLinks,
+                    bool acceptFileLinks, const TPathRules& rules) {
+  if (IsDotName(entry.Name)) return TEntryRole::erNone;
+  switch (entry.Type) {
+    case TFileType::ftRegular: return TEntryRole::erFile;
+    case TFileType::ftDirectory: return TEntryRole::erDirectory;
+    case TFileType::ftLink: {
+      if (!acceptDirLinks && !acceptFileLinks) return TEntryRole::erNone;
+      const TFileType target = fs.GetStatus(JoinPath(dir, entry.Name, rules), true).Type;
+      if (target == TFileType::ftDirectory) return acceptDirLinks ? TEntryRole::erDirectory : TEntryRole::erNone;
+      if (target == TFileType::ftSpecial) return TEntryRole::erNone;  // a link never makes a FIFO a file
+      return acceptFileLinks ? TEntryRole::erFile : TEntryRole::erNone;  // a broken link counts as a file
+    }
+    default: return TEntryRole::erNone;  // special files are never files nor directories
+  }
+}
+
+// Sorts positions by the program's name order of nameOf(position). The keys are built once
+// per name into one reused buffer (the same bytes as OrderKey: LowerUtf8 character by
+// character), so neither the sort nor the names cost an allocation each.
+class TNameSorter {
+public:
+  template <typename TNameOf>
+  void Sort(std::vector<std::uint32_t>& positions, TNameOf nameOf) {
+    if (positions.size() < 2) return;
+    keys_.clear();
+    refs_.clear();
+    for (const std::uint32_t i : positions) {
+      const std::size_t offset = keys_.size();
+      AppendKey(nameOf(i));
+      refs_.push_back({offset, keys_.size() - offset, i});
+    }
+    const std::string_view keys = keys_;
+    std::sort(refs_.begin(), refs_.end(), [&](const TKeyRef& a, const TKeyRef& b) {
+      const int c = keys.substr(a.Offset, a.Length).compare(keys.substr(b.Offset, b.Length));
+      if (c != 0) return c < 0;
+      return nameOf(a.Index) < nameOf(b.Index);
+    });
+    for (std::size_t k = 0; k < refs_.size(); ++k) positions[k] = refs_[k].Index;
+  }
+
+private:
+  struct TKeyRef {
+    std::size_t Offset, Length;
+    std::uint32_t Index;
+  };
+
+  void AppendKey(std::string_view name) {
+    for (std::size_t pos = 0; pos < name.size();) {
+      // A run of ASCII is copied at once and lowered in place: it needs no decoding.
+      std::size_t end = pos;
+      while (end < name.size() && static_cast<unsigned char>(name[end]) < 0x80) ++end;
+      if (end > pos) {
+        const std::size_t at = keys_.size();
+        keys_.append(name.data() + pos, end - pos);
+        for (std::size_t i = at; i < keys_.size(); ++i)
+          if (keys_[i] >= 'A' && keys_[i] <= 'Z') keys_[i] = static_cast<char>(keys_[i] + ('a' - 'A'));
+        pos = end;
+        continue;
+      }
+      const TLowerChar lower = LowerUtf8CharAt(name, pos);
+      keys_.append(lower.View());
+      pos += lower.Length;
+    }
+  }
+
+  std::string keys_;
+  std::vector<TKeyRef> refs_;
+};
+
+std::vector<std::uint32_t> AllPositions(std::size_t count) {
+  std::vector<std::uint32_t> positions(count);
+  for (std::size_t i = 0; i < count; ++i) positions[i] = static_cast<std::uint32_t>(i);
+  return positions;
+}
+
+template <typename T, typename TNameOf>
+void SortByName(std::vector<T>& items, TNameOf nameOf, TNameSorter& sorter) {
+  if (items.size() < 2) return;
+  std::vector<std::uint32_t> order = AllPositions(items.size());
+  sorter.Sort(order, [&](std::uint32_t i) -> std::string_view { return nameOf(items[i]); });
+  std::vector<T> sorted;
+  sorted.reserve(items.size());
+  for (const std::uint32_t i : order) sorted.push_back(std::move(items[i]));
+  items.swap(sorted);
+}
+
+// One directory read once and split the way the walk needs it.
+struct TListing {
+  bool HasEntries = false;             // something came back, "." at least: the mask gets tested
+  std::vector<TDirEntry> Entries;      // as listed
+  std::vector<std::uint32_t> FileIds;  // positions of the file entries, in listing order
+  TStringArray SubDirs;                // names of the subdirectory entries, in name order
+};
+
+struct TReadOptions {
+  bool WantSubDirs = false;
+  bool AcceptDirLinks = false;
+  bool AcceptFileLinks = false;
+  const TDirEntryFunc* OnDirEntry = nullptr;  // asked only while subdirectories are taken
+};
+
+void ReadListing(Platform::TFileSystem& fs, const std::string& dir, const TReadOptions& opt, const TPathRules& rules,
+                 TNameSorter& sorter, TListing& out) {
+  if (!fs.ListDirectory(dir, out.Entries)) return;
+  std::vector<TDirEntry>& entries = out.Entries;
+  out.HasEntries = !entries.empty();
+  const bool asking = opt.WantSubDirs && opt.OnDirEntry != nullptr && *opt.OnDirEntry;
+  // An early stop then depends on the name order only.
+  if (asking) SortByName(entries, [](const TDirEntry& e) -> std::string_view { return e.Name; }, sorter);
+  bool takeSubDirs = opt.WantSubDirs;
+  // The first entry is asked about before it is taken, every further one after it.
+  auto ask = [&](std::size_t count) {
+    if (asking && takeSubDirs && !(*opt.OnDirEntry)(count)) takeSubDirs = false;
+  };
+  out.FileIds.reserve(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (i == 0) ask(1);
+    const TEntryRole role =
+        Classify(fs, entries[i], dir, takeSubDirs && opt.AcceptDirLinks, opt.AcceptFileLinks, rules);
+    if (role == TEntryRole::erFile)
+      out.FileIds.push_back(static_cast<std::uint32_t>(i));
+    else if (role == TEntryRole::erDirectory && takeSubDirs)
+      out.SubDirs.push_back(entries[i].Name);
+    if (i > 0) ask(i + 1);
+  }
+  SortByName(out.SubDirs, [](const std::string& name) -> std::string_view { return name; }, sorter);
+}
+
+// Appends the names of listing's files that match the mask to list, in name order, each
+// joined to dir. The mask is parsed at the first entry tested. False when onAppend asked
+// to stop.
+template <typename TOnAppend>
+bool AppendMatches(const TListing& listing, std::string_view maskText, std::optional<TWildcardMask>& mask,
+                   std::string_view dir, const TPathRules& rules, TNameSorter& sorter, TStringArray& list,
+                   TOnAppend onAppend) {
+  if (!listing.HasEntries) return true;
+  if (!mask) mask.emplace(maskText, WalkCaseSensitive);
+  const TWildcardMask& m = *mask;
+  std::vector<std::uint32_t> matched;
+  for (const std::uint32_t i : listing.FileIds)
+    if (m.Matches(listing.Entries[i].Name)) matched.push_back(i);
+  sorter.Sort(matched, [&](std::uint32_t i) -> std::string_view { return listing.Entries[i].Name; });
+  for (const std::uint32_t i : matched) {
+    list.push_back(JoinPath(dir, listing.Entries[i].Name, rules));
+    if (!onAppend(list.back())) return false;
+  }
+  return true;
+}
+
+// One directory of the collection.
+struct TWalkDir {
+  std::string Path;      // as reported and used in the names (no long-path marker)
+  std::string ListPath;  // as the collecting phase lists it (with the marker, if any)
+  bool Listed = false;
+  TListing Listing;
+};
+
+// Lists dirs[i] for every i of which, through pathOf(i), on up to workerCount threads.
+// Each listing lands in its own slot, so the result does not depend on the threads.
+template <typename TPathOf>
+void ListDirs(Platform::TFileSystem& fs, std::vector<TWalkDir>& dirs, const std::vector<std::size_t>& which,
+              TPathOf pathOf, const TReadOptions& opt, const TPathRules& rules, unsigned workerCount) {
+  auto listOne = [&](std::size_t i, TNameSorter& sorter) {
+    ReadListing(fs, pathOf(i), opt, rules, sorter, dirs[i].Listing);
+    dirs[i].Listed = true;
+  };
+  const bool inOrder = opt.OnDirEntry != nullptr && *opt.OnDirEntry;  // callbacks stay on this thread
+  const std::size_t threads = inOrder ? 1 : std::min<std::size_t>(workerCount, which.size());
+  if (threads <= 1) {
+    TNameSorter sorter;
+    for (const std::size_t i : which) listOne(i, sorter);
+    return;
+  }
+  std::atomic<std::size_t> next{0};
+  std::exception_ptr failure;
+  std::mutex failureLock;
+  {
+    std::vector<std::jthread> pool;
+    pool.reserve(threads);
+    for (std::size_t t = 0; t < threads; ++t) {
+      pool.emplace_back([&] {
+        TNameSorter sorter;
+        try {
+          for (std::size_t k = next++; k < which.size(); k = next++) listOne(which[k], sorter);
+        } catch (...) {  // only an allocation failure; handed to the calling thread
+          const std::lock_guard<std::mutex> guard(failureLock);
+          if (!failure) failure = std::current_exception();
+        }
+      });
+    }
+  }
+  if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace
+
+std::string AddLongPathPrefix(std::string_view path) {
+  if (path.substr(0, 2) == "\\\\") return std::string(path);
+  return std::string(LongPathMarker) + std::string(path);
+}
+
+std::string RemoveLongPathPrefix(std::string_view path) {
+  std::string out(path);
+  const std::size_t pos = out.find(LongPathMarker);
+  if (pos != std::string::npos) out.erase(pos, LongPathMarker.size());
+  return out;
+}
+
+bool IsFileEntry(const Platform::TDirEntry& entry, std::string_view dir, bool acceptSymlinks) {
+  return Classify(Platform::FileSystem(), entry, dir, false, acceptSymlinks, NativePathRules()) ==
+         TEntryRole::erFile;
+}
+
+bool IsDirectoryEntry(const Platform::TDirEntry& entry, std::string_view dir, bool acceptSymlinks) {
+  return Classify(Platform::FileSystem(), entry, dir, acceptSymlinks, false, NativePathRules()) ==
+         TEntryRole::erDirectory;
+}
+
+void ListFilesInDir(std::string_view mask, std::string_view dir, TStringArray& list, bool acceptSymlinks) {
+  const TPathRules rules = NativePathRules();
+  TNameSorter sorter;
+  TListing listing;
+  TReadOptions opt;
+  opt.AcceptFileLinks = acceptSymlinks;
+  ReadListing(Platform::FileSystem(), std::string(dir), opt, rules, sorter, listing);
+  std::optional<TWildcardMask> parsed;
+  AppendMatches(listing, mask, parsed, dir, rules, sorter, list, [](const std::string&) { return true; });
+}
+
+void ListSubdirectories(std::string_view dir, TStringArray& list, bool acceptSymlinks,
+                        const TDirEntryFunc& onDirEntry) {
+  const TPathRules rules = NativePathRules();
+  TNameSorter sorter;
+  TListing listing;
+  TReadOptions opt;
+  opt.WantSubDirs = true;
+  opt.AcceptDirLinks = acceptSymlinks;
+  opt.OnDirEntry = &onDirEntry;
+  ReadListing(Platform::FileSystem(), std::string(dir), opt, rules, sorter, listing);
+  for (const std::string& name : listing.SubDirs) list.push_back(JoinPath(dir, name, rules));
+}
+
+namespace {
+
+// One walk: the collection of directories and the two phases over it.
+class TWalk {
+public:
+  TWalk(std::string_view startDir, bool acceptDirLinks, bool acceptFileLinks, unsigned workerCount)
+      : fs_(Platform::FileSystem()), rules_(NativePathRules()), workerCount_(workerCount) {
+    collect_.WantSubDirs = true;
+    collect_.AcceptDirLinks = acceptDirLinks;
+    collect_.AcceptFileLinks = acceptFileLinks;
+    filesOnly_.AcceptFileLinks = acceptFileLinks;
+    std::string start = rules_.DrivePaths ? AddLongPathPrefix(startDir) : std::string(startDir);
+    if (start.size() > 1 && start.back() == rules_.Separator) start.pop_back();  // "/" stays the root
+    dirs_.resize(1);
+    dirs_[0].Path = Shown(start);
+    dirs_[0].ListPath = std::move(start);
+  }
+
+  // Phase 1: the directories level by level down to depth; each listing is kept for
+  // phase 2, so that every directory is read once. False when onDirFound asked to stop.
+  bool Collect(std::int32_t depth, const TDirFoundFunc& onDirFound, const TDirEntryFunc& onDirEntry) {
+    collect_.OnDirEntry = &onDirEntry;
+    auto listPathOf = [this](std::size_t i) -> const std::string& { return dirs_[i].ListPath; };
+    std::vector<std::size_t> level{0};
+    std::vector<std::size_t> nextLevel;
+    for (std::int32_t pass = 0; pass < depth && !level.empty(); ++pass) {
+      ListDirs(fs_, dirs_, level, listPathOf, collect_, rules_, workerCount_);
+      nextLevel.clear();
+      for (const std::size_t parent : level) {
+        const TStringArray subDirs = std::move(dirs_[parent].Listing.SubDirs);
+        for (const std::string& name : subDirs) {
+          TWalkDir dir;
+          dir.ListPath = JoinPath(dirs_[parent].ListPath, name, rules_);
+          dir.Path = Shown(dir.ListPath);
+          dirs_.push_back(std::move(dir));
+          if (onDirFound && !onDirFound(dirs_.size(), dirs_.back().Path)) return false;
+          nextLevel.push_back(dirs_.size() - 1);
+        }
+      }
+      level.swap(nextLevel);
+    }
+    return true;
+  }
+
+  // Phase 2: the start directory first, then the others by full path; the matching files
+  // of each in name order. The deepest level is read only now (the start directory through
+  // its listing form, the others as shown).
+  void ListFiles(std::string_view fileMask, TStringArray& fileList, const TFileFoundFunc& onFileFound) {
+    std::vector<std::uint32_t> order = AllPositions(dirs_.size());
+    sorter_.Sort(order, [this](std::uint32_t i) -> std::string_view { return dirs_[i].Path; });
+    std::stable_partition(order.begin(), order.end(), [](std::uint32_t i) { return i == 0; });
+    auto filesPathOf = [this](std::size_t i) -> const std::string& {
+      return i == 0 ? dirs_[0].ListPath : dirs_[i].Path;
+    };
+    if (workerCount_ > 1) {
+      std::vector<std::size_t> unread;
+      for (std::size_t i = 0; i < dirs_.size(); ++i)
+        if (!dirs_[i].Listed) unread.push_back(i);
+      ListDirs(fs_, dirs_, unread, filesPathOf, filesOnly_, rules_, workerCount_);
+    }
+    std::optional<TWildcardMask> mask;
+    for (std::size_t n = 0; n < order.size(); ++n) {
+      TWalkDir& dir = dirs_[order[n]];
+      if (!dir.Listed) ReadListing(fs_, filesPathOf(order[n]), filesOnly_, rules_, sorter_, dir.Listing);
+      auto report = [&](const std::string& name) {
+        return !onFileFound || onFileFound(dirs_.size(), fileList.size(), n + 1, name);
+      };
+      if (!AppendMatches(dir.Listing, fileMask, mask, dir.Path, rules_, sorter_, fileList, report)) return;
+      dir.Listing = TListing();  // done with it: give the memory back early
+    }
+  }
+
+private:
+  std::string Shown(std::string_view path) const {
+    return rules_.DrivePaths ? RemoveLongPathPrefix(path) : std::string(path);
+  }
+
+  Platform::TFileSystem& fs_;
+  const TPathRules rules_;
+  const unsigned workerCount_;
+  TReadOptions collect_;
+  TReadOptions filesOnly_;
+  std::vector<TWalkDir> dirs_;
+  TNameSorter sorter_;
+};
+
+}  // namespace
+
+void FindFiles(std::string_view fileMask, std::string_view startDir, TStringArray& fileList,
+               std::int32_t recurseDepth, bool acceptDirSymlinks, bool acceptFileSymlinks,
+               const TDirFoundFunc& onDirFound, const TFileFoundFunc& onFileFound, const TDirEntryFunc& onDirEntry,
+               unsigned workerCount) {
+  TWalk walk(startDir, acceptDirSymlinks, acceptFileSymlinks, workerCount);
+  if (walk.Collect(recurseDepth, onDirFound, onDirEntry)) walk.ListFiles(fileMask, fileList, onFileFound);
+}
+
+}  // namespace Brix

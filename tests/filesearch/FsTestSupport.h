@@ -1,0 +1,156 @@
+// tests/filesearch/FsTestSupport.h: what the file-search tests share: a fresh temporary
+// tree per test (files, directories, links, FIFOs), removed afterwards, and a file-system
+// double that delegates to the OS's and injects the faults a test asks for.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <random>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#if !defined(_WIN32)
+#include <sys/stat.h>
+#endif
+
+#include "platform/Platform.h"
+#include "util/Brix.Strings.h"
+
+namespace FsTest {
+
+namespace fs = std::filesystem;
+
+// A temporary directory tree; paths are given relative to its root with "/".
+class TTempTree {
+public:
+  TTempTree() {
+    std::random_device random;
+    for (;;) {  // a fresh name: create_directory is false when it exists already
+      const fs::path candidate = fs::temp_directory_path() / ("nolvex-fs-" + std::to_string(random()));
+      if (fs::create_directory(candidate)) {
+        root_ = fs::canonical(candidate).generic_string();
+        break;
+      }
+    }
+  }
+  TTempTree(const TTempTree&) = delete;
+  TTempTree& operator=(const TTempTree&) = delete;
+  ~TTempTree() {
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+  }
+
+  const std::string& Root() const { return root_; }
+  std::string Path(std::string_view rel) const { return rel.empty() ? root_ : root_ + "/" + std::string(rel); }
+
+  void File(std::string_view rel, std::string_view content = "") const {
+    fs::create_directories(fs::path(Path(rel)).parent_path());
+    std::ofstream(Path(rel), std::ios::binary) << content;
+  }
+  void Dir(std::string_view rel) const { fs::create_directories(Path(rel)); }
+  // A symbolic link at rel whose target text is target (relative to the link's directory).
+  void Link(std::string_view rel, std::string_view target) const {
+    fs::create_directories(fs::path(Path(rel)).parent_path());
+    fs::create_symlink(std::string(target), Path(rel));
+  }
+  // False where FIFOs do not exist.
+  bool Fifo(std::string_view rel) const {
+#if defined(_WIN32)
+    (void)rel;
+    return false;
+#else
+    return ::mkfifo(Path(rel).c_str(), 0600) == 0;
+#endif
+  }
+  void Remove(std::string_view rel) const { fs::remove_all(Path(rel)); }
+
+  // Names made relative to the root, order kept, so expectations stay short.
+  Brix::TStringArray Relative(const Brix::TStringArray& names) const {
+    Brix::TStringArray out;
+    for (const std::string& n : names)
+      out.push_back(n.rfind(root_ + "/", 0) == 0 ? n.substr(root_.size() + 1) : "<outside>" + n);
+    return out;
+  }
+
+private:
+  std::string root_;
+};
+
+// The OS's file system with faults on demand.
+class TFakeFileSystem : public Platform::TFileSystem {
+public:
+  std::string CurrentDir;                 // returned by CurrentDirectory when set
+  bool NoCurrentDir = false;              // CurrentDirectory fails
+  std::set<std::string> UnlistableDirs;   // ListDirectory cannot start
+  bool ReverseListings = false;           // entries in the reverse of the OS's order
+  std::map<std::string, std::vector<Platform::TDirEntry>> Listings;  // made-up listings
+  std::set<std::string> UnopenableFiles;  // OpenRead fails
+  std::set<std::string> UnsizeableFiles;  // QuerySizeWithoutReading fails
+  std::map<std::string, std::uint32_t> ExtraAttributes;  // OR-ed into GetStatus
+  mutable std::vector<std::string> ListedDirs;           // every ListDirectory call, in order
+
+  Platform::TFileStatus GetStatus(const std::string& path, bool followLink) override {
+    Platform::TFileStatus status = native_.GetStatus(path, followLink);
+    const auto extra = ExtraAttributes.find(path);
+    if (extra != ExtraAttributes.end() && status.Type != Platform::TFileType::ftNone)
+      status.Attributes |= extra->second;
+    return status;
+  }
+  bool ListDirectory(const std::string& dir, std::vector<Platform::TDirEntry>& entries) override {
+    ListedDirs.push_back(dir);
+    if (UnlistableDirs.count(dir) != 0) return false;
+    const auto made = Listings.find(dir);
+    if (made != Listings.end()) {
+      entries.insert(entries.end(), made->second.begin(), made->second.end());
+      return true;
+    }
+    const std::size_t first = entries.size();
+    if (!native_.ListDirectory(dir, entries)) return false;
+    if (ReverseListings) std::reverse(entries.begin() + static_cast<std::ptrdiff_t>(first), entries.end());
+    return true;
+  }
+  std::unique_ptr<Platform::TReadFile> OpenRead(const std::string& path, std::string& reason) override {
+    if (UnopenableFiles.count(path) != 0) {
+      reason = "Permission denied";
+      return nullptr;
+    }
+    return native_.OpenRead(path, reason);
+  }
+  std::int64_t QuerySizeWithoutReading(const std::string& path) override {
+    return UnsizeableFiles.count(path) != 0 ? -1 : native_.QuerySizeWithoutReading(path);
+  }
+  std::string CurrentDirectory() override {
+    if (NoCurrentDir) return {};
+    return CurrentDir.empty() ? native_.CurrentDirectory() : CurrentDir;
+  }
+
+private:
+  Platform::TFileSystem& native_ = Platform::NativeFileSystem();
+};
+
+// Installs a file system for the lifetime of the guard.
+class TFileSystemSwap {
+public:
+  explicit TFileSystemSwap(Platform::TFileSystem& fs) : previous_(Platform::SetFileSystem(&fs)) {}
+  TFileSystemSwap(const TFileSystemSwap&) = delete;
+  TFileSystemSwap& operator=(const TFileSystemSwap&) = delete;
+  ~TFileSystemSwap() { Platform::SetFileSystem(previous_ == &Platform::NativeFileSystem() ? nullptr : previous_); }
+
+private:
+  Platform::TFileSystem* previous_;
+};
+
+// Skips a test that needs POSIX links, FIFOs or "/" paths.
+#define FSTEST_REQUIRE_POSIX()                                              \
+  do {                                                                      \
+    if (Platform::HasDrivePaths()) GTEST_SKIP() << "POSIX file system only"; \
+  } while (0)
+
+}  // namespace FsTest
