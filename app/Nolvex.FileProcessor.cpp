@@ -34,12 +34,16 @@ TFileProcessor::~TFileProcessor() {
 TFileOutcome TFileProcessor::Process(std::size_t index) const {
   TFileOutcome outcome;
   const std::string& name = files_[index];
+  // A file that no longer exists as a file is skipped silently, one that exists but cannot
+  // be opened ends the run. The file is opened first and looked up only when that fails:
+  // the same decision at one path lookup less per file.
   try {
-    if (!Brix::IsExistingFile(name, true)) {
+    CountLines(name, outcome.Stats, threadsPerFile_);
+  } catch (const TFileOpenError&) {
+    if (Brix::IsExistingFile(name, true))
+      outcome.Error = std::current_exception();
+    else
       outcome.Skipped = true;
-    } else {
-      CountLines(name, outcome.Stats, threadsPerFile_);
-    }
   } catch (...) {
     outcome.Error = std::current_exception();
   }

@@ -49,8 +49,10 @@ private:
 
 // Feeds the bytes [from, to) of the file to tally; to < 0 reads up to the end of the file.
 // Stops early at the end of a file that shrank. A failed read is never a short count.
+// A short read that reaches knownSize (the size seen at opening) ends the file without one
+// more read to see the end: that call is a good part of the cost of a small file.
 void ReadInto(Platform::TReadFile& file, std::string_view fileName, std::int64_t from, std::int64_t to,
-              unsigned char* buffer, std::size_t bufferSize, TLineTally& tally) {
+              unsigned char* buffer, std::size_t bufferSize, TLineTally& tally, std::int64_t knownSize = -1) {
   std::string reason;
   for (std::int64_t offset = from; to < 0 || offset < to;) {
     const std::size_t want =
@@ -60,17 +62,21 @@ void ReadInto(Platform::TReadFile& file, std::string_view fileName, std::int64_t
     if (got == 0) return;
     tally.Feed({buffer, static_cast<std::size_t>(got)});
     offset += got;
+    if (to < 0 && static_cast<std::size_t>(got) < want && knownSize >= 0 && offset >= knownSize) return;
   }
 }
 
 TLineCounts CountOneThread(Platform::TReadFile& file, std::string_view fileName, std::int64_t size,
                            std::size_t bufferSize) {
-  // A small file needs no full-size buffer; one of its size still reads it in one call.
-  if (size >= 0)
-    bufferSize = static_cast<std::size_t>(std::min<std::uint64_t>(bufferSize, std::max<std::uint64_t>(size, 4096)));
-  const TBuffer buffer(bufferSize);
+  // One buffer per thread, reused for every file it counts: no allocation per file.
+  thread_local std::unique_ptr<TBuffer> reused;
+  thread_local std::size_t reusedSize = 0;
+  if (!reused || reusedSize != bufferSize) {
+    reused = std::make_unique<TBuffer>(bufferSize);
+    reusedSize = bufferSize;
+  }
   TLineTally tally;
-  ReadInto(file, fileName, 0, -1, buffer.Data(), bufferSize, tally);
+  ReadInto(file, fileName, 0, -1, reused->Data(), bufferSize, tally, size);
   return LineCountsOf(tally.Finish());
 }
 

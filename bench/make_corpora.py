@@ -44,16 +44,24 @@ def write_tree(root, files, dirs_wanted):
     if os.path.exists(marker):
         return
     rng = random.Random(7)
+    # A balanced three-level tree (21 x 21 x 20 below the root), like a source tree.
     dirs = [root]
     os.makedirs(root, exist_ok=True)
-    while len(dirs) < dirs_wanted:
-        parent = rng.choice(dirs[-200:] if rng.random() < 0.7 else dirs)
-        d = os.path.join(parent, "d%05d" % len(dirs))
-        os.mkdir(d)
-        dirs.append(d)
+    level = [root]
+    for fanout in (21, 21, 20):
+        nxt = []
+        for parent in level:
+            for k in range(fanout):
+                if len(dirs) >= dirs_wanted:
+                    break
+                d = os.path.join(parent, "d%02d" % k)
+                os.mkdir(d)
+                dirs.append(d)
+                nxt.append(d)
+        level = nxt
     pool = [text_block(rng, rng.randint(200, 4400), rng.choice([b"\n", b"\n", b"\r\n"])) for _ in range(512)]
     for i in range(files):
-        d = dirs[i % len(dirs)]
+        d = dirs[(i * 7919) % len(dirs)]
         with open(os.path.join(d, "f%06d.txt" % i), "wb") as f:
             f.write(pool[i % len(pool)])
     open(marker, "w").close()

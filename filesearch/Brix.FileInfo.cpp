@@ -15,13 +15,15 @@ std::int64_t FloorDiv(std::int64_t value, std::int64_t divisor) {
   return (value % divisor != 0 && value < 0) ? q - 1 : q;
 }
 
-// The path's own status; a link to a directory also gets the directory bit, as a
-// directory link carries it where reparse points exist.
+// The path's own status with the read-only bit; a link to a directory also gets the
+// directory bit, as a directory link carries it where reparse points exist.
 Platform::TFileStatus OwnStatus(const std::string& path) {
-  Platform::TFileStatus status = Platform::FileSystem().GetStatus(path, false);
-  if (status.Type == Platform::TFileType::ftLink &&
-      Platform::FileSystem().GetStatus(path, true).Type == Platform::TFileType::ftDirectory)
+  Platform::TFileSystem& fs = Platform::FileSystem();
+  Platform::TFileStatus status = fs.GetStatus(path, false);
+  if (status.Type == Platform::TFileType::ftLink && fs.GetStatus(path, true).Type == Platform::TFileType::ftDirectory)
     status.Attributes |= Platform::AttrDirectory;
+  if (status.Type != Platform::TFileType::ftNone && status.Type != Platform::TFileType::ftLink && fs.IsReadOnly(path))
+    status.Attributes |= Platform::AttrReadOnly;
   return status;
 }
 

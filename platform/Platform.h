@@ -37,7 +37,7 @@ std::string_view OsName();
 enum class TFileType { ftNone, ftRegular, ftDirectory, ftLink, ftSpecial };
 
 // Attribute bits in the Windows layout, synthesised on POSIX from what has a meaning there.
-constexpr std::uint32_t AttrReadOnly = 0x1;      // not writable by the running user
+constexpr std::uint32_t AttrReadOnly = 0x1;      // the read-only attribute (Windows); see IsReadOnly
 constexpr std::uint32_t AttrHidden = 0x2;        // name starts with "." on POSIX
 constexpr std::uint32_t AttrDirectory = 0x10;
 constexpr std::uint32_t AttrReparsePoint = 0x400;  // a symbolic link on POSIX
@@ -84,6 +84,11 @@ public:
   // Opens a file for reading; nullptr with the OS's description in reason on failure.
   // Never opens a FIFO, socket or device (reason then says so).
   virtual std::unique_ptr<TReadFile> OpenRead(const std::string& path, std::string& reason) = 0;
+  // True when the running user may not write the path. POSIX asks access(W_OK), which
+  // costs a path lookup, so GetStatus leaves it out; Windows reads the attribute word.
+  virtual bool IsReadOnly(const std::string& path) {
+    return (GetStatus(path, true).Attributes & AttrReadOnly) != 0;
+  }
   // Size without opening the file for reading (stat); -1 on failure.
   virtual std::int64_t QuerySizeWithoutReading(const std::string& path) = 0;
   // The current directory as an absolute path; empty when it cannot be had.
@@ -102,6 +107,8 @@ TFileSystem& NativeFileSystem();
 // in the user's locale). Names that differ only in case get equal keys: break ties by the raw
 // names. nullopt on POSIX, where the program's own locale-free order applies.
 std::optional<std::string> NativeNameOrderKey(std::string_view name);
+// True where NativeNameOrderKey gives keys (Windows): a sort asks this once, not per name.
+bool HasNativeNameOrder();
 
 // Offset of local time from UTC in seconds at the given UTC instant.
 std::int64_t LocalUtcOffsetSeconds(std::int64_t unixSeconds);

@@ -80,7 +80,7 @@ std::string_view BaseName(std::string_view path) {
 
 class TPosixReadFile final : public TReadFile {
 public:
-  explicit TPosixReadFile(TFd fd) : fd_(std::move(fd)) {}
+  TPosixReadFile(TFd fd, std::int64_t size) : fd_(std::move(fd)), size_(size) {}
 
   std::int64_t Read(void* buffer, std::size_t size, std::string& reason) override {
     for (;;) {
@@ -102,14 +102,12 @@ public:
     }
   }
 
-  std::int64_t Size() override {
-    struct stat st {};
-    if (::fstat(fd_.Get(), &st) != 0) return -1;
-    return static_cast<std::int64_t>(st.st_size);
-  }
+  // The size seen when the file was opened: one fstat per file, not two.
+  std::int64_t Size() override { return size_; }
 
 private:
   TFd fd_;
+  std::int64_t size_;
 };
 
 class TPosixFileSystem final : public TFileSystem {
@@ -135,9 +133,11 @@ public:
     if (status.Type == TFileType::ftLink) status.Attributes |= AttrReparsePoint;
     const std::string_view name = BaseName(path);
     if (name.size() > 1 && name.front() == '.' && name != "..") status.Attributes |= AttrHidden;
-    if (status.Type != TFileType::ftLink && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
-      status.Attributes |= AttrReadOnly;
     return status;
+  }
+
+  bool IsReadOnly(const std::string& path) override {
+    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0;
   }
 
   bool ListDirectory(const std::string& dir, std::vector<TDirEntry>& entries) override {
@@ -192,10 +192,10 @@ public:
       reason = "Not a regular file";
       return nullptr;
     }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-    return std::make_unique<TPosixReadFile>(std::move(owner));
+    // O_NONBLOCK stays: reads of a regular file ignore it, and clearing it costs two calls
+    // per file. Read-ahead advice pays only for files larger than a few reads.
+    if (st.st_size > (std::int64_t{4} << 20)) ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    return std::make_unique<TPosixReadFile>(std::move(owner), static_cast<std::int64_t>(st.st_size));
   }
 
   std::int64_t QuerySizeWithoutReading(const std::string& path) override {
@@ -270,6 +270,7 @@ TFileSystem* SetFileSystem(TFileSystem* fs) {
 TFileSystem& NativeFileSystem() { return Native(); }
 
 std::optional<std::string> NativeNameOrderKey(std::string_view /*name*/) { return std::nullopt; }
+bool HasNativeNameOrder() { return false; }
 
 std::int64_t LocalUtcOffsetSeconds(std::int64_t unixSeconds) {
   const time_t t = static_cast<time_t>(unixSeconds);

@@ -72,6 +72,8 @@ std::optional<std::string> NativeNameOrderKey(std::string_view name) {
   return key;
 }
 
+bool HasNativeNameOrder() { return true; }
+
 void SetProcessArgs(int argc, char** argv) {
   processArgc = argc;
   processArgv = argv;
