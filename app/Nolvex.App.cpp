@@ -202,7 +202,7 @@ void TApp::PerformMainAction() {
       DisplayHint("No files found");
       return;
     }
-    searcher.GetFileList(FileList);
+    searcher.TakeFileList(FileList);
   }
   ProcessFileList();
   FileList.clear();
@@ -219,6 +219,8 @@ void TApp::ProcessFileList() {
 
   TFileProcessor processor(FileList);
   for (std::size_t i = 0; i < count; ++i) {
+    // On a terminal the user sees each block as it is done, not in 64 KiB bursts.
+    if (Brix::IsConsole()) Brix::FlushOutput();
     TFileOutcome outcome = processor.Take(i);  // counted ahead by the workers, taken in list order
     if (outcome.Skipped) continue;             // vanished, or no longer a file: silently
     if (!AppParams.Silent) {

@@ -85,4 +85,14 @@ void TBrixFileSearcher::GetFileList(TStringArray& list) const {
     for (const TFSResultItem& result : item.Results) list.push_back(result.FileName);
 }
 
+void TBrixFileSearcher::TakeFileList(TStringArray& list) {
+  list.clear();
+  list.reserve(static_cast<std::size_t>(FileCount()));
+  for (TFSItem& item : items_) {
+    for (TFSResultItem& result : item.Results) list.push_back(std::move(result.FileName));
+    item.Results.clear();
+    item.Results.shrink_to_fit();
+  }
+}
+
 }  // namespace Brix

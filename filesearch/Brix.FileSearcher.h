@@ -76,6 +76,9 @@ public:
   std::int64_t FileCount() const;
   // Clears list, then appends every file name: items in order, an item's results in order.
   void GetFileList(TStringArray& list) const;
+  // GetFileList for a caller that is done with the searcher: the names are moved out and
+  // the results emptied, so that a run over a huge tree never holds every name twice.
+  void TakeFileList(TStringArray& list);
 
   const std::vector<TFSItem>& Items() const { return items_; }
 
