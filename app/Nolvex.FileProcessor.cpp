@@ -11,6 +11,8 @@ namespace {
 // Outcomes counted ahead of the printer at most: bounds the memory and the work
 // wasted when a file ends the run.
 constexpr std::size_t LookAheadPerWorker = 256;
+// Consecutive files one worker claims at once.
+constexpr std::size_t ClaimBatch = 8;
 }  // namespace
 
 TFileProcessor::TFileProcessor(const Brix::TStringArray& files, unsigned workers) : files_(files) {
@@ -53,18 +55,23 @@ TFileOutcome TFileProcessor::Process(std::size_t index) const {
 void TFileProcessor::WorkerLoop() {
   for (;;) {
     if (stop_.load(std::memory_order_relaxed)) return;
-    const std::size_t index = nextToClaim_.fetch_add(1);
-    if (index >= files_.size()) return;
-    // Wait for room in the ring: the printer must have taken index - ringSize_.
-    for (std::size_t taken = taken_.load(); index >= taken + ringSize_; taken = taken_.load()) {
-      if (stop_.load()) return;
-      taken_.wait(taken);
+    // A few neighbours at a time: fewer contended claims, and files of one directory
+    // stay on one thread, where the kernel finds their directory warm.
+    const std::size_t first = nextToClaim_.fetch_add(ClaimBatch);
+    if (first >= files_.size()) return;
+    const std::size_t last = std::min(first + ClaimBatch, files_.size());
+    for (std::size_t index = first; index < last; ++index) {
+      // Wait for room in the ring: the printer must have taken index - ringSize_.
+      for (std::size_t taken = taken_.load(); index >= taken + ringSize_; taken = taken_.load()) {
+        if (stop_.load()) return;
+        taken_.wait(taken);
+      }
+      if (stop_.load(std::memory_order_relaxed)) return;
+      TSlot& slot = ring_[index % ringSize_];
+      slot.Outcome = Process(index);
+      slot.ReadyFor.store(index + 1, std::memory_order_release);
+      slot.ReadyFor.notify_one();
     }
-    if (stop_.load(std::memory_order_relaxed)) return;
-    TSlot& slot = ring_[index % ringSize_];
-    slot.Outcome = Process(index);
-    slot.ReadyFor.store(index + 1, std::memory_order_release);
-    slot.ReadyFor.notify_one();
   }
 }
 
