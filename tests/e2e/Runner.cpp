@@ -44,7 +44,32 @@ void Drain(std::vector<std::pair<int, std::string*>> sources) {
   for (auto& s : sources) ::close(s.first);
 }
 
-[[noreturn]] void ExecChild(const std::vector<std::string>& args, const fs::path& cwd, const TRunOptions& options) {
+// The build tree may sit below a directory only root can enter (mktemp -d makes 0700
+// ones): an unprivileged run executes a copy in a directory everybody can reach.
+std::string ExecutableFor(const TRunOptions& options) {
+  if (!options.Unprivileged || ::geteuid() != 0) return NolvexPath();
+  static const std::string copy = [] {
+    char pattern[] = "/tmp/nolvex-e2e-bin-XXXXXX";
+    if (::mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
+    ::chmod(pattern, 0755);
+    const fs::path target = fs::path(pattern) / "nolvex";
+    fs::copy_file(NolvexPath(), target);
+    fs::permissions(target, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec |
+                                fs::perms::group_read | fs::perms::others_read);
+    return target.string();
+  }();
+  // Registered after copy exists, so it runs before copy is destroyed.
+  static const bool cleanup = (std::atexit([] {
+                                 std::error_code ec;
+                                 fs::remove_all(fs::path(copy).parent_path(), ec);
+                               }),
+                               true);
+  (void)cleanup;
+  return copy;
+}
+
+[[noreturn]] void ExecChild(const std::vector<std::string>& args, const fs::path& cwd, const TRunOptions& options,
+                            const std::string& executable) {
   if (::chdir(cwd.c_str()) != 0) ::_exit(126);
   if (options.Unprivileged && ::geteuid() == 0) {
     if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(125);
@@ -56,7 +81,7 @@ void Drain(std::vector<std::pair<int, std::string*>> sources) {
   }
   if (options.CloseStdout) ::close(STDOUT_FILENO);
   std::vector<std::string> argvStore;
-  argvStore.push_back(NolvexPath());
+  argvStore.push_back(executable);
   argvStore.insert(argvStore.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& a : argvStore) argv.push_back(a.data());
@@ -81,6 +106,7 @@ std::string NolvexPath() { return NOLVEX_EXE; }
 TRunResult RunNolvex(const std::vector<std::string>& args, const fs::path& cwd, const TRunOptions& options) {
   TRunResult result;
   result.Describe = DescribeCall(args, cwd, options);
+  const std::string executable = ExecutableFor(options);
   pid_t pid = -1;
   if (options.Terminal) {
     int master = -1;
@@ -89,7 +115,7 @@ TRunResult RunNolvex(const std::vector<std::string>& args, const fs::path& cwd, 
     winsize size{24, 120, 0, 0};
     pid = ::forkpty(&master, nullptr, &raw, &size);
     if (pid < 0) throw std::runtime_error("forkpty failed");
-    if (pid == 0) ExecChild(args, cwd, options);
+    if (pid == 0) ExecChild(args, cwd, options, executable);
     Drain({{master, &result.Out}});
   } else {
     int out[2], err[2];
@@ -105,7 +131,7 @@ TRunResult RunNolvex(const std::vector<std::string>& args, const fs::path& cwd, 
       ::close(err[1]);
       const int devnull = ::open("/dev/null", O_RDONLY);
       ::dup2(devnull, STDIN_FILENO);
-      ExecChild(args, cwd, options);
+      ExecChild(args, cwd, options, executable);
     }
     ::close(out[1]);
     ::close(err[1]);
