@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <exception>
 #include <memory>
@@ -195,7 +196,7 @@ void TApp::PerformMainAction() {
     searcher.SetFileInfoMode(Brix::TFileInfoMode::fimNamesOnly);
     searcher.SetAcceptDirSymlinks(!AppParams.IgnoreDirSymlinks);
     searcher.SetAcceptFileSymlinks(!AppParams.IgnoreFileSymlinks);
-    searcher.SetWalkWorkers(Platform::AvailableCpuCount());
+    searcher.SetWalkWorkers(std::min(Platform::AvailableCpuCount(), 8U));  // as for counting: descriptor table contention
     for (const auto& mask : AppParams.FileMasks) searcher.AddInput(mask, AppParams.RecurseDepth);
     searcher.Search();
     if (searcher.FileCount() == 0) {

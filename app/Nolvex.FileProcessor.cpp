@@ -11,14 +11,20 @@ namespace {
 // Outcomes counted ahead of the printer at most: bounds the memory and the work
 // wasted when a file ends the run.
 constexpr std::size_t LookAheadPerWorker = 256;
+// Workers at most: opening and closing files from many threads of one process contends
+// on its descriptor table. 200 000 small files (15 CPUs, AMD EPYC): 6 workers 0.48-0.52 s,
+// 8 workers 0.41-0.45 s, 10 workers 0.42 s, 12 workers 0.50-0.59 s, 15 workers 0.38-0.81 s.
+constexpr unsigned MaxWorkers = 8;
 // Consecutive files one worker claims at once.
 constexpr std::size_t ClaimBatch = 8;
+// Files the printer takes between two wake-ups of workers waiting for room.
+constexpr std::size_t RoomWakeStep = 64;
 }  // namespace
 
 TFileProcessor::TFileProcessor(const Brix::TStringArray& files, unsigned workers) : files_(files) {
   const unsigned cpus = workers != 0 ? workers : Platform::AvailableCpuCount();
   threadsPerFile_ = std::max(1U, cpus);
-  const std::size_t threads = std::min<std::size_t>(cpus, files.size());
+  const std::size_t threads = std::min<std::size_t>(std::min(cpus, MaxWorkers), files.size());
   if (threads <= 1) return;  // one CPU or one file: Take counts inline
   ringSize_ = threads * LookAheadPerWorker;
   ring_ = std::make_unique<TSlot[]>(ringSize_);
@@ -27,10 +33,31 @@ TFileProcessor::TFileProcessor(const Brix::TStringArray& files, unsigned workers
 }
 
 TFileProcessor::~TFileProcessor() {
-  stop_.store(true);
-  taken_.fetch_add(ringSize_ + 1);  // release every worker waiting for room
-  taken_.notify_all();
+  {
+    const std::lock_guard<std::mutex> guard(lock_);
+    stop_.store(true);
+  }
+  roomChanged_.notify_all();
   for (auto& worker : workers_) worker.join();
+}
+
+// Called after the state a waiter tests was changed and the waiter was seen announced
+// (sequentially consistent on both sides: either the waiter sees the change or the
+// changer sees the waiter).
+void TFileProcessor::Wake(std::condition_variable& cv) {
+  { const std::lock_guard<std::mutex> guard(lock_); }  // the waiter is inside wait() now
+  cv.notify_all();
+}
+
+// False when the run is being stopped.
+bool TFileProcessor::WaitForRoom(std::size_t index) {
+  auto hasRoom = [&] { return stop_.load() || index < taken_.load() + ringSize_; };
+  if (hasRoom()) return !stop_.load();
+  std::unique_lock<std::mutex> guard(lock_);
+  workersWaiting_.fetch_add(1);
+  roomChanged_.wait(guard, hasRoom);
+  workersWaiting_.fetch_sub(1);
+  return !stop_.load();
 }
 
 TFileOutcome TFileProcessor::Process(std::size_t index) const {
@@ -61,16 +88,11 @@ void TFileProcessor::WorkerLoop() {
     if (first >= files_.size()) return;
     const std::size_t last = std::min(first + ClaimBatch, files_.size());
     for (std::size_t index = first; index < last; ++index) {
-      // Wait for room in the ring: the printer must have taken index - ringSize_.
-      for (std::size_t taken = taken_.load(); index >= taken + ringSize_; taken = taken_.load()) {
-        if (stop_.load()) return;
-        taken_.wait(taken);
-      }
-      if (stop_.load(std::memory_order_relaxed)) return;
+      if (!WaitForRoom(index)) return;
       TSlot& slot = ring_[index % ringSize_];
       slot.Outcome = Process(index);
-      slot.ReadyFor.store(index + 1, std::memory_order_release);
-      slot.ReadyFor.notify_one();
+      slot.ReadyFor.store(index + 1);
+      if (printerWaitsFor_.load() == index + 1) Wake(readyChanged_);
     }
   }
 }
@@ -78,13 +100,21 @@ void TFileProcessor::WorkerLoop() {
 TFileOutcome TFileProcessor::Take(std::size_t index) {
   if (workers_.empty()) return Process(index);
   TSlot& slot = ring_[index % ringSize_];
-  for (std::uint64_t ready = slot.ReadyFor.load(std::memory_order_acquire); ready != index + 1;
-       ready = slot.ReadyFor.load(std::memory_order_acquire)) {
-    slot.ReadyFor.wait(ready);
+  auto ready = [&] { return slot.ReadyFor.load() == index + 1; };
+  // A small file takes a few microseconds: a short spin is cheaper than sleeping and being
+  // woken for nearly every file.
+  for (int spin = 0; spin < 64 && !ready(); ++spin) std::this_thread::yield();
+  if (!ready()) {
+    std::unique_lock<std::mutex> guard(lock_);
+    printerWaitsFor_.store(index + 1);
+    readyChanged_.wait(guard, ready);
+    printerWaitsFor_.store(0);
   }
   TFileOutcome outcome = std::move(slot.Outcome);
   taken_.store(index + 1);
-  taken_.notify_all();
+  // Workers that ran a whole ring ahead resume in groups, not one wake-up per file: the
+  // worker of the next file never waits for room, so the printer never waits on them.
+  if ((index + 1) % RoomWakeStep == 0 && workersWaiting_.load() > 0) Wake(roomChanged_);
   return outcome;
 }
 

@@ -5,10 +5,12 @@
 // CPU no thread is started and Take counts the file itself.
 #pragma once
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -43,6 +45,8 @@ private:
 
   TFileOutcome Process(std::size_t index) const;
   void WorkerLoop();
+  bool WaitForRoom(std::size_t index);
+  void Wake(std::condition_variable& cv);
 
   const Brix::TStringArray& files_;
   unsigned threadsPerFile_ = 1;
@@ -52,6 +56,14 @@ private:
   std::atomic<std::size_t> nextToClaim_{0};
   std::atomic<std::size_t> taken_{0};  // files the printer has taken
   std::atomic<bool> stop_{false};
+  // Waiting is rare (the printer ahead of the workers, or the ring full), so the hand-over
+  // itself takes no lock: a waiter announces itself and the other side locks only then.
+  // (std::atomic::wait is not used: its emulation where there is no futex loses wake-ups.)
+  std::mutex lock_;
+  std::condition_variable readyChanged_;  // the printer waits for its slot
+  std::condition_variable roomChanged_;   // workers wait for room in the ring
+  std::atomic<std::size_t> printerWaitsFor_{0};  // index + 1 of the slot it waits for, 0 none
+  std::atomic<int> workersWaiting_{0};
 };
 
 }  // namespace Nolvex
