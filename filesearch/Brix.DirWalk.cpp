@@ -44,11 +44,15 @@ TEntryRole Classify(Platform::TFileSystem& fs, const TDirEntry& entry, std::stri
   }
 }
 
-// Sorts positions by the program's name order of nameOf(position). The keys are built once
-// per name into one reused buffer (the same bytes as OrderKey: LowerUtf8 character by
-// character), so neither the sort nor the names cost an allocation each.
+// Sorts positions by the name order of nameOf(position): the OS's own where it has one
+// (Windows: CompareStringW's), else the program's locale-free one. The keys are built once
+// per name into one reused buffer (the program's are the bytes of OrderKey: LowerUtf8
+// character by character), so neither the sort nor the names cost an allocation each on
+// POSIX. Whether the OS has an order is asked once per sorter, never per name.
 class TNameSorter {
 public:
+  TNameSorter() : native_(Platform::HasNativeNameOrder()) {}
+
   template <typename TNameOf>
   void Sort(std::vector<std::uint32_t>& positions, TNameOf nameOf) {
     if (positions.size() < 2) return;
@@ -75,6 +79,12 @@ private:
   };
 
   void AppendKey(std::string_view name) {
+    if (native_) {
+      if (const std::optional<std::string> key = Platform::NativeNameOrderKey(name)) {
+        keys_.append(*key);
+        return;
+      }
+    }
     for (std::size_t pos = 0; pos < name.size();) {
       // A run of ASCII is copied at once and lowered in place: it needs no decoding.
       std::size_t end = pos;
@@ -93,6 +103,7 @@ private:
     }
   }
 
+  const bool native_;
   std::string keys_;
   std::vector<TKeyRef> refs_;
 };

@@ -8,6 +8,8 @@
 //   depth 0: the start directory alone;  depth n: it and every directory n levels below.
 // Order: case-insensitive by the Unicode simple lower-case mapping, code point order,
 // raw bytes as the tie-break ("alpha" before "Beta"); never the order of the listing.
+// Where the OS has an order of its own (Windows: CompareStringW, case ignored, in the
+// user's locale; "äb" then sorts beside "ab") that order applies, raw bytes breaking ties.
 //
 // Entry filters, by the entry's own kind from the listing:
 //   entry                   file                          subdirectory

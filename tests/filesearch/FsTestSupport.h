@@ -1,6 +1,7 @@
 // tests/filesearch/FsTestSupport.h: what the file-search tests share: a fresh temporary
 // tree per test (files, directories, links, FIFOs), removed afterwards, and a file-system
-// double that delegates to the OS's and injects the faults a test asks for.
+// double that delegates to the OS's and injects the faults a test asks for. Paths are the
+// platform's (with "\\" on Windows); tests write and compare them relative, with "/".
 #pragma once
 #include <gtest/gtest.h>
 
@@ -20,12 +21,25 @@
 #include <sys/stat.h>
 #endif
 
+#include "filesearch/Brix.DirWalk.h"
 #include "platform/Platform.h"
 #include "util/Brix.Strings.h"
 
 namespace FsTest {
 
 namespace fs = std::filesystem;
+
+// "/" of a relative path as the platform's separator.
+inline std::string NativeSeparators(std::string_view rel) {
+  std::string out(rel);
+  std::replace(out.begin(), out.end(), '/', Platform::PathSeparator());
+  return out;
+}
+
+// A UTF-8 path for std::filesystem, whatever the 8-bit code page.
+inline fs::path FsPath(std::string_view utf8) {
+  return fs::path(std::u8string(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
+}
 
 // A temporary directory tree; paths are given relative to its root with "/".
 class TTempTree {
@@ -35,7 +49,7 @@ public:
     for (;;) {  // a fresh name: create_directory is false when it exists already
       const fs::path candidate = fs::temp_directory_path() / ("nolvex-fs-" + std::to_string(random()));
       if (fs::create_directory(candidate)) {
-        root_ = fs::canonical(candidate).generic_string();
+        root_ = NativeSeparators(fs::canonical(candidate).generic_string());
         break;
       }
     }
@@ -44,21 +58,23 @@ public:
   TTempTree& operator=(const TTempTree&) = delete;
   ~TTempTree() {
     std::error_code ignored;
-    fs::remove_all(root_, ignored);
+    fs::remove_all(FsPath(root_), ignored);
   }
 
   const std::string& Root() const { return root_; }
-  std::string Path(std::string_view rel) const { return rel.empty() ? root_ : root_ + "/" + std::string(rel); }
+  std::string Path(std::string_view rel) const {
+    return rel.empty() ? root_ : root_ + Platform::PathSeparator() + NativeSeparators(rel);
+  }
 
   void File(std::string_view rel, std::string_view content = "") const {
-    fs::create_directories(fs::path(Path(rel)).parent_path());
-    std::ofstream(Path(rel), std::ios::binary) << content;
+    fs::create_directories(FsPath(Path(rel)).parent_path());
+    std::ofstream(FsPath(Path(rel)), std::ios::binary) << content;
   }
-  void Dir(std::string_view rel) const { fs::create_directories(Path(rel)); }
+  void Dir(std::string_view rel) const { fs::create_directories(FsPath(Path(rel))); }
   // A symbolic link at rel whose target text is target (relative to the link's directory).
   void Link(std::string_view rel, std::string_view target) const {
-    fs::create_directories(fs::path(Path(rel)).parent_path());
-    fs::create_symlink(std::string(target), Path(rel));
+    fs::create_directories(FsPath(Path(rel)).parent_path());
+    fs::create_symlink(FsPath(target), FsPath(Path(rel)));
   }
   // False where FIFOs do not exist.
   bool Fifo(std::string_view rel) const {
@@ -69,13 +85,21 @@ public:
     return ::mkfifo(Path(rel).c_str(), 0600) == 0;
 #endif
   }
-  void Remove(std::string_view rel) const { fs::remove_all(Path(rel)); }
+  void Remove(std::string_view rel) const { fs::remove_all(FsPath(Path(rel))); }
 
-  // Names made relative to the root, order kept, so expectations stay short.
+  // Names made relative to the root, with "/", order kept, so expectations stay short.
   Brix::TStringArray Relative(const Brix::TStringArray& names) const {
     Brix::TStringArray out;
-    for (const std::string& n : names)
-      out.push_back(n.rfind(root_ + "/", 0) == 0 ? n.substr(root_.size() + 1) : "<outside>" + n);
+    const std::string prefix = root_ + Platform::PathSeparator();
+    for (const std::string& n : names) {
+      if (n.rfind(prefix, 0) != 0) {
+        out.push_back("<outside>" + n);
+        continue;
+      }
+      std::string rel = n.substr(prefix.size());
+      std::replace(rel.begin(), rel.end(), Platform::PathSeparator(), '/');
+      out.push_back(rel);
+    }
     return out;
   }
 
@@ -83,7 +107,8 @@ private:
   std::string root_;
 };
 
-// The OS's file system with faults on demand.
+// The OS's file system with faults on demand. Directories are named as shown: a listed
+// path's long-path marker (Windows) is left out of ListedDirs and of the lookups.
 class TFakeFileSystem : public Platform::TFileSystem {
 public:
   std::string CurrentDir;                 // returned by CurrentDirectory when set
@@ -103,7 +128,8 @@ public:
       status.Attributes |= extra->second;
     return status;
   }
-  bool ListDirectory(const std::string& dir, std::vector<Platform::TDirEntry>& entries) override {
+  bool ListDirectory(const std::string& listed, std::vector<Platform::TDirEntry>& entries) override {
+    const std::string dir = Brix::RemoveLongPathPrefix(listed);
     ListedDirs.push_back(dir);
     if (UnlistableDirs.count(dir) != 0) return false;
     const auto made = Listings.find(dir);
@@ -112,7 +138,7 @@ public:
       return true;
     }
     const std::size_t first = entries.size();
-    if (!native_.ListDirectory(dir, entries)) return false;
+    if (!native_.ListDirectory(listed, entries)) return false;
     if (ReverseListings) std::reverse(entries.begin() + static_cast<std::ptrdiff_t>(first), entries.end());
     return true;
   }
@@ -147,7 +173,8 @@ private:
   Platform::TFileSystem* previous_;
 };
 
-// Skips a test that needs POSIX links, FIFOs or "/" paths.
+// Skips a test that needs POSIX links, FIFOs, "/" paths or the program's own name order.
+// (Wine creates no links; Windows needs a privilege for them.)
 #define FSTEST_REQUIRE_POSIX()                                              \
   do {                                                                      \
     if (Platform::HasDrivePaths()) GTEST_SKIP() << "POSIX file system only"; \

@@ -36,8 +36,6 @@ TEST(DirWalkTest, LongPathMarker) {
 
 class DirWalkTreeTest : public ::testing::Test {
 protected:
-  void SetUp() override { FSTEST_REQUIRE_POSIX(); }
-
   TStringArray Walk(std::string_view mask, std::int32_t depth, bool acceptDirLinks = false,
                     bool acceptFileLinks = false, std::string_view rel = "", unsigned workers = 1) const {
     TStringArray names;
@@ -71,7 +69,9 @@ TEST_F(DirWalkTreeTest, DepthRules) {
   }
 }
 
+// The program's own order; Windows sorts by the OS's (its end-to-end tests check that).
 TEST_F(DirWalkTreeTest, OrderIsByNameNotByListing) {
+  FSTEST_REQUIRE_POSIX();
   for (const char* rel : {"Beta/x", "alpha/x", "a b/x", "a/x", "a/sub/x", "gamma/x", "zeta", "Zed", "yak", "ALPHA.txt",
                           "\xC3\x84" "c", "ab", "\xC3\xA4" "b", "Ab"})
     tree.File(rel);
@@ -131,6 +131,7 @@ TEST_F(DirWalkTreeTest, MalformedMaskRaisesWhereADirectoryExists) {
 }
 
 TEST_F(DirWalkTreeTest, LinksFollowTheSwitches) {
+  FSTEST_REQUIRE_POSIX();
   tree.File("real.txt");
   tree.File("dirreal/in.txt");
   tree.File("outside/far.txt");
@@ -158,6 +159,7 @@ TEST_F(DirWalkTreeTest, LinksFollowTheSwitches) {
 }
 
 TEST_F(DirWalkTreeTest, StartDirectoryThatIsALinkIsSearched) {
+  FSTEST_REQUIRE_POSIX();
   tree.File("target/x.txt");
   tree.File("target/sub/y.txt");
   tree.Link("start", "target");
@@ -183,10 +185,11 @@ TEST_F(DirWalkTreeTest, SpecialFilesAndDotEntriesAreNeverCollected) {
 TEST_F(DirWalkTreeTest, TrailingSeparatorAndRootGiveNoDoubledDelimiter) {
   tree.File("d/x");
   TStringArray names;
-  Brix::FindFiles("*", tree.Path("d") + "/", names, 0, false, false);
+  Brix::FindFiles("*", tree.Path("d") + Platform::PathSeparator(), names, 0, false, false);
   EXPECT_EQ(names, TStringArray{tree.Path("d/x")});
 
   // The root "/", listed through a made-up listing.
+  FSTEST_REQUIRE_POSIX();
   TFakeFileSystem fake;
   TFileSystemSwap swap(fake);
   using T = Platform::TFileType;
@@ -278,6 +281,7 @@ TEST_F(DirWalkTreeTest, CallbacksReportAndStop) {
 }
 
 TEST_F(DirWalkTreeTest, ConcurrentWalkGivesTheSameList) {
+  FSTEST_REQUIRE_POSIX();  // a link and the program's own order
   std::mt19937 random(20210920);
   const char* parts[] = {"a", "B", "c", "Äb", "ab", "A b", "z.txt", "Q", "file", "x"};
   TStringArray dirs = {""};

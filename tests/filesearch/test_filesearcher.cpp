@@ -75,7 +75,6 @@ TEST(TBrixFileSearcherTest, DefaultsAndClear) {
 class FileSearcherTreeTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    FSTEST_REQUIRE_POSIX();
     tree.File("a.txt", "abc");
     tree.File("b.txt");
     tree.File("sub/c.txt");
@@ -149,6 +148,7 @@ TEST_F(FileSearcherTreeTest, ItemsThatFindNothingSilently) {
 }
 
 TEST_F(FileSearcherTreeTest, StartDirectoryLinkIsSearchedLinksBelowFollowTheSwitch) {
+  FSTEST_REQUIRE_POSIX();
   tree.File("far/inner/x.txt");
   tree.Link("start", "sub");
   tree.Link("sub/lnk", "../far");

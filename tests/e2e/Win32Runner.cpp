@@ -1,0 +1,215 @@
+#include "tests/e2e/Win32Runner.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace E2EWin {
+
+namespace {
+
+constexpr DWORD TimeLimitMs = 60000;
+
+struct THandleCloser {
+  void operator()(HANDLE h) const noexcept {
+    if (h != nullptr && h != INVALID_HANDLE_VALUE) ::CloseHandle(h);
+  }
+};
+using THandle = std::unique_ptr<void, THandleCloser>;
+
+// A pipe whose read end stays here and whose write end the child inherits.
+void MakePipe(THandle& read, THandle& write) {
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  HANDLE r = nullptr, w = nullptr;
+  if (!::CreatePipe(&r, &w, &inherit, 1 << 16)) throw std::runtime_error("CreatePipe failed");
+  read.reset(r);
+  write.reset(w);
+  if (!::SetHandleInformation(r, HANDLE_FLAG_INHERIT, 0)) throw std::runtime_error("SetHandleInformation failed");
+}
+
+void ReadAll(HANDLE pipe, std::string& text) {
+  char buffer[4096];
+  DWORD got = 0;
+  while (::ReadFile(pipe, buffer, sizeof buffer, &got, nullptr) && got > 0) text.append(buffer, got);
+}
+
+std::wstring ModuleDirectory() {
+  std::wstring path(32768, L'\0');
+  const DWORD length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+  path.resize(length);
+  return path.substr(0, path.find_last_of(L'\\') + 1);
+}
+
+std::wstring FullPath(const std::wstring& path) {
+  const DWORD needed = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  std::wstring full(needed, L'\0');
+  const DWORD length = ::GetFullPathNameW(path.c_str(), needed, full.data(), nullptr);
+  full.resize(length);
+  return full;
+}
+
+std::wstring Native(std::string_view relative) {
+  std::wstring path = ToWide(relative);
+  for (wchar_t& c : path)
+    if (c == L'/') c = L'\\';
+  return path;
+}
+
+}  // namespace
+
+std::wstring ToWide(std::string_view text) {
+  if (text.empty()) return {};
+  const int size = static_cast<int>(text.size());
+  const int needed = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
+  std::wstring out(static_cast<std::size_t>(needed), L'\0');
+  ::MultiByteToWideChar(CP_UTF8, 0, text.data(), size, out.data(), needed);
+  return out;
+}
+
+std::string ToUtf8(std::wstring_view text) {
+  if (text.empty()) return {};
+  const int size = static_cast<int>(text.size());
+  const int needed = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<std::size_t>(needed), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, text.data(), size, out.data(), needed, nullptr, nullptr);
+  return out;
+}
+
+// NOLVEX_EXE_RELATIVE: the executable relative to this test's directory, set by the build.
+std::wstring NolvexPath() { return FullPath(ModuleDirectory() + Native(NOLVEX_EXE_RELATIVE)); }
+
+std::wstring QuoteArgument(std::wstring_view arg) {
+  if (!arg.empty() && arg.find_first_of(L" \t\n\v\"") == std::wstring_view::npos) return std::wstring(arg);
+  std::wstring out = L"\"";
+  std::size_t backslashes = 0;
+  for (const wchar_t c : arg) {
+    if (c == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    // Backslashes count double only before a quote (the typed one, escaped, or the closing one).
+    out.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+    backslashes = 0;
+    out.push_back(c);
+  }
+  out.append(2 * backslashes, L'\\');
+  out.push_back(L'"');
+  return out;
+}
+
+TRunResult RunNolvex(const std::vector<std::string>& args, const std::string& cwd) {
+  TRunResult result;
+  const std::wstring exe = NolvexPath();
+  std::wstring commandLine = QuoteArgument(exe);
+  for (const std::string& arg : args) commandLine += L" " + QuoteArgument(ToWide(arg));
+  result.CommandLine = ToUtf8(commandLine);
+  result.Describe = "cwd=" + cwd + "\ncommand line=" + result.CommandLine;
+
+  THandle outRead, outWrite, errRead, errWrite;
+  MakePipe(outRead, outWrite);
+  MakePipe(errRead, errWrite);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  // No standard input: INVALID_HANDLE_VALUE, since Wine hands a child given nullptr a console.
+  startup.hStdInput = INVALID_HANDLE_VALUE;
+  startup.hStdOutput = outWrite.get();
+  startup.hStdError = errWrite.get();
+  PROCESS_INFORMATION info{};
+  const std::wstring directory = ToWide(cwd);
+  if (!::CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                        directory.c_str(), &startup, &info))
+    throw std::runtime_error("CreateProcessW failed: " + std::to_string(::GetLastError()) + "\n" + result.Describe);
+  const THandle process(info.hProcess), thread(info.hThread);
+  outWrite.reset();  // only the child holds the write ends now: the reads end when it exits
+  errWrite.reset();
+  std::thread errReader(ReadAll, errRead.get(), std::ref(result.Err));
+  std::thread outReader(ReadAll, outRead.get(), std::ref(result.Out));
+  if (::WaitForSingleObject(process.get(), TimeLimitMs) != WAIT_OBJECT_0) {
+    result.TimedOut = true;
+    ::TerminateProcess(process.get(), 0xDEAD);
+    ::WaitForSingleObject(process.get(), INFINITE);
+  }
+  outReader.join();
+  errReader.join();
+  ::GetExitCodeProcess(process.get(), &result.ExitCode);
+  return result;
+}
+
+TTempTree::TTempTree() {
+  wchar_t base[MAX_PATH + 1];
+  if (::GetTempPathW(MAX_PATH + 1, base) == 0) throw std::runtime_error("GetTempPathW failed");
+  std::wstring root;
+  for (unsigned attempt = 0; root.empty(); ++attempt) {
+    if (attempt == 100) throw std::runtime_error("no fresh temporary directory");
+    const std::wstring candidate = std::wstring(base) + L"nolvex-e2e-" + std::to_wstring(::GetCurrentProcessId()) +
+                                   L"-" + std::to_wstring(::GetTickCount64()) + L"-" + std::to_wstring(attempt);
+    if (::CreateDirectoryW(candidate.c_str(), nullptr)) root = candidate;
+  }
+  // The long form: the names nolvex prints are built from the directory it is started in.
+  std::wstring longForm(32768, L'\0');
+  const DWORD length = ::GetLongPathNameW(root.c_str(), longForm.data(), static_cast<DWORD>(longForm.size()));
+  if (length > 0 && length < longForm.size()) root = longForm.substr(0, length);
+  root_ = ToUtf8(root);
+}
+
+TTempTree::~TTempTree() {
+  std::error_code ignored;
+  fs::remove_all(fs::path(L"\\\\?\\" + ToWide(root_)), ignored);
+}
+
+std::string TTempTree::File(std::string_view relative, std::string_view content) {
+  const std::wstring path = ToWide(root_) + L"\\" + Native(relative);
+  const std::size_t slash = path.find_last_of(L'\\');
+  std::error_code ec;
+  fs::create_directories(fs::path(path.substr(0, slash)), ec);
+  const HANDLE file =
+      ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot create " + ToUtf8(path));
+  DWORD written = 0;
+  const bool ok = ::WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written, nullptr) &&
+                  written == content.size();
+  ::CloseHandle(file);
+  if (!ok) throw std::runtime_error("cannot write " + ToUtf8(path));
+  return ToUtf8(path);
+}
+
+std::string TTempTree::Dir(std::string_view relative) {
+  const std::wstring path = ToWide(root_) + L"\\" + Native(relative);
+  fs::create_directories(fs::path(path));
+  return ToUtf8(path);
+}
+
+std::string TTempTree::Listing() const {
+  std::ostringstream s;
+  std::error_code ec;
+  const fs::path root(ToWide(root_));
+  for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    s << "  " << ToUtf8(fs::relative(it->path(), root).wstring()) << (it->is_directory(ec) ? "\\" : "") << "\n";
+  }
+  return s.str();
+}
+
+std::string Crlf(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 16);
+  for (const char c : text) {
+    if (c == '\n') out.push_back('\r');
+    out.push_back(c);
+  }
+  return out;
+}
+
+std::string MaskElapsed(std::string text) {
+  static const std::regex elapsed("Elapsed time: [0-9]{2,}:[0-9]{2}:[0-9]{2}\\.[0-9]{3}");
+  return std::regex_replace(text, elapsed, "Elapsed time: <time>");
+}
+
+}  // namespace E2EWin

@@ -1,0 +1,66 @@
+// tests/e2e/Win32Runner.h: runs the built nolvex.exe as a Windows user's shell would
+// (CreateProcessW with a command line, standard output and error on pipes) and captures the
+// bytes it writes; builds the fixture trees with the OS's own calls, never the code under test.
+// Windows only; under Wine as on Windows.
+#pragma once
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace E2EWin {
+
+struct TRunResult {
+  std::string Out;          // standard output, byte for byte
+  std::string Err;          // standard error
+  DWORD ExitCode = 0xFFFFFFFF;
+  bool TimedOut = false;    // killed after the time limit
+  std::string CommandLine;  // the command line the child was given (UTF-8)
+  std::string Describe;     // cwd and command line, for failure messages
+};
+
+// Full path of nolvex.exe (beside the build tree, found from this test's own path).
+std::wstring NolvexPath();
+
+// One argument as the start-up code's splitting (CommandLineToArgvW) gives it back: as it is
+// when it holds no space, tab or double quote and is not empty, else quoted with the
+// backslashes before a quote doubled.
+std::wstring QuoteArgument(std::wstring_view arg);
+
+// Runs nolvex.exe in cwd with the command line "exe" followed by the quoted arguments.
+TRunResult RunNolvex(const std::vector<std::string>& args, const std::string& cwd);
+
+// A fresh directory below the OS's temporary directory, removed with all it holds on
+// destruction. Relative paths may use "/" or "\\".
+class TTempTree {
+public:
+  TTempTree();
+  ~TTempTree();
+  TTempTree(const TTempTree&) = delete;
+  TTempTree& operator=(const TTempTree&) = delete;
+  // Full path in its long form ("C:\\users\\...\\nolvex-e2e-..."), UTF-8, no trailing "\\".
+  const std::string& Root() const { return root_; }
+  // Writes a file (parent directories created); its full path.
+  std::string File(std::string_view relative, std::string_view content);
+  std::string Dir(std::string_view relative);
+  // Every entry below the root, for failure messages.
+  std::string Listing() const;
+
+private:
+  std::string root_;
+};
+
+// UTF-8 <-> UTF-16 by the OS.
+std::wstring ToWide(std::string_view text);
+std::string ToUtf8(std::wstring_view text);
+
+// Every "\n" of text as "\r\n" (the expected texts are written with "\n").
+std::string Crlf(std::string_view text);
+// Replaces the variable part of "Elapsed time: 00:00:00.000" with "<time>".
+std::string MaskElapsed(std::string text);
+
+}  // namespace E2EWin

@@ -1,0 +1,213 @@
+// End-to-end on Windows: the real nolvex.exe on small trees, started with CreateProcessW on
+// pipes; whole outputs compared byte for byte (CR LF line ends, "\" in paths).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/e2e/Win32Runner.h"
+
+using E2EWin::Crlf;
+using E2EWin::MaskElapsed;
+using E2EWin::RunNolvex;
+using E2EWin::TRunResult;
+using E2EWin::TTempTree;
+
+namespace {
+
+// The expected texts are written with "\n" and compared after Crlf: a lone LF or a doubled
+// CR in the output fails the comparison.
+const std::string Banner =
+    "Nolvex 1.0 [Win 64-bit] (2021.09.20)\n"
+    "The program counts the lines of text in the given text files.\n"
+    "Nolvex contributors, https://github.com/nolvex/nolvex\n";
+
+const std::string Usage =
+    "\n"
+    "Usage: nolvex.exe FILES [-ifsl] [-idsl] [-r=[X]] [-s] [-h] [-V] [--github]\n"
+    "\n"
+    "Mandatory arguments to long options are mandatory for short options too.\n"
+    "Options are case-sensitive. Options in square brackets are optional.\n"
+    "All parameters that do not start with the \"-\" or \"/\" sign are treated as file names/masks.\n"
+    "Options and input files can be placed in any order, but -- (double dash)\n"
+    "indicates the end of parsing options and all subsequent parameters are treated as file names/masks.\n"
+    "\n"
+    "FILES - any combination of file names/masks.\n";
+
+const std::string Options =
+    "\n"
+    "Input/output:\n"
+    "  -ifsl, --ignore-file-symlinks  Ignore symbolic links to files.\n"
+    "  -idsl, --ignore-dir-symlinks  Ignore symbolic links to directories.\n"
+    "  -r,    --recurse-depth=[X]    Recurse subdirectories. X - recursion depth (def. X = 50)\n"
+    "  -s,    --silent               Only display a summary (no details).\n"
+    "\n"
+    "Info:\n"
+    "  -h, --help     Show this help.\n"
+    "  -V, --version  Show application version.\n"
+    "      --github   Opens source code repository on the GitHub.\n";
+
+const std::string TryHelp = "\nTry \"nolvex.exe --help for more info.\n";
+
+std::string Trace(const TRunResult& r, const TTempTree* tree = nullptr) {
+  std::string s = r.Describe + "\nexit=" + std::to_string(r.ExitCode) + (r.TimedOut ? " (timed out)" : "") +
+                  "\n--- stdout ---\n" + r.Out + "\n--- stderr ---\n" + r.Err;
+  if (tree != nullptr) s += "\n--- tree ---\n" + tree->Listing();
+  return s;
+}
+
+std::string FileBlock(int index, int count, const std::string& name, const std::string& size, long lines, long blank,
+                      long notBlank) {
+  return "Processing file " + std::to_string(index) + " / " + std::to_string(count) + ": " + name + "\nFile size: " +
+         size + "\nLines: " + std::to_string(lines) + "\nBlank lines: " + std::to_string(blank) +
+         "\nNot blank lines: " + std::to_string(notBlank) + "\n\n";
+}
+
+// The command line is the one the child was given: Windows (and Wine, for a child started by
+// a Windows process) hands it over unchanged.
+std::string Summary(const TRunResult& r, int files, const std::string& size, const std::string& lines,
+                    const std::string& blank, const std::string& notBlank) {
+  return "Command line: " + r.CommandLine + "\nProcessed files: " + std::to_string(files) + "\nTotal size: " + size +
+         "\nElapsed time: <time>\nAll lines: " + lines + "\nAll blank lines: " + blank +
+         "\nAll not blank lines: " + notBlank + " \n";
+}
+
+TEST(TNolvexWin32HelpTest, HelpScreenAndVersionAreExact) {
+  struct TCase {
+    std::vector<std::string> Args;
+    std::string Expected;
+  };
+  const std::string help = Crlf(Banner + Usage + Options);
+  const TCase cases[] = {
+      {{}, help},
+      {{"-h"}, help},
+      {{"/h"}, help},
+      {{"--help"}, help},
+      {{"-?"}, help},
+      {{"/?"}, help},
+      {{"a.txt", "--help", "-s"}, help},
+      {{"-V"}, Crlf(Banner)},
+      {{"/V"}, Crlf(Banner)},
+      {{"--version", "*.txt"}, Crlf(Banner)},
+  };
+  TTempTree tree;
+  for (const auto& c : cases) {
+    const TRunResult r = RunNolvex(c.Args, tree.Root());
+    SCOPED_TRACE(Trace(r));
+    EXPECT_EQ(r.Out, c.Expected);
+    EXPECT_EQ(r.Err, "");
+    EXPECT_EQ(r.ExitCode, 0U);
+  }
+}
+
+TEST(TNolvexWin32HelpTest, CommandLineErrorsExitWithTwo) {
+  struct TCase {
+    std::vector<std::string> Args;
+    std::string Expected;
+  };
+  const TCase cases[] = {
+      {{"-x", "*.txt"}, "x - Unregistered option  (Position: 1)\n" + Usage + TryHelp},
+      {{"/x", "*.txt", "/s=1"},
+       "x - Unregistered option  (Position: 1)\ns - Option does not accept value  (Position: 3)\n" + Usage + TryHelp},
+      {{"-v", "--help"}, "v - Unregistered option  (Position: 1)\n" + Usage + TryHelp},
+      {{"-s"}, "At least one file mask was expected!\n"},
+      {{"/s", "--"}, "At least one file mask was expected!\n"},
+      {{"*.txt", "-r=256"}, "The recursion depth should be an integer between 0 and 255.\n"},
+      {{"*.txt", "/r=abc"}, "The recursion depth should be an integer between 0 and 255.\n"},
+      {{"-r", "*.txt"}, "The recursion depth should be an integer between 0 and 255.\n"},
+  };
+  TTempTree tree;
+  tree.File("a.txt", "x\n");
+  for (const auto& c : cases) {
+    const TRunResult r = RunNolvex(c.Args, tree.Root());
+    SCOPED_TRACE(Trace(r));
+    EXPECT_EQ(r.Out, Crlf(c.Expected));
+    EXPECT_EQ(r.ExitCode, 2U);
+  }
+}
+
+TEST(TNolvexWin32RunTest, CountsFilesAndPrintsTheSummary) {
+  TTempTree tree;
+  tree.File("b.txt", "abc\r\n\r\n");  // 2 lines, 1 blank
+  tree.File("a.txt", "");
+  tree.File("sub/c.txt", "x\ny\nz");
+  tree.File("sub/d.log", "not matched\n");
+  const std::string root = tree.Root();
+
+  const TRunResult r = RunNolvex({"*.txt"}, root);
+  SCOPED_TRACE(Trace(r, &tree));
+  EXPECT_EQ(MaskElapsed(r.Out), Crlf("Files: 3\n" + FileBlock(1, 3, root + "\\a.txt", " 0 bytes", 0, 0, 0) +
+                                     FileBlock(2, 3, root + "\\b.txt", " 7 bytes", 2, 1, 1) +
+                                     FileBlock(3, 3, root + "\\sub\\c.txt", " 5 bytes", 3, 0, 3) +
+                                     Summary(r, 3, "12 bytes", "5", "1", "4")));
+  EXPECT_EQ(r.ExitCode, 0U);
+
+  // A mask with a directory part ("/" works as "\"), and the silent form.
+  const TRunResult silent = RunNolvex({"/s", "sub/*.TXT", "-r=0"}, root);
+  EXPECT_EQ(MaskElapsed(silent.Out), Crlf(Summary(silent, 1, " 5 bytes", "3", "0", "3"))) << Trace(silent, &tree);
+  EXPECT_EQ(silent.ExitCode, 0U);
+}
+
+TEST(TNolvexWin32RunTest, NothingFoundIsAHintAndExitsWithZero) {
+  TTempTree tree;
+  tree.File("a.txt", "x\n");
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"*.none"},
+                                               {"-s", "*.none"},
+                                               {"\"a.txt\""},  // the quotes are part of the argument
+                                               {"missing\\", "nodir\\*.txt"}}) {
+    const TRunResult r = RunNolvex(args, tree.Root());
+    SCOPED_TRACE(Trace(r, &tree));
+    EXPECT_EQ(r.Out, "No files found\r\n");
+    EXPECT_EQ(r.ExitCode, 0U);
+  }
+}
+
+TEST(TNolvexWin32RunTest, ArgumentsAfterTheMarkerAreMasks) {
+  TTempTree tree;
+  tree.File("a.txt", "1\n");
+  tree.File("-s", "1\n2\n");
+  tree.File("-r=0", "\n");
+  const std::string root = tree.Root();
+  const TRunResult r = RunNolvex({"a.txt", "--", "-s", "-r=0"}, root);
+  SCOPED_TRACE(Trace(r, &tree));
+  EXPECT_EQ(MaskElapsed(r.Out), Crlf("Files: 3\n" + FileBlock(1, 3, root + "\\a.txt", " 2 bytes", 1, 0, 1) +
+                                     FileBlock(2, 3, root + "\\-s", " 4 bytes", 2, 0, 2) +
+                                     FileBlock(3, 3, root + "\\-r=0", " 1 bytes", 1, 1, 0) +
+                                     Summary(r, 3, " 7 bytes", "4", "1", "3")));
+  EXPECT_EQ(r.ExitCode, 0U);
+}
+
+TEST(TNolvexWin32RunTest, MalformedMaskSetEndsTheRun) {
+  TTempTree tree;
+  tree.File("a.txt", "1\n");
+  const TRunResult r = RunNolvex({"report[1"}, tree.Root());
+  SCOPED_TRACE(Trace(r, &tree));
+  EXPECT_EQ(r.Out, "TMaskSetError: The char set in mask \"report[1\" is not valid!\r\n");
+  EXPECT_EQ(r.ExitCode, 1U);
+}
+
+// Directories and the files of one directory come in the OS's name order, case ignored
+// ("alpha" before "Beta"), whatever order the file system lists them in; a letter with a mark
+// sorts beside its base letter ("\u00E4x" between "alpha" and "Beta", "\u00E4b.txt" between
+// "a.txt" and "B.txt", where code point order would put both after "z").
+TEST(TNolvexWin32RunTest, DirectoriesAndFilesComeInNameOrder) {
+  TTempTree tree;
+  const char* files[] = {"Beta/f.txt",  "zeta.txt",        "alpha/f.txt", "B.txt",
+                         "\xC3\xA4x/f.txt", "a.txt",           "alpha/Z.txt", "alpha/sub/f.txt",
+                         "alpha/y.txt", ("\xC3\xA4" "b.txt")};
+  for (const char* f : files) tree.File(f, "1\n");
+  const std::string root = tree.Root();
+  const char* expected[] = {"a.txt",        ("\xC3\xA4" "b.txt"), "B.txt",
+                            "zeta.txt",     "alpha\\f.txt",        "alpha\\y.txt",
+                            "alpha\\Z.txt", "alpha\\sub\\f.txt",   "\xC3\xA4x\\f.txt",
+                            "Beta\\f.txt"};
+  const TRunResult r = RunNolvex({"*.txt"}, root);
+  SCOPED_TRACE(Trace(r, &tree));
+  std::string blocks = "Files: 10\n";
+  int index = 0;
+  for (const char* name : expected) blocks += FileBlock(++index, 10, root + "\\" + name, " 2 bytes", 1, 0, 1);
+  EXPECT_EQ(MaskElapsed(r.Out), Crlf(blocks + Summary(r, 10, "20 bytes", "10", "0", "10")));
+  EXPECT_EQ(r.ExitCode, 0U);
+}
+
+}  // namespace
