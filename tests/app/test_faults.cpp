@@ -1,0 +1,381 @@
+// Fault injection through the platform layer: the whole program runs in-process over a real
+// temporary tree while a file-system double makes chosen paths fail the way disks and
+// races do. The whole output and the exit code are compared:
+//   a file gone (or turned into a directory) after the search   skipped, exit 0
+//   a file that cannot be opened                                its error line, exit 1
+//   a read that fails half-way (one thread or split)            its error line, exit 1, no count
+//   a directory whose listing fails                             contributes nothing, exit 0
+//   short reads                                                 the same counts as whole ones
+//   standard output failing half-way                            one message on stderr, exit 1
+// The program counts files ahead of the printer on several threads, so the double is
+// called from all of them; files before a failing one are printed, none after it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <random>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/Nolvex.App.h"
+#include "console/Brix.Console.h"
+#include "console/Brix.Output.h"
+#include "platform/Platform.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+enum class TInjectedFault {
+  ifVanished,          // listed, then gone: lookups and opens say ENOENT
+  ifBecameDirectory,   // listed as a file, then opened and looked up as a directory
+  ifOpenFails,         // exists, but opening it is refused
+  ifReadFailsHalfWay,  // opens; the reads return the first half, then fail
+  ifListFails,         // a directory whose listing cannot be started
+  ifShortReads,        // every read returns at most a few bytes
+};
+
+constexpr std::string_view NoSuchFile = "No such file or directory";
+constexpr std::string_view IsADirectory = "Is a directory";
+constexpr std::string_view Refused = "Permission denied";
+constexpr std::string_view IoError = "Input/output error";
+constexpr std::string_view DiskFull = "No space left on device";
+
+// A file of the OS whose reads are cut short or fail from an offset on.
+class TFaultyReadFile final : public Platform::TReadFile {
+public:
+  TFaultyReadFile(std::unique_ptr<Platform::TReadFile> file, std::int64_t failAt, std::size_t maxRead,
+                  std::function<void()> onFailure)
+      : file_(std::move(file)), failAt_(failAt), maxRead_(maxRead), onFailure_(std::move(onFailure)) {}
+
+  std::int64_t Read(void* buffer, std::size_t size, std::string& reason) override {
+    const std::int64_t got = ReadAt(buffer, size, position_, reason);
+    if (got > 0) position_ += got;
+    return got;
+  }
+  std::int64_t ReadAt(void* buffer, std::size_t size, std::int64_t offset, std::string& reason) override {
+    if (failAt_ >= 0) {
+      if (offset >= failAt_) {
+        onFailure_();
+        reason = IoError;
+        return -1;
+      }
+      size = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(size), failAt_ - offset));
+    }
+    return file_->ReadAt(buffer, std::min(size, maxRead_), offset, reason);
+  }
+  std::int64_t Size() override { return file_->Size(); }
+
+private:
+  std::unique_ptr<Platform::TReadFile> file_;
+  std::int64_t failAt_;  // -1: never
+  std::size_t maxRead_;
+  std::int64_t position_ = 0;
+  std::function<void()> onFailure_;
+};
+
+// The OS's file system with faults at chosen paths; safe to call from several threads.
+// Records which faults the run actually met, so that no case passes without its fault.
+class TFaultyFileSystem final : public Platform::TFileSystem {
+public:
+  void Inject(const std::string& path, TInjectedFault fault) { faults_[path] = fault; }
+  // The most a short read returns.
+  void SetShortRead(std::size_t bytes) { shortRead_ = bytes; }
+  std::set<std::string> Met() const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return met_;
+  }
+
+  Platform::TFileStatus GetStatus(const std::string& path, bool followLink) override {
+    const auto fault = FaultAt(path, {TInjectedFault::ifVanished, TInjectedFault::ifBecameDirectory});
+    if (!fault) return native_.GetStatus(path, followLink);
+    Platform::TFileStatus status;
+    if (fault == TInjectedFault::ifVanished) {
+      status.ErrorCode = ENOENT;
+    } else {
+      status.Type = Platform::TFileType::ftDirectory;
+      status.Attributes = Platform::AttrDirectory;
+    }
+    return status;
+  }
+
+  bool ListDirectory(const std::string& dir, std::vector<Platform::TDirEntry>& entries) override {
+    if (FaultAt(dir, {TInjectedFault::ifListFails})) return false;
+    return native_.ListDirectory(dir, entries);
+  }
+
+  std::unique_ptr<Platform::TReadFile> OpenRead(const std::string& path, std::string& reason) override {
+    const auto fault = FaultAt(path, {TInjectedFault::ifVanished, TInjectedFault::ifBecameDirectory,
+                                      TInjectedFault::ifOpenFails, TInjectedFault::ifReadFailsHalfWay,
+                                      TInjectedFault::ifShortReads});
+    if (fault == TInjectedFault::ifVanished || fault == TInjectedFault::ifBecameDirectory ||
+        fault == TInjectedFault::ifOpenFails) {
+      reason = fault == TInjectedFault::ifVanished ? NoSuchFile
+               : fault == TInjectedFault::ifOpenFails ? Refused
+                                                      : IsADirectory;
+      return nullptr;
+    }
+    auto file = native_.OpenRead(path, reason);
+    if (!file || !fault) return file;
+    const std::int64_t failAt = fault == TInjectedFault::ifReadFailsHalfWay ? file->Size() / 2 : -1;
+    const std::size_t maxRead = fault == TInjectedFault::ifShortReads ? shortRead_ : SIZE_MAX;
+    return std::make_unique<TFaultyReadFile>(std::move(file), failAt, maxRead, [this, path] { Record(path); });
+  }
+
+  std::int64_t QuerySizeWithoutReading(const std::string& path) override {
+    return native_.QuerySizeWithoutReading(path);
+  }
+  std::string CurrentDirectory() override { return native_.CurrentDirectory(); }
+
+private:
+  // The fault injected at path when it is one of kinds; recorded as met unless it only
+  // shows in later reads (those record themselves when they fail).
+  std::optional<TInjectedFault> FaultAt(const std::string& path, std::initializer_list<TInjectedFault> kinds) {
+    const auto it = faults_.find(path);
+    if (it == faults_.end() || std::find(kinds.begin(), kinds.end(), it->second) == kinds.end()) return std::nullopt;
+    if (it->second != TInjectedFault::ifReadFailsHalfWay) Record(path);
+    return it->second;
+  }
+  void Record(const std::string& path) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    met_.insert(path);
+  }
+
+  Platform::TFileSystem& native_ = Platform::NativeFileSystem();
+  std::map<std::string, TInjectedFault> faults_;  // filled before the run, read-only during it
+  std::size_t shortRead_ = 7;
+  mutable std::mutex mutex_;
+  std::set<std::string> met_;
+};
+
+// Installs a file system for the life of the object.
+class TInstalledFileSystem {
+public:
+  explicit TInstalledFileSystem(Platform::TFileSystem& fs) { Platform::SetFileSystem(&fs); }
+  ~TInstalledFileSystem() { Platform::SetFileSystem(nullptr); }
+  TInstalledFileSystem(const TInstalledFileSystem&) = delete;
+  TInstalledFileSystem& operator=(const TInstalledFileSystem&) = delete;
+};
+
+struct TRun {
+  std::string Out;
+  std::string Err;
+  int ExitCode = -1;
+};
+
+// Runs the program as "nolvex ARGS" with standard output captured, or handed to sink.
+TRun RunInProcess(const std::vector<std::string>& args, Brix::TWriteSink sink = {}) {
+  std::vector<std::string> store{"nolvex"};
+  store.insert(store.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& arg : store) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+
+  TRun run;
+  testing::internal::CaptureStderr();
+  {
+    Brix::TConsoleCapture capture(false);
+    const bool ownSink = static_cast<bool>(sink);
+    if (ownSink) sink = Brix::StdOutput().SetSink(std::move(sink));
+    run.ExitCode = Nolvex::RunProgram(static_cast<int>(store.size()), argv.data());
+    if (ownSink) Brix::StdOutput().SetSink(std::move(sink));
+    run.Out = capture.Take();
+  }
+  run.Err = testing::internal::GetCapturedStderr();
+  return run;
+}
+
+// An output that takes budget bytes into accepted, then fails as a full disk does.
+Brix::TWriteSink FullDiskAfter(std::size_t budget, std::string& accepted) {
+  return [budget, &accepted](std::string_view data, std::string& reason) mutable {
+    if (data.size() > budget) {
+      reason = DiskFull;
+      return Platform::TWriteResult::wrFailed;
+    }
+    budget -= data.size();
+    accepted.append(data);
+    return Platform::TWriteResult::wrOk;
+  };
+}
+
+std::string MaskElapsed(const std::string& text) {
+  static const std::regex elapsed("Elapsed time: [0-9]{2,}:[0-9]{2}:[0-9]{2}\\.[0-9]{3}");
+  return std::regex_replace(text, elapsed, "Elapsed time: <time>");
+}
+
+// A fresh temporary directory with a few small files, removed afterwards.
+class TFaultTreeTest : public testing::Test {
+protected:
+  void SetUp() override {
+    std::random_device random;
+    do root_ = (fs::temp_directory_path() / ("nolvex-faults-" + std::to_string(random()))).string();
+    while (!fs::create_directory(root_));
+    root_ = fs::canonical(root_).string();
+    File("a.txt", "1\n");       // 1 line
+    File("b.txt", "2\n\n");     // 2 lines, 1 blank
+    File("c.txt", "3");         // 1 line without a line end
+    File("sub/d.txt", "4\r\n4\r\n4\r\n");  // 3 lines
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+  }
+
+  void File(const std::string& rel, const std::string& content) const {
+    fs::create_directories(fs::path(Path(rel)).parent_path());
+    std::ofstream(Path(rel), std::ios::binary) << content;
+  }
+  std::string Path(const std::string& rel) const { return rel.empty() ? root_ : root_ + "/" + rel; }
+  std::string Mask() const { return root_ + "/*.txt"; }
+
+  std::string Block(int index, int count, const std::string& rel, const std::string& size, int lines,
+                    int blank) const {
+    return Processing(index, count, rel) + "File size: " + size + "\nLines: " + std::to_string(lines) +
+           "\nBlank lines: " + std::to_string(blank) + "\nNot blank lines: " + std::to_string(lines - blank) + "\n\n";
+  }
+  std::string Processing(int index, int count, const std::string& rel) const {
+    return "Processing file " + std::to_string(index) + " / " + std::to_string(count) + ": " + Path(rel) + "\n";
+  }
+  std::string Summary(int files, const std::string& size, int lines, int blank) const {
+    return "Command line: nolvex '" + Mask() + "'\nProcessed files: " + std::to_string(files) + "\nTotal size: " +
+           size + "\nElapsed time: <time>\nAll lines: " + std::to_string(lines) + "\nAll blank lines: " +
+           std::to_string(blank) + "\nAll not blank lines: " + std::to_string(lines - blank) + " \n";
+  }
+
+  std::string root_;
+};
+
+TEST_F(TFaultTreeTest, EachFaultGivesTheDocumentedOutputAndExitCode) {
+  const std::string a = Block(1, 4, "a.txt", " 2 bytes", 1, 0);
+  const std::string b = Block(2, 4, "b.txt", " 3 bytes", 2, 1);
+  const std::string c = Block(3, 4, "c.txt", " 1 bytes", 1, 0);
+  const std::string d = Block(4, 4, "sub/d.txt", " 9 bytes", 3, 0);
+  struct TCase {
+    const char* Name;
+    std::vector<std::string> Paths;  // relative to the root; "" is the root itself
+    TInjectedFault Fault;
+    bool Silent;
+    std::string Expected;
+    int ExitCode;
+  };
+  const TCase cases[] = {
+      {"no fault", {}, TInjectedFault::ifVanished, false,
+       "Files: 4\n" + a + b + c + d + Summary(4, "15 bytes", 7, 1), 0},
+      {"vanished after the search", {"b.txt"}, TInjectedFault::ifVanished, false,
+       "Files: 4\n" + a + c + d + Summary(3, "12 bytes", 5, 0), 0},
+      {"a directory by now", {"c.txt"}, TInjectedFault::ifBecameDirectory, false,
+       "Files: 4\n" + a + b + d + Summary(3, "14 bytes", 6, 1), 0},
+      {"open refused", {"b.txt"}, TInjectedFault::ifOpenFails, false,
+       "Files: 4\n" + a + Processing(2, 4, "b.txt") + "TFileOpenError: Unable to open file \"" + Path("b.txt") +
+           "\": Permission denied\n", 1},
+      {"open refused, silent", {"a.txt"}, TInjectedFault::ifOpenFails, true,
+       "TFileOpenError: Unable to open file \"" + Path("a.txt") + "\": Permission denied\n", 1},
+      {"read fails half-way", {"sub/d.txt"}, TInjectedFault::ifReadFailsHalfWay, false,
+       "Files: 4\n" + a + b + c + Processing(4, 4, "sub/d.txt") + "TFileReadError: Unable to read file \"" +
+           Path("sub/d.txt") + "\": Input/output error\n", 1},
+      {"read fails half-way in the first file", {"a.txt"}, TInjectedFault::ifReadFailsHalfWay, false,
+       "Files: 4\n" + Processing(1, 4, "a.txt") + "TFileReadError: Unable to read file \"" + Path("a.txt") +
+           "\": Input/output error\n", 1},
+      {"subdirectory not listable", {"sub"}, TInjectedFault::ifListFails, false,
+       "Files: 3\n" + Block(1, 3, "a.txt", " 2 bytes", 1, 0) + Block(2, 3, "b.txt", " 3 bytes", 2, 1) +
+           Block(3, 3, "c.txt", " 1 bytes", 1, 0) + Summary(3, " 6 bytes", 4, 1), 0},
+      {"start directory not listable", {""}, TInjectedFault::ifListFails, false, "No files found\n", 0},
+      {"short reads", {"a.txt", "b.txt", "c.txt", "sub/d.txt"}, TInjectedFault::ifShortReads, false,
+       "Files: 4\n" + a + b + c + d + Summary(4, "15 bytes", 7, 1), 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TFaultyFileSystem faulty;
+    for (const std::string& rel : c.Paths) faulty.Inject(Path(rel), c.Fault);
+    std::vector<std::string> args{Mask()};
+    if (c.Silent) args.insert(args.begin(), "-s");
+    TRun run;
+    {
+      const TInstalledFileSystem installed(faulty);
+      run = RunInProcess(args);
+    }
+    EXPECT_EQ(MaskElapsed(run.Out), c.Expected);
+    EXPECT_EQ(run.ExitCode, c.ExitCode);
+    EXPECT_EQ(run.Err, "");
+    std::set<std::string> wanted;
+    for (const std::string& rel : c.Paths) wanted.insert(Path(rel));
+    EXPECT_EQ(faulty.Met(), wanted) << "a fault the run never met";
+  }
+}
+
+// A file big enough to be counted by several threads at once: a read failing in one of
+// them must still end the run with the error, never with the counts of the other ranges.
+TEST_F(TFaultTreeTest, ReadFailureInASplitCountIsAnError) {
+  constexpr int lines = 270000;  // of 64 bytes: 17.3 MB
+  static_assert(std::int64_t{lines} * 64 >= Nolvex::DefaultMinSplitSize);
+  const std::string big = Path("big.txt");
+  {
+    std::ofstream out(big, std::ios::binary);
+    const std::string line(63, 'x');
+    for (int i = 0; i < lines; ++i) out << line << '\n';
+  }
+  for (const TInjectedFault fault : {TInjectedFault::ifReadFailsHalfWay, TInjectedFault::ifShortReads}) {
+    TFaultyFileSystem faulty;
+    faulty.Inject(big, fault);
+    faulty.SetShortRead(4093);
+    TRun run;
+    {
+      const TInstalledFileSystem installed(faulty);
+      run = RunInProcess({"-s", "-r=0", big});
+    }
+    EXPECT_EQ(faulty.Met(), std::set<std::string>{big});
+    if (fault == TInjectedFault::ifReadFailsHalfWay) {
+      EXPECT_EQ(run.Out, "TFileReadError: Unable to read file \"" + big + "\": Input/output error\n");
+      EXPECT_EQ(run.ExitCode, 1);
+    } else {
+      EXPECT_NE(run.Out.find("\nAll lines: 270 000\nAll blank lines: 0\n"), std::string::npos) << run.Out;
+      EXPECT_EQ(run.ExitCode, 0);
+    }
+  }
+}
+
+// A full disk after part of the output: the rest is not written, one message goes to
+// standard error and the exit code is 1, also when a count had already failed.
+TEST_F(TFaultTreeTest, OutputFailingHalfWayIsReportedOnStandardError) {
+  std::string accepted;
+  const TRun full = RunInProcess({Mask()}, FullDiskAfter(0, accepted));
+  EXPECT_EQ(accepted, "");
+  EXPECT_EQ(full.Err, "nolvex: write error: No space left on device\n");
+  EXPECT_EQ(full.ExitCode, 1);
+
+  // The output buffer holds 64 KiB: enough files to need several writes, the second fails.
+  for (int i = 0; i < 600; ++i) File("many/f" + std::to_string(1000 + i) + ".txt", "x\n");
+  const TRun half = RunInProcess({Mask()}, FullDiskAfter(Brix::TOutputWriter::DefaultCapacity, accepted));
+  EXPECT_GT(accepted.size(), 0u) << "the first write should have gone through";
+  EXPECT_EQ(half.Err, "nolvex: write error: No space left on device\n");
+  EXPECT_EQ(half.ExitCode, 1);
+
+  TFaultyFileSystem faulty;
+  faulty.Inject(Path("a.txt"), TInjectedFault::ifOpenFails);
+  const TInstalledFileSystem installed(faulty);
+  const TRun both = RunInProcess({Mask()}, FullDiskAfter(0, accepted));
+  EXPECT_EQ(both.Err, "nolvex: write error: No space left on device\n");
+  EXPECT_EQ(both.ExitCode, 1);
+}
+
+// A broken pipe ends the run quietly, yet never as a success.
+TEST_F(TFaultTreeTest, BrokenPipeEndsQuietly) {
+  const TRun run = RunInProcess({Mask()}, [](std::string_view, std::string& reason) {
+    reason = "Broken pipe";
+    return Platform::TWriteResult::wrBrokenPipe;
+  });
+  EXPECT_EQ(run.Err, "");
+  EXPECT_EQ(run.ExitCode, 1);
+}
+
+}  // namespace

@@ -1,0 +1,292 @@
+// End-to-end runs on hostile trees: symbolic-link loops, a tree deeper than the recursion
+// limit and one deeper than PATH_MAX, names holding every awkward byte, 100 000 entries in
+// one directory, and special files named like the mask. Every run must end by itself (no
+// hang, no signal) with the documented result:
+//   link loops                 links are neither files nor descended into; a start directory
+//                              that loops does not exist
+//   300 levels, -r=255         levels 0 to 255 are searched
+//   paths past PATH_MAX        a directory too long to list contributes nothing; the files of
+//                              one that can be listed are counted, even where their own full
+//                              name is past PATH_MAX (they are opened relative to it)
+//   awkward names              found, shown byte for byte, quoted on the summary's command line
+//   FIFO, socket, device       never listed, never opened
+#include <gtest/gtest.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/Runner.h"
+
+namespace fs = std::filesystem;
+using E2E::RunNolvex;
+using E2E::TRunResult;
+
+namespace {
+
+std::string Trace(const TRunResult& r) {
+  const std::string out = r.Out.size() > 4000 ? r.Out.substr(0, 2000) + "\n[...]\n" + r.Out.substr(r.Out.size() - 2000) : r.Out;
+  return r.Describe + "\nexit=" + std::to_string(r.ExitCode) + " signal=" + std::to_string(r.Signal) +
+         "\n--- stdout ---\n" + out + "\n--- stderr ---\n" + r.Err;
+}
+
+// The value after "LABEL: " on the first line that starts with it; "<none>" without one.
+std::string Field(const std::string& out, const std::string& label) {
+  const std::string key = label + ": ";
+  const std::size_t at = out.rfind(key, 0) == 0 ? 0 : out.find("\n" + key);
+  if (at == std::string::npos) return "<none>";
+  const std::size_t from = out.find(key, at) + key.size();
+  return out.substr(from, out.find('\n', from) - from);
+}
+
+// " 7 bytes", "12 bytes": sizes below 10 get a leading blank.
+std::string Bytes(int size) { return (size < 10 ? " " : "") + std::to_string(size) + " bytes"; }
+
+std::string Block(int index, int count, const std::string& name, const std::string& size, int lines, int blank) {
+  return "Processing file " + std::to_string(index) + " / " + std::to_string(count) + ": " + name +
+         "\nFile size: " + size + "\nLines: " + std::to_string(lines) + "\nBlank lines: " + std::to_string(blank) +
+         "\nNot blank lines: " + std::to_string(lines - blank) + "\n\n";
+}
+
+std::string Summary(const std::string& args, int files, const std::string& size, int lines, int blank) {
+  return "Command line: " + E2E::NolvexPath() + " " + args + "\nProcessed files: " + std::to_string(files) +
+         "\nTotal size: " + size + "\nElapsed time: <time>\nAll lines: " + std::to_string(lines) +
+         "\nAll blank lines: " + std::to_string(blank) + "\nAll not blank lines: " + std::to_string(lines - blank) +
+         " \n";
+}
+
+void ExpectCleanEnd(const TRunResult& r, int exitCode = 0) {
+  EXPECT_EQ(r.Signal, 0);
+  EXPECT_EQ(r.ExitCode, exitCode);
+  EXPECT_EQ(r.Err, "");
+}
+
+// Builds levels nested directories named name below root, with f.txt ("x\n") in root and in
+// each of them, by descriptors: a full path past PATH_MAX cannot be used.
+void MakeDeepTree(const fs::path& root, const std::string& name, int levels) {
+  int dir = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(dir, 0);
+  for (int level = 0; level <= levels; ++level) {
+    const int file = ::openat(dir, "f.txt", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(file, 0);
+    ASSERT_EQ(::write(file, "x\n", 2), 2);
+    ::close(file);
+    if (level == levels) break;
+    ASSERT_EQ(::mkdirat(dir, name.c_str(), 0755), 0);
+    const int next = ::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ::close(dir);
+    ASSERT_GE(next, 0);
+    dir = next;
+  }
+  ::close(dir);
+}
+
+// Removes name below the directory parent, whatever the depth of the tree under it.
+void RemoveAt(int parent, const char* name) {
+  if (::unlinkat(parent, name, 0) == 0) return;
+  const int fd = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return;
+  DIR* dir = ::fdopendir(fd);
+  if (dir == nullptr) {
+    ::close(fd);
+    return;
+  }
+  std::vector<std::string> names;
+  while (const dirent* entry = ::readdir(dir))
+    if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) names.push_back(entry->d_name);
+  for (const std::string& child : names) RemoveAt(::dirfd(dir), child.c_str());
+  ::closedir(dir);
+  ::unlinkat(parent, name, AT_REMOVEDIR);
+}
+
+TEST(THostileTreeTest, LinkLoopsAreNeitherFollowedNorFatal) {
+  E2E::TTempTree tree;
+  tree.File("loop/a.txt", "1\n");
+  fs::create_directory_symlink(".", tree.Root() / "loop/self");
+  fs::create_directory_symlink("..", tree.Root() / "loop/up");
+  fs::create_symlink("l2", tree.Root() / "l1");  // l1 -> l2 -> l1
+  fs::create_symlink("l1", tree.Root() / "l2");
+  fs::create_symlink("../l1", tree.Root() / "loop/b.txt");  // a looping link named like the mask
+  const std::string root = tree.Root().string();
+
+  const TRunResult all = RunNolvex({"-s", "*.txt"}, tree.Root());
+  SCOPED_TRACE(Trace(all));  // no tree listing: it would follow the loop
+  ExpectCleanEnd(all);
+  EXPECT_EQ(Field(all.Out, "Processed files"), "1");
+
+  // The start directory is searched even through links, and named as given.
+  const TRunResult through = RunNolvex({"-r=0", "loop/self/up/loop/self/*.txt"}, tree.Root());
+  ExpectCleanEnd(through);
+  EXPECT_EQ(E2E::MaskElapsed(through.Out),
+            "Files: 1\n" + Block(1, 1, root + "/loop/self/up/loop/self/a.txt", " 2 bytes", 1, 0) +
+                Summary("-r=0 'loop/self/up/loop/self/*.txt'", 1, " 2 bytes", 1, 0))
+      << Trace(through);
+
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"l1/*.txt"}, {"l1"}, {"-r=0", "loop/b.txt"}}) {
+    const TRunResult none = RunNolvex(args, tree.Root());
+    ExpectCleanEnd(none);
+    EXPECT_EQ(none.Out, "No files found\n") << Trace(none);
+  }
+}
+
+TEST(THostileTreeTest, DeepTreeIsSearchedDownToTheDepthGiven) {
+  E2E::TTempTree tree;
+  MakeDeepTree(tree.Root(), "d", 300);
+  struct TCase { std::vector<std::string> Args; const char* Files; };
+  const TCase cases[] = {
+      {{"-s", "-r=255", "*.txt"}, "256"},
+      {{"-s", "*.txt"}, "51"},  // the default depth, 50
+      {{"-s", "-r=0", "*.txt"}, "1"},
+  };
+  for (const TCase& c : cases) {
+    const TRunResult r = RunNolvex(c.Args, tree.Root());
+    SCOPED_TRACE(Trace(r));
+    ExpectCleanEnd(r);
+    EXPECT_EQ(Field(r.Out, "Processed files"), c.Files);
+    EXPECT_EQ(Field(r.Out, "All lines"), c.Files);
+  }
+  RemoveAt(AT_FDCWD, (tree.Root() / "d").c_str());
+}
+
+TEST(THostileTreeTest, PathsPastPathMaxContributeNothing) {
+  E2E::TTempTree tree;
+  constexpr int levels = 300;
+  const std::size_t rootSize = tree.Root().string().size();
+  const std::size_t fileSize = std::strlen("/f.txt");
+  // The OS takes a path of at most PATH_MAX - 1 bytes. Levels of 30 to 60 bytes end the
+  // tree's reach near level 100; the length is chosen so that the last directory that can
+  // be listed holds a file whose own full name is already too long.
+  std::size_t step = 30;
+  auto lastListable = [&] { return (PATH_MAX - 1 - rootSize) / step; };
+  while (rootSize + lastListable() * step + fileSize < PATH_MAX) ++step;
+  ASSERT_LE(step, 60u);
+  const std::string name(step - 1, 'd');
+  MakeDeepTree(tree.Root(), name, levels);
+  const int listable = static_cast<int>(lastListable()) + 1;  // levels 0 .. lastListable
+
+  const TRunResult r = RunNolvex({"-r=255", "*.txt"}, tree.Root());
+  SCOPED_TRACE(Trace(r));
+  ExpectCleanEnd(r);
+  EXPECT_EQ(Field(r.Out, "Files"), std::to_string(listable));
+  EXPECT_EQ(Field(r.Out, "Processed files"), std::to_string(listable));
+  EXPECT_EQ(Field(r.Out, "All lines"), std::to_string(listable));
+  RemoveAt(AT_FDCWD, (tree.Root() / name).c_str());
+}
+
+TEST(THostileTreeTest, AwkwardNamesAreFoundShownAndQuotedAsTheyAre) {
+  E2E::TTempTree tree;
+  // In the walk's order: case-insensitive code point order of the names.
+  const std::vector<std::string> names = {
+      " sp .txt", "-dash.txt", "<color=red>x.txt", "[ab].txt", "a b.txt", "back\\slash.txt",
+      "bad\xff\xfe.txt", "co:lon.txt", "it's.txt", "new\nline.txt",
+  };
+  for (std::size_t i = 0; i < names.size(); ++i) tree.File("n/" + names[i], std::string(i + 1, '\n'));
+  const std::string dir = (tree.Root() / "n").string();
+  const int count = static_cast<int>(names.size());
+
+  std::string expected = "Files: " + std::to_string(count) + "\n";
+  int lines = 0;
+  for (int i = 0; i < count; ++i) {
+    expected += Block(i + 1, count, dir + "/" + names[i], Bytes(i + 1), i + 1, i + 1);
+    lines += i + 1;
+  }
+  const TRunResult all = RunNolvex({"-r=0", "*"}, tree.Root() / "n");
+  SCOPED_TRACE(Trace(all) + "\n--- tree ---\n" + tree.Listing());
+  ExpectCleanEnd(all);
+  EXPECT_EQ(E2E::MaskElapsed(all.Out), expected + Summary("-r=0 '*'", count, "55 bytes", lines, lines));
+
+  // Named one by one after "--": each name is its own mask; "[[]" is the set holding "[".
+  const TRunResult named = RunNolvex({"-r=0", "--", "-dash.txt", "[[]ab].txt", "back\\slash.txt", "bad\xff\xfe.txt",
+                                      "co:lon.txt", "it's.txt", "new\nline.txt"},
+                                     tree.Root() / "n");
+  ExpectCleanEnd(named);
+  const int order[] = {1, 3, 5, 6, 7, 8, 9};
+  expected = "Files: 7\n";
+  lines = 0;
+  for (int i = 0; i < 7; ++i) {
+    const int n = order[i];
+    expected += Block(i + 1, 7, dir + "/" + names[n], Bytes(n + 1), n + 1, n + 1);
+    lines += n + 1;
+  }
+  EXPECT_EQ(E2E::MaskElapsed(named.Out),
+            expected + Summary("-r=0 -- -dash.txt '[[]ab].txt' 'back\\slash.txt' 'bad\xff\xfe.txt' co:lon.txt "
+                               "'it'\\''s.txt' 'new\nline.txt'",
+                               7, "46 bytes", lines, lines))
+      << Trace(named);
+
+  // Masks are trimmed, so a name with a leading blank is found only by a wildcard.
+  const TRunResult blank = RunNolvex({"-r=0", " sp .txt"}, tree.Root() / "n");
+  ExpectCleanEnd(blank);
+  EXPECT_EQ(blank.Out, "No files found\n") << Trace(blank);
+}
+
+TEST(THostileTreeTest, HundredThousandEntriesInOneDirectory) {
+  E2E::TTempTree tree;
+  // Hard links to two files outside the directory: an entry costs no inode, which halves
+  // the time to build it.
+  tree.File("one", "x\n");
+  tree.File("empty", "");
+  const fs::path dir = tree.Dir("big");
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  char name[32];
+  for (int i = 0; i < 100000; ++i) {
+    const bool text = i % 2 == 0;
+    std::snprintf(name, sizeof name, text ? "f%06d.txt" : "g%06d.dat", i);
+    ASSERT_EQ(::linkat(AT_FDCWD, (tree.Root() / (text ? "one" : "empty")).c_str(), fd, name, 0), 0) << name;
+  }
+  ::close(fd);
+
+  struct TCase { std::vector<std::string> Args; const char* Files; const char* Lines; };
+  const TCase cases[] = {
+      {{"-s", "-r=0", "*"}, "100 000", "50 000"},
+      {{"-s", "*.txt"}, "50 000", "50 000"},
+      {{"-s", "-r=0", "?0999[89]?.*"}, "20", "10"},
+  };
+  for (const TCase& c : cases) {
+    const TRunResult r = RunNolvex(c.Args, dir);
+    SCOPED_TRACE(Trace(r));
+    ExpectCleanEnd(r);
+    EXPECT_EQ(Field(r.Out, "Processed files"), c.Files);
+    EXPECT_EQ(Field(r.Out, "All lines"), c.Lines);
+  }
+}
+
+TEST(THostileTreeTest, SpecialFilesNamedLikeTheMaskAreNeverOpened) {
+  E2E::TTempTree tree;
+  tree.File("a.txt", "1\n");
+  ASSERT_EQ(::mkfifo((tree.Root() / "pipe.txt").c_str(), 0644), 0);
+  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(sock, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string sockPath = (tree.Root() / "sock.txt").string();
+  ASSERT_LT(sockPath.size(), sizeof address.sun_path);
+  std::memcpy(address.sun_path, sockPath.c_str(), sockPath.size() + 1);
+  ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  fs::create_symlink("pipe.txt", tree.Root() / "link.txt");
+
+  const TRunResult all = RunNolvex({"-r=0", "*.txt"}, tree.Root());
+  ExpectCleanEnd(all);
+  EXPECT_EQ(E2E::MaskElapsed(all.Out), "Files: 1\n" + Block(1, 1, (tree.Root() / "a.txt").string(), " 2 bytes", 1, 0) +
+                                           Summary("-r=0 '*.txt'", 1, " 2 bytes", 1, 0))
+      << Trace(all);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"pipe.txt", "sock.txt", "link.txt"}, {"-r=0", "/dev/null"}}) {
+    const TRunResult none = RunNolvex(args, tree.Root());
+    ExpectCleanEnd(none);
+    EXPECT_EQ(none.Out, "No files found\n") << Trace(none);
+  }
+  ::close(sock);
+}
+
+}  // namespace
