@@ -1,9 +1,19 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the release build, the AddressSanitizer/UBSan build,
-# and (where the cross tools can be had) the Windows build under Wine.
+# Builds and runs every test: the release build, the AddressSanitizer/UBSan build, the
+# bounded fuzz run, and the Windows build under Wine (NOLVEX_SKIP_WINDOWS=1 skips it).
+# Missing Debian packages are installed when run as root.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="$(nproc)"
+
+need=()
+for pkg in cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev googletest libbenchmark-dev; do
+  dpkg -s "$pkg" >/dev/null 2>&1 || need+=("$pkg")
+done
+if [ "${#need[@]}" -gt 0 ] && [ "$(id -u)" = 0 ]; then
+  apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${need[@]}"
+fi
 
 run_suite() {  # run_suite <build dir> <cmake args...>
   local dir="$1"; shift
@@ -16,6 +26,8 @@ echo "== release build"
 run_suite "$root/build" -DCMAKE_BUILD_TYPE=Release
 echo "== sanitizer build (ASan + UBSan)"
 run_suite "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DNOLVEX_SANITIZE=ON -DNOLVEX_BUILD_BENCH=OFF
+echo "== bounded fuzzing (libFuzzer, ${NOLVEX_FUZZ_SECONDS:-30} s each)"
+bash "$root/scripts/fuzz.sh" "${NOLVEX_FUZZ_SECONDS:-30}"
 if [ -f "$root/.ci/windows.sh" ] && [ "${NOLVEX_SKIP_WINDOWS:-0}" != 1 ]; then
   echo "== Windows build under Wine"
   bash "$root/.ci/windows.sh"
