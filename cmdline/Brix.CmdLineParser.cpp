@@ -8,6 +8,17 @@ namespace Brix {
 
 namespace {
 
+// What every registration sets besides the names; Value is never touched.
+void SetRegistration(TClpOption& option, TClpValueKind valueKind, bool hidden, std::string_view description,
+                     std::string_view valueName, std::string_view category) {
+  option.ValueKind = valueKind;
+  option.Hidden = hidden;
+  option.Description = description;
+  option.ValueName = valueName;
+  option.Category = category;
+  option.Exists = false;
+}
+
 constexpr std::string_view MsgUnregisteredOption = "Unregistered option";
 constexpr std::string_view MsgRequiresValue = "Option requires value";
 constexpr std::string_view MsgDoesNotAcceptValue = "Option does not accept value";
@@ -83,12 +94,7 @@ void TBrixCmdLineParser::RegisterOption(std::string_view shortName, std::string_
   TClpOption& option = OptionToRegister(index);
   option.ShortName = shortName;
   option.LongName = longName;
-  option.ValueKind = valueKind;
-  option.Hidden = hidden;
-  option.Description = description;
-  option.ValueName = valueName;
-  option.Category = category;
-  option.Exists = false;
+  SetRegistration(option, valueKind, hidden, description, valueName, category);
 }
 
 void TBrixCmdLineParser::RegisterShortOption(std::string_view shortName, TClpValueKind valueKind, bool hidden,
@@ -96,12 +102,7 @@ void TBrixCmdLineParser::RegisterShortOption(std::string_view shortName, TClpVal
                                              std::string_view category) {
   TClpOption& option = OptionToRegister(FindOption(shortName));
   option.ShortName = shortName;
-  option.ValueKind = valueKind;
-  option.Hidden = hidden;
-  option.Description = description;
-  option.ValueName = valueName;
-  option.Category = category;
-  option.Exists = false;
+  SetRegistration(option, valueKind, hidden, description, valueName, category);
 }
 
 void TBrixCmdLineParser::RegisterLongOption(std::string_view longName, TClpValueKind valueKind, bool hidden,
@@ -109,12 +110,7 @@ void TBrixCmdLineParser::RegisterLongOption(std::string_view longName, TClpValue
                                             std::string_view category) {
   TClpOption& option = OptionToRegister(FindOption(longName));
   option.LongName = longName;
-  option.ValueKind = valueKind;
-  option.Hidden = hidden;
-  option.Description = description;
-  option.ValueName = valueName;
-  option.Category = category;
-  option.Exists = false;
+  SetRegistration(option, valueKind, hidden, description, valueName, category);
 }
 
 // ---- Parse ------------------------------------------------------------------

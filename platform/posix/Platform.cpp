@@ -257,7 +257,6 @@ TPosixFileSystem& Native() {
   return fs;
 }
 
-std::atomic<TFileSystem*> installedFileSystem{nullptr};
 
 int processArgc = 0;
 char** processArgv = nullptr;
@@ -291,16 +290,6 @@ char PathSeparator() { return '/'; }
 bool HasDrivePaths() { return false; }
 std::string_view OsShortName() { return "Linux"; }
 std::string_view OsName() { return "Linux"; }
-
-TFileSystem& FileSystem() {
-  TFileSystem* fs = installedFileSystem.load(std::memory_order_acquire);
-  return fs != nullptr ? *fs : Native();
-}
-
-TFileSystem* SetFileSystem(TFileSystem* fs) {
-  TFileSystem* previous = installedFileSystem.exchange(fs, std::memory_order_acq_rel);
-  return previous != nullptr ? previous : &Native();
-}
 
 TFileSystem& NativeFileSystem() { return Native(); }
 

@@ -347,19 +347,8 @@ TWin32FileSystem& Native() {
   return fs;
 }
 
-std::atomic<TFileSystem*> installedFileSystem{nullptr};
 
 }  // namespace
-
-TFileSystem& FileSystem() {
-  TFileSystem* fs = installedFileSystem.load(std::memory_order_acquire);
-  return fs != nullptr ? *fs : Native();
-}
-
-TFileSystem* SetFileSystem(TFileSystem* fs) {
-  TFileSystem* previous = installedFileSystem.exchange(fs, std::memory_order_acq_rel);
-  return previous != nullptr ? previous : &Native();
-}
 
 TFileSystem& NativeFileSystem() { return Native(); }
 
