@@ -179,7 +179,7 @@ std::string TTempTree::Listing() const {
   std::error_code ec;
   for (auto it = fs::recursive_directory_iterator(root_, ec); it != fs::recursive_directory_iterator();
        it.increment(ec)) {
-    s << "  " << fs::relative(it->path(), root_).string() << (it->is_directory(ec) ? "/" : "") << "\n";
+    s << "  " << fs::relative(it->path(), root_, ec).string() << (it->is_directory(ec) ? "/" : "") << "\n";
   }
   return s.str();
 }
