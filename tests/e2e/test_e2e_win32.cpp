@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/WinSupport.h"
 #include "tests/e2e/Win32Runner.h"
 
 using E2EWin::Crlf;
@@ -183,6 +184,27 @@ TEST(TNolvexWin32RunTest, MalformedMaskSetEndsTheRun) {
   const TRunResult r = RunNolvex({"report[1"}, tree.Root());
   SCOPED_TRACE(Trace(r, &tree));
   EXPECT_EQ(r.Out, "TMaskSetError: The char set in mask \"report[1\" is not valid!\r\n");
+  EXPECT_EQ(r.ExitCode, 1U);
+}
+
+// A file another process holds open for writing cannot be opened for counting (read sharing
+// only): the run stops at that file with the open error, after the files before it and
+// without a summary.
+TEST(TNolvexWin32RunTest, FileHeldOpenForWritingEndsTheRun) {
+  TTempTree tree;
+  const std::string a = tree.File("a.txt", "1\n");
+  const std::string b = tree.File("b.txt", "x\n");
+  tree.File("c.txt", "y\n");
+  const Platform::Win32::THandle writer(::CreateFileW(E2EWin::ToWide(b).c_str(), GENERIC_WRITE,
+                                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+  ASSERT_TRUE(writer.Valid()) << "CreateFileW failed: " << ::GetLastError();
+
+  const TRunResult r = RunNolvex({"*.txt", "-r=0"}, tree.Root());
+  SCOPED_TRACE(Trace(r, &tree));
+  const std::string reason = Platform::Win32::ErrorText(ERROR_SHARING_VIOLATION);
+  EXPECT_EQ(r.Out, Crlf("Files: 3\n" + FileBlock(1, 3, a, " 2 bytes", 1, 0, 1) + "Processing file 2 / 3: " + b +
+                        "\nTFileOpenError: Unable to open file \"" + b + "\": " + reason + "\n"));
   EXPECT_EQ(r.ExitCode, 1U);
 }
 
