@@ -1,5 +1,7 @@
 #include "tests/e2e/Win32Runner.h"
 
+#include "platform/win32/WinSupport.h"
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -63,23 +65,10 @@ std::wstring Native(std::string_view relative) {
 
 }  // namespace
 
-std::wstring ToWide(std::string_view text) {
-  if (text.empty()) return {};
-  const int size = static_cast<int>(text.size());
-  const int needed = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
-  std::wstring out(static_cast<std::size_t>(needed), L'\0');
-  ::MultiByteToWideChar(CP_UTF8, 0, text.data(), size, out.data(), needed);
-  return out;
-}
+// The product's own conversions: what the tests hand over is converted exactly as nolvex does.
+std::wstring ToWide(std::string_view text) { return Platform::Win32::Widen(text); }
 
-std::string ToUtf8(std::wstring_view text) {
-  if (text.empty()) return {};
-  const int size = static_cast<int>(text.size());
-  const int needed = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<std::size_t>(needed), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, text.data(), size, out.data(), needed, nullptr, nullptr);
-  return out;
-}
+std::string ToUtf8(std::wstring_view text) { return Platform::Win32::Narrow(text); }
 
 // NOLVEX_EXE_RELATIVE: the executable relative to this test's directory, set by the build.
 std::wstring NolvexPath() { return FullPath(ModuleDirectory() + Native(NOLVEX_EXE_RELATIVE)); }

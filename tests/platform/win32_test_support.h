@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/win32/WinSupport.h"
+
 namespace Win32Test {
 
 // Wine exports wine_get_version from its ntdll; Windows does not.
@@ -22,23 +24,9 @@ inline bool UnderWine() {
 }
 
 // Conversions by the OS, for building fixtures and expectations.
-inline std::string ToUtf8(std::wstring_view text) {
-  if (text.empty()) return {};
-  const int size = static_cast<int>(text.size());
-  const int needed = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<std::size_t>(needed), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, text.data(), size, out.data(), needed, nullptr, nullptr);
-  return out;
-}
+inline std::string ToUtf8(std::wstring_view text) { return Platform::Win32::Narrow(text); }
 
-inline std::wstring ToWide(std::string_view text) {
-  if (text.empty()) return {};
-  const int size = static_cast<int>(text.size());
-  const int needed = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
-  std::wstring out(static_cast<std::size_t>(needed), L'\0');
-  ::MultiByteToWideChar(CP_UTF8, 0, text.data(), size, out.data(), needed);
-  return out;
-}
+inline std::wstring ToWide(std::string_view text) { return Platform::Win32::Widen(text); }
 
 // Creates (or replaces) a file holding bytes; false when the OS refuses.
 inline bool WriteFileBytes(const std::wstring& path, std::string_view bytes) {
