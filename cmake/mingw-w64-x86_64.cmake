@@ -19,7 +19,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # libgcc, libstdc++ and winpthread linked in: the executables import only system DLLs.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
-# Wine runs the tests (and gtest's test discovery at build time). WINEPREFIX comes from the
-# environment; the prefix and a persistent wineserver must exist before ctest starts.
-set(CMAKE_CROSSCOMPILING_EMULATOR
-    /usr/bin/env WINEDEBUG=-all WINEDLLOVERRIDES=winedbg.exe=d /usr/lib/wine/wine64)
+# Wine runs the tests (and gtest's test discovery) through cmake/wine-run.sh. WINEPREFIX
+# comes from the environment; the prefix and a persistent wineserver must exist before
+# the build starts.
+set(CMAKE_CROSSCOMPILING_EMULATOR /bin/bash ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh)
