@@ -7,7 +7,8 @@ set -u
 wine=/usr/lib/wine/wine64
 out="$(mktemp)"
 trap 'rm -f "$out"' EXIT
-export WINEDLLOVERRIDES=winedbg.exe=d
+# Keep the caller's overrides; the debugger must never wait on a crash.
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:+$WINEDLLOVERRIDES;}winedbg.exe=d"
 for attempt in 1 2 3; do
   if [ "$attempt" -eq 1 ]; then
     WINEDEBUG=-all "$wine" "$@" >"$out"
@@ -21,5 +22,6 @@ for attempt in 1 2 3; do
     exit "$rc"
   fi
   echo "wine-run: '$*' exited $rc before writing anything (attempt $attempt)" >&2
+  sleep 1
 done
 exit "$rc"
