@@ -84,6 +84,41 @@ std::string_view BaseName(std::string_view path) {
   return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
+// The entry's own kind from readdir; ftNone when the file system does not say.
+TFileType TypeFromDirent(unsigned char type) {
+  switch (type) {
+    case DT_REG: return TFileType::ftRegular;
+    case DT_DIR: return TFileType::ftDirectory;
+    case DT_LNK: return TFileType::ftLink;
+    case DT_UNKNOWN: return TFileType::ftNone;
+    default: return TFileType::ftSpecial;
+  }
+}
+
+// Errors that say the path is not there; any other failure (access denied above all) leaves
+// the question open, and the entry is looked up in its directory's listing instead.
+bool MeansNotFound(int error) {
+  return error == ENOENT || error == ENOTDIR || error == ENAMETOOLONG || error == ELOOP || error == EINVAL ||
+         error == ENXIO || error == ENODEV;
+}
+
+// A directory that may be listed but not searched (mode r--) still names its entries and
+// their kinds. A link found that way cannot be followed: its target stays unknown.
+TFileType TypeFromParentListing(const std::string& path, bool followLink) {
+  const auto slash = path.find_last_of('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (name.empty() || name == "." || name == "..") return TFileType::ftNone;
+  const std::string parent = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  TDir stream(::opendir(parent.c_str()));
+  if (stream.Get() == nullptr) return TFileType::ftNone;
+  while (const struct dirent* entry = ::readdir(stream.Get())) {
+    if (name != entry->d_name) continue;
+    const TFileType type = TypeFromDirent(entry->d_type);
+    return followLink && type == TFileType::ftLink ? TFileType::ftNone : type;
+  }
+  return TFileType::ftNone;
+}
+
 class TPosixReadFile final : public TReadFile {
 public:
   TPosixReadFile(TFd fd, std::int64_t size) : fd_(std::move(fd)), size_(size) {}
@@ -157,6 +192,12 @@ public:
     const unsigned mask = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_ATIME | STATX_MTIME | STATX_CTIME | STATX_BTIME;
     if (::statx(AT_FDCWD, path.c_str(), flags, mask, &stx) != 0) {
       status.ErrorCode = errno;
+      if (!MeansNotFound(status.ErrorCode)) {
+        status.Type = TypeFromParentListing(path, followLink);
+        if (status.Type == TFileType::ftDirectory) status.Attributes |= AttrDirectory;
+        if (status.Type == TFileType::ftLink) status.Attributes |= AttrReparsePoint;
+        if (status.Type != TFileType::ftNone) status.ErrorCode = 0;
+      }
       return status;
     }
     status.Type = TypeFromMode(stx.stx_mode);
@@ -188,17 +229,11 @@ public:
       if (entry == nullptr) break;  // the end, or a failure half-way: what was read stays
       TDirEntry out;
       out.Name = entry->d_name;
-      switch (entry->d_type) {
-        case DT_REG: out.Type = TFileType::ftRegular; break;
-        case DT_DIR: out.Type = TFileType::ftDirectory; break;
-        case DT_LNK: out.Type = TFileType::ftLink; break;
-        case DT_UNKNOWN: {
-          struct stat st {};
-          if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;  // vanished
-          out.Type = TypeFromMode(st.st_mode);
-          break;
-        }
-        default: out.Type = TFileType::ftSpecial; break;
+      out.Type = TypeFromDirent(entry->d_type);
+      if (out.Type == TFileType::ftNone) {
+        struct stat st {};
+        if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;  // vanished
+        out.Type = TypeFromMode(st.st_mode);
       }
       entries.push_back(std::move(out));
     }

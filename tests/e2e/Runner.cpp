@@ -86,7 +86,7 @@ std::string ExecutableFor(const TRunOptions& options) {
   std::vector<char*> argv;
   for (auto& a : argvStore) argv.push_back(a.data());
   argv.push_back(nullptr);
-  ::signal(SIGPIPE, SIG_DFL);
+  ::signal(SIGPIPE, options.IgnoreSigpipe ? SIG_IGN : SIG_DFL);
   ::execv(argv[0], argv.data());
   ::_exit(127);
 }
@@ -135,7 +135,12 @@ TRunResult RunNolvex(const std::vector<std::string>& args, const fs::path& cwd, 
     }
     ::close(out[1]);
     ::close(err[1]);
-    Drain({{out[0], &result.Out}, {err[0], &result.Err}});
+    if (options.BrokenStdout) {
+      ::close(out[0]);  // before the child can write: its first write meets no reader
+      Drain({{err[0], &result.Err}});
+    } else {
+      Drain({{out[0], &result.Out}, {err[0], &result.Err}});
+    }
   }
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {

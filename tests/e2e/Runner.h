@@ -13,6 +13,8 @@ struct TRunOptions {
   bool Unprivileged = false;  // drop to uid/gid 65534 before exec when running as root
   std::string Stdout = "";    // a file to send stdout to instead of capturing it ("/dev/full")
   bool CloseStdout = false;   // start with standard output closed
+  bool BrokenStdout = false;  // stdout is a pipe whose reader has gone away
+  bool IgnoreSigpipe = false; // start with SIGPIPE ignored, so that writes fail with EPIPE
 };
 
 struct TRunResult {

@@ -1,6 +1,7 @@
 // End-to-end: the real nolvex binary on small trees; whole outputs compared byte for byte.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <csignal>
 #include <unistd.h>
 
 #include <filesystem>
@@ -205,6 +206,23 @@ TEST(TNolvexRunTest, UnreadableFileEndsTheRunWithOneErrorLine) {
   EXPECT_EQ(r.ExitCode, 1);
 }
 
+// A directory that may be listed but not entered: its files are found by the listing, so
+// they exist, and the first one ends the run with its open error instead of vanishing.
+TEST(TNolvexRunTest, FileInAListableButClosedDirectoryIsAnOpenError) {
+  E2E::TTempTree tree;
+  tree.File("closed/a.txt", "1\n");
+  const fs::path closed = tree.Root() / "closed";
+  ::chmod(closed.c_str(), 0644);
+  TRunOptions unprivileged;
+  unprivileged.Unprivileged = true;
+  const TRunResult r = RunNolvex({"closed/*.txt"}, tree.Root(), unprivileged);
+  SCOPED_TRACE(Trace(r, &tree));
+  const std::string name = (closed / "a.txt").string();
+  EXPECT_EQ(r.Out, "Files: 1\nProcessing file 1 / 1: " + name + "\nTFileOpenError: Unable to open file \"" + name +
+                       "\": Permission denied\n");
+  EXPECT_EQ(r.ExitCode, 1);
+}
+
 TEST(TNolvexRunTest, MalformedMaskSetEndsTheRun) {
   E2E::TTempTree tree;
   tree.File("a.txt", "1\n");
@@ -228,6 +246,19 @@ TEST(TNolvexRunTest, FailedWritesAreErrorsAndBrokenPipesAreQuiet) {
   const TRunResult c = RunNolvex({"a.txt"}, tree.Root(), closed);
   EXPECT_EQ(c.Err, "nolvex: write error: Bad file descriptor\n") << Trace(c);
   EXPECT_EQ(c.ExitCode, 1);
+
+  // A reader that went away: SIGPIPE ends the run as usual, and where it is ignored the
+  // failed write ends it quietly with 1, never with 0.
+  TRunOptions broken;
+  broken.BrokenStdout = true;
+  const TRunResult p = RunNolvex({"a.txt"}, tree.Root(), broken);
+  EXPECT_EQ(p.Err, "") << Trace(p);
+  EXPECT_EQ(p.Signal, SIGPIPE) << Trace(p);
+  broken.IgnoreSigpipe = true;
+  const TRunResult q = RunNolvex({"a.txt"}, tree.Root(), broken);
+  EXPECT_EQ(q.Err, "") << Trace(q);
+  EXPECT_EQ(q.Signal, 0) << Trace(q);
+  EXPECT_EQ(q.ExitCode, 1) << Trace(q);
 }
 
 }  // namespace
