@@ -35,6 +35,11 @@ std::string ReplaceAllIgnoreCase(std::string_view text, std::string_view pattern
   return out;
 }
 
+// Texts are built with CR LF; what reaches the output carries the platform's line end.
+std::string WithPlatformLineEnds(std::string_view text) {
+  return ReplaceAllIgnoreCase(text, ENDL, Platform::LineEnd());
+}
+
 }  // namespace
 
 TBrixConsoleApp::TBrixConsoleApp(std::string appName)
@@ -121,7 +126,7 @@ int TBrixConsoleApp::GetArgumentCount() const { return static_cast<int>(processA
 
 void TBrixConsoleApp::DisplayText(std::string_view text) {
   if (!UseColors) {
-    WritePlainText(text);
+    WritePlainText(WithPlatformLineEnds(text));
     return;
   }
   for (const auto& line : SplitStr(text, ENDL)) WriteTaggedTextLine(line);
@@ -139,7 +144,7 @@ void TBrixConsoleApp::DisplaySections(bool banner, bool usage, bool options, boo
 
 void TBrixConsoleApp::DisplayColoredText(std::string_view text, TConsoleColors colors) {
   if (!UseColors) {
-    WritePlainLine(text);
+    WritePlainLine(WithPlatformLineEnds(text));
     return;
   }
   for (const auto& line : SplitStr(text, ENDL)) {
