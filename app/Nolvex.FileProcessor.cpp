@@ -11,10 +11,11 @@ namespace {
 // Outcomes counted ahead of the printer at most: bounds the memory and the work
 // wasted when a file ends the run.
 constexpr std::size_t LookAheadPerWorker = 256;
-// Workers at most: opening and closing files from many threads of one process contends
-// on its descriptor table. 200 000 small files (15 CPUs, AMD EPYC): 6 workers 0.48-0.52 s,
-// 8 workers 0.41-0.45 s, 10 workers 0.42 s, 12 workers 0.50-0.59 s, 15 workers 0.38-0.81 s.
-constexpr unsigned MaxWorkers = 8;
+// Workers at most. Each worker has a descriptor table of its own (UseOwnDescriptorTable),
+// so opening and closing do not contend on the process's; what is left is the kernel's
+// per-file work. 200 000 small files (15 CPUs, AMD EPYC): 8 workers 0.34-0.35 s,
+// 12 workers 0.28-0.29 s, 15 workers 0.29 s; with the shared table 8 workers were best.
+constexpr unsigned MaxWorkers = 12;
 // Consecutive files one worker claims at once.
 constexpr std::size_t ClaimBatch = 8;
 // Files the printer takes between two wake-ups of workers waiting for room.
@@ -80,6 +81,8 @@ TFileOutcome TFileProcessor::Process(std::size_t index) const {
 }
 
 void TFileProcessor::WorkerLoop() {
+  // A worker's files are opened, read and closed on this thread and the helpers it starts.
+  Platform::UseOwnDescriptorTable();
   for (;;) {
     if (stop_.load(std::memory_order_relaxed)) return;
     // A few neighbours at a time: fewer contended claims, and files of one directory

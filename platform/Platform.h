@@ -163,4 +163,10 @@ void OpenUrl(const std::string& url);
 // Number of CPUs this process may run on (sched_getaffinity on Linux); at least 1.
 unsigned AvailableCpuCount();
 
+// Gives the calling thread a descriptor table of its own where descriptors are shared by
+// the whole process (Linux), so that threads opening and closing many files do not
+// contend on one lock. What the thread opens from then on is valid only on this thread
+// and on threads it starts; a no-op where handles are not kept per process table.
+void UseOwnDescriptorTable();
+
 }  // namespace Platform

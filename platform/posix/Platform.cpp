@@ -461,4 +461,9 @@ unsigned AvailableCpuCount() {
   return online > 0 ? static_cast<unsigned>(online) : 1U;
 }
 
+void UseOwnDescriptorTable() {
+  // Refused in some sandboxes: the shared table then only costs speed.
+  (void)::unshare(CLONE_FILES);
+}
+
 }  // namespace Platform
