@@ -11,6 +11,7 @@
 
 #include "filesearch/Brix.FileUtils.h"
 #include "filesearch/Brix.WildcardMask.h"
+#include "platform/Platform.h"
 #include "util/Brix.Unicode.h"
 
 namespace Brix {
@@ -220,6 +221,7 @@ void ListDirs(Platform::TFileSystem& fs, std::vector<TWalkDir>& dirs, const std:
     pool.reserve(threads);
     for (std::size_t t = 0; t < threads; ++t) {
       pool.emplace_back([&] {
+        Platform::UseOwnDescriptorTable();  // opening and closing directories contend less
         TNameSorter sorter;
         try {
           for (std::size_t k = next++; k < which.size(); k = next++) listOne(which[k], sorter);
