@@ -4,6 +4,7 @@
 #include <grp.h>
 #include <poll.h>
 #include <pty.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -80,6 +81,17 @@ std::string ExecutableFor(const TRunOptions& options) {
     ::close(fd);
   }
   if (options.CloseStdout) ::close(STDOUT_FILENO);
+  if (options.OneCpu) {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (::sched_getaffinity(0, sizeof allowed, &allowed) != 0) ::_exit(123);
+    int first = 0;
+    while (first < CPU_SETSIZE && !CPU_ISSET(first, &allowed)) ++first;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    if (::sched_setaffinity(0, sizeof one, &one) != 0) ::_exit(123);
+  }
   std::vector<std::string> argvStore;
   argvStore.push_back(executable);
   argvStore.insert(argvStore.end(), args.begin(), args.end());

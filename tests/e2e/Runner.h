@@ -15,6 +15,7 @@ struct TRunOptions {
   bool CloseStdout = false;   // start with standard output closed
   bool BrokenStdout = false;  // stdout is a pipe whose reader has gone away
   bool IgnoreSigpipe = false; // start with SIGPIPE ignored, so that writes fail with EPIPE
+  bool OneCpu = false;        // allowed onto one CPU only, as under taskset -c
 };
 
 struct TRunResult {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -259,6 +260,42 @@ TEST(TNolvexRunTest, FailedWritesAreErrorsAndBrokenPipesAreQuiet) {
   EXPECT_EQ(q.Err, "") << Trace(q);
   EXPECT_EQ(q.Signal, 0) << Trace(q);
   EXPECT_EQ(q.ExitCode, 1) << Trace(q);
+}
+
+// Random text of the kinds that trouble a counter: every line end, NUL, blanks, the three
+// byte-order marks, odd UTF-16 lengths.
+std::string RandomText(std::mt19937_64& rng, std::size_t length) {
+  static const char* const marks[] = {"", "", "\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"};
+  static const char pieces[] = {'a', 'b', ' ', '\t', '\r', '\n', '\n', '\0', '\xFF'};
+  std::string text = marks[rng() % 5];
+  while (text.size() < length) text += pieces[rng() % sizeof pieces];
+  return text;
+}
+
+// The workers ahead of the printer and a large file split over threads print exactly
+// what one CPU prints: same blocks, same order, same totals.
+TEST(TNolvexRunTest, ParallelRunPrintsWhatOneCpuPrints) {
+  E2E::TTempTree tree;
+  std::mt19937_64 rng(20210920);
+  for (int d = 0; d < 30; ++d) {
+    for (int f = 0; f < 20; ++f) {
+      std::string name = "d";  // appended piece by piece: g++ 12 warns falsely on a chain of +
+      name.append(std::to_string(d % 7)).append("/s").append(std::to_string(d));
+      name.append("/f").append(std::to_string(f)).append(".txt");
+      tree.File(name, RandomText(rng, rng() % 3000));
+    }
+  }
+  tree.File("big/large.txt", RandomText(rng, (17 << 20) + 3));  // above the size that is split
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"*.txt"}, {"-s", "*.txt"}}) {
+    const TRunResult parallel = RunNolvex(args, tree.Root());
+    TRunOptions oneCpu;
+    oneCpu.OneCpu = true;
+    const TRunResult single = RunNolvex(args, tree.Root(), oneCpu);
+    ASSERT_EQ(parallel.ExitCode, 0) << Trace(parallel);
+    ASSERT_EQ(single.ExitCode, 0) << Trace(single);
+    EXPECT_NE(parallel.Out.find("Processed files: 601\n"), std::string::npos) << Trace(parallel);
+    EXPECT_EQ(E2E::MaskElapsed(parallel.Out), E2E::MaskElapsed(single.Out));
+  }
 }
 
 }  // namespace
