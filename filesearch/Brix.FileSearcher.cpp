@@ -51,6 +51,7 @@ void TBrixFileSearcher::Search() {
       names.clear();
       FindFiles(mask, dir, names, item.RecurseDepth, acceptDirSymlinks_, acceptFileSymlinks_, onDirFound_,
                 onFileFound_, {}, walkWorkers_);
+      item.Results.reserve(item.Results.size() + names.size());  // no regrowth peak on big trees
       for (std::string& name : names) {
         ++found;
         TFSResultItem result;
