@@ -49,8 +49,10 @@ private:
 
 // Feeds the bytes [from, to) of the file to tally; to < 0 reads up to the end of the file.
 // Stops early at the end of a file that shrank. A failed read is never a short count.
-// A short read that reaches knownSize (the size seen at opening) ends the file without one
-// more read to see the end: that call is a good part of the cost of a small file.
+// A short read that ends exactly at knownSize (the size seen at opening) ends the file
+// without one more read to see the end: that call is a good part of the cost of a small
+// file. Past that size the size was wrong (a /proc file says 0 and comes in pieces), and
+// only an empty read is the end.
 void ReadInto(Platform::TReadFile& file, std::string_view fileName, std::int64_t from, std::int64_t to,
               unsigned char* buffer, std::size_t bufferSize, TLineTally& tally, std::int64_t knownSize = -1) {
   std::string reason;
@@ -62,7 +64,7 @@ void ReadInto(Platform::TReadFile& file, std::string_view fileName, std::int64_t
     if (got == 0) return;
     tally.Feed({buffer, static_cast<std::size_t>(got)});
     offset += got;
-    if (to < 0 && static_cast<std::size_t>(got) < want && knownSize >= 0 && offset >= knownSize) return;
+    if (to < 0 && static_cast<std::size_t>(got) < want && offset == knownSize) return;
   }
 }
 
@@ -111,7 +113,9 @@ public:
     // whole buffers, an even number of bytes (a UTF-16 range starts on a unit).
     jobBytes_ = std::max<std::int64_t>((textBytes / (threads * 4) + buffer - 1) / buffer * buffer, buffer);
     jobBytes_ += jobBytes_ % 2;
-    summaries_.assign(static_cast<std::size_t>((textBytes + jobBytes_ - 1) / jobBytes_), TLineSummary{});
+    // Rounded up without textBytes + jobBytes_, which overflows for sizes near 2^63.
+    summaries_.assign(static_cast<std::size_t>(textBytes / jobBytes_ + (textBytes % jobBytes_ != 0 ? 1 : 0)),
+                      TLineSummary{});
     threads = static_cast<unsigned>(std::min<std::size_t>(threads, std::max<std::size_t>(summaries_.size(), 1)));
 
     std::vector<std::thread> helpers;

@@ -391,15 +391,19 @@ TEST(TLineCounterTest, SizeFromTheOpenFileAndContentToTheEnd) {
     const char* Name;
     std::int64_t Reported;
   };
-  const TSizeCase cases[] = {{"size unknown", -1}, {"grew after the size was taken", 3},
-                             {"shrank after the size was taken", 400}, {"size zero, like /proc files", 0}};
+  // Reads return at most 3 bytes: with the larger buffer every read is short, as a /proc
+  // file gives its text in pieces; only a short read that ends at the reported size, or an
+  // empty one, is the end.
+  const TSizeCase cases[] = {{"size unknown", -1}, {"grew after the size was taken", 5},
+                             {"shrank after the size was taken", 400}, {"size zero, like /proc files", 0},
+                             {"a size near 2^63", std::numeric_limits<std::int64_t>::max() - 1}};
   for (const auto& c : cases) {
-    for (unsigned threads : {1U, 4U}) {
-      SCOPED_TRACE(std::string(c.Name) + ", threads " + std::to_string(threads));
+    for (const auto& [threads, buffer] : {std::pair{1U, 2U}, {4U, 2U}, {1U, 64U}, {4U, 64U}}) {
+      SCOPED_TRACE(std::string(c.Name) + ", threads " + std::to_string(threads) + ", buffer " + std::to_string(buffer));
       TMemoryFile file(content);
       file.ReportSize(c.Reported).MaxChunk(3);
       TFileStats stats;
-      CountOpenFile(file, "f.txt", stats, Options(threads, 2));
+      CountOpenFile(file, "f.txt", stats, Options(threads, buffer));
       EXPECT_EQ(stats.Size, c.Reported);
       EXPECT_EQ(Show(stats), expected);
     }
