@@ -148,7 +148,7 @@ private:
         if (job >= summaries_.size()) return;
         const std::int64_t from = begin_ + static_cast<std::int64_t>(job) * jobBytes_;
         TLineTally tally(encoding_);
-        ReadInto(file_, fileName_, from, std::min(from + jobBytes_, end_), buffer.Data(), bufferSize_, tally);
+        ReadInto(file_, fileName_, from, from + std::min(jobBytes_, end_ - from), buffer.Data(), bufferSize_, tally);
         summaries_[job] = tally.Finish();
       }
     } catch (...) {
