@@ -68,7 +68,9 @@ TFileOutcome TFileProcessor::Process(std::size_t index) const {
   // be opened ends the run. The file is opened first and looked up only when that fails:
   // the same decision at one path lookup less per file.
   try {
-    CountLines(name, outcome.Stats, threadsPerFile_);
+    // Workers count ahead: once the run stops (a file before this one ended it), a long
+    // count here is given up at its next read rather than waited for.
+    CountLines(name, outcome.Stats, threadsPerFile_, workers_.empty() ? nullptr : &stop_);
   } catch (const TFileOpenError&) {
     if (Brix::IsExistingFile(name, true))
       outcome.Error = std::current_exception();

@@ -54,9 +54,11 @@ private:
 // file. Past that size the size was wrong (a /proc file says 0 and comes in pieces), and
 // only an empty read is the end.
 void ReadInto(Platform::TReadFile& file, std::string_view fileName, std::int64_t from, std::int64_t to,
-              unsigned char* buffer, std::size_t bufferSize, TLineTally& tally, std::int64_t knownSize = -1) {
+              unsigned char* buffer, std::size_t bufferSize, TLineTally& tally, const std::atomic<bool>* cancel,
+              std::int64_t knownSize = -1) {
   std::string reason;
   for (std::int64_t offset = from; to < 0 || offset < to;) {
+    if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) throw TCountCancelled();
     const std::size_t want =
         to < 0 ? bufferSize : static_cast<std::size_t>(std::min<std::int64_t>(to - offset, bufferSize));
     const std::int64_t got = file.ReadAt(buffer, want, offset, reason);
@@ -69,7 +71,7 @@ void ReadInto(Platform::TReadFile& file, std::string_view fileName, std::int64_t
 }
 
 TLineCounts CountOneThread(Platform::TReadFile& file, std::string_view fileName, std::int64_t size,
-                           std::size_t bufferSize) {
+                           std::size_t bufferSize, const std::atomic<bool>* cancel) {
   // One buffer per thread, reused for every file it counts: no allocation per file.
   thread_local std::unique_ptr<TBuffer> reused;
   thread_local std::size_t reusedSize = 0;
@@ -78,7 +80,7 @@ TLineCounts CountOneThread(Platform::TReadFile& file, std::string_view fileName,
     reusedSize = bufferSize;
   }
   TLineTally tally;
-  ReadInto(file, fileName, 0, -1, reused->Data(), bufferSize, tally, size);
+  ReadInto(file, fileName, 0, -1, reused->Data(), bufferSize, tally, cancel, size);
   return LineCountsOf(tally.Finish());
 }
 
@@ -88,8 +90,9 @@ TLineCounts CountOneThread(Platform::TReadFile& file, std::string_view fileName,
 // the ranges, as the one-thread count would.
 class TSplitCount {
 public:
-  TSplitCount(Platform::TReadFile& file, std::string_view fileName, std::size_t bufferSize)
-      : file_(file), fileName_(fileName), bufferSize_(bufferSize) {}
+  TSplitCount(Platform::TReadFile& file, std::string_view fileName, std::size_t bufferSize,
+              const std::atomic<bool>* cancel)
+      : file_(file), fileName_(fileName), bufferSize_(bufferSize), cancel_(cancel) {}
 
   TLineCounts Run(std::int64_t size, unsigned threads) {
     unsigned char head[3];
@@ -134,7 +137,7 @@ public:
     for (const auto& summary : summaries_) text = MergeLineSummaries(text, summary);
     TLineTally rest(encoding_);
     const TBuffer restBuffer(bufferSize_);
-    ReadInto(file_, fileName_, end_, -1, restBuffer.Data(), bufferSize_, rest);
+    ReadInto(file_, fileName_, end_, -1, restBuffer.Data(), bufferSize_, rest, cancel_);
     return LineCountsOf(MergeLineSummaries(text, rest.Finish()));
   }
 
@@ -148,7 +151,8 @@ private:
         if (job >= summaries_.size()) return;
         const std::int64_t from = begin_ + static_cast<std::int64_t>(job) * jobBytes_;
         TLineTally tally(encoding_);
-        ReadInto(file_, fileName_, from, from + std::min(jobBytes_, end_ - from), buffer.Data(), bufferSize_, tally);
+        ReadInto(file_, fileName_, from, from + std::min(jobBytes_, end_ - from), buffer.Data(), bufferSize_, tally,
+                 cancel_);
         summaries_[job] = tally.Finish();
       }
     } catch (...) {
@@ -161,6 +165,7 @@ private:
   Platform::TReadFile& file_;
   std::string_view fileName_;
   std::size_t bufferSize_;
+  const std::atomic<bool>* cancel_;
   TTextEncoding encoding_ = TTextEncoding::teUtf8;
   std::int64_t begin_ = 0;
   std::int64_t end_ = 0;
@@ -188,13 +193,17 @@ TFileOpenError::TFileOpenError(std::string_view fileName, std::string_view reaso
 TFileReadError::TFileReadError(std::string_view fileName, std::string_view reason)
     : std::runtime_error(ErrorText("read", fileName, reason)) {}
 
-void CountLines(std::string_view fileName, TFileStats& stats, unsigned threadCount) {
+TCountCancelled::TCountCancelled() : std::runtime_error("Counting was cancelled") {}
+
+void CountLines(std::string_view fileName, TFileStats& stats, unsigned threadCount,
+                const std::atomic<bool>* cancel) {
   const std::string name(fileName);
   std::string reason;
   const std::unique_ptr<Platform::TReadFile> file = Platform::FileSystem().OpenRead(name, reason);
   if (!file) throw TFileOpenError(fileName, reason);
   TCountOptions options;
   options.Threads = threadCount;
+  options.Cancel = cancel;
   CountOpenFile(*file, fileName, stats, options);
 }
 
@@ -204,8 +213,9 @@ void CountOpenFile(Platform::TReadFile& file, std::string_view fileName, TFileSt
   const unsigned threads = std::clamp(options.Threads, 1U, MaxCountThreads);
   const TLineCounts counts =
       threads > 1 && stats.Size >= 0 && stats.Size >= options.MinSplitSize
-          ? TSplitCount(file, fileName, std::max<std::size_t>(options.SplitBufferSize, 1)).Run(stats.Size, threads)
-          : CountOneThread(file, fileName, stats.Size, std::max<std::size_t>(options.BufferSize, 1));
+          ? TSplitCount(file, fileName, std::max<std::size_t>(options.SplitBufferSize, 1), options.Cancel)
+                .Run(stats.Size, threads)
+          : CountOneThread(file, fileName, stats.Size, std::max<std::size_t>(options.BufferSize, 1), options.Cancel);
   stats.Lines = counts.Lines;
   stats.BlankLines = counts.BlankLines;
   stats.NotBlankLines = counts.NotBlankLines;

@@ -6,6 +6,7 @@
 // Big files can be counted by several threads, each reading its own ranges (ReadAt); the
 // result is exactly that of one thread.
 #pragma once
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
@@ -53,6 +54,12 @@ public:
   TFileReadError(std::string_view fileName, std::string_view reason);
 };
 
+// Counting given up because the run no longer needs the count (see TCountOptions::Cancel).
+class TCountCancelled : public std::runtime_error {
+public:
+  TCountCancelled();
+};
+
 // Bytes read at a time by one thread. Measured on a page-cached 1 GiB file (AMD EPYC,
 // one CPU): 256 KiB 232 ms, 512 KiB 216 ms, 1 MiB 203 ms, 2 MiB 217 ms; wc -l 264 ms.
 inline constexpr std::size_t DefaultCountBufferSize = std::size_t{1} << 20;
@@ -74,13 +81,18 @@ struct TCountOptions {
   std::size_t BufferSize = DefaultCountBufferSize;  // one thread's; 0 is taken as 1
   std::size_t SplitBufferSize = SplitCountBufferSize;  // each thread's when split; 0 as 1
   std::int64_t MinSplitSize = DefaultMinSplitSize;
+  // When set, tested before every read: once true, counting stops with TCountCancelled, so
+  // that a worker counting a huge file ahead of a run that has ended lets it end at once.
+  const std::atomic<bool>* Cancel = nullptr;
 };
 
 // Fills stats for the file fileName: opened through Platform::FileSystem(), so never a
 // FIFO or a device; Size is the size of the open file, taken before reading. Uses up to
 // threadCount threads for a big file (the caller decides, e.g. Platform::AvailableCpuCount()).
-// Throws TFileOpenError when the file cannot be opened, TFileReadError when reading fails.
-void CountLines(std::string_view fileName, TFileStats& stats, unsigned threadCount = 1);
+// Throws TFileOpenError when the file cannot be opened, TFileReadError when reading fails,
+// TCountCancelled when cancel is set and becomes true.
+void CountLines(std::string_view fileName, TFileStats& stats, unsigned threadCount = 1,
+                const std::atomic<bool>* cancel = nullptr);
 
 // CountLines on a file that is already open; fileName only names it in errors.
 void CountOpenFile(Platform::TReadFile& file, std::string_view fileName, TFileStats& stats,

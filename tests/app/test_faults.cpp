@@ -43,6 +43,7 @@ enum class TInjectedFault {
   ifReadFailsHalfWay,  // opens; the reads return the first half, then fail
   ifListFails,         // a directory whose listing cannot be started
   ifShortReads,        // every read returns at most a few bytes
+  ifEndless,           // opens; its reads never come to an end
 };
 
 constexpr std::string_view NoSuchFile = "No such file or directory";
@@ -84,6 +85,19 @@ private:
   std::function<void()> onFailure_;
 };
 
+// A file that gives lines for as long as it is read, as some device-like files do.
+class TEndlessReadFile final : public Platform::TReadFile {
+public:
+  std::int64_t Read(void* buffer, std::size_t size, std::string& reason) override {
+    return ReadAt(buffer, size, 0, reason);
+  }
+  std::int64_t ReadAt(void* buffer, std::size_t size, std::int64_t, std::string&) override {
+    std::fill_n(static_cast<char*>(buffer), size, '\n');
+    return static_cast<std::int64_t>(size);
+  }
+  std::int64_t Size() override { return 1; }
+};
+
 // The OS's file system with faults at chosen paths; safe to call from several threads.
 // Records which faults the run actually met, so that no case passes without its fault.
 class TFaultyFileSystem final : public Platform::TFileSystem {
@@ -117,7 +131,7 @@ public:
   std::unique_ptr<Platform::TReadFile> OpenRead(const std::string& path, std::string& reason) override {
     const auto fault = FaultAt(path, {TInjectedFault::ifVanished, TInjectedFault::ifBecameDirectory,
                                       TInjectedFault::ifOpenFails, TInjectedFault::ifReadFailsHalfWay,
-                                      TInjectedFault::ifShortReads});
+                                      TInjectedFault::ifShortReads, TInjectedFault::ifEndless});
     if (fault == TInjectedFault::ifVanished || fault == TInjectedFault::ifBecameDirectory ||
         fault == TInjectedFault::ifOpenFails) {
       reason = fault == TInjectedFault::ifVanished ? NoSuchFile
@@ -125,6 +139,7 @@ public:
                                                       : IsADirectory;
       return nullptr;
     }
+    if (fault == TInjectedFault::ifEndless) return std::make_unique<TEndlessReadFile>();
     auto file = native_.OpenRead(path, reason);
     if (!file || !fault) return file;
     const std::int64_t failAt = fault == TInjectedFault::ifReadFailsHalfWay ? file->Size() / 2 : -1;
@@ -311,6 +326,25 @@ TEST_F(TFaultTreeTest, EachFaultGivesTheDocumentedOutputAndExitCode) {
     for (const std::string& rel : c.Paths) wanted.insert(Path(rel));
     EXPECT_EQ(faulty.Met(), wanted) << "a fault the run never met";
   }
+}
+
+// Workers count ahead of the printer: a file after the one that ends the run may be in
+// the middle of a count that would never finish. The run still ends with the error, at
+// once (without giving the count up, this test would not end).
+TEST_F(TFaultTreeTest, ACountAheadOfAFailedFileIsGivenUp) {
+  TFaultyFileSystem faulty;
+  faulty.Inject(Path("b.txt"), TInjectedFault::ifOpenFails);
+  faulty.Inject(Path("c.txt"), TInjectedFault::ifEndless);
+  TRun run;
+  {
+    const TInstalledFileSystem installed(faulty);
+    run = RunInProcess({Mask()});
+  }
+  EXPECT_EQ(MaskElapsed(run.Out), "Files: 4\n" + Block(1, 4, "a.txt", " 2 bytes", 1, 0) + Processing(2, 4, "b.txt") +
+                                      "TFileOpenError: Unable to open file \"" + Path("b.txt") +
+                                      "\": Permission denied\n");
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_EQ(run.Err, "");
 }
 
 // A file big enough to be counted by several threads at once: a read failing in one of

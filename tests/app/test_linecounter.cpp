@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -407,6 +408,25 @@ TEST(TLineCounterTest, SizeFromTheOpenFileAndContentToTheEnd) {
       EXPECT_EQ(stats.Size, c.Reported);
       EXPECT_EQ(Show(stats), expected);
     }
+  }
+}
+
+// A count that is no longer wanted stops at its next read, on one thread and split, and
+// a flag that stays false changes nothing.
+TEST(TLineCounterTest, CancelledCountStopsAtItsNextRead) {
+  const std::string content = "a\nb\r\n\nc";
+  for (unsigned threads : {1U, 4U}) {
+    SCOPED_TRACE("threads " + std::to_string(threads));
+    std::atomic<bool> cancel{false};
+    TCountOptions options = Options(threads, 2);
+    options.Cancel = &cancel;
+    TFileStats stats;
+    TMemoryFile running(content);
+    CountOpenFile(running, "f.txt", stats, options);
+    EXPECT_EQ(Show(stats), Show(ReferenceCounts(content)));
+    cancel = true;
+    TMemoryFile cancelled(content);
+    EXPECT_THROW(CountOpenFile(cancelled, "f.txt", stats, options), TCountCancelled);
   }
 }
 
