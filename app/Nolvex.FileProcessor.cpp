@@ -70,7 +70,7 @@ TFileOutcome TFileProcessor::Process(std::size_t index) const {
   try {
     // Workers count ahead: once the run stops (a file before this one ended it), a long
     // count here is given up at its next read rather than waited for.
-    CountLines(name, outcome.Stats, threadsPerFile_, workers_.empty() ? nullptr : &stop_);
+    CountLines(name, outcome.Stats, threadsPerFile_, &stop_);
   } catch (const TFileOpenError&) {
     if (Brix::IsExistingFile(name, true))
       outcome.Error = std::current_exception();

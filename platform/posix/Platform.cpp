@@ -105,10 +105,10 @@ bool MeansNotFound(int error) {
 // A directory that may be listed but not searched (mode r--) still names its entries and
 // their kinds. A link found that way cannot be followed: its target stays unknown.
 TFileType TypeFromParentListing(const std::string& path, bool followLink) {
-  const auto slash = path.find_last_of('/');
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::string_view name = BaseName(path);
   if (name.empty() || name == "." || name == "..") return TFileType::ftNone;
-  const std::string parent = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  const std::size_t nameStart = path.size() - name.size();
+  const std::string parent = nameStart == 0 ? "." : nameStart == 1 ? "/" : path.substr(0, nameStart - 1);
   TDir stream(::opendir(parent.c_str()));
   if (stream.Get() == nullptr) return TFileType::ftNone;
   while (const struct dirent* entry = ::readdir(stream.Get())) {
@@ -192,22 +192,21 @@ public:
     const unsigned mask = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_ATIME | STATX_MTIME | STATX_CTIME | STATX_BTIME;
     if (::statx(AT_FDCWD, path.c_str(), flags, mask, &stx) != 0) {
       status.ErrorCode = errno;
-      if (!MeansNotFound(status.ErrorCode)) {
-        status.Type = TypeFromParentListing(path, followLink);
-        if (status.Type == TFileType::ftDirectory) status.Attributes |= AttrDirectory;
-        if (status.Type == TFileType::ftLink) status.Attributes |= AttrReparsePoint;
-        if (status.Type != TFileType::ftNone) status.ErrorCode = 0;
-      }
-      return status;
+      if (MeansNotFound(status.ErrorCode)) return status;
+      // Only the kind can be had this way; size and times stay unknown.
+      status.Type = TypeFromParentListing(path, followLink);
+      if (status.Type == TFileType::ftNone) return status;
+      status.ErrorCode = 0;
+    } else {
+      status.Type = TypeFromMode(stx.stx_mode);
+      status.Size = status.Type == TFileType::ftRegular ? static_cast<std::int64_t>(stx.stx_size) : 0;
+      auto ns = [](const struct statx_timestamp& t) {
+        return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+      };
+      status.LastAccessTimeNs = ns(stx.stx_atime);
+      status.LastWriteTimeNs = ns(stx.stx_mtime);
+      status.CreationTimeNs = (stx.stx_mask & STATX_BTIME) != 0 ? ns(stx.stx_btime) : ns(stx.stx_ctime);
     }
-    status.Type = TypeFromMode(stx.stx_mode);
-    status.Size = status.Type == TFileType::ftRegular ? static_cast<std::int64_t>(stx.stx_size) : 0;
-    auto ns = [](const struct statx_timestamp& t) {
-      return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
-    };
-    status.LastAccessTimeNs = ns(stx.stx_atime);
-    status.LastWriteTimeNs = ns(stx.stx_mtime);
-    status.CreationTimeNs = (stx.stx_mask & STATX_BTIME) != 0 ? ns(stx.stx_btime) : ns(stx.stx_ctime);
     if (status.Type == TFileType::ftDirectory) status.Attributes |= AttrDirectory;
     if (status.Type == TFileType::ftLink) status.Attributes |= AttrReparsePoint;
     const std::string_view name = BaseName(path);
