@@ -61,7 +61,7 @@ bool TFileProcessor::WaitForRoom(std::size_t index) {
   return !stop_.load();
 }
 
-TFileOutcome TFileProcessor::Process(std::size_t index) const {
+TFileOutcome TFileProcessor::Process(std::size_t index, TCountBuffer& buffer) const {
   TFileOutcome outcome;
   const std::string& name = files_[index];
   // A file that no longer exists as a file is skipped silently, one that exists but cannot
@@ -70,7 +70,7 @@ TFileOutcome TFileProcessor::Process(std::size_t index) const {
   try {
     // Workers count ahead: once the run stops (a file before this one ended it), a long
     // count here is given up at its next read rather than waited for.
-    CountLines(name, outcome.Stats, threadsPerFile_, &stop_);
+    CountLines(name, outcome.Stats, threadsPerFile_, &stop_, &buffer);
   } catch (const TFileOpenError&) {
     if (Brix::IsExistingFile(name, true))
       outcome.Error = std::current_exception();
@@ -85,6 +85,7 @@ TFileOutcome TFileProcessor::Process(std::size_t index) const {
 void TFileProcessor::WorkerLoop() {
   // A worker's files are opened, read and closed on this thread and the helpers it starts.
   Platform::UseOwnDescriptorTable();
+  TCountBuffer buffer;  // for all the files this worker counts
   for (;;) {
     if (stop_.load(std::memory_order_relaxed)) return;
     // A few neighbours at a time: fewer contended claims, and files of one directory
@@ -95,7 +96,7 @@ void TFileProcessor::WorkerLoop() {
     for (std::size_t index = first; index < last; ++index) {
       if (!WaitForRoom(index)) return;
       TSlot& slot = ring_[index % ringSize_];
-      slot.Outcome = Process(index);
+      slot.Outcome = Process(index, buffer);
       slot.ReadyFor.store(index + 1);
       if (printerWaitsFor_.load() == index + 1) Wake(readyChanged_);
     }
@@ -103,7 +104,7 @@ void TFileProcessor::WorkerLoop() {
 }
 
 TFileOutcome TFileProcessor::Take(std::size_t index) {
-  if (workers_.empty()) return Process(index);
+  if (workers_.empty()) return Process(index, inlineBuffer_);
   TSlot& slot = ring_[index % ringSize_];
   auto ready = [&] { return slot.ReadyFor.load() == index + 1; };
   // A small file takes a few microseconds: a short spin is cheaper than sleeping and being

@@ -43,13 +43,14 @@ private:
     TFileOutcome Outcome;
   };
 
-  TFileOutcome Process(std::size_t index) const;
+  TFileOutcome Process(std::size_t index, TCountBuffer& buffer) const;
   void WorkerLoop();
   bool WaitForRoom(std::size_t index);
   void Wake(std::condition_variable& cv);
 
   const Brix::TStringArray& files_;
   unsigned threadsPerFile_ = 1;
+  TCountBuffer inlineBuffer_;  // Take's, when there are no workers
   std::vector<std::thread> workers_;
   std::unique_ptr<TSlot[]> ring_;
   std::size_t ringSize_ = 0;

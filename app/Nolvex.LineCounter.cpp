@@ -27,26 +27,6 @@ std::string ErrorText(std::string_view action, std::string_view fileName, std::s
   return text;
 }
 
-// A read buffer that starts on a page boundary. The system's copy into a buffer that is
-// not so aligned was three times slower: read() of a cached 1 GiB file into 1 MiB took
-// 295 ms at a page + 16 bytes (where malloc puts a block that big) and 94-104 ms at a
-// page (AMD EPYC, Linux 6.1).
-class TBuffer {
-public:
-  explicit TBuffer(std::size_t size)
-      : storage_(std::make_unique_for_overwrite<unsigned char[]>(size + PageSize)) {
-    void* start = storage_.get();
-    std::size_t space = size + PageSize;
-    data_ = static_cast<unsigned char*>(std::align(PageSize, size, start, space));
-  }
-  unsigned char* Data() const { return data_; }
-
-private:
-  static constexpr std::size_t PageSize = 4096;
-  std::unique_ptr<unsigned char[]> storage_;
-  unsigned char* data_;
-};
-
 // Feeds the bytes [from, to) of the file to tally; to < 0 reads up to the end of the file.
 // Stops early at the end of a file that shrank. A failed read is never a short count.
 // A short read that ends exactly at knownSize (the size seen at opening) ends the file
@@ -71,16 +51,9 @@ void ReadInto(Platform::TReadFile& file, std::string_view fileName, std::int64_t
 }
 
 TLineCounts CountOneThread(Platform::TReadFile& file, std::string_view fileName, std::int64_t size,
-                           std::size_t bufferSize, const std::atomic<bool>* cancel) {
-  // One buffer per thread, reused for every file it counts: no allocation per file.
-  thread_local std::unique_ptr<TBuffer> reused;
-  thread_local std::size_t reusedSize = 0;
-  if (!reused || reusedSize != bufferSize) {
-    reused = std::make_unique<TBuffer>(bufferSize);
-    reusedSize = bufferSize;
-  }
+                           TCountBuffer& buffer, std::size_t bufferSize, const std::atomic<bool>* cancel) {
   TLineTally tally;
-  ReadInto(file, fileName, 0, -1, reused->Data(), bufferSize, tally, cancel, size);
+  ReadInto(file, fileName, 0, -1, buffer.Reserve(bufferSize), bufferSize, tally, cancel, size);
   return LineCountsOf(tally.Finish());
 }
 
@@ -136,22 +109,23 @@ public:
     TLineSummary text;
     for (const auto& summary : summaries_) text = MergeLineSummaries(text, summary);
     TLineTally rest(encoding_);
-    const TBuffer restBuffer(bufferSize_);
-    ReadInto(file_, fileName_, end_, -1, restBuffer.Data(), bufferSize_, rest, cancel_);
+    TCountBuffer restBuffer;
+    ReadInto(file_, fileName_, end_, -1, restBuffer.Reserve(bufferSize_), bufferSize_, rest, cancel_);
     return LineCountsOf(MergeLineSummaries(text, rest.Finish()));
   }
 
 private:
   void Work() {
     try {
-      const TBuffer buffer(bufferSize_);
+      TCountBuffer buffer;
+      unsigned char* const data = buffer.Reserve(bufferSize_);
       for (;;) {
         if (failed_.load(std::memory_order_relaxed)) return;
         const std::size_t job = nextJob_.fetch_add(1, std::memory_order_relaxed);
         if (job >= summaries_.size()) return;
         const std::int64_t from = begin_ + static_cast<std::int64_t>(job) * jobBytes_;
         TLineTally tally(encoding_);
-        ReadInto(file_, fileName_, from, from + std::min(jobBytes_, end_ - from), buffer.Data(), bufferSize_, tally,
+        ReadInto(file_, fileName_, from, from + std::min(jobBytes_, end_ - from), data, bufferSize_, tally,
                  cancel_);
         summaries_[job] = tally.Finish();
       }
@@ -179,6 +153,24 @@ private:
 
 }  // namespace
 
+// The system's copy into a buffer that does not start on a page was three times slower:
+// read() of a cached 1 GiB file into 1 MiB took 295 ms at a page + 16 bytes (where malloc
+// puts a block that big) and 94-104 ms at a page (AMD EPYC, Linux 6.1).
+unsigned char* TCountBuffer::Reserve(std::size_t size) {
+  constexpr std::size_t PageSize = 4096;
+  if (data_ != nullptr && size <= size_) return data_;
+  // The old block is freed first: it is not needed while the new one is allocated.
+  storage_.reset();
+  data_ = nullptr;
+  size_ = 0;
+  storage_ = std::make_unique_for_overwrite<unsigned char[]>(size + PageSize);
+  void* start = storage_.get();
+  std::size_t space = size + PageSize;
+  data_ = static_cast<unsigned char*>(std::align(PageSize, size, start, space));
+  size_ = size;
+  return data_;
+}
+
 void TTotalStats::AddFileStats(const TFileStats& stats, bool countTheFile) {
   if (countTheFile) ++Files;
   TotalSize += stats.Size;
@@ -196,7 +188,7 @@ TFileReadError::TFileReadError(std::string_view fileName, std::string_view reaso
 TCountCancelled::TCountCancelled() : std::runtime_error("Counting was cancelled") {}
 
 void CountLines(std::string_view fileName, TFileStats& stats, unsigned threadCount,
-                const std::atomic<bool>* cancel) {
+                const std::atomic<bool>* cancel, TCountBuffer* buffer) {
   const std::string name(fileName);
   std::string reason;
   const std::unique_ptr<Platform::TReadFile> file = Platform::FileSystem().OpenRead(name, reason);
@@ -204,6 +196,7 @@ void CountLines(std::string_view fileName, TFileStats& stats, unsigned threadCou
   TCountOptions options;
   options.Threads = threadCount;
   options.Cancel = cancel;
+  options.Buffer = buffer;
   CountOpenFile(*file, fileName, stats, options);
 }
 
@@ -211,11 +204,15 @@ void CountOpenFile(Platform::TReadFile& file, std::string_view fileName, TFileSt
                    const TCountOptions& options) {
   stats.Size = file.Size();
   const unsigned threads = std::clamp(options.Threads, 1U, MaxCountThreads);
-  const TLineCounts counts =
-      threads > 1 && stats.Size >= 0 && stats.Size >= options.MinSplitSize
-          ? TSplitCount(file, fileName, std::max<std::size_t>(options.SplitBufferSize, 1), options.Cancel)
-                .Run(stats.Size, threads)
-          : CountOneThread(file, fileName, stats.Size, std::max<std::size_t>(options.BufferSize, 1), options.Cancel);
+  TLineCounts counts;
+  if (threads > 1 && stats.Size >= 0 && stats.Size >= options.MinSplitSize) {
+    counts = TSplitCount(file, fileName, std::max<std::size_t>(options.SplitBufferSize, 1), options.Cancel)
+                 .Run(stats.Size, threads);
+  } else {
+    TCountBuffer ownBuffer;
+    counts = CountOneThread(file, fileName, stats.Size, options.Buffer != nullptr ? *options.Buffer : ownBuffer,
+                            std::max<std::size_t>(options.BufferSize, 1), options.Cancel);
+  }
   stats.Lines = counts.Lines;
   stats.BlankLines = counts.BlankLines;
   stats.NotBlankLines = counts.NotBlankLines;

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string_view>
 
@@ -74,6 +75,22 @@ inline constexpr std::int64_t DefaultMinSplitSize = std::int64_t{16} << 20;
 // (about 26 GB/s, the memory bus), 6 took 45 ms, 4 took 64 ms.
 inline constexpr unsigned MaxCountThreads = 8;
 
+// A read buffer that starts on a page boundary, kept by a counting thread for all the files
+// it counts: no allocation per file. (Not a thread_local: in the MinGW-w64 build, destroying
+// one at thread exit read freed storage and crashed about one run in 600.)
+class TCountBuffer {
+public:
+  TCountBuffer() = default;
+  explicit TCountBuffer(std::size_t size) { Reserve(size); }
+  // At least size bytes, page-aligned; the bytes are not kept when it grows.
+  unsigned char* Reserve(std::size_t size);
+
+private:
+  std::unique_ptr<unsigned char[]> storage_;
+  unsigned char* data_ = nullptr;
+  std::size_t size_ = 0;
+};
+
 // How CountOpenFile reads; the defaults are what CountLines uses. Tests lower the sizes
 // to a few bytes to put buffer and range boundaries everywhere.
 struct TCountOptions {
@@ -84,6 +101,8 @@ struct TCountOptions {
   // When set, tested before every read: once true, counting stops with TCountCancelled, so
   // that a worker counting a huge file ahead of a run that has ended lets it end at once.
   const std::atomic<bool>* Cancel = nullptr;
+  // The one-thread count's buffer when set (a worker's, reused); a new one for the call when not.
+  TCountBuffer* Buffer = nullptr;
 };
 
 // Fills stats for the file fileName: opened through Platform::FileSystem(), so never a
@@ -91,8 +110,9 @@ struct TCountOptions {
 // threadCount threads for a big file (the caller decides, e.g. Platform::AvailableCpuCount()).
 // Throws TFileOpenError when the file cannot be opened, TFileReadError when reading fails,
 // TCountCancelled when cancel is set and becomes true.
+// buffer, when set, is the one-thread count's (see TCountOptions::Buffer).
 void CountLines(std::string_view fileName, TFileStats& stats, unsigned threadCount = 1,
-                const std::atomic<bool>* cancel = nullptr);
+                const std::atomic<bool>* cancel = nullptr, TCountBuffer* buffer = nullptr);
 
 // CountLines on a file that is already open; fileName only names it in errors.
 void CountOpenFile(Platform::TReadFile& file, std::string_view fileName, TFileStats& stats,

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -428,6 +429,28 @@ TEST(TLineCounterTest, CancelledCountStopsAtItsNextRead) {
     TMemoryFile cancelled(content);
     EXPECT_THROW(CountOpenFile(cancelled, "f.txt", stats, options), TCountCancelled);
   }
+}
+
+// A worker's buffer serves file after file: it grows for a larger buffer size, is reused
+// for a smaller one, and no count sees another file's bytes.
+TEST(TLineCounterTest, ABufferReusedAcrossFilesKeepsEveryCountExact) {
+  TCountBuffer buffer;
+  unsigned char* const small = buffer.Reserve(16);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(small) % 4096, 0U);
+  EXPECT_EQ(buffer.Reserve(8), small);
+  const std::string contents[] = {std::string(100, '\n'), "a\r\nb", "\xFF\xFE" "a\0\n\0"s, "x\n\n y"};
+  for (std::size_t size : {16U, 4096U, 3U, 100000U}) {
+    for (const std::string& content : contents) {
+      SCOPED_TRACE("buffer " + std::to_string(size) + ": " + Hex(content));
+      TCountOptions options = Options(1, size);
+      options.Buffer = &buffer;
+      TMemoryFile file(content);
+      TFileStats stats;
+      CountOpenFile(file, "f.txt", stats, options);
+      EXPECT_EQ(Show(stats), Show(ReferenceCounts(content)));
+    }
+  }
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(buffer.Reserve(100000)) % 4096, 0U);
 }
 
 // ---- Counts past 32 bits ----------------------------------------------------
