@@ -284,7 +284,8 @@ int RunProgram(int argc, char** argv) {
   Brix::FlushOutput();
   if (Brix::OutputFailed()) {
     // A broken pipe ends quietly; any other failed write is an error, never a success.
-    if (!Brix::OutputBrokenPipe()) Platform::WriteStderr("nolvex: write error: " + Brix::OutputFailureReason() + "\n");
+    if (!Brix::OutputBrokenPipe()) Platform::WriteStderr("nolvex: write error: " + Brix::OutputFailureReason() +
+                                                       std::string(Platform::LineEnd()));
     SetExitCode(ExitRunError);
   }
   return ExitCode();

@@ -1,5 +1,6 @@
 #include "console/Brix.ConsoleApp.h"
 
+#include <algorithm>
 #include <cctype>
 #include <utility>
 
@@ -122,7 +123,16 @@ std::string TBrixConsoleApp::GetExeShortName() const {
   return name;
 }
 
-int TBrixConsoleApp::GetArgumentCount() const { return static_cast<int>(processArgs_.size()); }
+int TBrixConsoleApp::GetArgumentCount() const {
+  // Where the OS keeps a command-line text, nothing but spaces and control characters after
+  // the program path counts as no argument at all, as the start-up code of that OS counts it.
+  const auto blank = [](const std::string& arg) {
+    return std::all_of(arg.begin(), arg.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; });
+  };
+  if (Platform::CommandLineText().has_value() && std::all_of(processArgs_.begin(), processArgs_.end(), blank))
+    return 0;
+  return static_cast<int>(processArgs_.size());
+}
 
 void TBrixConsoleApp::DisplayText(std::string_view text) {
   if (!UseColors) {

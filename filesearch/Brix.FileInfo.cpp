@@ -62,7 +62,7 @@ double LocalMsToDateTime(std::int64_t localMs) {
 }
 
 double FileTimeToLocalDateTime(std::int64_t utcNs) {
-  if (utcNs == 0) return UnknownDateTime;
+  if (utcNs == Platform::UnknownTimeNs) return UnknownDateTime;
   const std::int64_t utcMs = FloorDiv(utcNs, 1000000);
   const std::int64_t offsetSeconds = Platform::LocalUtcOffsetSeconds(FloorDiv(utcMs, 1000));
   return LocalMsToDateTime(utcMs + offsetSeconds * 1000);

@@ -166,7 +166,16 @@ std::string MakeAbsolutePath(std::string_view path, std::string_view baseDir, co
 }
 
 std::string GetAbsolutePath(std::string_view path, const TPathRules& rules) {
-  return MakeAbsolutePath(path, Platform::FileSystem().CurrentDirectory(), rules);
+  Platform::TFileSystem& fs = Platform::FileSystem();
+  std::string base = fs.CurrentDirectory();
+  // "D:x" is relative to the current directory of drive D:, which is another one than the
+  // process's own when the current directory is on another drive.
+  const bool driveRelative = rules.DrivePaths && HasDrive(path) && (path.size() == 2 || !IsComponentDelimiter(path[2], rules));
+  if (driveRelative && !(HasDrive(base) && UpperAscii(base[0]) == UpperAscii(path[0]))) {
+    std::string driveDir = fs.DriveCurrentDirectory(UpperAscii(path[0]));
+    if (HasDrive(driveDir) && UpperAscii(driveDir[0]) == UpperAscii(path[0])) base = std::move(driveDir);
+  }
+  return MakeAbsolutePath(path, base, rules);
 }
 
 std::string JoinPath(std::string_view dir, std::string_view name, const TPathRules& rules) {

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,14 +43,17 @@ constexpr std::uint32_t AttrHidden = 0x2;        // name starts with "." on POSI
 constexpr std::uint32_t AttrDirectory = 0x10;
 constexpr std::uint32_t AttrReparsePoint = 0x400;  // a symbolic link on POSIX
 
-// Times are UTC, nanoseconds since 1970-01-01; 0 when unknown.
+// Times are UTC, nanoseconds since 1970-01-01; UnknownTimeNs when unknown (the epoch itself
+// is a time a file may carry).
+constexpr std::int64_t UnknownTimeNs = std::numeric_limits<std::int64_t>::min();
+
 struct TFileStatus {
   TFileType Type = TFileType::ftNone;  // ftNone: the path could not be looked up
   std::int64_t Size = 0;
   std::uint32_t Attributes = 0;
-  std::int64_t CreationTimeNs = 0;  // birth time where the file system keeps one, else change time
-  std::int64_t LastAccessTimeNs = 0;
-  std::int64_t LastWriteTimeNs = 0;
+  std::int64_t CreationTimeNs = UnknownTimeNs;  // birth time where the file system keeps one, else change time
+  std::int64_t LastAccessTimeNs = UnknownTimeNs;
+  std::int64_t LastWriteTimeNs = UnknownTimeNs;
   int ErrorCode = 0;  // the OS error when Type is ftNone
 };
 
@@ -93,6 +97,9 @@ public:
   virtual std::int64_t QuerySizeWithoutReading(const std::string& path) = 0;
   // The current directory as an absolute path; empty when it cannot be had.
   virtual std::string CurrentDirectory() = 0;
+  // The current directory the process keeps for drive letter drive (upper case; Windows
+  // keeps one per drive); empty when there is none, as on POSIX.
+  virtual std::string DriveCurrentDirectory(char /*drive*/) { return {}; }
 };
 
 // The process's file system: the OS's own unless a test set another.

@@ -200,12 +200,14 @@ public:
     } else {
       status.Type = TypeFromMode(stx.stx_mode);
       status.Size = status.Type == TFileType::ftRegular ? static_cast<std::int64_t>(stx.stx_size) : 0;
-      auto ns = [](const struct statx_timestamp& t) {
+      auto ns = [&](unsigned bit, const struct statx_timestamp& t) {
+        if ((stx.stx_mask & bit) == 0) return UnknownTimeNs;
         return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
       };
-      status.LastAccessTimeNs = ns(stx.stx_atime);
-      status.LastWriteTimeNs = ns(stx.stx_mtime);
-      status.CreationTimeNs = (stx.stx_mask & STATX_BTIME) != 0 ? ns(stx.stx_btime) : ns(stx.stx_ctime);
+      status.LastAccessTimeNs = ns(STATX_ATIME, stx.stx_atime);
+      status.LastWriteTimeNs = ns(STATX_MTIME, stx.stx_mtime);
+      status.CreationTimeNs = (stx.stx_mask & STATX_BTIME) != 0 ? ns(STATX_BTIME, stx.stx_btime)
+                                                                 : ns(STATX_CTIME, stx.stx_ctime);
     }
     if (status.Type == TFileType::ftDirectory) status.Attributes |= AttrDirectory;
     if (status.Type == TFileType::ftLink) status.Attributes |= AttrReparsePoint;

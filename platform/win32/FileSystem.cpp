@@ -31,7 +31,7 @@ constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELET
 std::int64_t ToUnixNs(const FILETIME& time) {
   constexpr std::int64_t ticksFrom1601To1970 = 116444736000000000;
   const std::int64_t ticks = Join(time.dwHighDateTime, time.dwLowDateTime);
-  if (ticks == 0) return 0;
+  if (ticks == 0) return UnknownTimeNs;  // the file system keeps no such time
   const std::int64_t sinceEpoch = ticks - ticksFrom1601To1970;
   constexpr std::int64_t limit = std::numeric_limits<std::int64_t>::max() / 100;
   return std::clamp(sinceEpoch, -limit, limit) * 100;
@@ -339,6 +339,22 @@ public:
       }
     }
     return {};
+  }
+
+  std::string DriveCurrentDirectory(char drive) override {
+    // The full form of a bare "D:" is the directory the process keeps for that drive.
+    const wchar_t name[] = {static_cast<wchar_t>(static_cast<unsigned char>(drive)), L':', L'\0'};
+    std::wstring buffer(MAX_PATH, L'\0');
+    DWORD length = ::GetFullPathNameW(name, static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
+    if (length >= buffer.size()) {
+      buffer.resize(length);
+      length = ::GetFullPathNameW(name, static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
+    }
+    if (length == 0 || length >= buffer.size()) return {};
+    buffer.resize(length);
+    // Wine ends it with "\", Windows does not; the root keeps its own.
+    if (buffer.size() > 3 && (buffer.back() == L'\\' || buffer.back() == L'/')) buffer.pop_back();
+    return Narrow(buffer);
   }
 };
 

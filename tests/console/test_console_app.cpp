@@ -38,6 +38,16 @@ protected:
   TBrixConsoleApp app_;
 };
 
+// Blank arguments (spaces, control characters) count as none where the OS keeps a
+// command-line text (Windows); on POSIX every element of argv counts.
+TEST(TConsoleAppArgsTest, ArgumentCountOfBlankArguments) {
+  const bool text = Platform::CommandLineText().has_value();
+  EXPECT_EQ(TBrixConsoleApp("TApp", {}).GetArgumentCount(), 0);
+  EXPECT_EQ(TBrixConsoleApp("TApp", {"\x01"}).GetArgumentCount(), text ? 0 : 1);
+  EXPECT_EQ(TBrixConsoleApp("TApp", {" ", "\x1F\x7F"}).GetArgumentCount(), 2);  // DEL is no control here
+  EXPECT_EQ(TBrixConsoleApp("TApp", {"\x01", "a"}).GetArgumentCount(), 2);
+}
+
 TEST_F(TConsoleAppTest, ExpandTemplateReplacesInOrderIgnoringCase) {
   const std::string os(Platform::OsShortName());
   const std::string bits = std::to_string(sizeof(void*) * 8);

@@ -92,7 +92,7 @@ std::wstring QuoteArgument(std::wstring_view arg) {
   return out;
 }
 
-TRunResult RunNolvex(const std::vector<std::string>& args, const std::string& cwd) {
+TRunResult RunNolvex(const std::vector<std::string>& args, const std::string& cwd, HANDLE stdOutput) {
   TRunResult result;
   const std::wstring exe = NolvexPath();
   std::wstring commandLine = QuoteArgument(exe);
@@ -108,7 +108,7 @@ TRunResult RunNolvex(const std::vector<std::string>& args, const std::string& cw
   startup.dwFlags = STARTF_USESTDHANDLES;
   // No standard input: INVALID_HANDLE_VALUE, since Wine hands a child given nullptr a console.
   startup.hStdInput = INVALID_HANDLE_VALUE;
-  startup.hStdOutput = outWrite.get();
+  startup.hStdOutput = stdOutput != nullptr ? stdOutput : outWrite.get();
   startup.hStdError = errWrite.get();
   PROCESS_INFORMATION info{};
   const std::wstring directory = ToWide(cwd);

@@ -32,7 +32,9 @@ std::wstring NolvexPath();
 std::wstring QuoteArgument(std::wstring_view arg);
 
 // Runs nolvex.exe in cwd with the command line "exe" followed by the quoted arguments.
-TRunResult RunNolvex(const std::vector<std::string>& args, const std::string& cwd);
+// With stdOutput (an inheritable handle) the child writes its standard output there and Out
+// stays empty.
+TRunResult RunNolvex(const std::vector<std::string>& args, const std::string& cwd, HANDLE stdOutput = nullptr);
 
 // A fresh directory below the OS's temporary directory, removed with all it holds on
 // destruction. Relative paths may use "/" or "\\".

@@ -87,6 +87,7 @@ TEST(TNolvexWin32HelpTest, HelpScreenAndVersionAreExact) {
       {{"-?"}, help},
       {{"/?"}, help},
       {{"a.txt", "--help", "-s"}, help},
+      {{"\x01"}, help},  // nothing but a control character after the program path
       {{"-V"}, Crlf(Banner)},
       {{"/V"}, Crlf(Banner)},
       {{"--version", "*.txt"}, Crlf(Banner)},
@@ -205,6 +206,24 @@ TEST(TNolvexWin32RunTest, FileHeldOpenForWritingEndsTheRun) {
   const std::string reason = Platform::Win32::ErrorText(ERROR_SHARING_VIOLATION);
   EXPECT_EQ(r.Out, Crlf("Files: 3\n" + FileBlock(1, 3, a, " 2 bytes", 1, 0, 1) + "Processing file 2 / 3: " + b +
                         "\nTFileOpenError: Unable to open file \"" + b + "\": " + reason + "\n"));
+  EXPECT_EQ(r.ExitCode, 1U);
+}
+
+// Standard output that refuses writes (a handle opened for reading only) ends the run with
+// one message on standard error, in the platform's line end, and exit 1.
+TEST(TNolvexWin32RunTest, FailingStandardOutputIsAnErrorOnStandardError) {
+  TTempTree tree;
+  tree.File("a.txt", "1\n");
+  const std::string sink = tree.File("sink.out", "");
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  const Platform::Win32::THandle readOnly(::CreateFileW(E2EWin::ToWide(sink).c_str(), GENERIC_READ,
+                                                        FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING,
+                                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+  ASSERT_TRUE(readOnly.Valid()) << "CreateFileW failed: " << ::GetLastError();
+
+  const TRunResult r = RunNolvex({"a.txt", "-r=0"}, tree.Root(), readOnly.Get());
+  SCOPED_TRACE(Trace(r, &tree));
+  EXPECT_EQ(r.Err, "nolvex: write error: " + Platform::Win32::ErrorText(ERROR_ACCESS_DENIED) + "\r\n");
   EXPECT_EQ(r.ExitCode, 1U);
 }
 

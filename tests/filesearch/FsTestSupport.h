@@ -119,6 +119,7 @@ public:
   std::set<std::string> UnopenableFiles;  // OpenRead fails
   std::set<std::string> UnsizeableFiles;  // QuerySizeWithoutReading fails
   std::map<std::string, std::uint32_t> ExtraAttributes;  // OR-ed into GetStatus
+  std::map<char, std::string> DriveDirs;                 // current directories of other drives
   mutable std::vector<std::string> ListedDirs;           // every ListDirectory call, in order
 
   Platform::TFileStatus GetStatus(const std::string& path, bool followLink) override {
@@ -155,6 +156,10 @@ public:
   std::string CurrentDirectory() override {
     if (NoCurrentDir) return {};
     return CurrentDir.empty() ? native_.CurrentDirectory() : CurrentDir;
+  }
+  std::string DriveCurrentDirectory(char drive) override {
+    const auto dir = DriveDirs.find(drive);
+    return dir == DriveDirs.end() ? std::string() : dir->second;
   }
 
 private:

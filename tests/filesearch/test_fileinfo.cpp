@@ -41,7 +41,9 @@ TEST(FileInfoTest, DateTimeValues) {
     SCOPED_TRACE(c.LocalMs);
     EXPECT_DOUBLE_EQ(Brix::LocalMsToDateTime(c.LocalMs), c.Expected);
   }
-  EXPECT_EQ(Brix::FileTimeToLocalDateTime(0), Brix::UnknownDateTime);
+  EXPECT_EQ(Brix::FileTimeToLocalDateTime(Platform::UnknownTimeNs), Brix::UnknownDateTime);
+  // The epoch is a time like any other, not "unknown".
+  EXPECT_NEAR(Brix::FileTimeToLocalDateTime(0), 25569.0 + Platform::LocalUtcOffsetSeconds(0) / 86400.0, 1e-9);
   EXPECT_NEAR(Brix::FileTimeToLocalDateTime(NoonSep20Utc * 1000000000 + 999999), ExpectedLocalNoonSep20(), 1e-9);
 }
 
@@ -105,7 +107,7 @@ protected:
 
 TEST_F(FileInfoTreeTest, FileWithKnownTimes) {
 #if !defined(_WIN32)
-  const struct timespec times[2] = {{NoonSep20Utc, 0}, {NoonSep20Utc, 0}};
+  const struct timespec times[2] = {{0, 0}, {NoonSep20Utc, 0}};  // accessed at the epoch
   ASSERT_EQ(::utimensat(AT_FDCWD, tree.Path("a.txt").c_str(), times, 0), 0);
 #endif
   Brix::TFileInfoRec info;
@@ -116,7 +118,7 @@ TEST_F(FileInfoTreeTest, FileWithKnownTimes) {
   EXPECT_EQ(info.NameParts.FullName, tree.Path("a.txt"));
   EXPECT_EQ(info.NameParts.Ext, "txt");
   EXPECT_NEAR(info.LastWriteTime, ExpectedLocalNoonSep20(), 1e-9);
-  EXPECT_NEAR(info.LastAccessTime, ExpectedLocalNoonSep20(), 1e-9);
+  EXPECT_NEAR(info.LastAccessTime, 25569.0 + Platform::LocalUtcOffsetSeconds(0) / 86400.0, 1e-9);
   EXPECT_GT(info.CreationTime, 44459.0);  // birth or change time: some day after 2021
   EXPECT_TRUE(info.Attrs.Valid);
   EXPECT_FALSE(info.Attrs.Directory);

@@ -136,6 +136,31 @@ TEST(FileUtilsTest, AbsolutePathUsesTheFileSystemsCurrentDirectory) {
   EXPECT_EQ(Brix::GetAbsolutePath("/abs/./y"), "/abs/y");
 }
 
+// "D:x" starts from the directory the process keeps for drive D: when the current directory
+// is on another drive, and from the drive's root when there is none.
+TEST(FileUtilsTest, DriveRelativePathUsesThatDrivesCurrentDirectory) {
+  TFakeFileSystem fake;
+  TFileSystemSwap swap(fake);
+  fake.CurrentDir = "C:\\w";
+  fake.DriveDirs['D'] = "D:\\logs\\old";
+  fake.DriveDirs['C'] = "C:\\elsewhere";  // never asked: C: is the current drive
+  const struct {
+    const char* Text;
+    const char* Expected;
+  } cases[] = {
+      {"D:*.log", "D:\\logs\\old\\*.log"},
+      {"d:..\\x", "D:\\logs\\x"},
+      {"D:", "D:\\logs\\old\\"},  // a directory text, as "c:" gives "C:\\w\\"
+      {"D:\\y", "D:\\y"},
+      {"c:rel", "C:\\w\\rel"},
+      {"E:z", "E:\\z"},  // no directory kept for E:
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Text);
+    EXPECT_EQ(Brix::GetAbsolutePath(c.Text, WindowsPathRules), c.Expected);
+  }
+}
+
 class FileUtilsTreeTest : public ::testing::Test {
 protected:
   void SetUp() override {

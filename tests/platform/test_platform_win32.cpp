@@ -342,6 +342,16 @@ TEST_F(TWin32FileSystemTest, CurrentDirectoryIsUtf8) {
   EXPECT_EQ(current, Path(L"\u00E4\u20AC dir"));
 }
 
+// The process keeps a current directory per drive in the hidden variables "=D:" (set by the
+// command interpreter); a drive without one starts at its root.
+TEST_F(TWin32FileSystemTest, DriveCurrentDirectoryIsTheOneKeptForThatDrive) {
+  ASSERT_TRUE(::SetEnvironmentVariableW(L"=Q:", L"Q:\\logs\\\u00E4lt"));
+  const std::string kept = Fs().DriveCurrentDirectory('q');
+  ::SetEnvironmentVariableW(L"=Q:", nullptr);
+  EXPECT_EQ(kept, "Q:\\logs\\\xC3\xA4lt");
+  EXPECT_EQ(Fs().DriveCurrentDirectory('Q'), "Q:\\");
+}
+
 class TFileSystemDouble final : public Platform::TFileSystem {
 public:
   Platform::TFileStatus GetStatus(const std::string&, bool) override { return {}; }
