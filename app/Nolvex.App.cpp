@@ -209,6 +209,9 @@ void TApp::PerformMainAction() {
   }
   ProcessFileList();
   FileList.clear();
+  // The time covers all per-file output: what is still buffered is written (and a slow
+  // reader waited for) before the clock stops.
+  Brix::FlushOutput();
   Brix::StopTimer();
   AppParams.ElapsedTimeStr = Brix::ElapsedTimeText();
   if (AppParams.ShowSummary && !Brix::OutputFailed()) DisplaySummary();

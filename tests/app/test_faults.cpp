@@ -402,6 +402,21 @@ TEST_F(TFaultTreeTest, OutputFailingHalfWayIsReportedOnStandardError) {
   EXPECT_EQ(both.ExitCode, 1);
 }
 
+// The per-file output has left the program before the summary is made, so that the elapsed
+// time includes writing it (a slow reader holds the run up, and the time shows it).
+TEST_F(TFaultTreeTest, PerFileOutputIsWrittenBeforeTheSummary) {
+  std::vector<std::string> writes;
+  const TRun run = RunInProcess({Mask()}, [&writes](std::string_view data, std::string&) {
+    writes.emplace_back(data);
+    return Platform::TWriteResult::wrOk;
+  });
+  EXPECT_EQ(run.ExitCode, 0);
+  ASSERT_GE(writes.size(), 2u);
+  EXPECT_NE(writes.back().find("Elapsed time: "), std::string::npos) << writes.back();
+  EXPECT_EQ(writes.back().find("Processing file"), std::string::npos) << writes.back();
+  EXPECT_NE(writes.front().find("Processing file 1 / "), std::string::npos) << writes.front();
+}
+
 // A broken pipe ends the run quietly, yet never as a success.
 TEST_F(TFaultTreeTest, BrokenPipeEndsQuietly) {
   const TRun run = RunInProcess({Mask()}, [](std::string_view, std::string& reason) {
