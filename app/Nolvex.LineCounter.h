@@ -80,8 +80,6 @@ inline constexpr unsigned MaxCountThreads = 8;
 // one at thread exit read freed storage and crashed about one run in 600.)
 class TCountBuffer {
 public:
-  TCountBuffer() = default;
-  explicit TCountBuffer(std::size_t size) { Reserve(size); }
   // At least size bytes, page-aligned; the bytes are not kept when it grows.
   unsigned char* Reserve(std::size_t size);
 

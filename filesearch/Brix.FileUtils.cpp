@@ -37,6 +37,9 @@ char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a
 
 bool HasDrive(std::string_view p) { return p.size() >= 2 && IsDriveLetter(p[0]) && p[1] == ':'; }
 
+// True when p starts with drive letter drive (either case) and ":".
+bool OnDrive(std::string_view p, char drive) { return HasDrive(p) && UpperAscii(p[0]) == UpperAscii(drive); }
+
 // Splits an absolute Windows text (only "\" as delimiter by now) into its root and the rest;
 // false for a relative text. Roots: "C:\", "\\server\share", "\\server".
 bool SplitWindowsRoot(std::string_view p, std::string& root, std::string_view& rest) {
@@ -98,8 +101,7 @@ std::string MakeAbsoluteWindows(std::string p, std::string_view baseDir, const T
   if (SplitWindowsRoot(p, root, rest)) return Normalize(std::move(root), rest, rules);
   if (HasDrive(p)) {
     // "D:x": relative to D:'s current directory, known here only when it is baseDir's drive.
-    const bool sameDrive = HasDrive(baseDir) && UpperAscii(baseDir[0]) == UpperAscii(p[0]);
-    const std::string base = sameDrive ? std::string(baseDir) : std::string{UpperAscii(p[0]), ':', '\\'};
+    const std::string base = OnDrive(baseDir, p[0]) ? std::string(baseDir) : std::string{UpperAscii(p[0]), ':', '\\'};
     return MakeAbsoluteWindows(base + '\\' + p.substr(2), {}, rules);
   }
   std::string base(baseDir);
@@ -170,10 +172,11 @@ std::string GetAbsolutePath(std::string_view path, const TPathRules& rules) {
   std::string base = fs.CurrentDirectory();
   // "D:x" is relative to the current directory of drive D:, which is another one than the
   // process's own when the current directory is on another drive.
-  const bool driveRelative = rules.DrivePaths && HasDrive(path) && (path.size() == 2 || !IsComponentDelimiter(path[2], rules));
-  if (driveRelative && !(HasDrive(base) && UpperAscii(base[0]) == UpperAscii(path[0]))) {
+  const bool driveRelative =
+      rules.DrivePaths && HasDrive(path) && (path.size() == 2 || !IsComponentDelimiter(path[2], rules));
+  if (driveRelative && !OnDrive(base, path[0])) {
     std::string driveDir = fs.DriveCurrentDirectory(UpperAscii(path[0]));
-    if (HasDrive(driveDir) && UpperAscii(driveDir[0]) == UpperAscii(path[0])) base = std::move(driveDir);
+    if (OnDrive(driveDir, path[0])) base = std::move(driveDir);
   }
   return MakeAbsolutePath(path, base, rules);
 }

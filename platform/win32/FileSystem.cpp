@@ -18,6 +18,7 @@ namespace Platform {
 namespace {
 
 using Win32::ErrorText;
+using Win32::FullPathName;
 using Win32::Join;
 using Win32::Narrow;
 using Win32::THandle;
@@ -167,12 +168,8 @@ TTargetResult ParseLinkTarget(const unsigned char* buffer, std::size_t returned,
   std::wstring name = !print.empty() ? print : FromNtPath(substitute);
   if (name.empty()) return TTargetResult::trNone;
   if ((flags & SymlinkFlagRelative) != 0) {
-    const std::wstring joined = ParentOf(link) + L"\\" + name;
-    const DWORD needed = ::GetFullPathNameW(joined.c_str(), 0, nullptr, nullptr);
-    name.assign(needed, L'\0');
-    const DWORD length = needed == 0 ? 0 : ::GetFullPathNameW(joined.c_str(), needed, name.data(), nullptr);
-    if (length == 0 || length >= needed) return TTargetResult::trNone;
-    name.resize(length);
+    name = FullPathName(ParentOf(link) + L"\\" + name);
+    if (name.empty()) return TTargetResult::trNone;
   }
   target = std::move(name);
   return TTargetResult::trFound;
@@ -343,18 +340,10 @@ public:
 
   std::string DriveCurrentDirectory(char drive) override {
     // The full form of a bare "D:" is the directory the process keeps for that drive.
-    const wchar_t name[] = {static_cast<wchar_t>(static_cast<unsigned char>(drive)), L':', L'\0'};
-    std::wstring buffer(MAX_PATH, L'\0');
-    DWORD length = ::GetFullPathNameW(name, static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
-    if (length >= buffer.size()) {
-      buffer.resize(length);
-      length = ::GetFullPathNameW(name, static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
-    }
-    if (length == 0 || length >= buffer.size()) return {};
-    buffer.resize(length);
+    std::wstring full = FullPathName({static_cast<wchar_t>(static_cast<unsigned char>(drive)), L':'});
     // Wine ends it with "\", Windows does not; the root keeps its own.
-    if (buffer.size() > 3 && (buffer.back() == L'\\' || buffer.back() == L'/')) buffer.pop_back();
-    return Narrow(buffer);
+    if (full.size() > 3 && (full.back() == L'\\' || full.back() == L'/')) full.pop_back();
+    return Narrow(full);
   }
 };
 

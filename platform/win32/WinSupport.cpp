@@ -120,6 +120,22 @@ std::string ErrorText(DWORD code) {
   return Narrow(std::wstring_view(buffer, length));
 }
 
+std::wstring FullPathName(const std::wstring& path) {
+  // Asked for the size first; the answer may grow in between if the current directory changes.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const DWORD needed = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (needed == 0) return {};
+    std::wstring full(needed, L'\0');
+    const DWORD length = ::GetFullPathNameW(path.c_str(), needed, full.data(), nullptr);
+    if (length == 0) return {};
+    if (length < needed) {
+      full.resize(length);
+      return full;
+    }
+  }
+  return {};
+}
+
 std::wstring ToOsPath(std::string_view path) {
   std::wstring wide = Widen(path);
   // CreateDirectoryW has the tightest classic limit (MAX_PATH less room for an 8.3 name).
@@ -127,12 +143,7 @@ std::wstring ToOsPath(std::string_view path) {
   if (wide.size() < classicLimit || StartsWith(wide, L"\\\\?\\") || StartsWith(wide, L"\\\\.\\")) return wide;
   // The marker turns off the OS's own normalisation, so the path is made absolute,
   // with "\" only and without "." and ".." components, first.
-  DWORD needed = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-  if (needed == 0) return wide;
-  std::wstring full(needed, L'\0');
-  const DWORD length = ::GetFullPathNameW(wide.c_str(), needed, full.data(), nullptr);
-  if (length == 0 || length >= needed) return wide;
-  full.resize(length);
+  const std::wstring full = FullPathName(wide);
   if (full.size() >= 3 && full[1] == L':' && full[2] == L'\\') return L"\\\\?\\" + full;
   if (StartsWith(full, L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);
   return wide;

@@ -30,6 +30,10 @@ std::size_t IncompleteUtf8Tail(std::string_view text);
 // ("The system cannot find the file specified"); "Error N" when the system has none.
 std::string ErrorText(DWORD code);
 
+// The full form of path by GetFullPathNameW (made absolute against the current directory,
+// or against the one kept for its drive; "." and ".." resolved); empty on failure.
+std::wstring FullPathName(const std::wstring& path);
+
 // The path as the OS is given it: UTF-16; a path too long for the classic limit (MAX_PATH) is
 // made absolute and given the long-path marker ("\\?\C:\..." or "\\?\UNC\server\..."), so
 // that deep trees can be listed and read. Shorter paths and marked paths are passed unchanged.
