@@ -8,6 +8,7 @@
 #include <memory>
 #include <typeinfo>
 
+#include "app/Nolvex.Extensions.h"
 #include "app/Nolvex.FileProcessor.h"
 #include "app/Nolvex.Settings.h"
 #include "filesearch/Brix.FileSearcher.h"
@@ -114,6 +115,7 @@ void TApp::RegisterOptions() {
   p.RegisterOption("V", "version", TClpValueKind::cvkNone, false, "Show application version.", "", "info");
   p.RegisterLongOption("github", TClpValueKind::cvkNone, false, "Opens source code repository on the GitHub.", "",
                        "info");
+  RegisterSelectionOptions(p);
   const std::string endl(Brix::ENDL);
   OptionsText = endl + "Input/output:" + endl + p.OptionsUsageStr("  ", "inout", 120, "  ", 30) + endl + endl +
                 "Info:" + endl + p.OptionsUsageStr("  ", "info", 120, "  ", 30);
@@ -125,7 +127,8 @@ void TApp::ProcessOptions() {
     ShowParseErrorsAndTerminate(p.ErrorsStr(), ExitUsageError);
     return;
   }
-  if (GetArgumentCount() == 0 || p.IsLongOptionExists("help") || p.IsOptionExists("?")) {
+  if (GetArgumentCount() == 0 || p.IsLongOptionExists("help") || p.IsOptionExists("?") ||
+      p.IsLongOptionExists("help-all")) {
     ShowHelpAndTerminate(ExitOk);
     return;
   }
@@ -166,6 +169,7 @@ void TApp::ShowHelpAndTerminate(int exitCode) {
   DisplayUsage();
   DisplayOptions();
   DisplayExtraInfo();
+  if (CmdLineParser->IsLongOptionExists("help-all")) DisplayText(ExtensionOptionsText(*CmdLineParser));
   SetExitCode(exitCode);
   Terminate();
 }
