@@ -9,12 +9,13 @@
 #include <typeinfo>
 
 #include "app/Nolvex.Extensions.h"
-#include "app/Nolvex.FileProcessor.h"
+#include "app/Nolvex.OrderedLookAheadCounter.h"
 #include "app/Nolvex.Settings.h"
 #include "filesearch/Brix.FileSearcher.h"
 #include "platform/Platform.h"
 #include "console/Brix.Output.h"
 #include "util/Brix.Timer.h"
+#include "util/Brix.WorkerCaps.h"
 
 namespace Nolvex {
 
@@ -199,9 +200,7 @@ void TApp::PerformMainAction() {
     searcher.SetFileInfoMode(Brix::TFileInfoMode::fimNamesOnly);
     searcher.SetAcceptDirSymlinks(!AppParams.IgnoreDirSymlinks);
     searcher.SetAcceptFileSymlinks(!AppParams.IgnoreFileSymlinks);
-    // As many as count (TFileProcessor): with a descriptor table per thread, 12 listing
-    // threads walk the 9 300 directories of a 200 000-file tree in 44 ms, 8 in 51 ms.
-    searcher.SetWalkWorkers(std::min(Platform::AvailableCpuCount(), 12U));
+    searcher.SetWalkWorkers(std::min(Platform::AvailableCpuCount(), Brix::MaxWalkWorkers));
     for (const auto& mask : AppParams.FileMasks) searcher.AddInput(mask, AppParams.RecurseDepth);
     searcher.Search();
     if (searcher.FileCount() == 0) {
@@ -229,7 +228,7 @@ void TApp::ProcessFileList() {
   if (count == 0) return;
   Writer->Begin(count);
 
-  TFileProcessor processor(FileList);
+  TOrderedLookAheadCounter processor(FileList);
   for (std::size_t i = 0; i < count; ++i) {
     // On a terminal the user sees each block as it is done, not in 64 KiB bursts.
     if (Brix::IsConsole()) Brix::FlushOutput();

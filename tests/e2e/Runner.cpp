@@ -6,6 +6,7 @@
 #include <pty.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -74,6 +75,17 @@ std::string ExecutableFor(const TRunOptions& options) {
   if (::chdir(cwd.c_str()) != 0) ::_exit(126);
   if (options.Unprivileged && ::geteuid() == 0) {
     if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(125);
+  }
+  if (options.MaxProcesses > 0) {
+    // After setuid: set before it, the limit would make setuid mark the process, and exec fail.
+    const rlimit limit{static_cast<rlim_t>(options.MaxProcesses), static_cast<rlim_t>(options.MaxProcesses)};
+    if (::setrlimit(RLIMIT_NPROC, &limit) != 0) ::_exit(122);
+    // In the sanitizer build: the leak check at exit needs a thread of its own, which the
+    // limit refuses (the program's own threads are what is tested).
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string asanOptions = std::string(asan != nullptr ? asan : "") + (asan != nullptr && *asan ? ":" : "") +
+                                    "detect_leaks=0";
+    ::setenv("ASAN_OPTIONS", asanOptions.c_str(), 1);
   }
   if (!options.Stdout.empty()) {
     const int fd = ::open(options.Stdout.c_str(), O_WRONLY);

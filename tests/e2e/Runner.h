@@ -16,6 +16,7 @@ struct TRunOptions {
   bool BrokenStdout = false;  // stdout is a pipe whose reader has gone away
   bool IgnoreSigpipe = false; // start with SIGPIPE ignored, so that writes fail with EPIPE
   bool OneCpu = false;        // allowed onto one CPU only, as under taskset -c
+  int MaxProcesses = 0;       // > 0: RLIMIT_NPROC after dropping rights, as under ulimit -u
 };
 
 struct TRunResult {
