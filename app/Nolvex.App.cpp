@@ -5,13 +5,17 @@
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <typeinfo>
 
 #include "app/Nolvex.FileProcessor.h"
+#include "app/Nolvex.Progress.h"
 #include "app/Nolvex.Settings.h"
 #include "filesearch/Brix.FileSearcher.h"
 #include "platform/Platform.h"
+#include "console/Brix.ColorChoice.h"
 #include "console/Brix.Output.h"
 #include "util/Brix.Timer.h"
 
@@ -114,13 +118,52 @@ void TApp::RegisterOptions() {
   p.RegisterOption("V", "version", TClpValueKind::cvkNone, false, "Show application version.", "", "info");
   p.RegisterLongOption("github", TClpValueKind::cvkNone, false, "Opens source code repository on the GitHub.", "",
                        "info");
+  RegisterOutputOptions();
   const std::string endl(Brix::ENDL);
   OptionsText = endl + "Input/output:" + endl + p.OptionsUsageStr("  ", "inout", 120, "  ", 30) + endl + endl +
                 "Info:" + endl + p.OptionsUsageStr("  ", "info", 120, "  ", 30);
 }
 
+// Beyond the first design's options: hidden, so that -h and the usage line stay as they are.
+void TApp::RegisterOutputOptions() {
+  using Brix::TClpValueKind;
+  auto& p = *CmdLineParser;
+  p.RegisterLongOption("format", TClpValueKind::cvkRequired, true,
+                       "Output form: text (default), json (JSON Lines) or csv.", "FORMAT", "output");
+  p.RegisterOption("k", "keep-going", TClpValueKind::cvkNone, true,
+                   "Report a file that cannot be read, skip it and go on (exit code 1).", "", "output");
+  p.RegisterLongOption("color", TClpValueKind::cvkRequired, true,
+                       "Colours: auto (on a terminal only, default), always or never.", "WHEN", "output");
+  p.RegisterLongOption("progress", TClpValueKind::cvkNone, true,
+                       "Show progress on standard error (a terminal) while -s or json/csv output counts.", "",
+                       "output");
+}
+
+// True when the values of the output options are known ones; shows the error otherwise.
+bool TApp::ProcessOutputOptions() {
+  auto& p = *CmdLineParser;
+  AppParams.KeepGoing = p.IsOptionExists("keep-going");
+  AppParams.Progress = p.IsLongOptionExists("progress");
+  if (p.IsLongOptionExists("format")) {
+    const std::string value = p.GetOptionValue("format", "");
+    const auto* const names = std::begin(OutputFormatNames);
+    const auto* const found = std::find(names, std::end(OutputFormatNames), value);
+    if (found == std::end(OutputFormatNames)) return false;
+    AppParams.Format = static_cast<TOutputFormat>(found - names);
+  }
+  return true;
+}
+
+// --color acts before anything is shown, help and errors included.
+void TApp::ApplyColorOption() {
+  auto& p = *CmdLineParser;
+  if (!p.IsLongOptionExists("color")) return;
+  if (const auto choice = Brix::ColorChoiceOf(p.GetOptionValue("color", ""))) Brix::ApplyColorChoice(*choice);
+}
+
 void TApp::ProcessOptions() {
   auto& p = *CmdLineParser;
+  ApplyColorOption();
   if (p.ErrorCount() > 0) {
     ShowParseErrorsAndTerminate(p.ErrorsStr(), ExitUsageError);
     return;
@@ -138,6 +181,10 @@ void TApp::ProcessOptions() {
     return;
   }
   AppParams.Silent = p.IsOptionExists("s");
+  if (!ProcessOutputOptions()) {
+    ShowParseErrorsAndTerminate("format - Invalid value \"" + p.GetOptionValue("format", "") + "\"", ExitUsageError);
+    return;
+  }
   Writer = MakeReportWriter(AppParams.Format, *this, {AppParams.Silent});
   if (p.IsOptionExists("r")) {
     const std::string value = p.GetOptionValue("r", "");
@@ -224,13 +271,25 @@ void TApp::ProcessFileList() {
   const std::size_t count = FileList.size();
   if (count == 0) return;
   Writer->Begin(count);
+  // On a terminal the user sees each block as it is done, not in 64 KiB bursts.
+  const bool toTerminal = Brix::IsConsole();
+  if (toTerminal) Brix::FlushOutput();
+  // Progress only where nothing else is shown per file on the terminal, and only where
+  // someone sees it; erased before any other text reaches the terminal.
+  std::optional<TProgressMeter> progress;
+  if (AppParams.Progress && (AppParams.Silent || AppParams.Format != TOutputFormat::ofText) &&
+      Platform::StderrIsTerminal())
+    progress.emplace(count);
+  const bool outputPerFile = toTerminal && !AppParams.Silent;
 
   TFileProcessor processor(FileList);
   for (std::size_t i = 0; i < count; ++i) {
-    // On a terminal the user sees each block as it is done, not in 64 KiB bursts.
-    if (Brix::IsConsole()) Brix::FlushOutput();
     TFileOutcome outcome = processor.Take(i);  // counted ahead by the workers, taken in list order
-    if (outcome.Skipped) continue;             // vanished, or no longer a file: silently
+    if (outcome.Skipped) {                     // vanished, or no longer a file: silently
+      if (progress) progress->Advance(0);
+      continue;
+    }
+    if (progress && (outcome.Error || outputPerFile)) progress->Clear();
     if (outcome.Error) {
       try {
         std::rethrow_exception(outcome.Error);
@@ -244,11 +303,13 @@ void TApp::ProcessFileList() {
         return;
       }
       ++SkippedFiles;
-      continue;
+    } else {
+      Totals.AddFileStats(outcome.Stats, true);
+      Writer->File({i + 1, FileList[i], outcome.Stats});
     }
-    Totals.AddFileStats(outcome.Stats, true);
-    Writer->File({i + 1, FileList[i], outcome.Stats});
+    if (toTerminal) Brix::FlushOutput();
     if (Brix::OutputFailed()) return;  // nobody can read the rest; the entry reports it
+    if (progress) progress->Advance(outcome.Error ? 0 : outcome.Stats.Size);
   }
 }
 
