@@ -10,6 +10,7 @@
 #include <optional>
 #include <typeinfo>
 
+#include "app/Nolvex.Extensions.h"
 #include "app/Nolvex.FileProcessor.h"
 #include "app/Nolvex.Progress.h"
 #include "app/Nolvex.Settings.h"
@@ -118,47 +119,44 @@ void TApp::RegisterOptions() {
   p.RegisterOption("V", "version", TClpValueKind::cvkNone, false, "Show application version.", "", "info");
   p.RegisterLongOption("github", TClpValueKind::cvkNone, false, "Opens source code repository on the GitHub.", "",
                        "info");
+  RegisterSelectionOptions(p);
   RegisterOutputOptions();
   const std::string endl(Brix::ENDL);
   OptionsText = endl + "Input/output:" + endl + p.OptionsUsageStr("  ", "inout", 120, "  ", 30) + endl + endl +
                 "Info:" + endl + p.OptionsUsageStr("  ", "info", 120, "  ", 30);
 }
 
-// Beyond the first design's options: hidden, so that -h and the usage line stay as they are.
+// The output options; the parser itself rejects a value they do not allow.
 void TApp::RegisterOutputOptions() {
   using Brix::TClpValueKind;
   auto& p = *CmdLineParser;
-  p.RegisterLongOption("format", TClpValueKind::cvkRequired, true,
-                       "Output form: text (default), json (JSON Lines) or csv.", "FORMAT", "output");
-  p.RegisterOption("k", "keep-going", TClpValueKind::cvkNone, true,
-                   "Report a file that cannot be read, skip it and go on (exit code 1).", "", "output");
-  p.RegisterLongOption("color", TClpValueKind::cvkRequired, true,
-                       "Colours: auto (on a terminal only, default), always or never.", "WHEN", "output");
-  p.RegisterLongOption("progress", TClpValueKind::cvkNone, true,
-                       "Show progress on standard error (a terminal) while -s or json/csv output counts.", "",
-                       "output");
+  RegisterExtensionOption(p, "", "format", TClpValueKind::cvkRequired,
+                          "Output form: text (default), json (JSON Lines) or csv.", "FORMAT", CategoryOutput);
+  RegisterExtensionOption(p, "k", "keep-going", TClpValueKind::cvkNone,
+                          "Report a file that cannot be read, skip it and go on (exit code 1).", "", CategoryOutput);
+  RegisterExtensionOption(p, "", "color", TClpValueKind::cvkRequired,
+                          "Colours: auto (on a terminal only; default), always or never.", "WHEN", CategoryOutput);
+  RegisterExtensionOption(p, "", "progress", TClpValueKind::cvkNone,
+                          "Show progress on standard error (a terminal) while -s or json/csv output counts.", "",
+                          CategoryOutput);
+  p.SetOptionAllowedValues("format", {std::begin(OutputFormatNames), std::end(OutputFormatNames)});
+  p.SetOptionAllowedValues("color", {std::begin(Brix::ColorChoiceNames), std::end(Brix::ColorChoiceNames)});
 }
 
-// True when the values of the output options are known ones; shows the error otherwise.
-bool TApp::ProcessOutputOptions() {
+void TApp::ProcessOutputOptions() {
   auto& p = *CmdLineParser;
   AppParams.KeepGoing = p.IsOptionExists("keep-going");
   AppParams.Progress = p.IsLongOptionExists("progress");
-  if (p.IsLongOptionExists("format")) {
-    const std::string value = p.GetOptionValue("format", "");
-    const auto* const names = std::begin(OutputFormatNames);
-    const auto* const found = std::find(names, std::end(OutputFormatNames), value);
-    if (found == std::end(OutputFormatNames)) return false;
-    AppParams.Format = static_cast<TOutputFormat>(found - names);
-  }
-  return true;
+  const std::string format = p.GetOptionValue("format", "text");
+  const auto* const found = std::find(std::begin(OutputFormatNames), std::end(OutputFormatNames), format);
+  if (found != std::end(OutputFormatNames))
+    AppParams.Format = static_cast<TOutputFormat>(found - std::begin(OutputFormatNames));
 }
 
-// --color acts before anything is shown, help and errors included.
+// --color acts before anything is shown, help and command-line errors included.
 void TApp::ApplyColorOption() {
-  auto& p = *CmdLineParser;
-  if (!p.IsLongOptionExists("color")) return;
-  if (const auto choice = Brix::ColorChoiceOf(p.GetOptionValue("color", ""))) Brix::ApplyColorChoice(*choice);
+  const std::string value = CmdLineParser->GetOptionValue("color", "");
+  if (const auto choice = Brix::ColorChoiceOf(value)) Brix::ApplyColorChoice(*choice);
 }
 
 void TApp::ProcessOptions() {
@@ -168,7 +166,8 @@ void TApp::ProcessOptions() {
     ShowParseErrorsAndTerminate(p.ErrorsStr(), ExitUsageError);
     return;
   }
-  if (GetArgumentCount() == 0 || p.IsLongOptionExists("help") || p.IsOptionExists("?")) {
+  if (GetArgumentCount() == 0 || p.IsLongOptionExists("help") || p.IsOptionExists("?") ||
+      p.IsLongOptionExists("help-all")) {
     ShowHelpAndTerminate(ExitOk);
     return;
   }
@@ -181,10 +180,7 @@ void TApp::ProcessOptions() {
     return;
   }
   AppParams.Silent = p.IsOptionExists("s");
-  if (!ProcessOutputOptions()) {
-    ShowParseErrorsAndTerminate("format - Invalid value \"" + p.GetOptionValue("format", "") + "\"", ExitUsageError);
-    return;
-  }
+  ProcessOutputOptions();
   Writer = MakeReportWriter(AppParams.Format, *this, {AppParams.Silent});
   if (p.IsOptionExists("r")) {
     const std::string value = p.GetOptionValue("r", "");
@@ -213,6 +209,7 @@ void TApp::ShowHelpAndTerminate(int exitCode) {
   DisplayUsage();
   DisplayOptions();
   DisplayExtraInfo();
+  if (CmdLineParser->IsLongOptionExists("help-all")) DisplayText(ExtensionOptionsText(*CmdLineParser));
   SetExitCode(exitCode);
   Terminate();
 }

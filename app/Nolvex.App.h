@@ -48,7 +48,7 @@ public:
   void RegisterOptions();
   void RegisterOutputOptions();
   void ProcessOptions();
-  bool ProcessOutputOptions();
+  void ProcessOutputOptions();
   void ApplyColorOption();
   void ShowHelpAndTerminate(int exitCode);
   void ShowVersionAndTerminate(int exitCode);

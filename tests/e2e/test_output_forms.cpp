@@ -166,6 +166,25 @@ TEST(TOutputFormsTest, SchemasTable) {
   }
 }
 
+// A value an option does not allow is a command-line error in the parser's own form.
+TEST(TOutputFormsTest, BadValuesAreCommandLineErrors) {
+  E2E::TTempTree tree;
+  tree.File("a.txt", "1\n");
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--format=xml", "a.txt"}, "format - Invalid value \"xml\"  (Position: 1)\n"},
+      {{"a.txt", "--format", "JSON"}, "format - Invalid value \"JSON\"  (Position: 2)\n"},
+      {{"a.txt", "--color=yes"}, "color - Invalid value \"yes\"  (Position: 2)\n"},
+      {{"a.txt", "--format="}, "format - Invalid value \"\"  (Position: 2)\n"},
+  };
+  for (const auto& [args, firstLine] : cases) {
+    const TRunResult r = RunNolvex(args, tree.Root());
+    SCOPED_TRACE(Trace(r, &tree));
+    EXPECT_EQ(r.Out.substr(0, firstLine.size()), firstLine);
+    EXPECT_NE(r.Out.find("Try \"nolvex --help for more info.\n"), std::string::npos);
+    EXPECT_EQ(r.ExitCode, 2);
+  }
+}
+
 // One unreadable file among three: reported and skipped with -k (exit 1), the end of the
 // run without it.
 TEST(TOutputFormsTest, KeepGoingTable) {
