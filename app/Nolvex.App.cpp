@@ -268,8 +268,9 @@ void TApp::ProcessFileList() {
   const std::size_t count = FileList.size();
   if (count == 0) return;
   Writer->Begin(count);
-  // On a terminal the user sees each block as it is done, not in 64 KiB bursts.
-  const bool toTerminal = Brix::IsConsole();
+  // On a terminal the user sees each block as it is done, not in 64 KiB bursts (whatever
+  // --color says: that changes the colours, not where the output goes).
+  const bool toTerminal = Platform::StdoutIsTerminal();
   if (toTerminal) Brix::FlushOutput();
   // Progress only where nothing else is shown per file on the terminal, and only where
   // someone sees it; erased before any other text reaches the terminal.
