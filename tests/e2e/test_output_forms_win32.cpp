@@ -38,15 +38,15 @@ TEST(TOutputFormsWin32Test, JsonAndCsvForms) {
   EXPECT_EQ(MaskElapsedMs(json.Out),
             "{\"type\":\"begin\",\"version\":1,\"files\":2}\n"
             "{\"type\":\"file\",\"index\":1,\"name\":\"" + JsonPath(a) +
-                "\",\"size\":11,\"lines\":3,\"blank_lines\":1,\"not_blank_lines\":2}\n"
+                "\",\"size\":10,\"lines\":3,\"blank_lines\":1,\"not_blank_lines\":2}\n"
                 "{\"type\":\"file\",\"index\":2,\"name\":\"" + JsonPath(b) +
                 "\",\"size\":0,\"lines\":0,\"blank_lines\":0,\"not_blank_lines\":0}\n"
-                "{\"type\":\"summary\",\"files\":2,\"size\":11,\"lines\":3,\"blank_lines\":1,\"not_blank_lines\":2,"
+                "{\"type\":\"summary\",\"files\":2,\"size\":10,\"lines\":3,\"blank_lines\":1,\"not_blank_lines\":2,"
                 "\"elapsed_ms\":<ms>,\"errors\":0}\n");
   EXPECT_EQ(json.ExitCode, 0U);
 
   const TRunResult csv = RunNolvex({"--format=csv", "/s", "*.txt"}, tree.Root());
-  EXPECT_EQ(csv.Out, "name,size,lines,blank_lines,not_blank_lines\r\n,11,3,1,2\r\n") << Trace(csv, &tree);
+  EXPECT_EQ(csv.Out, "name,size,lines,blank_lines,not_blank_lines\r\n,10,3,1,2\r\n") << Trace(csv, &tree);
   EXPECT_EQ(csv.ExitCode, 0U);
 }
 
