@@ -127,6 +127,8 @@ enum class TWriteResult { wrOk, wrBrokenPipe, wrFailed };
 
 // True when standard output is a terminal (colour is used only then).
 bool StdoutIsTerminal();
+// True when standard error is a terminal (a progress line is drawn only then).
+bool StderrIsTerminal();
 // Writes all bytes to standard output (retrying partial writes); reason on failure.
 TWriteResult WriteStdout(const char* data, std::size_t size, std::string& reason);
 // Best effort, unbuffered.

@@ -143,7 +143,15 @@ TRunResult RunNolvex(const std::vector<std::string>& args, const fs::path& cwd, 
     Drain({{master, &result.Out}});
   } else {
     int out[2], err[2];
-    if (::pipe(out) != 0 || ::pipe(err) != 0) throw std::runtime_error("pipe failed");
+    if (::pipe(out) != 0) throw std::runtime_error("pipe failed");
+    if (options.StderrTerminal) {
+      termios raw{};
+      ::cfmakeraw(&raw);
+      winsize size{24, 120, 0, 0};
+      if (::openpty(&err[0], &err[1], nullptr, &raw, &size) != 0) throw std::runtime_error("openpty failed");
+    } else if (::pipe(err) != 0) {
+      throw std::runtime_error("pipe failed");
+    }
     pid = ::fork();
     if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) {

@@ -10,6 +10,7 @@ namespace E2E {
 
 struct TRunOptions {
   bool Terminal = false;      // stdout (and stderr) on a pseudo-terminal instead of pipes
+  bool StderrTerminal = false;  // stderr alone on a pseudo-terminal (read into Err), stdout a pipe
   bool Unprivileged = false;  // drop to uid/gid 65534 before exec when running as root
   std::string Stdout = "";    // a file to send stdout to instead of capturing it ("/dev/full")
   bool CloseStdout = false;   // start with standard output closed
