@@ -158,7 +158,8 @@ void TApp::ProcessOptions() {
   }
   const int count = p.UnknownParamCount();
   for (int i = 0; i < count; ++i) AppParams.FileMasks.push_back(p.GetUnknownParam(i).Param);
-  if (AppParams.FileMasks.empty()) {
+  ReadSelectionOptions(p, AppParams);
+  if (AppParams.FileMasks.empty() && AppParams.FilesFrom.empty() && AppParams.Files0From.empty()) {
     DisplayError("At least one file mask was expected!");
     SetExitCode(ExitUsageError);
     Terminate();
@@ -193,7 +194,8 @@ void TApp::ShowParseErrorsAndTerminate(std::string_view message, int exitCode) {
 }
 
 void TApp::PerformMainAction() {
-  if (Terminated || AppParams.FileMasks.empty()) return;
+  if (Terminated || (AppParams.FileMasks.empty() && AppParams.FilesFrom.empty() && AppParams.Files0From.empty()))
+    return;
   Brix::StartTimer();
   {
     Brix::TBrixFileSearcher searcher;
@@ -203,13 +205,21 @@ void TApp::PerformMainAction() {
     // As many as count (TFileProcessor): with a descriptor table per thread, 12 listing
     // threads walk the 9 300 directories of a 200 000-file tree in 44 ms, 8 in 51 ms.
     searcher.SetWalkWorkers(std::min(Platform::AvailableCpuCount(), 12U));
+    // Lists are read first: one that cannot be had ends the run before any search.
+    const Brix::TStringArray listed = ReadListedFiles(AppParams);
+    const Brix::TFileSelection selection(AppParams.Selection);
+    if (!AppParams.Selection.Empty()) searcher.SetWalkFilter(&selection);
     for (const auto& mask : AppParams.FileMasks) searcher.AddInput(mask, AppParams.RecurseDepth);
     searcher.Search();
-    if (searcher.FileCount() == 0) {
+    for (const std::string& warning : selection.Warnings()) {
+      Platform::WriteStderr("nolvex: warning: " + warning + std::string(Platform::LineEnd()));
+    }
+    if (searcher.FileCount() == 0 && listed.empty()) {
       DisplayHint("No files found");
       return;
     }
     searcher.TakeFileList(FileList);
+    FileList.insert(FileList.end(), listed.begin(), listed.end());
   }
   ProcessFileList();
   FileList.clear();

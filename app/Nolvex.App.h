@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "filesearch/Brix.FileSelection.h"
 #include "linecount/Nolvex.LineCounter.h"
 #include "console/Brix.ConsoleApp.h"
 #include "util/Brix.Strings.h"
@@ -28,6 +29,9 @@ struct TAppParams {
   bool Silent = false;
   bool ShowSummary = true;
   std::string ElapsedTimeStr;
+  Brix::TFileSelectionRules Selection;  // which found files are kept
+  std::string FilesFrom;                // a list of names, one a line; "" for none
+  std::string Files0From;               // a NUL-separated list of names; "" for none
 };
 
 class TApp : public Brix::TBrixConsoleApp {
