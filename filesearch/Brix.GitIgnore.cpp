@@ -8,13 +8,14 @@ namespace Brix {
 
 namespace {
 
-enum class TTokenKind : std::uint8_t { tkByte, tkAny, tkSet, tkStar, tkStarStar };
+// tkFork consumes nothing: it goes on both to the next token and to SkipTo.
+enum class TTokenKind : std::uint8_t { tkByte, tkAny, tkSet, tkStar, tkStarStar, tkFork };
 
 struct TToken {
   TTokenKind Kind = TTokenKind::tkByte;
   unsigned char Byte = 0;
   std::uint32_t SetIndex = 0;   // tkSet: into TGlob::Sets
-  std::uint32_t SkipTo = 0;     // tkStarStar of "**/": the state after that "/" (zero directories)
+  std::uint32_t SkipTo = 0;     // tkFork before the "**" of "**/": the state after that "/"
 };
 
 // A compiled wildmatch glob (WM_PATHNAME): states 0..Tokens.size(), state i = the first i
@@ -115,8 +116,14 @@ TGlob CompileGlob(std::string_view p) {
       const std::string_view rest = p.substr(i + 1);
       const bool slashNext = rest.empty() || rest[0] == '/' || rest.starts_with("\\/");
       token.Kind = twoOrMore && atStart && slashNext ? TTokenKind::tkStarStar : TTokenKind::tkStar;
-      // "**/" may also stand for no directory at all: a move past its "/".
-      if (token.Kind == TTokenKind::tkStarStar && !rest.empty() && rest[0] == '/') token.SkipTo = 1;
+      // "**/" may also stand for no directory at all, but only where it starts: a fork
+      // past the "**" and its "/".
+      if (token.Kind == TTokenKind::tkStarStar && !rest.empty() && rest[0] == '/') {
+        TToken fork;
+        fork.Kind = TTokenKind::tkFork;
+        fork.SkipTo = static_cast<std::uint32_t>(glob.Tokens.size() + 3);
+        glob.Tokens.push_back(fork);
+      }
     } else if (c == '?') {
       token.Kind = TTokenKind::tkAny;
     } else if (c == '[') {
@@ -142,10 +149,6 @@ TGlob CompileGlob(std::string_view p) {
       token.Byte = static_cast<unsigned char>(c);
     }
     glob.Tokens.push_back(token);
-  }
-  // SkipTo becomes the state after the "/" that follows the "**": two tokens on.
-  for (std::size_t k = 0; k < glob.Tokens.size(); ++k) {
-    if (glob.Tokens[k].SkipTo != 0) glob.Tokens[k].SkipTo = static_cast<std::uint32_t>(k + 2);
   }
   return glob;
 }
@@ -175,8 +178,9 @@ bool TGlob::Matches(std::string_view text) const {
     for (std::size_t k = 0; k < m; ++k) {
       if (!s.Has(k)) continue;
       const TToken& t = Tokens[k];
-      if (t.Kind == TTokenKind::tkStar || t.Kind == TTokenKind::tkStarStar) s.Set(k + 1);
-      if (t.SkipTo != 0) s.Set(t.SkipTo);
+      if (t.Kind == TTokenKind::tkStar || t.Kind == TTokenKind::tkStarStar || t.Kind == TTokenKind::tkFork)
+        s.Set(k + 1);
+      if (t.Kind == TTokenKind::tkFork) s.Set(t.SkipTo);
     }
   };
   current.Set(0);
@@ -193,6 +197,7 @@ bool TGlob::Matches(std::string_view text) const {
         case TTokenKind::tkSet: if (Sets[t.SetIndex].test(c)) next.Set(k + 1); break;
         case TTokenKind::tkStar: if (c != '/') next.Set(k); break;
         case TTokenKind::tkStarStar: next.Set(k); break;
+        case TTokenKind::tkFork: break;
       }
     }
     if (!next.Any()) return false;
