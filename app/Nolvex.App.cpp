@@ -198,7 +198,8 @@ void TApp::ProcessOptions() {
   }
   const int count = p.UnknownParamCount();
   for (int i = 0; i < count; ++i) AppParams.FileMasks.push_back(p.GetUnknownParam(i).Param);
-  if (AppParams.FileMasks.empty()) {
+  ReadSelectionOptions(p, AppParams);
+  if (AppParams.FileMasks.empty() && AppParams.FilesFrom.empty() && AppParams.Files0From.empty()) {
     DisplayError("At least one file mask was expected!");
     SetExitCode(ExitUsageError);
     Terminate();
@@ -233,7 +234,8 @@ void TApp::ShowParseErrorsAndTerminate(std::string_view message, int exitCode) {
 }
 
 void TApp::PerformMainAction() {
-  if (Terminated || AppParams.FileMasks.empty()) return;
+  if (Terminated || (AppParams.FileMasks.empty() && AppParams.FilesFrom.empty() && AppParams.Files0From.empty()))
+    return;
   Brix::StartTimer();
   {
     Brix::TBrixFileSearcher searcher;
@@ -241,15 +243,23 @@ void TApp::PerformMainAction() {
     searcher.SetAcceptDirSymlinks(!AppParams.IgnoreDirSymlinks);
     searcher.SetAcceptFileSymlinks(!AppParams.IgnoreFileSymlinks);
     searcher.SetWalkWorkers(std::min(Platform::AvailableCpuCount(), Brix::MaxWalkWorkers));
+    // Lists are read first: one that cannot be had ends the run before any search.
+    const Brix::TStringArray listed = ReadListedFiles(AppParams);
+    const Brix::TFileSelection selection(AppParams.Selection);
+    if (!AppParams.Selection.Empty()) searcher.SetWalkFilter(&selection);
     for (const auto& mask : AppParams.FileMasks) searcher.AddInput(mask, AppParams.RecurseDepth);
     searcher.Search();
-    if (searcher.FileCount() == 0) {
+    for (const std::string& warning : selection.Warnings()) {
+      Platform::WriteStderr("nolvex: warning: " + warning + std::string(Platform::LineEnd()));
+    }
+    if (searcher.FileCount() == 0 && listed.empty()) {
       Writer->Begin(0);
       // Only the forms for scripts close an empty run: they always end in a summary.
       Writer->Summary({Totals, 0, 0});
       return;
     }
     searcher.TakeFileList(FileList);
+    FileList.insert(FileList.end(), listed.begin(), listed.end());
   }
   ProcessFileList();
   FileList.clear();
