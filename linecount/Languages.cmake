@@ -16,5 +16,6 @@ add_custom_command(
 # The rule lives in this directory and appcore in app/, so a target carries it across.
 add_custom_target(language_table DEPENDS ${NOLVEX_LANGUAGE_GEN_DIR}/Nolvex.LanguageTable.inc)
 add_dependencies(appcore language_table)
-target_sources(appcore PRIVATE ${PROJECT_SOURCE_DIR}/linecount/Nolvex.Languages.cpp)
+target_sources(appcore PRIVATE ${PROJECT_SOURCE_DIR}/linecount/Nolvex.Languages.cpp
+  ${PROJECT_SOURCE_DIR}/linecount/Nolvex.LanguageScan.cpp ${PROJECT_SOURCE_DIR}/linecount/Nolvex.LanguageClassifier.cpp)
 target_include_directories(appcore PRIVATE ${NOLVEX_LANGUAGE_GEN_DIR})
