@@ -19,7 +19,7 @@
 #include <span>
 #include <vector>
 
-#include "app/Nolvex.LineKernel.h"
+#include "linecount/Nolvex.LineKernel.h"
 #include "linecount/Nolvex.Languages.h"
 #include "linecount/Nolvex.LanguageScan.h"
 

@@ -14,7 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Nolvex.LineKernel.h"
+#include "linecount/Nolvex.LineKernel.h"
+#include "linecount/Nolvex.LineTally.h"
 
 namespace {
 
