@@ -79,6 +79,7 @@ void TApp::Init() {
               std::string(Brix::ENDL) + std::string(Brix::ENDL) + "FILES - any combination of file names/masks.";
   AppParams = TAppParams{};
   Totals.Clear();
+  LanguageTotals = TLanguageTotals{};
   FileList.clear();
 }
 
@@ -109,6 +110,9 @@ void TApp::RegisterOptions() {
                        ")",
                    "X", "inout");
   p.RegisterOption("s", "silent", TClpValueKind::cvkNone, false, "Only display a summary (no details).", "", "inout");
+  p.RegisterOption("l", "languages", TClpValueKind::cvkNone, true,
+                   "Split the lines of each file into code, comment and blank lines by language.", "",
+                   "counting");
   p.RegisterOption("h", "help", TClpValueKind::cvkNone, false, "Show this help.", "", "info");
   p.RegisterShortOption("?", TClpValueKind::cvkNone, true, "", "", "");
   p.RegisterOption("V", "version", TClpValueKind::cvkNone, false, "Show application version.", "", "info");
@@ -138,7 +142,8 @@ void TApp::ProcessOptions() {
     return;
   }
   AppParams.Silent = p.IsOptionExists("s");
-  Writer = MakeReportWriter(AppParams.Format, *this, {AppParams.Silent});
+  AppParams.Languages = p.IsOptionExists("l");
+  Writer = MakeReportWriter(AppParams.Format, *this, {AppParams.Silent, AppParams.Languages});
   if (p.IsOptionExists("r")) {
     const std::string value = p.GetOptionValue("r", "");
     if (!value.empty()) {
@@ -203,7 +208,7 @@ void TApp::PerformMainAction() {
     if (searcher.FileCount() == 0) {
       Writer->Begin(0);
       // Only the forms for scripts close an empty run: they always end in a summary.
-      Writer->Summary({Totals, 0, 0});
+      Writer->Summary({Totals, 0, 0, AppParams.Languages ? &LanguageTotals : nullptr});
       return;
     }
     searcher.TakeFileList(FileList);
@@ -225,7 +230,7 @@ void TApp::ProcessFileList() {
   if (count == 0) return;
   Writer->Begin(count);
 
-  TFileProcessor processor(FileList);
+  TFileProcessor processor(FileList, 0, AppParams.Languages);
   for (std::size_t i = 0; i < count; ++i) {
     // On a terminal the user sees each block as it is done, not in 64 KiB bursts.
     if (Brix::IsConsole()) Brix::FlushOutput();
@@ -247,12 +252,15 @@ void TApp::ProcessFileList() {
       continue;
     }
     Totals.AddFileStats(outcome.Stats, true);
-    Writer->File({i + 1, FileList[i], outcome.Stats});
+    if (AppParams.Languages) LanguageTotals.Add(outcome.Language);
+    Writer->File({i + 1, FileList[i], outcome.Stats, AppParams.Languages ? &outcome.Language : nullptr});
     if (Brix::OutputFailed()) return;  // nobody can read the rest; the entry reports it
   }
 }
 
-void TApp::DisplaySummary() { Writer->Summary({Totals, Brix::ElapsedMs(), SkippedFiles}); }
+void TApp::DisplaySummary() {
+  Writer->Summary({Totals, Brix::ElapsedMs(), SkippedFiles, AppParams.Languages ? &LanguageTotals : nullptr});
+}
 
 void TApp::ReportRunError(const TErrorReport& error) {
   if (Writer) {

@@ -32,6 +32,7 @@ struct TAppParams {
   std::string ElapsedTimeStr;
   TOutputFormat Format = TOutputFormat::ofText;
   bool KeepGoing = false;  // a file that cannot be counted is reported and skipped
+  bool Languages = false;  // -l: code, comments and blanks by language
 };
 
 class TApp : public Brix::TBrixConsoleApp {
@@ -59,6 +60,7 @@ public:
   TAppParams AppParams;
   Brix::TStringArray FileList;
   TTotalStats Totals;
+  TLanguageTotals LanguageTotals;  // with -l
   std::string RepositoryUrl;
   std::unique_ptr<TReportWriter> Writer;  // set by ProcessOptions
   std::int64_t SkippedFiles = 0;          // errors that --keep-going passed over

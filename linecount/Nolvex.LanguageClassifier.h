@@ -33,6 +33,12 @@ struct TLanguageCounts {
   std::int64_t Blanks = 0;
 };
 
+// A file's language and split, as CountLines fills them.
+struct TFileLanguage {
+  TLanguageId Language = OtherLanguage;
+  TLanguageCounts Counts;
+};
+
 class TLanguageRules;
 
 // Classifies decoded text (UTF-8, or UTF-16 narrowed to one byte per code unit) fed in
