@@ -8,6 +8,7 @@
 #include <memory>
 #include <typeinfo>
 
+#include "app/Nolvex.Extensions.h"
 #include "app/Nolvex.FileProcessor.h"
 #include "app/Nolvex.Settings.h"
 #include "filesearch/Brix.FileSearcher.h"
@@ -110,14 +111,15 @@ void TApp::RegisterOptions() {
                        ")",
                    "X", "inout");
   p.RegisterOption("s", "silent", TClpValueKind::cvkNone, false, "Only display a summary (no details).", "", "inout");
-  p.RegisterOption("l", "languages", TClpValueKind::cvkNone, true,
-                   "Split the lines of each file into code, comment and blank lines by language.", "",
-                   "counting");
   p.RegisterOption("h", "help", TClpValueKind::cvkNone, false, "Show this help.", "", "info");
   p.RegisterShortOption("?", TClpValueKind::cvkNone, true, "", "", "");
   p.RegisterOption("V", "version", TClpValueKind::cvkNone, false, "Show application version.", "", "info");
   p.RegisterLongOption("github", TClpValueKind::cvkNone, false, "Opens source code repository on the GitHub.", "",
                        "info");
+  RegisterSelectionOptions(p);
+  RegisterExtensionOption(p, "l", "languages", TClpValueKind::cvkNone,
+                          "Split each file's lines into code, comment and blank lines by language.", "",
+                          CategoryCounting);
   const std::string endl(Brix::ENDL);
   OptionsText = endl + "Input/output:" + endl + p.OptionsUsageStr("  ", "inout", 120, "  ", 30) + endl + endl +
                 "Info:" + endl + p.OptionsUsageStr("  ", "info", 120, "  ", 30);
@@ -129,7 +131,8 @@ void TApp::ProcessOptions() {
     ShowParseErrorsAndTerminate(p.ErrorsStr(), ExitUsageError);
     return;
   }
-  if (GetArgumentCount() == 0 || p.IsLongOptionExists("help") || p.IsOptionExists("?")) {
+  if (GetArgumentCount() == 0 || p.IsLongOptionExists("help") || p.IsOptionExists("?") ||
+      p.IsLongOptionExists("help-all")) {
     ShowHelpAndTerminate(ExitOk);
     return;
   }
@@ -171,6 +174,7 @@ void TApp::ShowHelpAndTerminate(int exitCode) {
   DisplayUsage();
   DisplayOptions();
   DisplayExtraInfo();
+  if (CmdLineParser->IsLongOptionExists("help-all")) DisplayText(ExtensionOptionsText(*CmdLineParser));
   SetExitCode(exitCode);
   Terminate();
 }

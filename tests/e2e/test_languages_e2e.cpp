@@ -78,4 +78,18 @@ TEST(TNolvexLanguagesTest, WideNumbersWidenTheirColumns) {
   EXPECT_EQ(out.substr(out.size() - expected.size()), expected);
 }
 
+TEST(TNolvexLanguagesTest, HiddenFromHelpListedByHelpAllAndTakesNoValue) {
+  E2E::TTempTree tree;
+  const TRunResult help = RunNolvex({"-h"}, tree.Root());
+  const TRunResult all = RunNolvex({"--help-all"}, tree.Root());
+  EXPECT_EQ(help.Out.find("languages"), std::string::npos) << Trace(help);
+  EXPECT_NE(all.Out.find("\nCounting:\n  -l, --languages  Split each file's lines into code, comment and blank lines "
+                         "by language.\n"),
+            std::string::npos)
+      << Trace(all);
+  const TRunResult bad = RunNolvex({"--languages=yes", "a"}, tree.Root());
+  EXPECT_EQ(bad.ExitCode, 2) << Trace(bad);
+  EXPECT_TRUE(bad.Out.starts_with("languages - Option does not accept value  (Position: 1)\n")) << Trace(bad);
+}
+
 }  // namespace
