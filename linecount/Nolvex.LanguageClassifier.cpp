@@ -138,6 +138,7 @@ const TStopSet& TClassifier::CurrentStops() const {
 }
 
 void TClassifier::Feed(std::span<const unsigned char> text) {
+  if (text.empty()) return;
   std::size_t from = 0;
   if (carrySize_ > 0) {
     // The bytes held back, joined with the start of this piece: enough to look ahead from
@@ -187,7 +188,8 @@ std::size_t TClassifier::Scan(const unsigned char* data, std::size_t p, std::siz
     if (stop > p) {
       lineOpen_ = true;
       lastCr_ = false;
-      if (text) MarkText(data, p, stop);
+      // A white run after prefix letters matters too: r """ is no docstring.
+      if (text || (prefix_ > 0 && mode_ == TMode::mCode)) MarkText(data, p, stop, text);
       p = stop;
       if (p == end) break;
     }
@@ -281,8 +283,8 @@ std::size_t TClassifier::LineStart(const unsigned char* data, std::size_t p, std
   return p;
 }
 
-void TClassifier::MarkText(const unsigned char* data, std::size_t from, std::size_t to) {
-  lineText_ = true;
+void TClassifier::MarkText(const unsigned char* data, std::size_t from, std::size_t to, bool text) {
+  lineText_ |= text;
   switch (mode_) {
     case TMode::mCode:
       if (!rules_.Docstrings || prefix_ < 0) {
@@ -293,16 +295,13 @@ void TClassifier::MarkText(const unsigned char* data, std::size_t from, std::siz
       for (std::size_t i = from; i < to; ++i) {
         const unsigned char c = data[i];
         if (IsClassifierSpace(c)) {
-          if (prefix_ > 0) {
-            prefix_ = -1;
-            break;
-          }
+          if (prefix_ > 0) prefix_ = -1;  // letters and then white space: a word
           continue;
         }
         lineCode_ = true;
-        if (!IsLetter(c) || prefix_ >= 2) {
+        if (prefix_ < 0 || !IsLetter(c) || prefix_ >= 2) {
           prefix_ = -1;
-          break;
+          break;  // the line holds code: nothing more to learn from this run
         }
         ++prefix_;
       }

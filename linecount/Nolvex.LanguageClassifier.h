@@ -67,7 +67,8 @@ private:
   // reached, or npos when more bytes are needed.
   std::size_t LineStart(const unsigned char* data, std::size_t p, std::size_t end, bool final);
   const TStopSet& CurrentStops() const;
-  void MarkText(const unsigned char* data, std::size_t from, std::size_t to);
+  // The run [from, to) passed the skip scan; text: it holds more than white space.
+  void MarkText(const unsigned char* data, std::size_t from, std::size_t to, bool text);
   void LineEnd(unsigned char c);
   void EndLine();
   unsigned char ByteBefore(const unsigned char* data, std::size_t p) const { return p > 0 ? data[p - 1] : lastByte_; }
