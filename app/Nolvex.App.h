@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/Nolvex.LineCounter.h"
+#include "linecount/Nolvex.LineCounter.h"
 #include "console/Brix.ConsoleApp.h"
 #include "util/Brix.Strings.h"
 

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/Nolvex.LineCounter.h"
+#include "linecount/Nolvex.LineCounter.h"
 #include "util/Brix.Strings.h"
 
 namespace Nolvex {
