@@ -24,7 +24,7 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static-libstdc++ -static-libgcc")
 set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/qemu-aarch64-static -L /usr/${TOOLCHAIN_PREFIX})
 
 # cpack -G DEB: an arm64 package. dpkg-shlibdeps finds no arm64 package owning the
-# sysroot's libc, so the dependency is stated; .ci/aarch64.sh checks it against the
+# sysroot's libc, so the dependency is stated; scripts/aarch64.sh checks it against the
 # symbol versions the executable asks for.
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)

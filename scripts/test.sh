@@ -33,8 +33,8 @@ if [ "${NOLVEX_SKIP_WINDOWS:-0}" != 1 ]; then
   echo "== Windows build under Wine"
   bash "$root/scripts/windows.sh"
 fi
-if [ -f "$root/.ci/aarch64.sh" ] && [ "${NOLVEX_SKIP_AARCH64:-0}" != 1 ]; then
+if [ "${NOLVEX_SKIP_AARCH64:-0}" != 1 ]; then
   echo "== 64-bit ARM Linux build under qemu"
-  bash "$root/.ci/aarch64.sh"
+  bash "$root/scripts/aarch64.sh"
 fi
 echo "== all test suites passed"

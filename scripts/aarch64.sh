@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The 64-bit ARM Linux leg: cross-builds every target with Debian's aarch64-linux-gnu
 # toolchain, runs the tests under qemu-user and builds the arm64 Debian package.
-# Usage: bash .ci/aarch64.sh [build dir, default build-arm64]; env NOLVEX_ARM64_JOBS.
+# Usage: bash scripts/aarch64.sh [build dir, default build-arm64]; env NOLVEX_ARM64_JOBS.
 # Installs what it needs with apt-get when it is missing (root, as on CI).
 set -euo pipefail
 
@@ -10,30 +10,12 @@ build="${1:-build-arm64}"
 case "$build" in /*) ;; *) build="$root/$build" ;; esac
 jobs="${NOLVEX_ARM64_JOBS:-$(nproc)}"
 
-started=$(date +%s)
-step_started=$started
-step() {  # prints how long the previous step took, then names the next one
-  local now
-  now=$(date +%s)
-  [ -z "${step_name:-}" ] || echo "aarch64: ${step_name} took $((now - step_started)) s"
-  step_name="$1"
-  step_started=$now
-  [ -z "$1" ] || echo "aarch64: $1"
-}
+leg=aarch64
+source "$root/scripts/leg.sh"
 
 step "installing the cross compiler and qemu-user"
 # googletest: its sources, built by the cross compiler (tests/CMakeLists.txt).
-missing=()
-for package in g++-aarch64-linux-gnu qemu-user-static googletest binutils-aarch64-linux-gnu; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
-done
-if [ ${#missing[@]} -eq 0 ]; then
-  echo "aarch64: already installed"
-else
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+install_missing g++-aarch64-linux-gnu binutils-aarch64-linux-gnu qemu-user-static googletest
 
 step "configuring"
 mkdir -p "$build"
