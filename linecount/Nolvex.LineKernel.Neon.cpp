@@ -1,10 +1,13 @@
-// The NEON body (AArch64, where Advanced SIMD is always present). Unlike the x86 bodies it
-// loads each byte once: the lanes of a block are classified (CR, line end) and "the unit
-// before" is the classification shifted by one lane, the last lane of the block before
-// coming in by EXT. 64 bytes per step, four blocks of 16 bytes from one load:
-//   end = CR | (LF & ~before CR)        blank = end & before line end
-// A lane of a narrow counter gains at most 4 per step; the counters are widened before
-// they can overflow (63 steps of bytes, 16383 steps of 16-bit units).
+// The NEON body (AArch64, where Advanced SIMD is always present). Table lookups do the
+// work, so that each byte is loaded once and a unit costs no compare chain:
+//   1. a lookup turns each unit of a block of 16 into its class: other 0, LF 4, CR 8;
+//   2. the class of the unit before is the same lanes shifted by one (EXT brings in the
+//      last lane of the block before); before + class / 4 indexes two 16-entry tables;
+//   3. they give 1 where the unit ends a line (CR, or LF not after CR) and where that line
+//      is blank (the unit before is CR or LF), added into byte lane counters.
+// UTF-16 loads de-interleave the low and high bytes of 16 units (a unit is CR or LF only
+// when its high byte is 0). A lane gains at most 1 a block; the counters are widened into
+// the totals before they can overflow.
 #include "linecount/Nolvex.LineKernelBodies.h"
 
 #include <arm_neon.h>
@@ -15,115 +18,93 @@ namespace Nolvex {
 
 namespace {
 
-// The lane operations for one unit size, so that one loop serves UTF-8 and UTF-16.
-struct TNeonBytes {
-  using TLanes = uint8x16_t;
-  static constexpr std::size_t LaneUnits = 16;
-  static constexpr std::size_t MaxSteps = 63;  // 4 * 63 < 2^8
-  static TLanes Dup(unsigned v) { return vdupq_n_u8(static_cast<std::uint8_t>(v)); }
-  static TLanes Load(const unsigned char* p) { return vld1q_u8(p); }
-  static uint8x16x4_t Load4(const unsigned char* p) { return vld1q_u8_x4(p); }
-  static TLanes Lanes(uint8x16_t v) { return v; }
-  static TLanes Eq(TLanes a, TLanes b) { return vceqq_u8(a, b); }
-  static TLanes Or(TLanes a, TLanes b) { return vorrq_u8(a, b); }
-  static TLanes AndNot(TLanes a, TLanes b) { return vbicq_u8(a, b); }
-  static TLanes And(TLanes a, TLanes b) { return vandq_u8(a, b); }
-  static TLanes Sub(TLanes a, TLanes b) { return vsubq_u8(a, b); }
-  static TLanes Before(TLanes previous, TLanes current) { return vextq_u8(previous, current, 15); }
-  static std::uint64_t Sum(TLanes a) { return vaddlvq_u8(a); }
-};
+constexpr std::uint8_t ClassLf = 4;
+constexpr std::uint8_t ClassCr = 8;
 
-struct TNeonWords {
-  using TLanes = uint16x8_t;
-  static constexpr std::size_t LaneUnits = 8;
-  static constexpr std::size_t MaxSteps = 16383;  // 4 * 16383 < 2^16
-  static TLanes Dup(unsigned v) { return vdupq_n_u16(static_cast<std::uint16_t>(v)); }
-  static TLanes Load(const unsigned char* p) { return vreinterpretq_u16_u8(vld1q_u8(p)); }
-  static uint8x16x4_t Load4(const unsigned char* p) { return vld1q_u8_x4(p); }
-  static TLanes Lanes(uint8x16_t v) { return vreinterpretq_u16_u8(v); }
-  static TLanes Eq(TLanes a, TLanes b) { return vceqq_u16(a, b); }
-  static TLanes Or(TLanes a, TLanes b) { return vorrq_u16(a, b); }
-  static TLanes AndNot(TLanes a, TLanes b) { return vbicq_u16(a, b); }
-  static TLanes And(TLanes a, TLanes b) { return vandq_u16(a, b); }
-  static TLanes Sub(TLanes a, TLanes b) { return vsubq_u16(a, b); }
-  static TLanes Before(TLanes previous, TLanes current) { return vextq_u16(previous, current, 7); }
-  static std::uint64_t Sum(TLanes a) { return vaddlvq_u16(a); }
-};
+// By unit value (bytes from 16 on look up 0).
+constexpr std::uint8_t ClassTable[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, ClassLf, 0, 0, ClassCr, 0, 0};
+// By class before + class / 4; rows: before other, LF, CR; columns: other, LF, CR, unused.
+constexpr std::uint8_t EndTable[16] = {0, 1, 1, 0, /**/ 0, 1, 1, 0, /**/ 0, 0, 1, 0, /**/ 0, 0, 0, 0};
+constexpr std::uint8_t BlankTable[16] = {0, 0, 0, 0, /**/ 0, 1, 1, 0, /**/ 0, 0, 1, 0, /**/ 0, 0, 0, 0};
 
-// Counts block after block; keeps the classification of the last block for the next one.
-template <class TOps>
-struct TNeonCounter {
-  using TLanes = typename TOps::TLanes;
-  TLanes Cr, Lf;
-  TLanes WasCr, WasEnd;  // of the block before; only the last lane is used
-  TLanes LaneEnds = TOps::Dup(0);
-  TLanes LaneBlanks = TOps::Dup(0);
-
-  TNeonCounter(unsigned crUnit, unsigned lfUnit, unsigned before)
-      : Cr(TOps::Dup(crUnit)), Lf(TOps::Dup(lfUnit)) {
-    const TLanes unit = TOps::Dup(before);
-    WasCr = TOps::Eq(unit, Cr);
-    WasEnd = TOps::Or(WasCr, TOps::Eq(unit, Lf));
-  }
-
-  void Block(TLanes units) {
-    const TLanes isCr = TOps::Eq(units, Cr);
-    const TLanes isLf = TOps::Eq(units, Lf);
-    const TLanes isEnd = TOps::Or(isCr, isLf);
-    const TLanes end = TOps::Or(isCr, TOps::AndNot(isLf, TOps::Before(WasCr, isCr)));
-    LaneEnds = TOps::Sub(LaneEnds, end);
-    LaneBlanks = TOps::Sub(LaneBlanks, TOps::And(end, TOps::Before(WasEnd, isEnd)));
-    WasCr = isCr;
-    WasEnd = isEnd;
-  }
-
-  // Adds the lane counters to counts and starts them again.
-  void Widen(TPairCounts& counts) {
-    counts.LineEnds += static_cast<std::int64_t>(TOps::Sum(LaneEnds));
-    counts.BlankLines += static_cast<std::int64_t>(TOps::Sum(LaneBlanks));
-    LaneEnds = TOps::Dup(0);
-    LaneBlanks = TOps::Dup(0);
+// The units of one encoding as blocks of 16 classes; a step reads 64 bytes.
+struct TUtf8Blocks {
+  static constexpr std::size_t UnitSize = 1;
+  static constexpr std::size_t BlocksPerStep = 4;
+  static uint8x16_t Classes(uint8x16_t units, uint8x16_t classTable) { return vqtbl1q_u8(classTable, units); }
+  static uint8x16_t Block(const unsigned char* p, uint8x16_t classTable) { return Classes(vld1q_u8(p), classTable); }
+  template <class TCount>
+  static void Step(const unsigned char* p, uint8x16_t classTable, TCount& count) {
+    const uint8x16x4_t bytes = vld1q_u8_x4(p);
+    count(Classes(bytes.val[0], classTable));
+    count(Classes(bytes.val[1], classTable));
+    count(Classes(bytes.val[2], classTable));
+    count(Classes(bytes.val[3], classTable));
   }
 };
 
-// crUnit and lfUnit as they appear in a lane (byte-swapped for UTF-16 BE).
-template <class TOps, class TUnitAt>
-void NeonScan(const unsigned char* data, std::size_t units, TPairCounts& counts, unsigned crUnit, unsigned lfUnit) {
-  constexpr std::size_t unitSize = 16 / TOps::LaneUnits;
-  constexpr std::size_t stepUnits = 4 * TOps::LaneUnits;
+// LowByte: which byte of a unit holds its low 8 bits (0 for LE, 1 for BE).
+template <int LowByte>
+struct TUtf16Blocks {
+  static constexpr std::size_t UnitSize = 2;
+  static constexpr std::size_t BlocksPerStep = 2;
+  static uint8x16_t Classes(uint8x16x2_t bytes, uint8x16_t classTable) {
+    return vandq_u8(vqtbl1q_u8(classTable, bytes.val[LowByte]), vceqzq_u8(bytes.val[1 - LowByte]));
+  }
+  static uint8x16_t Block(const unsigned char* p, uint8x16_t classTable) { return Classes(vld2q_u8(p), classTable); }
+  template <class TCount>
+  static void Step(const unsigned char* p, uint8x16_t classTable, TCount& count) {
+    count(Classes(vld2q_u8(p), classTable));
+    count(Classes(vld2q_u8(p + 32), classTable));
+  }
+};
+
+template <class TBlocks, class TUnitAt>
+void NeonScan(const unsigned char* data, std::size_t units, TPairCounts& counts) {
+  constexpr std::size_t blockUnits = 16;
+  constexpr std::size_t stepUnits = blockUnits * TBlocks::BlocksPerStep;
+  // Steps, then fewer than BlocksPerStep single blocks, keep a lane below 256.
+  constexpr std::size_t maxSteps = (255 - (TBlocks::BlocksPerStep - 1)) / TBlocks::BlocksPerStep;
   std::size_t i = 1;
-  if (units - i >= TOps::LaneUnits) {
-    // The unit before the first block, read as the lanes hold it.
-    unsigned before = data[0];
-    if constexpr (unitSize == 2) before |= unsigned{data[1]} << 8;
-    TNeonCounter<TOps> counter(crUnit, lfUnit, before);
+  if (units - i >= blockUnits) {
+    const uint8x16_t classTable = vld1q_u8(ClassTable);
+    const uint8x16_t endTable = vld1q_u8(EndTable);
+    const uint8x16_t blankTable = vld1q_u8(BlankTable);
+    const unsigned first = TUnitAt{data}(0);
+    uint8x16_t before = vdupq_n_u8(first == CR ? ClassCr : first == LF ? ClassLf : 0);
+    uint8x16_t laneEnds = vdupq_n_u8(0);
+    uint8x16_t laneBlanks = vdupq_n_u8(0);
+    auto count = [&](uint8x16_t classes) {
+      const uint8x16_t pair = vsraq_n_u8(vextq_u8(before, classes, 15), classes, 2);
+      laneEnds = vaddq_u8(laneEnds, vqtbl1q_u8(endTable, pair));
+      laneBlanks = vaddq_u8(laneBlanks, vqtbl1q_u8(blankTable, pair));
+      before = classes;
+    };
+    auto widen = [&] {
+      counts.LineEnds += vaddlvq_u8(laneEnds);
+      counts.BlankLines += vaddlvq_u8(laneBlanks);
+      laneEnds = laneBlanks = vdupq_n_u8(0);
+    };
     while (units - i >= stepUnits) {
-      const std::size_t steps = std::min((units - i) / stepUnits, TOps::MaxSteps);
-      for (std::size_t s = 0; s < steps; ++s, i += stepUnits) {
-        const uint8x16x4_t block = TOps::Load4(data + unitSize * i);
-        counter.Block(TOps::Lanes(block.val[0]));
-        counter.Block(TOps::Lanes(block.val[1]));
-        counter.Block(TOps::Lanes(block.val[2]));
-        counter.Block(TOps::Lanes(block.val[3]));
-      }
-      counter.Widen(counts);
+      const std::size_t steps = std::min((units - i) / stepUnits, maxSteps);
+      for (std::size_t s = 0; s < steps; ++s, i += stepUnits)
+        TBlocks::Step(data + TBlocks::UnitSize * i, classTable, count);
+      if (units - i >= stepUnits) widen();
     }
-    // Fewer than four blocks are left: no lane can overflow.
-    for (; units - i >= TOps::LaneUnits; i += TOps::LaneUnits) counter.Block(TOps::Load(data + unitSize * i));
-    counter.Widen(counts);
+    for (; units - i >= blockUnits; i += blockUnits) count(TBlocks::Block(data + TBlocks::UnitSize * i, classTable));
+    widen();
   }
   CountPairs(TUnitAt{data}, i, units, counts);
 }
 
 void NeonUtf8(const unsigned char* data, std::size_t units, TPairCounts& counts) {
-  NeonScan<TNeonBytes, TUtf8At>(data, units, counts, CR, LF);
+  NeonScan<TUtf8Blocks, TUtf8At>(data, units, counts);
 }
 void NeonUtf16LE(const unsigned char* data, std::size_t units, TPairCounts& counts) {
-  NeonScan<TNeonWords, TUtf16LEAt>(data, units, counts, CR, LF);
+  NeonScan<TUtf16Blocks<0>, TUtf16LEAt>(data, units, counts);
 }
 void NeonUtf16BE(const unsigned char* data, std::size_t units, TPairCounts& counts) {
-  // A big-endian unit loaded into a little-endian lane has its bytes swapped.
-  NeonScan<TNeonWords, TUtf16BEAt>(data, units, counts, CR << 8, LF << 8);
+  NeonScan<TUtf16Blocks<1>, TUtf16BEAt>(data, units, counts);
 }
 
 }  // namespace

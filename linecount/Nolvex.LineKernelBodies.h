@@ -71,7 +71,7 @@ extern const TPairScans PortablePairScans;
 extern const TPairScans Sse2PairScans;
 extern const TPairScans Avx2PairScans;
 // Built on 64-bit ARM only (NOLVEX_NEON_KERNELS), where Advanced SIMD is always present.
-// It classifies each block once and shifts the classes by one lane (see its source).
+// Table lookups classify each unit once; the unit before is the classes shifted by a lane.
 extern const TPairScans NeonPairScans;
 
 }  // namespace Nolvex
