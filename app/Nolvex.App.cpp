@@ -7,9 +7,12 @@
 #include <exception>
 #include <memory>
 #include <typeinfo>
+#include <utility>
 
 #include "app/Nolvex.OrderedLookAheadCounter.h"
 #include "app/Nolvex.Settings.h"
+#include "cmdline/Brix.CmdLineParser.h"
+#include "console/Brix.Console.h"
 #include "filesearch/Brix.FileSearcher.h"
 #include "platform/Platform.h"
 #include "console/Brix.Output.h"

@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "linecount/Nolvex.LineCounter.h"
+#include "cmdline/Brix.CmdLineTokenizer.h"
 #include "console/Brix.ConsoleApp.h"
+#include "linecount/Nolvex.LineCounter.h"
 #include "util/Brix.Strings.h"
 
 namespace Nolvex {

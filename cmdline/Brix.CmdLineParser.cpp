@@ -1,8 +1,10 @@
 #include "cmdline/Brix.CmdLineParser.h"
 
+#include <memory>
 #include <utility>
 
 #include "platform/Platform.h"
+#include "util/Brix.Strings.h"
 
 namespace Brix {
 

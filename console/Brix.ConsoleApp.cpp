@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "cmdline/Brix.CmdLineTokenizer.h"
+#include "console/Brix.Output.h"
 #include "platform/Platform.h"
 #include "util/Brix.Strings.h"
 

@@ -1,6 +1,8 @@
 #include "filesearch/Brix.DirWalk.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>

@@ -1,7 +1,9 @@
 #include "filesearch/Brix.FileUtils.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/Platform.h"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "linecount/Nolvex.LineKernel.h"
 #include "linecount/Nolvex.LineTally.h"
 #include "platform/Platform.h"
 #include "util/Brix.WorkerCaps.h"

@@ -1,6 +1,7 @@
 #include "util/Brix.Strings.h"
 
 #include <charconv>
+#include <cstddef>
 
 namespace Brix {
 
@@ -184,15 +185,6 @@ std::string RemoveChars(std::string_view text, std::string_view chars, bool igno
   std::string result(text);
   for (const char c : chars) result = RemoveAll(result, std::string_view(&c, 1), ignoreCase);
   return result;
-}
-
-std::string GetFileExt(std::string_view fileName, bool withoutDot, std::string_view delimiters) {
-  const std::size_t lastDelimiter = fileName.find_last_of(delimiters);
-  const std::string_view name =
-      lastDelimiter == std::string_view::npos ? fileName : fileName.substr(lastDelimiter + 1);
-  const std::size_t dot = name.rfind('.');
-  if (dot == std::string_view::npos || dot == 0) return {};
-  return std::string(name.substr(withoutDot ? dot + 1 : dot));
 }
 
 }  // namespace Brix

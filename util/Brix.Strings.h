@@ -8,8 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Platform.h"
-
 namespace Brix {
 
 // The line end of every generated multi-line text; split at it before display.
@@ -59,11 +57,5 @@ std::string RemoveAll(std::string_view text, std::string_view sub, bool ignoreCa
 
 // RemoveAll applied once for each byte of chars, in order.
 std::string RemoveChars(std::string_view text, std::string_view chars, bool ignoreCase);
-
-// The extension of the name part (after the last of delimiters): from its last "." to
-// the end, unless that dot starts the name part. withoutDot drops the dot.
-//   "a/b.txt" -> ".txt"   "a.b/c" -> ""   "/x/.profile" -> ""   "f." -> "."   "f.tar.gz" -> ".gz"
-std::string GetFileExt(std::string_view fileName, bool withoutDot,
-                       std::string_view delimiters = Platform::PathDelimiters());
 
 }  // namespace Brix

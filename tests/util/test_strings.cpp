@@ -173,31 +173,4 @@ TEST(TStringsTest, RemoveAllAndRemoveChars) {
   EXPECT_EQ(Brix::RemoveChars("abc", "", false), "abc");
 }
 
-TEST(TStringsTest, GetFileExtTable) {
-  struct TCase { const char* Name; const char* Posix; const char* Windows; };
-  constexpr TCase cases[] = {
-      {"file.txt", ".txt", ".txt"},
-      {"a/b.txt", ".txt", ".txt"},
-      {"arc.tar.gz", ".gz", ".gz"},
-      {"noext", "", ""},
-      {"", "", ""},
-      {".profile", "", ""},   // a leading dot starts a name, not an extension
-      {"/x/.profile", "", ""},
-      {"..", ".", "."},
-      {"f.", ".", "."},
-      {"dir.d/file", "", ""},
-      {"dir.d\\file", ".d\\file", ""},  // "\" is a name character on POSIX
-      {"C:name.md", ".md", ".md"},
-      {"C:.md", ".md", ""},
-      {"a.b:c", ".b:c", ""},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.Name);
-    EXPECT_EQ(Brix::GetFileExt(c.Name, false, "/"), c.Posix);
-    EXPECT_EQ(Brix::GetFileExt(c.Name, false, "\\/:"), c.Windows);
-    const std::string posix = c.Posix;
-    EXPECT_EQ(Brix::GetFileExt(c.Name, true, "/"), posix.empty() ? "" : posix.substr(1));
-  }
-}
-
 }  // namespace
