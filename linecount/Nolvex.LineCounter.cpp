@@ -50,11 +50,11 @@ void ReadInto(Platform::TReadFile& file, std::string_view fileName, std::int64_t
   }
 }
 
-TLineCounts CountOneThread(Platform::TReadFile& file, std::string_view fileName, std::int64_t size,
+TLineSummary CountOneThread(Platform::TReadFile& file, std::string_view fileName, std::int64_t size,
                            TCountBuffer& buffer, std::size_t bufferSize, const std::atomic<bool>* cancel) {
   TLineTally tally;
   ReadInto(file, fileName, 0, -1, buffer.Reserve(bufferSize), bufferSize, tally, cancel, size);
-  return LineCountsOf(tally.Finish());
+  return tally.Finish();
 }
 
 // Several threads take ranges ("jobs") of the text in turn, each through its own buffer;
@@ -67,7 +67,7 @@ public:
               const std::atomic<bool>* cancel)
       : file_(file), fileName_(fileName), bufferSize_(bufferSize), cancel_(cancel) {}
 
-  TLineCounts Run(std::int64_t size, unsigned threads) {
+  TLineSummary Run(std::int64_t size, unsigned threads) {
     unsigned char head[3];
     std::size_t headSize = 0;
     std::string reason;
@@ -102,7 +102,7 @@ public:
     TLineTally rest(encoding_);
     TCountBuffer restBuffer;
     ReadInto(file_, fileName_, end_, -1, restBuffer.Reserve(bufferSize_), bufferSize_, rest, cancel_);
-    return LineCountsOf(MergeLineSummaries(text, rest.Finish()));
+    return MergeLineSummaries(text, rest.Finish());
   }
 
 private:
@@ -187,18 +187,18 @@ void CountOpenFile(Platform::TReadFile& file, std::string_view fileName, TFileSt
                    const TCountOptions& options) {
   stats.Size = file.Size();
   const unsigned threads = std::clamp(options.Threads, 1U, Brix::MaxCountThreads);
-  TLineCounts counts;
+  TLineSummary text;
   if (threads > 1 && stats.Size >= 0 && stats.Size >= options.MinSplitSize) {
-    counts = TSplitCount(file, fileName, std::max<std::size_t>(options.SplitBufferSize, 1), options.Cancel)
-                 .Run(stats.Size, threads);
+    text = TSplitCount(file, fileName, std::max<std::size_t>(options.SplitBufferSize, 1), options.Cancel)
+               .Run(stats.Size, threads);
   } else {
     TCountBuffer ownBuffer;
-    counts = CountOneThread(file, fileName, stats.Size, options.Buffer != nullptr ? *options.Buffer : ownBuffer,
-                            std::max<std::size_t>(options.BufferSize, 1), options.Cancel);
+    text = CountOneThread(file, fileName, stats.Size, options.Buffer != nullptr ? *options.Buffer : ownBuffer,
+                          std::max<std::size_t>(options.BufferSize, 1), options.Cancel);
   }
-  stats.Lines = counts.Lines;
-  stats.BlankLines = counts.BlankLines;
-  stats.NotBlankLines = counts.NotBlankLines;
+  stats.Lines = LinesOf(text);
+  stats.BlankLines = BlankLinesOf(text);
+  stats.NotBlankLines = stats.Lines - stats.BlankLines;
 }
 
 }  // namespace Nolvex

@@ -10,6 +10,22 @@
 
 namespace Brix {
 
+// ASCII letters folded, every other byte unchanged, whatever the locale: the one case
+// folding of option names, placeholders, drive letters and the ASCII fast paths of the
+// mask matcher and the name order (Brix.Unicode.h folds the rest of Unicode).
+constexpr char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+constexpr unsigned char AsciiLower(unsigned char b) {
+  return b >= 'A' && b <= 'Z' ? static_cast<unsigned char>(b - 'A' + 'a') : b;
+}
+constexpr char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// a and b equal with ASCII letters folded.
+bool EqualsIgnoreAsciiCase(std::string_view a, std::string_view b);
+
+// Every occurrence of pattern (ASCII letters folded), found left to right; the inserted
+// text is not searched again.  ("%a%b", "%A%", "x") -> "xb"
+std::string ReplaceAllIgnoreCase(std::string_view text, std::string_view pattern, std::string_view replacement);
+
 // The line end of every generated multi-line text; split at it before display.
 inline constexpr std::string_view ENDL = "\r\n";
 
