@@ -22,6 +22,7 @@
 #include "linecount/Nolvex.LineKernel.h"
 #include "linecount/Nolvex.LineTally.h"
 #include "platform/Platform.h"
+#include "tests/support/FileSystemDouble.h"
 #include "tests/support/ThreadStarterDouble.h"
 #include "util/Brix.WorkerCaps.h"
 
@@ -498,33 +499,6 @@ TEST(TLineCounterTest, CountsPastTwoToThe31) {
 
 // ---- Errors -----------------------------------------------------------------
 
-// A file system that hands out prepared files, or refuses with a prepared reason.
-class TFakeFileSystem final : public Platform::TFileSystem {
-public:
-  std::unique_ptr<Platform::TReadFile> NextFile;
-  std::string Refusal = "Sharing violation";
-  std::string OpenedPath;
-
-  Platform::TFileStatus GetStatus(const std::string&, bool) override { return {}; }
-  bool ListDirectory(const std::string&, std::vector<Platform::TDirEntry>&) override { return false; }
-  std::unique_ptr<Platform::TReadFile> OpenRead(const std::string& path, std::string& reason) override {
-    OpenedPath = path;
-    if (!NextFile) reason = Refusal;
-    return std::move(NextFile);
-  }
-  std::int64_t QuerySizeWithoutReading(const std::string&) override { return -1; }
-  std::string CurrentDirectory() override { return "/"; }
-};
-
-class TFileSystemSwap {  // installs a fake for one test
-public:
-  explicit TFileSystemSwap(Platform::TFileSystem& fake) : previous_(Platform::SetFileSystem(&fake)) {}
-  ~TFileSystemSwap() { Platform::SetFileSystem(previous_); }
-
-private:
-  Platform::TFileSystem* previous_;
-};
-
 template <class TError>
 std::string MessageOf(const std::function<void()>& action) {
   try {
@@ -536,12 +510,14 @@ std::string MessageOf(const std::function<void()>& action) {
 }
 
 TEST(TLineCounterTest, OpenAndReadErrorsThroughTheFileSystem) {
-  TFakeFileSystem fake;
-  const TFileSystemSwap swap(fake);
+  TestSupport::TFakeFileSystem fake;
+  fake.UnopenableFiles.insert("dir/a b.txt");
+  fake.Refusal = "Sharing violation";
+  const TestSupport::TInstalledFileSystem installed(fake);
   TFileStats stats;
   EXPECT_EQ(MessageOf<TFileOpenError>([&] { CountLines("dir/a b.txt", stats); }),
             "Unable to open file \"dir/a b.txt\": Sharing violation");
-  EXPECT_EQ(fake.OpenedPath, "dir/a b.txt");
+  EXPECT_EQ(fake.OpenedFiles, std::vector<std::string>{"dir/a b.txt"});
 
   fake.NextFile = std::make_unique<TMemoryFile>("line\n"s);
   CountLines("ok.txt", stats);
