@@ -19,11 +19,7 @@ using E2E::TRunResult;
 
 namespace {
 
-const TestSupport::THelpTexts Help = TestSupport::ExpectedHelpTexts("Linux", "nolvex", "\"-\"");
-const std::string& Banner = Help.Banner;
-const std::string& Usage = Help.Usage;
-const std::string& Options = Help.Options;
-const std::string& TryHelp = Help.TryHelp;
+const auto [Banner, Usage, Options, TryHelp] = TestSupport::ExpectedHelpTexts("Linux", "nolvex", "\"-\"");
 
 std::string Trace(const TRunResult& r, const E2E::TTempTree* tree = nullptr) {
   std::string s = r.Describe + "\nexit=" + std::to_string(r.ExitCode) + " signal=" + std::to_string(r.Signal) +

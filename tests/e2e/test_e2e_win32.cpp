@@ -19,11 +19,7 @@ namespace {
 
 // The expected texts are written with "\n" and compared after Crlf: a lone LF or a doubled
 // CR in the output fails the comparison.
-const TestSupport::THelpTexts Help = TestSupport::ExpectedHelpTexts("Win", "nolvex.exe", "\"-\" or \"/\"");
-const std::string& Banner = Help.Banner;
-const std::string& Usage = Help.Usage;
-const std::string& Options = Help.Options;
-const std::string& TryHelp = Help.TryHelp;
+const auto [Banner, Usage, Options, TryHelp] = TestSupport::ExpectedHelpTexts("Win", "nolvex.exe", "\"-\" or \"/\"");
 
 std::string Trace(const TRunResult& r, const TTempTree* tree = nullptr) {
   std::string s = r.Describe + "\nexit=" + std::to_string(r.ExitCode) + (r.TimedOut ? " (timed out)" : "") +
