@@ -9,11 +9,14 @@
 #include <memory>
 #include <optional>
 #include <typeinfo>
+#include <utility>
 
 #include "app/Nolvex.Extensions.h"
 #include "app/Nolvex.OrderedLookAheadCounter.h"
 #include "app/Nolvex.Progress.h"
 #include "app/Nolvex.Settings.h"
+#include "cmdline/Brix.CmdLineParser.h"
+#include "console/Brix.Console.h"
 #include "filesearch/Brix.FileSearcher.h"
 #include "platform/Platform.h"
 #include "console/Brix.ColorChoice.h"

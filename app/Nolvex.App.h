@@ -8,11 +8,14 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/Nolvex.ReportWriter.h"
+#include "cmdline/Brix.CmdLineTokenizer.h"
 #include "filesearch/Brix.FileSelection.h"
 #include "linecount/Nolvex.LineCounter.h"
 #include "console/Brix.ConsoleApp.h"
+#include "linecount/Nolvex.LineCounter.h"
 #include "util/Brix.Strings.h"
 
 namespace Nolvex {
