@@ -163,7 +163,8 @@ TEST_F(TFileSelectionTest, IgnoreFilesAreReadOnceAndUnreadableOnesWarn) {
   TCountingFs fake;
   fake.UnopenableFiles.insert(tree.Path("r/bad/.gitignore"));
   const TFileSystemSwap swap(fake);
-  EXPECT_EQ(Walk({{}, {}, false, true}, "r", "*", 4), (TStringArray{"r/.gitignore", "r/bad/.gitignore", "r/bad/b.c"}));
+  // One listing thread: the double is not made for several.
+  EXPECT_EQ(Walk({{}, {}, false, true}, "r", "*", 1), (TStringArray{"r/.gitignore", "r/bad/.gitignore", "r/bad/b.c"}));
   for (const auto& [path, count] : fake.Opened) EXPECT_EQ(count, 1) << path;
   EXPECT_EQ(fake.Opened.count(tree.Path("r/.gitignore")), 1U);
   ASSERT_EQ(warnings.size(), 1U);
