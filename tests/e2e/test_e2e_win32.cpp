@@ -222,4 +222,41 @@ TEST(TNolvexWin32RunTest, DirectoriesAndFilesComeInNameOrder) {
   EXPECT_EQ(r.ExitCode, 0U);
 }
 
+// The selection options on Windows: "\\" in path masks, the hidden attribute, CR LF lists.
+TEST(TNolvexWin32RunTest, SelectionOptions) {
+  TTempTree tree;
+  for (const char* f : {"a.c", "b.o", "src/c.c", "src/gen/d.c", "build/e.c", "marked.c"}) tree.File(f, "1\n");
+  tree.Dir(".git");
+  tree.File(".gitignore", "build/\r\n*.o\r\n");
+  tree.File("list.txt", "src\\c.c\r\na.c\r\n");
+  ::SetFileAttributesW(E2EWin::ToWide(tree.Root() + "\\marked.c").c_str(), FILE_ATTRIBUTE_HIDDEN);
+  const std::string root = tree.Root();
+  struct TRow {
+    std::vector<std::string> Args;
+    std::vector<std::string> Expected;  // below root, in order; "=name": shown as listed
+  };
+  const TRow rows[] = {
+      {{"*.c", "--exclude=src\\gen\\*", "--exclude-dir", "build"}, {"a.c", "marked.c", "src\\c.c"}},
+      {{"*.c", "--no-hidden", "--exclude-dir=src/gen"}, {"a.c", "build\\e.c", "src\\c.c"}},
+      {{"*", "--gitignore", "--exclude=*.txt"}, {".gitignore", "a.c", "marked.c", "src\\c.c", "src\\gen\\d.c"}},
+      {{"b.o", "--files-from=list.txt"}, {"b.o", "=src\\c.c", "=a.c"}},
+  };
+  for (const TRow& row : rows) {
+    const TRunResult r = RunNolvex(row.Args, root);
+    std::string expected;
+    for (const std::string& name : row.Expected) {
+      expected += (name.starts_with("=") ? name.substr(1) : root + "\\" + name) + "\n";
+    }
+    std::string counted;
+    for (std::size_t pos = 0; (pos = r.Out.find("Processing file ", pos)) != std::string::npos;) {
+      const std::size_t colon = r.Out.find(": ", pos);
+      const std::size_t end = r.Out.find("\r\n", colon);
+      counted += r.Out.substr(colon + 2, end - colon - 2) + "\n";
+      pos = end;
+    }
+    EXPECT_EQ(counted, expected) << Trace(r, &tree);
+    EXPECT_EQ(r.ExitCode, 0U) << Trace(r, &tree);
+  }
+}
+
 }  // namespace
