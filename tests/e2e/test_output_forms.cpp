@@ -306,6 +306,42 @@ TEST(TOutputFormsTest, ProgressOnlyOnATerminalAndErased) {
   EXPECT_EQ(without.Err, "") << Trace(without);
 }
 
+// Standard output on the same terminal: every progress line is erased before an object is
+// written, so the objects stand on lines of their own.
+TEST(TOutputFormsTest, ProgressNeverMixesIntoOutputOnTheSameTerminal) {
+  E2E::TTempTree tree;
+  for (int i = 0; i < 300; ++i) tree.File(std::to_string(i) + ".txt", std::string(1000, 'x'));
+  TRunOptions terminal;
+  terminal.Terminal = true;
+  const TRunResult r = RunNolvex({"--format=json", "--progress", "*.txt"}, tree.Root(), terminal);
+  SCOPED_TRACE(Trace(r, &tree));
+  ASSERT_EQ(r.ExitCode, 0);
+  bool drawn = false, everDrawn = false;
+  std::string objects;
+  for (std::size_t i = 0; i < r.Out.size();) {
+    if (r.Out[i] == '\r') {
+      const std::size_t next = r.Out.find('\r', i + 1);
+      const std::string part = r.Out.substr(i + 1, next == std::string::npos ? std::string::npos : next - i - 1);
+      if (!part.empty() && part.find_first_not_of(' ') == std::string::npos && next != std::string::npos) {
+        drawn = false;  // the erase: spaces between two CRs
+        i = next + 1;
+      } else {
+        drawn = everDrawn = true;
+        i = next == std::string::npos ? r.Out.size() : next;
+      }
+      continue;
+    }
+    EXPECT_FALSE(drawn) << "output at byte " << i << " follows a progress line that was not erased";
+    const std::size_t end = std::min(r.Out.find('\r', i), r.Out.size());
+    objects += r.Out.substr(i, end - i);
+    i = end;
+  }
+  EXPECT_TRUE(everDrawn);
+  EXPECT_FALSE(drawn);
+  const std::vector<std::string> records = ParseBack("json", objects);
+  EXPECT_EQ(records.size(), 302U);  // begin, 300 files, summary
+}
+
 TEST(TOutputFormsTest, FailedWriteIsOneErrorLine) {
   E2E::TTempTree tree;
   for (int i = 0; i < 3000; ++i) tree.File(std::to_string(i) + ".txt", "x\n");
