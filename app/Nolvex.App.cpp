@@ -245,7 +245,7 @@ void TApp::PerformMainAction() {
     searcher.Search();
     if (searcher.FileCount() == 0) {
       Writer->Begin(0);
-      // Only the forms for scripts close an empty run: they always end in a summary.
+      // Text shows the hint and no summary; the forms for scripts a begin and a summary of zeros.
       Writer->Summary({Totals, 0, 0});
       return;
     }
