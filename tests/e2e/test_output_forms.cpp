@@ -265,6 +265,13 @@ TEST(TOutputFormsTest, ColorChoiceTable) {
       EXPECT_NE(r.Out.find("\x1b[93m" + (tree.Root() / "a.txt").string() + "\x1b[0m"), std::string::npos);
     }
   }
+  // The forms for scripts never hold an escape, whatever the colour choice.
+  for (const std::string form : {"json", "csv"}) {
+    TRunOptions terminal;
+    terminal.Terminal = true;
+    const TRunResult r = RunNolvex({FormatOption(form), "--color=always", "a.txt"}, tree.Root(), terminal);
+    EXPECT_EQ(r.Out.find('\x1b'), std::string::npos) << Trace(r, &tree);
+  }
   // The same escapes to a pipe as to a terminal.
   TRunOptions terminal;
   terminal.Terminal = true;
