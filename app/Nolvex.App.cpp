@@ -85,6 +85,7 @@ void TApp::Init() {
               std::string(Brix::ENDL) + std::string(Brix::ENDL) + "FILES - any combination of file names/masks.";
   AppParams = TAppParams{};
   Totals.Clear();
+  LanguageTotals = TLanguageTotals{};
   FileList.clear();
 }
 
@@ -122,6 +123,9 @@ void TApp::RegisterOptions() {
                        "info");
   RegisterSelectionOptions(p);
   RegisterOutputOptions();
+  RegisterExtensionOption(p, "l", "languages", TClpValueKind::cvkNone,
+                          "Split each file's lines into code, comment and blank lines by language.", "",
+                          CategoryCounting);
   const std::string endl(Brix::ENDL);
   OptionsText = endl + "Input/output:" + endl + p.OptionsUsageStr("  ", "inout", 120, "  ", 30) + endl + endl +
                 "Info:" + endl + p.OptionsUsageStr("  ", "info", 120, "  ", 30);
@@ -182,7 +186,8 @@ void TApp::ProcessOptions() {
   }
   AppParams.Silent = p.IsOptionExists("s");
   ProcessOutputOptions();
-  Writer = MakeReportWriter(AppParams.Format, *this, {AppParams.Silent});
+  AppParams.Languages = p.IsOptionExists("l");
+  Writer = MakeReportWriter(AppParams.Format, *this, {AppParams.Silent, AppParams.Languages});
   if (p.IsOptionExists("r")) {
     const std::string value = p.GetOptionValue("r", "");
     if (!value.empty()) {
@@ -198,7 +203,8 @@ void TApp::ProcessOptions() {
   }
   const int count = p.UnknownParamCount();
   for (int i = 0; i < count; ++i) AppParams.FileMasks.push_back(p.GetUnknownParam(i).Param);
-  if (AppParams.FileMasks.empty()) {
+  ReadSelectionOptions(p, AppParams);
+  if (AppParams.FileMasks.empty() && AppParams.FilesFrom.empty() && AppParams.Files0From.empty()) {
     DisplayError("At least one file mask was expected!");
     SetExitCode(ExitUsageError);
     Terminate();
@@ -233,7 +239,8 @@ void TApp::ShowParseErrorsAndTerminate(std::string_view message, int exitCode) {
 }
 
 void TApp::PerformMainAction() {
-  if (Terminated || AppParams.FileMasks.empty()) return;
+  if (Terminated || (AppParams.FileMasks.empty() && AppParams.FilesFrom.empty() && AppParams.Files0From.empty()))
+    return;
   Brix::StartTimer();
   {
     Brix::TBrixFileSearcher searcher;
@@ -241,15 +248,23 @@ void TApp::PerformMainAction() {
     searcher.SetAcceptDirSymlinks(!AppParams.IgnoreDirSymlinks);
     searcher.SetAcceptFileSymlinks(!AppParams.IgnoreFileSymlinks);
     searcher.SetWalkWorkers(std::min(Platform::AvailableCpuCount(), Brix::MaxWalkWorkers));
+    // Lists are read first: one that cannot be had ends the run before any search.
+    const Brix::TStringArray listed = ReadListedFiles(AppParams);
+    const Brix::TFileSelection selection(AppParams.Selection);
+    if (!AppParams.Selection.Empty()) searcher.SetWalkFilter(&selection);
     for (const auto& mask : AppParams.FileMasks) searcher.AddInput(mask, AppParams.RecurseDepth);
     searcher.Search();
-    if (searcher.FileCount() == 0) {
+    for (const std::string& warning : selection.Warnings()) {
+      Platform::WriteStderr("nolvex: warning: " + warning + std::string(Platform::LineEnd()));
+    }
+    if (searcher.FileCount() == 0 && listed.empty()) {
       Writer->Begin(0);
       // Text shows the hint and no summary; the forms for scripts a begin and a summary of zeros.
-      Writer->Summary({Totals, 0, 0});
+      Writer->Summary({Totals, 0, 0, AppParams.Languages ? &LanguageTotals : nullptr});
       return;
     }
     searcher.TakeFileList(FileList);
+    FileList.insert(FileList.end(), listed.begin(), listed.end());
   }
   ProcessFileList();
   FileList.clear();
@@ -279,7 +294,7 @@ void TApp::ProcessFileList() {
     progress.emplace(count);
   const bool outputPerFile = toTerminal && !AppParams.Silent;
 
-  TOrderedLookAheadCounter processor(FileList);
+  TOrderedLookAheadCounter processor(FileList, 0, DefaultLookAheadPerWorker, AppParams.Languages);
   for (std::size_t i = 0; i < count; ++i) {
     TFileOutcome outcome = processor.Take(i);  // counted ahead by the workers, taken in list order
     if (outcome.Skipped) {                     // vanished, or no longer a file: silently
@@ -302,7 +317,8 @@ void TApp::ProcessFileList() {
       ++SkippedFiles;
     } else {
       Totals.AddFileStats(outcome.Stats, true);
-      Writer->File({i + 1, FileList[i], outcome.Stats});
+      if (AppParams.Languages) LanguageTotals.Add(outcome.Language);
+      Writer->File({i + 1, FileList[i], outcome.Stats, AppParams.Languages ? &outcome.Language : nullptr});
     }
     if (toTerminal) Brix::FlushOutput();
     if (Brix::OutputFailed()) return;  // nobody can read the rest; the entry reports it
@@ -310,7 +326,9 @@ void TApp::ProcessFileList() {
   }
 }
 
-void TApp::DisplaySummary() { Writer->Summary({Totals, Brix::ElapsedMs(), SkippedFiles}); }
+void TApp::DisplaySummary() {
+  Writer->Summary({Totals, Brix::ElapsedMs(), SkippedFiles, AppParams.Languages ? &LanguageTotals : nullptr});
+}
 
 void TApp::ReportRunError(const TErrorReport& error) {
   if (Writer) {

@@ -62,6 +62,7 @@ struct TFileStatus {
 struct TDirEntry {
   std::string Name;
   TFileType Type = TFileType::ftNone;
+  bool Hidden = false;  // the hidden attribute (Windows); POSIX has none, a leading "." instead
 };
 
 // A file opened for reading; owns the OS handle and closes it on destruction.
@@ -102,6 +103,10 @@ public:
   // keeps one per drive); empty when there is none, as on POSIX.
   virtual std::string DriveCurrentDirectory(char /*drive*/) { return {}; }
 };
+
+// Reads a whole stream into content: the file at path, whatever it is (a pipe or a FIFO
+// too, read to its end), or standard input for an empty path. False with the OS's reason.
+bool ReadWholeStream(const std::string& path, std::string& content, std::string& reason);
 
 // The process's file system: the OS's own unless a test set another.
 TFileSystem& FileSystem();

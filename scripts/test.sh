@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the release build, the AddressSanitizer/UBSan build, the
-# bounded fuzz run, and the Windows build under Wine (NOLVEX_SKIP_WINDOWS=1 skips it).
+# bounded fuzz run, the Windows build under Wine (NOLVEX_SKIP_WINDOWS=1 skips it) and the
+# 64-bit ARM Linux build under qemu (NOLVEX_SKIP_AARCH64=1 skips it).
 # Missing Debian packages are installed when run as root.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -35,5 +36,9 @@ bash "$root/scripts/fuzz.sh" "${NOLVEX_FUZZ_SECONDS:-30}"
 if [ "${NOLVEX_SKIP_WINDOWS:-0}" != 1 ]; then
   echo "== Windows build under Wine"
   bash "$root/scripts/windows.sh"
+fi
+if [ "${NOLVEX_SKIP_AARCH64:-0}" != 1 ]; then
+  echo "== 64-bit ARM Linux build under qemu"
+  bash "$root/scripts/aarch64.sh"
 fi
 echo "== all test suites passed"

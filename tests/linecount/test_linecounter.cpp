@@ -171,7 +171,7 @@ TCountOptions Options(unsigned threads, std::size_t bufferSize) {
 
 std::vector<TLineKernel> AvailableKernels() {
   std::vector<TLineKernel> kernels;
-  for (auto kernel : {TLineKernel::lkPortable, TLineKernel::lkSse2, TLineKernel::lkAvx2})
+  for (auto kernel : {TLineKernel::lkPortable, TLineKernel::lkSse2, TLineKernel::lkAvx2, TLineKernel::lkNeon})
     if (IsLineKernelAvailable(kernel)) kernels.push_back(kernel);
   return kernels;
 }
@@ -379,7 +379,12 @@ TEST(TLineCounterTest, LongRunsOfLineEnds) {
 }
 
 TEST(TLineCounterTest, VectorKernelChosenWhereTheCpuHasIt) {
-  if (IsLineKernelAvailable(TLineKernel::lkAvx2))
+#if defined(__aarch64__)
+  ASSERT_TRUE(IsLineKernelAvailable(TLineKernel::lkNeon));  // built in, never left to the portable body
+#endif
+  if (IsLineKernelAvailable(TLineKernel::lkNeon))
+    EXPECT_EQ(BestLineKernel(), TLineKernel::lkNeon);
+  else if (IsLineKernelAvailable(TLineKernel::lkAvx2))
     EXPECT_EQ(BestLineKernel(), TLineKernel::lkAvx2);
   else if (IsLineKernelAvailable(TLineKernel::lkSse2))
     EXPECT_EQ(BestLineKernel(), TLineKernel::lkSse2);
