@@ -239,6 +239,41 @@ TEST(TOutputFormsTest, KeepGoingTable) {
   EXPECT_EQ(r.ExitCode, 1);
 }
 
+// A list name that is no regular file ends the run; with -k it is reported and left out.
+TEST(TOutputFormsTest, KeepGoingPastListEntries) {
+  E2E::TTempTree tree;
+  tree.File("a.txt", "1\n");
+  tree.Dir("sub");
+  tree.File("list", "a.txt\nmissing.txt\nsub\n");
+  const std::string missing = "Not an existing regular file: \"missing.txt\" (line 2 of \"list\")";
+  const std::string sub = "Not an existing regular file: \"sub\" (line 3 of \"list\")";
+  const TRunResult json = RunNolvex({"--format=json", "-k", "--files-from=list", "*.none"}, tree.Root());
+  SCOPED_TRACE(Trace(json, &tree));
+  EXPECT_EQ(MaskElapsedMs(json.Out),
+            "{\"type\":\"begin\",\"version\":1,\"files\":1}\n"
+            "{\"type\":\"error\",\"name\":\"missing.txt\",\"kind\":\"TFileListError\",\"message\":\"Not an existing "
+            "regular file: \\\"missing.txt\\\" (line 2 of \\\"list\\\")\"}\n"
+            "{\"type\":\"error\",\"name\":\"sub\",\"kind\":\"TFileListError\",\"message\":\"Not an existing "
+            "regular file: \\\"sub\\\" (line 3 of \\\"list\\\")\"}\n"
+            "{\"type\":\"file\",\"index\":1,\"name\":\"a.txt\",\"size\":2,\"lines\":1,\"blank_lines\":0,"
+            "\"not_blank_lines\":1}\n"
+            "{\"type\":\"summary\",\"files\":1,\"size\":2,\"lines\":1,\"blank_lines\":0,\"not_blank_lines\":1,"
+            "\"elapsed_ms\":<ms>,\"errors\":2}\n");
+  EXPECT_EQ(json.ExitCode, 1);
+
+  const TRunResult text = RunNolvex({"-s", "-k", "--files-from=list", "*.none"}, tree.Root());
+  EXPECT_EQ(text.Err, "TFileListError: " + missing + "\nTFileListError: " + sub + "\n") << Trace(text, &tree);
+  EXPECT_NE(text.Out.find("Processed files: 1\n"), std::string::npos) << Trace(text, &tree);
+  EXPECT_EQ(text.ExitCode, 1);
+
+  // Nothing left to count: the hint, the errors, exit 1.
+  tree.File("bad", "missing.txt\n");
+  const TRunResult none = RunNolvex({"-k", "--files-from=bad", "*.none"}, tree.Root());
+  EXPECT_EQ(none.Out, "No files found\n") << Trace(none, &tree);
+  EXPECT_EQ(none.Err, "TFileListError: Not an existing regular file: \"missing.txt\" (line 1 of \"bad\")\n");
+  EXPECT_EQ(none.ExitCode, 1);
+}
+
 TEST(TOutputFormsTest, ColorChoiceTable) {
   E2E::TTempTree tree;
   tree.File("a.txt", "1\n");
