@@ -174,14 +174,13 @@ TLanguageCounts TClassifier::Finish() {
 std::size_t TClassifier::Scan(const unsigned char* data, std::size_t p, std::size_t end, bool final) {
   while (p < end) {
     if (lineStart_ && rules_.LineStartChecks) {
-      const std::size_t reached = LineStart(data, p, end, final);
-      if (reached == std::string_view::npos) break;
-      if (reached > p) {
+      const std::size_t before = p;
+      const bool ready = LineStart(data, p, end, final);
+      if (p > before) {
         lineOpen_ = true;
         lastCr_ = false;
       }
-      p = reached;
-      if (p == end) break;
+      if (!ready || p == end) break;
     }
     bool text = false;
     const std::size_t stop = p + skip_(data + p, end - p, CurrentStops(), text);
@@ -219,14 +218,14 @@ std::size_t TClassifier::Scan(const unsigned char* data, std::size_t p, std::siz
   return p;
 }
 
-std::size_t TClassifier::LineStart(const unsigned char* data, std::size_t p, std::size_t end, bool final) {
+bool TClassifier::LineStart(const unsigned char* data, std::size_t& p, std::size_t end, bool final) {
   const TLanguageDef& def = rules_.Def;
   const bool ci = def.CaseInsensitive;
   if (mode_ != TMode::mCode && mode_ != TMode::mColumn1Block) {
     lineStart_ = false;
-    return p;
+    return true;
   }
-  if (!final && end - p < Lookahead) return std::string_view::npos;
+  if (!final && end - p < Lookahead) return false;
   const bool column1 = !lineOpen_;
   if (mode_ == TMode::mColumn1Block) {
     lineStart_ = false;
@@ -236,9 +235,9 @@ std::size_t TClassifier::LineStart(const unsigned char* data, std::size_t p, std
       mode_ = TMode::mLineComment;
       lineText_ = true;
       lineOpen_ = true;
-      return p + close.size();
+      p += close.size();
     }
-    return p;
+    return true;
   }
   if (column1) {
     for (std::size_t i = 0; i < def.Column1BlockComments.size(); ++i) {
@@ -248,7 +247,8 @@ std::size_t TClassifier::LineStart(const unsigned char* data, std::size_t p, std
         active_ = static_cast<std::uint8_t>(i);
         lineText_ = lineOpen_ = true;
         lineStart_ = false;
-        return p + open.size();
+        p += open.size();
+        return true;
       }
     }
     for (auto m : def.Column1Comments) {
@@ -256,31 +256,33 @@ std::size_t TClassifier::LineStart(const unsigned char* data, std::size_t p, std
         mode_ = TMode::mLineComment;
         lineText_ = lineOpen_ = true;
         lineStart_ = false;
-        return p + m.size();
+        p += m.size();
+        return true;
       }
     }
   }
   if (def.LineStartComments.empty()) {
     lineStart_ = false;
-    return p;
+    return true;
   }
   while (p < end && IsClassifierSpace(data[p])) {
     lineOpen_ = true;
     lastCr_ = false;
     ++p;
   }
-  if (p == end) return p;  // still at the line's start; looked at again with the next bytes
-  if (!final && end - p < Lookahead) return std::string_view::npos;
+  if (p == end) return true;  // still at the line's start; looked at again with the next bytes
+  if (!final && end - p < Lookahead) return false;
   lineStart_ = false;
   for (auto m : def.LineStartComments) {
     if (Matches(data, p, end, m, ci)) {
       mode_ = TMode::mLineComment;
       lineText_ = lineOpen_ = true;
       lastCr_ = false;
-      return p + m.size();
+      p += m.size();
+      return true;
     }
   }
-  return p;
+  return true;
 }
 
 void TClassifier::MarkText(const unsigned char* data, std::size_t from, std::size_t to, bool text) {
