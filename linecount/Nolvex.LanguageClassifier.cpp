@@ -317,6 +317,32 @@ void TClassifier::MarkText(const unsigned char* data, std::size_t from, std::siz
   }
 }
 
+// The length of a raw string's opening at p (0 when there is none) and its closing
+// delimiter: R"delim( ... )delim", or r#"..."# (the 'r' has passed as code already).
+std::size_t TClassifier::MatchRawOpen(TRawKind raw, const unsigned char* data, std::size_t p, std::size_t end,
+                                      unsigned char* close, std::size_t& closeSize) const {
+  if (raw == TRawKind::rkCpp) {
+    if (!Matches(data, p, end, "R\"")) return 0;
+    std::size_t q = p + 2;
+    while (q < end && q - p - 2 < MaxRawDelimiter && IsRawDelimiterChar(data[q])) ++q;
+    if (q >= end || data[q] != '(') return 0;
+    const std::size_t delimiter = q - p - 2;
+    close[0] = ')';
+    std::memcpy(close + 1, data + p + 2, delimiter);
+    close[delimiter + 1] = '"';
+    closeSize = delimiter + 2;
+    return q + 1 - p;
+  }
+  if (ByteBefore(data, p) != 'r') return 0;
+  std::size_t hashes = 0;
+  while (p + hashes < end && data[p + hashes] == '#' && hashes <= MaxRawHashes) ++hashes;
+  if (hashes > MaxRawHashes || p + hashes >= end || data[p + hashes] != '"') return 0;
+  close[0] = '"';
+  std::memset(close + 1, '#', hashes);
+  closeSize = hashes + 1;
+  return hashes + 1;
+}
+
 std::size_t TClassifier::StepCode(const unsigned char* data, std::size_t p, std::size_t end) {
   const TLanguageDef& def = rules_.Def;
   const bool ci = def.CaseInsensitive;
@@ -347,35 +373,20 @@ std::size_t TClassifier::StepCode(const unsigned char* data, std::size_t p, std:
   unsigned char close[Lookahead];
   for (std::size_t i = 0; i < def.Strings.size(); ++i) {
     const TStringForm& form = def.Strings[i];
-    if (form.Raw == TRawKind::rkCpp) {
-      if (!Matches(data, p, end, "R\"")) continue;
-      std::size_t q = p + 2;
-      while (q < end && q - p - 2 < MaxRawDelimiter && IsRawDelimiterChar(data[q])) ++q;
-      if (q >= end || data[q] != '(') continue;
-      if (q + 1 - p > length) {
-        const std::size_t delimiter = q - p - 2;
-        close[0] = ')';
-        std::memcpy(close + 1, data + p + 2, delimiter);
-        close[delimiter + 1] = '"';
-        rawClose = delimiter + 2;
-        consider(TFound::fString, q + 1 - p, i);
-      }
-    } else if (form.Raw == TRawKind::rkHash) {
-      if (ByteBefore(data, p) != 'r') continue;
-      std::size_t hashes = 0;
-      while (p + hashes < end && data[p + hashes] == '#' && hashes <= MaxRawHashes) ++hashes;
-      if (hashes > MaxRawHashes || p + hashes >= end || data[p + hashes] != '"') continue;
-      if (hashes + 1 >= length) {
-        close[0] = '"';
-        std::memset(close + 1, '#', hashes);
-        rawClose = hashes + 1;
-        // Ahead of the plain '"' form, which is as long when there are no hashes.
-        found = TFound::fString;
-        length = hashes + 1;
-        index = i;
-      }
-    } else if (Matches(data, p, end, form.Open)) {
-      consider(TFound::fString, form.Open.size(), i);
+    if (form.Raw == TRawKind::rkNone) {
+      if (Matches(data, p, end, form.Open)) consider(TFound::fString, form.Open.size(), i);
+      continue;
+    }
+    unsigned char formClose[Lookahead];
+    std::size_t formCloseSize = 0;
+    const std::size_t size = MatchRawOpen(form.Raw, data, p, end, formClose, formCloseSize);
+    // A raw form wins a tie: r"" is raw although '"' alone opens a plain string too.
+    if (size > 0 && size >= length) {
+      found = TFound::fString;
+      length = size;
+      index = i;
+      std::memcpy(close, formClose, formCloseSize);
+      rawClose = formCloseSize;
     }
   }
   switch (found) {
