@@ -230,7 +230,7 @@ bool TClassifier::LineStart(const unsigned char* data, std::size_t& p, std::size
   if (mode_ == TMode::mColumn1Block) {
     lineStart_ = false;
     const std::string_view close = def.Column1BlockComments[active_].Close;
-    if (column1 && Matches(data, p, end, close)) {
+    if (column1 && Matches(data, p, end, close, ci)) {
       // The rest of the closing line belongs to the comment too.
       mode_ = TMode::mLineComment;
       lineText_ = true;
@@ -242,7 +242,7 @@ bool TClassifier::LineStart(const unsigned char* data, std::size_t& p, std::size
   if (column1) {
     for (std::size_t i = 0; i < def.Column1BlockComments.size(); ++i) {
       const std::string_view open = def.Column1BlockComments[i].Open;
-      if (Matches(data, p, end, open)) {
+      if (Matches(data, p, end, open, ci)) {
         mode_ = TMode::mColumn1Block;
         active_ = static_cast<std::uint8_t>(i);
         lineText_ = lineOpen_ = true;
