@@ -5,6 +5,8 @@
 #include <mutex>
 #include <string_view>
 
+#include "util/Brix.Strings.h"
+
 namespace Nolvex {
 
 // What the classifier needs of one language, derived from its table entry once.
@@ -27,13 +29,11 @@ namespace {
 constexpr unsigned char CR = 13;
 constexpr unsigned char LF = 10;
 
-unsigned char LowerAscii(unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c; }
-
 void AddFirst(TStopSet& set, std::string_view marker, bool caseInsensitive) {
   const auto c = static_cast<unsigned char>(marker.front());
   set.Add(c);
   if (caseInsensitive) {
-    set.Add(LowerAscii(c));
+    set.Add(Brix::AsciiLower(c));
     if (c >= 'a' && c <= 'z') set.Add(static_cast<unsigned char>(c - 32));
   }
 }
@@ -45,7 +45,7 @@ bool Matches(const unsigned char* data, std::size_t p, std::size_t end, std::str
   for (std::size_t i = 0; i < marker.size(); ++i) {
     const unsigned char want = static_cast<unsigned char>(marker[i]);
     const unsigned char got = data[p + i];
-    if (got != want && !(caseInsensitive && LowerAscii(got) == LowerAscii(want))) return false;
+    if (got != want && !(caseInsensitive && Brix::AsciiLower(got) == Brix::AsciiLower(want))) return false;
   }
   return true;
 }
