@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "filesearch/Brix.DirWalk.h"
 #include "filesearch/Brix.FileSelection.h"
 #include "tests/filesearch/FsTestSupport.h"
 #include "tests/support/FileSystemDouble.h"
@@ -152,7 +153,7 @@ TEST_F(TFileSelectionTest, IgnoreFilesAreReadOnceAndUnreadableOnesWarn) {
   struct TCountingFs : TFakeFileSystem {
     std::map<std::string, int> Opened;
     std::unique_ptr<Platform::TReadFile> OpenRead(const std::string& path, std::string& reason) override {
-      ++Opened[path];
+      ++Opened[Brix::RemoveLongPathPrefix(path)];  // as shown, without a long-path marker
       return TFakeFileSystem::OpenRead(path, reason);
     }
   };

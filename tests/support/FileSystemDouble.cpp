@@ -30,14 +30,15 @@ bool TFakeFileSystem::ListDirectory(const std::string& listed, std::vector<Platf
   return true;
 }
 
-std::unique_ptr<Platform::TReadFile> TFakeFileSystem::OpenRead(const std::string& path, std::string& reason) {
+std::unique_ptr<Platform::TReadFile> TFakeFileSystem::OpenRead(const std::string& opened, std::string& reason) {
+  const std::string path = Brix::RemoveLongPathPrefix(opened);
   OpenedFiles.push_back(path);
   if (NextFile) return std::move(NextFile);
   if (UnopenableFiles.count(path) != 0) {
     reason = Refusal;
     return nullptr;
   }
-  return native_.OpenRead(path, reason);
+  return native_.OpenRead(opened, reason);
 }
 
 std::int64_t TFakeFileSystem::QuerySizeWithoutReading(const std::string& path) {

@@ -32,7 +32,7 @@ public:
 
   Platform::TFileStatus GetStatus(const std::string& path, bool followLink) override;
   bool ListDirectory(const std::string& listed, std::vector<Platform::TDirEntry>& entries) override;
-  std::unique_ptr<Platform::TReadFile> OpenRead(const std::string& path, std::string& reason) override;
+  std::unique_ptr<Platform::TReadFile> OpenRead(const std::string& opened, std::string& reason) override;
   std::int64_t QuerySizeWithoutReading(const std::string& path) override;
   std::string CurrentDirectory() override;
   std::string DriveCurrentDirectory(char drive) override;
