@@ -50,14 +50,11 @@ void ReadSelectionOptions(const Brix::TBrixCmdLineParser& parser, TAppParams& pa
   if (parser.IsLongOptionExists("files0-from")) params.Files0From = parser.GetOptionValue("files0-from", "");
 }
 
-Brix::TStringArray ReadListedFiles(const TAppParams& params) {
-  Brix::TStringArray names;
-  if (!params.FilesFrom.empty()) names = ReadFileList(params.FilesFrom, false);
-  if (!params.Files0From.empty()) {
-    Brix::TStringArray more = ReadFileList(params.Files0From, true);
-    names.insert(names.end(), more.begin(), more.end());
-  }
-  return names;
+TListedFiles ReadListedFiles(const TAppParams& params) {
+  TListedFiles files;
+  if (!params.FilesFrom.empty()) ReadFileList(params.FilesFrom, false, params.KeepGoing, files);
+  if (!params.Files0From.empty()) ReadFileList(params.Files0From, true, params.KeepGoing, files);
+  return files;
 }
 
 std::string ExtensionOptionsText(const Brix::TBrixCmdLineParser& parser) {

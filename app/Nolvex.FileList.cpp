@@ -38,23 +38,23 @@ Brix::TStringArray SplitFileList(std::string_view text, bool nulSeparated) {
   return names;
 }
 
-Brix::TStringArray ReadFileList(const std::string& source, bool nulSeparated) {
+void ReadFileList(const std::string& source, bool nulSeparated, bool keepGoing, TListedFiles& files) {
   std::string text;
   std::string reason;
   if (!Platform::ReadWholeStream(source == StdinName ? std::string() : source, text, reason)) {
     throw TFileListError("Unable to read the file list " + ListName(source) + ": " + reason);
   }
-  Brix::TStringArray names;
   ForEachName(text, nulSeparated, [&](std::string_view name, std::size_t position) {
     std::string file(name);
+    std::string problem;
     if (Platform::FileSystem().GetStatus(file, true).Type != Platform::TFileType::ftRegular) {
-      throw TFileListError("Not an existing regular file: \"" + file + "\" (" +
-                           (nulSeparated ? "entry " : "line ") + std::to_string(position) + " of " +
-                           ListName(source) + ")");
+      problem = "Not an existing regular file: \"" + file + "\" (" + (nulSeparated ? "entry " : "line ") +
+                std::to_string(position) + " of " + ListName(source) + ")";
+      if (!keepGoing) throw TFileListError(problem);
     }
-    names.push_back(std::move(file));
+    files.Names.push_back(std::move(file));
+    files.Problems.push_back(std::move(problem));
   });
-  return names;
 }
 
 }  // namespace Nolvex

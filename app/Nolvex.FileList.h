@@ -24,7 +24,15 @@ public:
 // The names of a list's text, in order.
 Brix::TStringArray SplitFileList(std::string_view text, bool nulSeparated);
 
-// Reads the list at source ("-": standard input) and checks every name; throws TFileListError.
-Brix::TStringArray ReadFileList(const std::string& source, bool nulSeparated);
+// The names of lists, and for each one what is wrong with it ("" when nothing is).
+struct TListedFiles {
+  Brix::TStringArray Names;
+  Brix::TStringArray Problems;  // one per name
+};
+
+// Appends the names of the list at source ("-": standard input) to files. A list that
+// cannot be read throws TFileListError; so does a name that is no existing regular file,
+// unless keepGoing, which keeps it with its message in Problems instead.
+void ReadFileList(const std::string& source, bool nulSeparated, bool keepGoing, TListedFiles& files);
 
 }  // namespace Nolvex

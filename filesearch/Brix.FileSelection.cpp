@@ -175,7 +175,10 @@ std::shared_ptr<const TGitIgnoreList> TFileSelection::LoadIgnoreFile(const std::
   const bool read = ReadSmallFile(path, text, reason);
   if (read) list = std::make_shared<const TGitIgnoreList>(text, std::move(baseDir));
   const std::lock_guard<std::mutex> guard(lock_);
-  if (!read) warnings_.emplace(path, "cannot read \"" + path + "\": " + reason);
+  if (!read) {
+    const std::string shown = RemoveLongPathPrefix(path);  // as the user names it
+    warnings_.emplace(shown, "cannot read \"" + shown + "\": " + reason);
+  }
   return ignoreFiles_.emplace(path, std::move(list)).first->second;
 }
 

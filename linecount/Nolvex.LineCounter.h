@@ -19,6 +19,8 @@ class TReadFile;
 
 namespace Nolvex {
 
+struct TFileLanguage;
+
 // The counts of one file. Lines = BlankLines + NotBlankLines.
 struct TFileStats {
   std::int64_t Size = 0;  // bytes of the open file; -1 when the size cannot be had
@@ -71,9 +73,6 @@ inline constexpr std::size_t SplitCountBufferSize = std::size_t{256} << 10;
 // Files below this size are counted by one thread whatever the thread count: starting
 // threads costs more than it saves there.
 inline constexpr std::int64_t DefaultMinSplitSize = std::int64_t{16} << 20;
-// At most this many threads read one file: 8, 11 and 15 threads all took 41 ms for 1 GiB
-// (about 26 GB/s, the memory bus), 6 took 45 ms, 4 took 64 ms.
-inline constexpr unsigned MaxCountThreads = 8;
 
 // A read buffer that starts on a page boundary, kept by a counting thread for all the files
 // it counts: no allocation per file. (Not a thread_local: in the MinGW-w64 build, destroying
@@ -92,7 +91,7 @@ private:
 // How CountOpenFile reads; the defaults are what CountLines uses. Tests lower the sizes
 // to a few bytes to put buffer and range boundaries everywhere.
 struct TCountOptions {
-  unsigned Threads = 1;  // 0 is taken as 1; more than MaxCountThreads as MaxCountThreads
+  unsigned Threads = 1;  // 0 is taken as 1; more than Brix::MaxCountThreads as that cap
   std::size_t BufferSize = DefaultCountBufferSize;  // one thread's; 0 is taken as 1
   std::size_t SplitBufferSize = SplitCountBufferSize;  // each thread's when split; 0 as 1
   std::int64_t MinSplitSize = DefaultMinSplitSize;
@@ -101,6 +100,9 @@ struct TCountOptions {
   const std::atomic<bool>* Cancel = nullptr;
   // The one-thread count's buffer when set (a worker's, reused); a new one for the call when not.
   TCountBuffer* Buffer = nullptr;
+  // When set, the file is also split into code, comment and blank lines by its language
+  // (Nolvex.LanguageClassifier.h), on one thread: the split needs all that comes before.
+  TFileLanguage* Language = nullptr;
 };
 
 // Fills stats for the file fileName: opened through Platform::FileSystem(), so never a
@@ -108,9 +110,11 @@ struct TCountOptions {
 // threadCount threads for a big file (the caller decides, e.g. Platform::AvailableCpuCount()).
 // Throws TFileOpenError when the file cannot be opened, TFileReadError when reading fails,
 // TCountCancelled when cancel is set and becomes true.
-// buffer, when set, is the one-thread count's (see TCountOptions::Buffer).
+// buffer, when set, is the one-thread count's (see TCountOptions::Buffer); language, when
+// set, receives the file's language and split (see TCountOptions::Language).
 void CountLines(std::string_view fileName, TFileStats& stats, unsigned threadCount = 1,
-                const std::atomic<bool>* cancel = nullptr, TCountBuffer* buffer = nullptr);
+                const std::atomic<bool>* cancel = nullptr, TCountBuffer* buffer = nullptr,
+                TFileLanguage* language = nullptr);
 
 // CountLines on a file that is already open; fileName only names it in errors.
 void CountOpenFile(Platform::TReadFile& file, std::string_view fileName, TFileStats& stats,

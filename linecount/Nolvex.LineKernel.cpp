@@ -16,13 +16,18 @@ TUnitKind KindOf(unsigned unit) {
 bool IsLineEnd(TUnitKind kind) { return kind == TUnitKind::ukCR || kind == TUnitKind::ukLF; }
 
 // By TLineKernel; nullptr where the processor family has no such kernel.
-constexpr const TPairScans* PairScans[3] = {
+constexpr const TPairScans* PairScans[4] = {
     &PortablePairScans,
 #if NOLVEX_X86_KERNELS
     &Sse2PairScans,
     &Avx2PairScans,
 #else
     nullptr,
+    nullptr,
+#endif
+#if NOLVEX_NEON_KERNELS
+    &NeonPairScans,
+#else
     nullptr,
 #endif
 };
@@ -81,12 +86,18 @@ bool IsLineKernelAvailable(TLineKernel kernel) {
     case TLineKernel::lkSse2:
     case TLineKernel::lkAvx2: return false;
 #endif
+#if NOLVEX_NEON_KERNELS
+    case TLineKernel::lkNeon: return true;
+#else
+    case TLineKernel::lkNeon: return false;
+#endif
   }
   return false;
 }
 
 TLineKernel BestLineKernel() {
-  static const TLineKernel best = IsLineKernelAvailable(TLineKernel::lkAvx2)   ? TLineKernel::lkAvx2
+  static const TLineKernel best = IsLineKernelAvailable(TLineKernel::lkNeon)   ? TLineKernel::lkNeon
+                                  : IsLineKernelAvailable(TLineKernel::lkAvx2) ? TLineKernel::lkAvx2
                                   : IsLineKernelAvailable(TLineKernel::lkSse2) ? TLineKernel::lkSse2
                                                                                : TLineKernel::lkPortable;
   return best;

@@ -7,8 +7,8 @@
 // Counting works on independent ranges: a range's summary assumes an ordinary character
 // before it, and MergeLineSummaries corrects the counts where two ranges meet, so the file
 // can be cut at any code-unit boundary (buffers, threads) with exactly the same result.
-// The scan uses vector compares (AVX2 when the CPU has it, else SSE2; portable code on
-// other processors); no work is done per line.
+// The scan uses vector compares (AVX2 when the CPU has it, else SSE2; NEON on 64-bit ARM;
+// portable code on other processors); no work is done per line.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -59,8 +59,8 @@ struct TLineCounts {
 // a line end before the first unit, and a last line without a line end still counts.
 TLineCounts LineCountsOf(const TLineSummary& text);
 
-// The ways to scan; lkAvx2 and lkSse2 exist only on x86 processors.
-enum class TLineKernel { lkPortable, lkSse2, lkAvx2 };
+// The ways to scan; lkAvx2 and lkSse2 exist only on x86 processors, lkNeon only on 64-bit ARM.
+enum class TLineKernel { lkPortable, lkSse2, lkAvx2, lkNeon };
 
 // True when this processor can run the kernel.
 bool IsLineKernelAvailable(TLineKernel kernel);

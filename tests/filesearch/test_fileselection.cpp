@@ -149,9 +149,14 @@ TEST_F(TFileSelectionTest, OutsideAWorkTreeTheStartDirectorysFilesApply) {
 // Each ignore file is read once, and one that cannot be read is skipped with a warning.
 TEST_F(TFileSelectionTest, IgnoreFilesAreReadOnceAndUnreadableOnesWarn) {
   struct TCountingFs : TFakeFileSystem {
-    std::map<std::string, int> Opened;
+    std::map<std::string, int> Opened;  // by the path as shown (no long-path marker)
     std::unique_ptr<Platform::TReadFile> OpenRead(const std::string& path, std::string& reason) override {
-      ++Opened[path];
+      const std::string shown = Brix::RemoveLongPathPrefix(path);
+      ++Opened[shown];
+      if (UnopenableFiles.count(shown) != 0) {
+        reason = "Permission denied";
+        return nullptr;
+      }
       return TFakeFileSystem::OpenRead(path, reason);
     }
   };
