@@ -165,9 +165,12 @@ bool TFileSelection::IsHidden(const Platform::TDirEntry& entry) const {
 
 std::shared_ptr<const TGitIgnoreList> TFileSelection::LoadIgnoreFile(const std::string& path,
                                                                       std::string baseDir) const {
+  // Keyed by the directory it is compiled for too: outside a work tree two walks may see
+  // one file from different roots.
+  const std::string key = baseDir + '\0' + path;
   {
     const std::lock_guard<std::mutex> guard(lock_);
-    if (const auto found = ignoreFiles_.find(path); found != ignoreFiles_.end()) return found->second;
+    if (const auto found = ignoreFiles_.find(key); found != ignoreFiles_.end()) return found->second;
   }
   std::string text;
   std::string reason;
@@ -179,7 +182,7 @@ std::shared_ptr<const TGitIgnoreList> TFileSelection::LoadIgnoreFile(const std::
     const std::string shown = RemoveLongPathPrefix(path);  // as the user names it
     warnings_.emplace(shown, "cannot read \"" + shown + "\": " + reason);
   }
-  return ignoreFiles_.emplace(path, std::move(list)).first->second;
+  return ignoreFiles_.emplace(key, std::move(list)).first->second;
 }
 
 std::shared_ptr<const TDirScope> TFileSelection::Start(const std::string& path,
