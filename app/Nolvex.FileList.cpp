@@ -38,23 +38,27 @@ Brix::TStringArray SplitFileList(std::string_view text, bool nulSeparated) {
   return names;
 }
 
-void ReadFileList(const std::string& source, bool nulSeparated, bool keepGoing, TListedFiles& files) {
+Brix::TStringArray ReadFileList(const std::string& source, bool nulSeparated,
+                                std::vector<TSkippedListEntry>* skipped) {
   std::string text;
   std::string reason;
   if (!Platform::ReadWholeStream(source == StdinName ? std::string() : source, text, reason)) {
     throw TFileListError("Unable to read the file list " + ListName(source) + ": " + reason);
   }
+  Brix::TStringArray names;
   ForEachName(text, nulSeparated, [&](std::string_view name, std::size_t position) {
     std::string file(name);
-    std::string problem;
     if (Platform::FileSystem().GetStatus(file, true).Type != Platform::TFileType::ftRegular) {
-      problem = "Not an existing regular file: \"" + file + "\" (" + (nulSeparated ? "entry " : "line ") +
-                std::to_string(position) + " of " + ListName(source) + ")";
-      if (!keepGoing) throw TFileListError(problem);
+      std::string message = "Not an existing regular file: \"" + file + "\" (" +
+                            (nulSeparated ? "entry " : "line ") + std::to_string(position) + " of " +
+                            ListName(source) + ")";
+      if (skipped == nullptr) throw TFileListError(message);
+      skipped->push_back({std::move(file), std::move(message)});
+      return;
     }
-    files.Names.push_back(std::move(file));
-    files.Problems.push_back(std::move(problem));
+    names.push_back(std::move(file));
   });
+  return names;
 }
 
 }  // namespace Nolvex

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "util/Brix.Strings.h"
 
@@ -24,15 +25,16 @@ public:
 // The names of a list's text, in order.
 Brix::TStringArray SplitFileList(std::string_view text, bool nulSeparated);
 
-// The names of lists, and for each one what is wrong with it ("" when nothing is).
-struct TListedFiles {
-  Brix::TStringArray Names;
-  Brix::TStringArray Problems;  // one per name
+// A name of a list that is left out (--keep-going), with the message that names it.
+struct TSkippedListEntry {
+  std::string Name;
+  std::string Message;
 };
 
-// Appends the names of the list at source ("-": standard input) to files. A list that
-// cannot be read throws TFileListError; so does a name that is no existing regular file,
-// unless keepGoing, which keeps it with its message in Problems instead.
-void ReadFileList(const std::string& source, bool nulSeparated, bool keepGoing, TListedFiles& files);
+// Reads the list at source ("-": standard input) and checks every name; throws TFileListError.
+// With skipped set, a name that is not an existing regular file is appended there and left
+// out instead (a list that cannot be read still throws).
+Brix::TStringArray ReadFileList(const std::string& source, bool nulSeparated,
+                                std::vector<TSkippedListEntry>* skipped = nullptr);
 
 }  // namespace Nolvex

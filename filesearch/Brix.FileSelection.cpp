@@ -178,10 +178,8 @@ std::shared_ptr<const TGitIgnoreList> TFileSelection::LoadIgnoreFile(const std::
   const bool read = ReadSmallFile(path, text, reason);
   if (read) list = std::make_shared<const TGitIgnoreList>(text, std::move(baseDir));
   const std::lock_guard<std::mutex> guard(lock_);
-  if (!read) {
-    const std::string shown = RemoveLongPathPrefix(path);  // as the user names it
-    warnings_.emplace(shown, "cannot read \"" + shown + "\": " + reason);
-  }
+  // Shown as the user would write it: no long-path marker.
+  if (!read) warnings_.emplace(path, "cannot read \"" + RemoveLongPathPrefix(path) + "\": " + reason);
   return ignoreFiles_.emplace(key, std::move(list)).first->second;
 }
 

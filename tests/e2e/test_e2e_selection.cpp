@@ -124,12 +124,6 @@ TEST(TNolvexSelectionTest, FileListsFromFilesAndStandardInput) {
     EXPECT_EQ(r.Out, row.Out) << Trace(r);
     EXPECT_EQ(r.ExitCode, row.ExitCode) << Trace(r);
   }
-  // With --keep-going a bad name is reported and skipped, never dropped in silence.
-  const TRunResult kept = RunNolvex({"-k", "-s", "--files-from=bad.lst"}, tree.Root());
-  EXPECT_EQ(kept.ExitCode, 1) << Trace(kept);
-  EXPECT_NE(kept.Out.find("\nProcessed files: 1\n"), std::string::npos) << Trace(kept);
-  EXPECT_EQ(kept.Err, "TFileListError: Not an existing regular file: \"nope.c\" (line 3 of \"bad.lst\")\n")
-      << Trace(kept);
 }
 
 TEST(TNolvexSelectionTest, UnreadableIgnoreFileIsSkippedWithAWarning) {

@@ -5,16 +5,18 @@
 #include <algorithm>
 #include <string>
 
+#include "filesearch/Brix.DirWalk.h"
 #include "filesearch/Brix.FileSelection.h"
 #include "tests/filesearch/FsTestSupport.h"
+#include "tests/support/FileSystemDouble.h"
 
 namespace {
 
 using Brix::TFileSelection;
 using Brix::TFileSelectionRules;
 using Brix::TStringArray;
-using FsTest::TFakeFileSystem;
-using FsTest::TFileSystemSwap;
+using TestSupport::TFakeFileSystem;
+using TestSupport::TInstalledFileSystem;
 using FsTest::TTempTree;
 
 TEST(TPathMaskTest, NameAndPathMasks) {
@@ -96,7 +98,7 @@ TEST_F(TFileSelectionTest, AnExcludedDirectoryIsNeverListed) {
   tree.File("keep/a.c", "x\n");
   tree.File("skip/deep/b.c", "x\n");
   TFakeFileSystem fake;
-  const TFileSystemSwap swap(fake);
+  const TInstalledFileSystem swap(fake);
   EXPECT_EQ(Walk({{}, {"skip"}, false, false}), TStringArray{"keep/a.c"});
   for (const std::string& dir : fake.ListedDirs) EXPECT_EQ(dir.find("skip"), std::string::npos) << dir;
 }
@@ -106,7 +108,7 @@ TEST_F(TFileSelectionTest, HiddenAttributeCountsAsHidden) {
   TFakeFileSystem fake;
   fake.Listings[tree.Path("d")] = {{"shown.c", Platform::TFileType::ftRegular, false},
                                    {"marked.c", Platform::TFileType::ftRegular, true}};
-  const TFileSystemSwap swap(fake);
+  const TInstalledFileSystem swap(fake);
   EXPECT_EQ(Walk({{}, {}, true, false}, "d", "*", 1), TStringArray{"d/shown.c"});
 }
 
@@ -159,14 +161,9 @@ TEST_F(TFileSelectionTest, OutsideAWorkTreeTheStartDirectorysFilesApply) {
 // Each ignore file is read once, and one that cannot be read is skipped with a warning.
 TEST_F(TFileSelectionTest, IgnoreFilesAreReadOnceAndUnreadableOnesWarn) {
   struct TCountingFs : TFakeFileSystem {
-    std::map<std::string, int> Opened;  // by the path as shown (no long-path marker)
+    std::map<std::string, int> Opened;
     std::unique_ptr<Platform::TReadFile> OpenRead(const std::string& path, std::string& reason) override {
-      const std::string shown = Brix::RemoveLongPathPrefix(path);
-      ++Opened[shown];
-      if (UnopenableFiles.count(shown) != 0) {
-        reason = "Permission denied";
-        return nullptr;
-      }
+      ++Opened[Brix::RemoveLongPathPrefix(path)];  // as shown, without a long-path marker
       return TFakeFileSystem::OpenRead(path, reason);
     }
   };
@@ -177,7 +174,7 @@ TEST_F(TFileSelectionTest, IgnoreFilesAreReadOnceAndUnreadableOnesWarn) {
   for (const char* dir : {"r/x/1", "r/x/2", "r/y"}) tree.File(std::string(dir) + "/c.o", "x\n");
   TCountingFs fake;
   fake.UnopenableFiles.insert(tree.Path("r/bad/.gitignore"));
-  const TFileSystemSwap swap(fake);
+  const TInstalledFileSystem swap(fake);
   // One listing thread: the double is not made for several.
   EXPECT_EQ(Walk({{}, {}, false, true}, "r", "*", 1), (TStringArray{"r/.gitignore", "r/bad/.gitignore", "r/bad/b.c"}));
   for (const auto& [path, count] : fake.Opened) EXPECT_EQ(count, 1) << path;
