@@ -146,6 +146,16 @@ TEST_F(TFileSelectionTest, OutsideAWorkTreeTheStartDirectorysFilesApply) {
   tree.File("plain/x/.gitignore", "*.c\n");
   tree.File("plain/x/b.c", "x\n");
   EXPECT_EQ(Walk({{}, {}, false, true}, "plain"), (TStringArray{"plain/.gitignore", "plain/a.c", "plain/x/.gitignore"}));
+  // One selection, two walks from different directories: each sees the files from its own.
+  tree.File("plain/x/y/.gitignore", "/c.c\n");
+  tree.File("plain/x/y/c.c", "x\n");
+  tree.File("plain/x/y/y/c.c", "x\n");
+  const TFileSelection selection({{}, {}, false, true});
+  TStringArray names;
+  Brix::FindFiles("*.c", tree.Path("plain/x"), names, 5, false, false, {}, {}, {}, 1, &selection);
+  EXPECT_TRUE(names.empty());  // plain/x/.gitignore leaves out every .c file
+  Brix::FindFiles("*.c", tree.Path("plain/x/y"), names, 5, false, false, {}, {}, {}, 1, &selection);
+  EXPECT_EQ(tree.Relative(names), TStringArray{"plain/x/y/y/c.c"});  // "/c.c" anchored at plain/x/y now
 }
 
 // Each ignore file is read once, and one that cannot be read is skipped with a warning.
