@@ -11,6 +11,7 @@
 // The classifier is one state machine driven by the table; a skip scan
 // (Nolvex.LanguageScan.h) passes over runs that cannot change its state. The state at a
 // byte depends on everything before it, so one file is classified on one thread.
+// A file's bytes reach it through TLanguageTally (Nolvex.LanguageTally.h).
 #pragma once
 #include <cstddef>
 #include <cstdint>
