@@ -1,7 +1,7 @@
 // Tests of linecount/Nolvex.LanguageClassifier: every fixture of tests/linecount/languages
 // against the counts written in it, the hard cases by table, and the same counts whatever
 // the piece size and scan kernel, with lines equal to the line counter's.
-#include "linecount/Nolvex.LanguageClassifier.h"
+#include "linecount/Nolvex.LanguageTally.h"
 
 #include <gtest/gtest.h>
 
