@@ -9,11 +9,14 @@
 #include <memory>
 #include <optional>
 #include <typeinfo>
+#include <utility>
 
 #include "app/Nolvex.Extensions.h"
 #include "app/Nolvex.OrderedLookAheadCounter.h"
 #include "app/Nolvex.Progress.h"
 #include "app/Nolvex.Settings.h"
+#include "cmdline/Brix.CmdLineParser.h"
+#include "console/Brix.Console.h"
 #include "filesearch/Brix.FileSearcher.h"
 #include "platform/Platform.h"
 #include "console/Brix.ColorChoice.h"
@@ -85,6 +88,7 @@ void TApp::Init() {
               std::string(Brix::ENDL) + std::string(Brix::ENDL) + "FILES - any combination of file names/masks.";
   AppParams = TAppParams{};
   Totals.Clear();
+  LanguageTotals = TLanguageTotals{};
   FileList.clear();
 }
 
@@ -122,6 +126,9 @@ void TApp::RegisterOptions() {
                        "info");
   RegisterSelectionOptions(p);
   RegisterOutputOptions();
+  RegisterExtensionOption(p, "l", "languages", TClpValueKind::cvkNone,
+                          "Split each file's lines into code, comment and blank lines by language.", "",
+                          CategoryCounting);
   const std::string endl(Brix::ENDL);
   OptionsText = endl + "Input/output:" + endl + p.OptionsUsageStr("  ", "inout", 120, "  ", 30) + endl + endl +
                 "Info:" + endl + p.OptionsUsageStr("  ", "info", 120, "  ", 30);
@@ -182,7 +189,8 @@ void TApp::ProcessOptions() {
   }
   AppParams.Silent = p.IsOptionExists("s");
   ProcessOutputOptions();
-  Writer = MakeReportWriter(AppParams.Format, *this, {AppParams.Silent});
+  AppParams.Languages = p.IsOptionExists("l");
+  Writer = MakeReportWriter(AppParams.Format, *this, {AppParams.Silent, AppParams.Languages});
   if (p.IsOptionExists("r")) {
     const std::string value = p.GetOptionValue("r", "");
     if (!value.empty()) {
@@ -255,7 +263,7 @@ void TApp::PerformMainAction() {
     if (searcher.FileCount() == 0 && listed.empty()) {
       Writer->Begin(0);
       // Only the forms for scripts close an empty run: they always end in a summary.
-      Writer->Summary({Totals, 0, 0});
+      Writer->Summary({Totals, 0, 0, AppParams.Languages ? &LanguageTotals : nullptr});
       return;
     }
     searcher.TakeFileList(FileList);
@@ -289,7 +297,7 @@ void TApp::ProcessFileList() {
     progress.emplace(count);
   const bool outputPerFile = toTerminal && !AppParams.Silent;
 
-  TOrderedLookAheadCounter processor(FileList);
+  TOrderedLookAheadCounter processor(FileList, 0, DefaultLookAheadPerWorker, AppParams.Languages);
   for (std::size_t i = 0; i < count; ++i) {
     TFileOutcome outcome = processor.Take(i);  // counted ahead by the workers, taken in list order
     if (outcome.Skipped) {                     // vanished, or no longer a file: silently
@@ -312,7 +320,8 @@ void TApp::ProcessFileList() {
       ++SkippedFiles;
     } else {
       Totals.AddFileStats(outcome.Stats, true);
-      Writer->File({i + 1, FileList[i], outcome.Stats});
+      if (AppParams.Languages) LanguageTotals.Add(outcome.Language);
+      Writer->File({i + 1, FileList[i], outcome.Stats, AppParams.Languages ? &outcome.Language : nullptr});
     }
     if (toTerminal) Brix::FlushOutput();
     if (Brix::OutputFailed()) return;  // nobody can read the rest; the entry reports it
@@ -320,7 +329,9 @@ void TApp::ProcessFileList() {
   }
 }
 
-void TApp::DisplaySummary() { Writer->Summary({Totals, Brix::ElapsedMs(), SkippedFiles}); }
+void TApp::DisplaySummary() {
+  Writer->Summary({Totals, Brix::ElapsedMs(), SkippedFiles, AppParams.Languages ? &LanguageTotals : nullptr});
+}
 
 void TApp::ReportRunError(const TErrorReport& error) {
   if (Writer) {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <new>
+#include <string>
 #include <thread>
+#include <utility>
 
 #include "filesearch/Brix.FileUtils.h"
 #include "platform/Platform.h"
@@ -18,8 +20,8 @@ constexpr std::size_t RoomWakeStep = 64;
 }  // namespace
 
 TOrderedLookAheadCounter::TOrderedLookAheadCounter(const Brix::TStringArray& files, unsigned workers,
-                                                   std::size_t lookAheadPerWorker)
-    : files_(files) {
+                                                   std::size_t lookAheadPerWorker, bool languages)
+    : files_(files), languages_(languages) {
   const unsigned cpus = workers != 0 ? workers : Platform::AvailableCpuCount();
   threadsPerFile_ = std::max(1U, cpus);
   const std::size_t threads = std::min<std::size_t>(std::min(cpus, Brix::MaxWorkers), files.size());
@@ -92,7 +94,7 @@ TFileOutcome TOrderedLookAheadCounter::Process(std::size_t index, TCountBuffer& 
   try {
     // Workers count ahead: once the run stops (a file before this one ended it), a long
     // count here is given up at its next read rather than waited for.
-    CountLines(name, outcome.Stats, threadsPerFile_, &stop_, &buffer);
+    CountLines(name, outcome.Stats, threadsPerFile_, &stop_, &buffer, languages_ ? &outcome.Language : nullptr);
   } catch (const TFileOpenError&) {
     if (Brix::IsExistingFile(name, true))
       outcome.Error = std::current_exception();

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <vector>
 
+#include "linecount/Nolvex.LanguageClassifier.h"
 #include "linecount/Nolvex.LineCounter.h"
 #include "platform/Platform.h"
 #include "util/Brix.Strings.h"
@@ -26,6 +27,7 @@ struct TFileOutcome {
   bool Skipped = false;        // it no longer exists as a file: skipped silently
   TFileStats Stats;            // the counts, when neither skipped nor failed
   std::exception_ptr Error;    // the error that ends the run (open or read failure)
+  TFileLanguage Language;      // with languages: the file's language and split
 };
 
 // Outcomes counted ahead of the printer at most, per worker: bounds the memory and the
@@ -35,9 +37,11 @@ inline constexpr std::size_t DefaultLookAheadPerWorker = 256;
 class TOrderedLookAheadCounter {
 public:
   // files must outlive the counter; workers 0 means one per available CPU (at most
-  // Brix::MaxWorkers). lookAheadPerWorker 0 is taken as 1.
+  // Brix::MaxWorkers). lookAheadPerWorker 0 is taken as 1. languages: each file is also
+  // split into code, comments and blanks by its language.
   explicit TOrderedLookAheadCounter(const Brix::TStringArray& files, unsigned workers = 0,
-                                    std::size_t lookAheadPerWorker = DefaultLookAheadPerWorker);
+                                    std::size_t lookAheadPerWorker = DefaultLookAheadPerWorker,
+                                    bool languages = false);
   ~TOrderedLookAheadCounter();
   TOrderedLookAheadCounter(const TOrderedLookAheadCounter&) = delete;
   TOrderedLookAheadCounter& operator=(const TOrderedLookAheadCounter&) = delete;
@@ -59,6 +63,7 @@ private:
 
   const Brix::TStringArray& files_;
   unsigned threadsPerFile_ = 1;
+  bool languages_ = false;
   TCountBuffer inlineBuffer_;  // Take's, when there are no workers
   std::vector<std::unique_ptr<TCountBuffer>> buffers_;  // one per worker, had before it starts
   std::vector<std::unique_ptr<Platform::TThread>> workers_;

@@ -32,6 +32,12 @@ run tree "$cpu0 $exe -s *.txt" "$cpu0 rg -c '' -j1" "$exe -s *.txt" "rg -c ''" \
   "bash -c \"$exe -s '*.txt' | cat >/dev/null\"" "bash -c \"$exe '*.txt' | cat >/dev/null\"" \
   "bash -c \"$exe --format=json '*.txt' | cat >/dev/null\""
 
+# Choosing the files: git's ignore rules against the plain run on the same tree, and a
+# subtree left out (1 of 21 top directories) against the whole.
+cd "$data/tree-git"
+run selection "$cpu0 $exe -s *.txt" "$cpu0 $exe -s --gitignore *.txt" "$exe -s *.txt" "$exe -s --gitignore *.txt" \
+  "$exe -s --exclude-dir=d00 *.txt"
+
 python3 - "$out" <<'PY'
 import json, sys, os
 out = sys.argv[1]
@@ -47,6 +53,10 @@ print(f"tree: nolvex 1 CPU {n1:.3f}s, rg -j1 {r1:.3f}s, ratio {n1/r1:.2f} (goal 
 print(f"tree: nolvex all CPUs {n:.3f}s, rg {r:.3f}s, ratio {n/r:.2f} (goal <= 0.3)")
 print(f"tree: nolvex to a pipe without -s {full:.3f}s, with -s {piped:.3f}s, ratio {full/piped:.2f} (goal <= 1.3)")
 print(f"tree: nolvex --format=json to a pipe {json_lines:.3f}s, text {full:.3f}s, ratio {json_lines/full:.2f} (goal <= 1.2)")
+p1, g1, p, g, x = means("selection")
+print(f"tree-git: --gitignore 1 CPU {g1:.3f}s, plain {p1:.3f}s, ratio {g1/p1:.2f} (goal <= 1.15)")
+print(f"tree-git: --gitignore all CPUs {g:.3f}s, plain {p:.3f}s, ratio {g/p:.2f} (goal <= 1.15)")
+print(f"tree-git: --exclude-dir=d00 {x:.3f}s, plain {p:.3f}s, ratio {x/p:.2f} (goal < 1)")
 PY
 for f in big-lf.txt; do
   /usr/bin/time -f "peak RSS counting $f: %M KiB" "$exe" -s -r=0 "$data/$f" >/dev/null
