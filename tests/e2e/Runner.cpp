@@ -141,10 +141,16 @@ std::string DescribeCall(const std::vector<std::string>& args, const fs::path& c
 
 std::string NolvexPath() { return NOLVEX_EXE; }
 
-std::vector<std::string> NolvexCommand() {
+std::string NolvexShellCommand() {
   std::vector<std::string> words = LauncherWords();
   words.push_back(NolvexPath());
-  return words;
+  std::string command;
+  for (const std::string& word : words) {
+    command += command.empty() ? "'" : " '";
+    for (const char c : word) command += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    command += "'";
+  }
+  return command;
 }
 
 TRunResult RunNolvex(const std::vector<std::string>& args, const fs::path& cwd, const TRunOptions& options) {

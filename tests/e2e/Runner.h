@@ -30,8 +30,8 @@ struct TRunResult {
 
 // Full path of the nolvex executable under test.
 std::string NolvexPath();
-// The words that start it: a cross build's emulator first, then NolvexPath().
-std::vector<std::string> NolvexCommand();
+// The same for a shell command line: a cross build's emulator first, each word quoted.
+std::string NolvexShellCommand();
 
 TRunResult RunNolvex(const std::vector<std::string>& args, const std::filesystem::path& cwd, const TRunOptions& options = {});
 

@@ -203,9 +203,7 @@ TEST(TGitIgnoreDifferentialTest, CountsWhatGitLists) {
     }
     if (t % 20 == 0) {
       // The tracked files through a NUL-separated list: exactly those, in git's order.
-      std::string nolvex;
-      for (const std::string& word : E2E::NolvexCommand()) nolvex += Quoted(word) + " ";
-      ASSERT_TRUE(Shell(cd + "git ls-files -z | " + nolvex + "--files0-from=-", out));
+      ASSERT_TRUE(Shell(cd + "git ls-files -z | " + E2E::NolvexShellCommand() + " --files0-from=-", out));
       std::set<std::string> listed;
       for (const std::string& name : CountedNames(out, root)) listed.insert(name);
       EXPECT_EQ(listed, expected) << out;
