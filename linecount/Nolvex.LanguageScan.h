@@ -2,7 +2,7 @@
 // the next byte that can change the classifier's state (a line end, the first byte of a
 // marker, an escape) and tells whether anything but white space stands before it, so that
 // runs of plain code or comment text cost a few vector instructions per 32 bytes.
-// One function per instruction set (portable, SSE2, AVX2: Nolvex.LanguageScanBodies.h),
+// One function per instruction set (portable, SSE2, AVX2, NEON: Nolvex.LanguageScanBodies.h),
 // picked like the line kernel's.
 #pragma once
 #include <cstddef>
