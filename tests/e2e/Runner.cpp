@@ -83,11 +83,16 @@ std::vector<std::string> LauncherWords() {
                             const std::string& executable) {
   if (::chdir(cwd.c_str()) != 0) ::_exit(126);
   if (options.Unprivileged && ::geteuid() == 0) {
-    if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(125);
+    // The process limit counts every process of the user: a limited run gets a user of its
+    // own, so that unprivileged runs going on beside it take nothing from its budget.
+    const uid_t user = options.MaxProcesses > 0 ? 65533 : 65534;
+    if (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0) ::_exit(125);
   }
   if (options.MaxProcesses > 0) {
     // After setuid: set before it, the limit would make setuid mark the process, and exec fail.
-    const rlimit limit{static_cast<rlim_t>(options.MaxProcesses), static_cast<rlim_t>(options.MaxProcesses)};
+    // An emulator (qemu-user) runs one thread of its own beside the program's: one more.
+    const auto processes = static_cast<rlim_t>(options.MaxProcesses) + (LauncherWords().empty() ? 0 : 1);
+    const rlimit limit{processes, processes};
     if (::setrlimit(RLIMIT_NPROC, &limit) != 0) ::_exit(122);
     // In the sanitizer build: the leak check at exit needs a thread of its own, which the
     // limit refuses (the program's own threads are what is tested).
@@ -135,6 +140,18 @@ std::string DescribeCall(const std::vector<std::string>& args, const fs::path& c
 }  // namespace
 
 std::string NolvexPath() { return NOLVEX_EXE; }
+
+std::string NolvexShellCommand() {
+  std::vector<std::string> words = LauncherWords();
+  words.push_back(NolvexPath());
+  std::string command;
+  for (const std::string& word : words) {
+    command += command.empty() ? "'" : " '";
+    for (const char c : word) command += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    command += "'";
+  }
+  return command;
+}
 
 TRunResult RunNolvex(const std::vector<std::string>& args, const fs::path& cwd, const TRunOptions& options) {
   TRunResult result;
