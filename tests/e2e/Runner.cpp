@@ -6,6 +6,7 @@
 #include <pty.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -91,6 +92,10 @@ std::string ExecutableFor(const TRunOptions& options) {
     CPU_ZERO(&one);
     CPU_SET(first, &one);
     if (::sched_setaffinity(0, sizeof one, &one) != 0) ::_exit(123);
+  }
+  if (options.MaxOpenFiles > 0) {
+    const rlimit limit{static_cast<rlim_t>(options.MaxOpenFiles), static_cast<rlim_t>(options.MaxOpenFiles)};
+    if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) ::_exit(122);
   }
   std::vector<std::string> argvStore;
   argvStore.push_back(executable);

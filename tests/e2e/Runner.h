@@ -16,6 +16,7 @@ struct TRunOptions {
   bool BrokenStdout = false;  // stdout is a pipe whose reader has gone away
   bool IgnoreSigpipe = false; // start with SIGPIPE ignored, so that writes fail with EPIPE
   bool OneCpu = false;        // allowed onto one CPU only, as under taskset -c
+  int MaxOpenFiles = 0;       // descriptors the run may hold, as under ulimit -n; 0 leaves the limit
 };
 
 struct TRunResult {

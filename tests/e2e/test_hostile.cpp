@@ -5,9 +5,8 @@
 //   link loops                 links are neither files nor descended into; a start directory
 //                              that loops does not exist
 //   300 levels, -r=255         levels 0 to 255 are searched
-//   paths past PATH_MAX        a directory too long to list contributes nothing; the files of
-//                              one that can be listed are counted, even where their own full
-//                              name is past PATH_MAX (they are opened relative to it)
+//   paths past PATH_MAX        walked and counted whole, from a start or a current directory
+//                              of any depth
 //   awkward names              found, shown byte for byte, quoted on the summary's command line
 //   FIFO, socket, device       never listed, never opened
 #include <gtest/gtest.h>
@@ -157,28 +156,45 @@ TEST(THostileTreeTest, DeepTreeIsSearchedDownToTheDepthGiven) {
   RemoveAt(AT_FDCWD, (tree.Root() / "d").c_str());
 }
 
-TEST(THostileTreeTest, PathsPastPathMaxContributeNothing) {
+TEST(THostileTreeTest, PathsPastPathMaxAreCountedWhole) {
   E2E::TTempTree tree;
   constexpr int levels = 300;
-  const std::size_t rootSize = tree.Root().string().size();
-  const std::size_t fileSize = std::strlen("/f.txt");
-  // The OS takes a path of at most PATH_MAX - 1 bytes. Levels of 30 to 60 bytes end the
-  // tree's reach near level 100; the length is chosen so that the last directory that can
-  // be listed holds a file whose own full name is already too long.
-  std::size_t step = 30;
-  auto lastListable = [&] { return (PATH_MAX - 1 - rootSize) / step; };
-  while (rootSize + lastListable() * step + fileSize < PATH_MAX) ++step;
-  ASSERT_LE(step, 60u);
-  const std::string name(step - 1, 'd');
+  const std::string name(40, 'd');  // 300 levels of 41 bytes: about three times PATH_MAX
   MakeDeepTree(tree.Root(), name, levels);
-  const int listable = static_cast<int>(lastListable()) + 1;  // levels 0 .. lastListable
 
-  const TRunResult r = RunNolvex({"-r=255", "*.txt"}, tree.Root());
+  // 32 descriptors: the walk holds a bounded few, never one per level.
+  E2E::TRunOptions fewDescriptors;
+  fewDescriptors.MaxOpenFiles = 32;
+  const TRunResult r = RunNolvex({"-s", "-r=255", "*.txt"}, tree.Root(), fewDescriptors);
   SCOPED_TRACE(Trace(r));
   ExpectCleanEnd(r);
-  EXPECT_EQ(Field(r.Out, "Files"), std::to_string(listable));
-  EXPECT_EQ(Field(r.Out, "Processed files"), std::to_string(listable));
-  EXPECT_EQ(Field(r.Out, "All lines"), std::to_string(listable));
+  EXPECT_EQ(Field(r.Out, "Processed files"), "256");
+  EXPECT_EQ(Field(r.Out, "All lines"), "256");
+
+  // A relative mask run from a current directory deeper than PATH_MAX (entered by a
+  // descriptor: no path that long can be handed to chdir).
+  constexpr int cwdLevel = 120;
+  std::string deep = tree.Root().string();
+  int fd = ::open(tree.Root().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  for (int level = 0; level < cwdLevel; ++level) {
+    const int next = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ::close(fd);
+    ASSERT_GE(next, 0);
+    fd = next;
+    deep += "/" + name;
+  }
+  ASSERT_GT(deep.size(), static_cast<std::size_t>(PATH_MAX));
+  const TRunResult below = RunNolvex({"-r=2", "*.txt"}, "/proc/self/fd/" + std::to_string(fd));
+  ::close(fd);
+  SCOPED_TRACE(Trace(below));
+  ExpectCleanEnd(below);
+  std::string expected = "Files: 3\n";
+  for (int i = 0; i < 3; ++i) {
+    expected += Block(i + 1, 3, deep + "/f.txt", " 2 bytes", 1, 0);
+    deep += "/" + name;
+  }
+  EXPECT_EQ(E2E::MaskElapsed(below.Out), expected + Summary("-r=2 '*.txt'", 3, " 6 bytes", 3, 0));
   RemoveAt(AT_FDCWD, (tree.Root() / name).c_str());
 }
 

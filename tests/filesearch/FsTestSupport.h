@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -108,7 +109,8 @@ private:
 };
 
 // The OS's file system with faults on demand. Directories are named as shown: a listed
-// path's long-path marker (Windows) is left out of ListedDirs and of the lookups.
+// path's long-path marker (Windows) is left out of ListedDirs and of the lookups. Directory
+// handles are the OS's, named by their path; a made-up listing's directory has none.
 class TFakeFileSystem : public Platform::TFileSystem {
 public:
   std::string CurrentDir;                 // returned by CurrentDirectory when set
@@ -121,6 +123,9 @@ public:
   std::map<std::string, std::uint32_t> ExtraAttributes;  // OR-ed into GetStatus
   std::map<char, std::string> DriveDirs;                 // current directories of other drives
   mutable std::vector<std::string> ListedDirs;           // every ListDirectory call, in order
+  // Called after each listing with the directory's path: a test changes the tree there,
+  // between the listing and what the walk does next.
+  std::function<void(const std::string& dir)> AfterListing;
 
   Platform::TFileStatus GetStatus(const std::string& path, bool followLink) override {
     Platform::TFileStatus status = native_.GetStatus(path, followLink);
@@ -130,18 +135,23 @@ public:
     return status;
   }
   bool ListDirectory(const std::string& listed, std::vector<Platform::TDirEntry>& entries) override {
-    const std::string dir = Brix::RemoveLongPathPrefix(listed);
-    ListedDirs.push_back(dir);
-    if (UnlistableDirs.count(dir) != 0) return false;
-    const auto made = Listings.find(dir);
-    if (made != Listings.end()) {
-      entries.insert(entries.end(), made->second.begin(), made->second.end());
-      return true;
-    }
-    const std::size_t first = entries.size();
-    if (!native_.ListDirectory(listed, entries)) return false;
-    if (ReverseListings) std::reverse(entries.begin() + static_cast<std::ptrdiff_t>(first), entries.end());
-    return true;
+    return List(listed, nullptr, entries);
+  }
+  std::unique_ptr<Platform::TDirHandle> OpenDirectory(const std::string& path) override {
+    return Wrap(path, Listings.count(Brix::RemoveLongPathPrefix(path)) != 0 ? nullptr : native_.OpenDirectory(path));
+  }
+  std::unique_ptr<Platform::TDirHandle> OpenSubdirectory(const Platform::TDirHandle& parent, const std::string& name,
+                                                         bool followLink) override {
+    const auto& dir = static_cast<const TFakeDirHandle&>(parent);
+    const char separator = Platform::PathSeparator();
+    const std::string path = dir.Path.back() == separator ? dir.Path + name : dir.Path + separator + name;
+    if (Listings.count(Brix::RemoveLongPathPrefix(path)) != 0) return Wrap(path, nullptr);
+    if (!dir.Native) return nullptr;
+    return Wrap(path, native_.OpenSubdirectory(*dir.Native, name, followLink));
+  }
+  bool ListOpenDirectory(const Platform::TDirHandle& handle, std::vector<Platform::TDirEntry>& entries) override {
+    const auto& dir = static_cast<const TFakeDirHandle&>(handle);
+    return List(dir.Path, dir.Native.get(), entries);
   }
   std::unique_ptr<Platform::TReadFile> OpenRead(const std::string& path, std::string& reason) override {
     if (UnopenableFiles.count(path) != 0) {
@@ -163,6 +173,37 @@ public:
   }
 
 private:
+  struct TFakeDirHandle final : Platform::TDirHandle {
+    std::string Path;
+    std::unique_ptr<Platform::TDirHandle> Native;  // none for a made-up listing
+  };
+
+  std::unique_ptr<Platform::TDirHandle> Wrap(const std::string& path, std::unique_ptr<Platform::TDirHandle> native) {
+    if (!native && Listings.count(Brix::RemoveLongPathPrefix(path)) == 0) return nullptr;
+    auto handle = std::make_unique<TFakeDirHandle>();
+    handle->Path = path;
+    handle->Native = std::move(native);
+    return handle;
+  }
+
+  // Lists by the native handle where there is one, else by the path.
+  bool List(const std::string& listed, const Platform::TDirHandle* native, std::vector<Platform::TDirEntry>& entries) {
+    const std::string dir = Brix::RemoveLongPathPrefix(listed);
+    ListedDirs.push_back(dir);
+    if (UnlistableDirs.count(dir) != 0) return false;
+    const auto made = Listings.find(dir);
+    if (made != Listings.end()) {
+      entries.insert(entries.end(), made->second.begin(), made->second.end());
+      return true;
+    }
+    const std::size_t first = entries.size();
+    if (!(native != nullptr ? native_.ListOpenDirectory(*native, entries) : native_.ListDirectory(listed, entries)))
+      return false;
+    if (ReverseListings) std::reverse(entries.begin() + static_cast<std::ptrdiff_t>(first), entries.end());
+    if (AfterListing) AfterListing(dir);
+    return true;
+  }
+
   Platform::TFileSystem& native_ = Platform::NativeFileSystem();
 };
 
