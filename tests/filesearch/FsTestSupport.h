@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <set>
 #include <string>
@@ -122,7 +123,7 @@ public:
   std::set<std::string> UnsizeableFiles;  // QuerySizeWithoutReading fails
   std::map<std::string, std::uint32_t> ExtraAttributes;  // OR-ed into GetStatus
   std::map<char, std::string> DriveDirs;                 // current directories of other drives
-  mutable std::vector<std::string> ListedDirs;           // every ListDirectory call, in order
+  mutable std::vector<std::string> ListedDirs;           // every listing, in order (walks list on several threads)
   // Called after each listing with the directory's path: a test changes the tree there,
   // between the listing and what the walk does next.
   std::function<void(const std::string& dir)> AfterListing;
@@ -189,6 +190,7 @@ private:
   // Lists by the native handle where there is one, else by the path.
   bool List(const std::string& listed, const Platform::TDirHandle* native, std::vector<Platform::TDirEntry>& entries) {
     const std::string dir = Brix::RemoveLongPathPrefix(listed);
+    const std::lock_guard<std::mutex> guard(listLock_);
     ListedDirs.push_back(dir);
     if (UnlistableDirs.count(dir) != 0) return false;
     const auto made = Listings.find(dir);
@@ -205,6 +207,7 @@ private:
   }
 
   Platform::TFileSystem& native_ = Platform::NativeFileSystem();
+  std::mutex listLock_;
 };
 
 // Installs a file system for the lifetime of the guard.
