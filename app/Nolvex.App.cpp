@@ -235,7 +235,11 @@ void TApp::ProcessFileList() {
       Brix::WritePlainText("Processing file " + Brix::IntToGroupedStr(static_cast<std::int64_t>(i + 1), ' ') +
                            " / " + countText + ": ");
       Brix::SetTextColor(ColorYellow);
-      Brix::WritePlainText(FileList[i]);
+      // A terminal sees no control character of a name; a pipe gets its bytes.
+      if (Brix::IsConsole())
+        Brix::WritePlainText(Brix::ShowControlChars(FileList[i]));
+      else
+        Brix::WritePlainText(FileList[i]);
       Brix::ResetColors();
       Brix::ResetColors();
       Brix::WritePlainLine("");
@@ -280,7 +284,8 @@ int RunProgram(int argc, char** argv) {
       app->Done();
     } catch (const std::exception& error) {
       Brix::FlushOutput();
-      Brix::WritePlainLine(ErrorTypeName(error) + ": " + error.what());
+      const std::string line = ErrorTypeName(error) + ": " + error.what();  // may hold a file name
+      Brix::WritePlainLine(Brix::IsConsole() ? Brix::ShowControlChars(line) : line);
       SetExitCode(ExitRunError);
     }
   }

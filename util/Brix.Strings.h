@@ -66,4 +66,10 @@ std::string RemoveChars(std::string_view text, std::string_view chars, bool igno
 std::string GetFileExt(std::string_view fileName, bool withoutDot,
                        std::string_view delimiters = Platform::PathDelimiters());
 
+// text as a terminal may show it: every control character (U+0000-U+001F, U+007F, and
+// U+0080-U+009F where text is valid UTF-8 there) becomes one "?", so that a file name can
+// neither move the cursor nor change colours nor split a line. Other bytes are kept.
+//   "\x1b[31mred" -> "?[31mred"   "a\nb" -> "a?b"   "\xC2\x9B" -> "?"   "\x9B", "\xC2\xA0" kept
+std::string ShowControlChars(std::string_view text);
+
 }  // namespace Brix

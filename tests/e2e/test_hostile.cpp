@@ -48,7 +48,11 @@ std::string Field(const std::string& out, const std::string& label) {
 }
 
 // " 7 bytes", "12 bytes": sizes below 10 get a leading blank.
-std::string Bytes(int size) { return (size < 10 ? " " : "") + std::to_string(size) + " bytes"; }
+std::string Bytes(int size) {
+  std::string text = std::to_string(size) + " bytes";
+  if (size < 10) text.insert(0, 1, ' ');  // (not a " " + text: GCC 12 then warns of a memcpy overlap)
+  return text;
+}
 
 std::string Block(int index, int count, const std::string& name, const std::string& size, int lines, int blank) {
   return "Processing file " + std::to_string(index) + " / " + std::to_string(count) + ": " + name +
@@ -243,6 +247,54 @@ TEST(THostileTreeTest, AwkwardNamesAreFoundShownAndQuotedAsTheyAre) {
   const TRunResult blank = RunNolvex({"-r=0", " sp .txt"}, tree.Root() / "n");
   ExpectCleanEnd(blank);
   EXPECT_EQ(blank.Out, "No files found\n") << Trace(blank);
+}
+
+// On a terminal no control character of a name reaches it, in a block or in an error line;
+// to a pipe the bytes are unchanged.
+TEST(THostileTreeTest, NamesCannotDriveTheTerminal) {
+  E2E::TTempTree tree;
+  const std::string esc = "\x1b[31mred.txt", c1 = "c1\xC2\x9B" "2J.txt", lf = "new\nline.txt";
+  tree.File("n/" + esc, "1\n");
+  tree.File("n/" + c1, "1\n");
+  tree.File("n/" + lf, "1\n");
+  const std::string dir = (tree.Root() / "n").string();
+  auto coloured = [&](int index, const std::string& shown) {
+    return "Processing file " + std::to_string(index) + " / 3: \x1b[93m" + dir + "/" + shown +
+           "\x1b[0m\x1b[0m\nFile size:  2 bytes\nLines: 1\nBlank lines: 0\nNot blank lines: 1\n\n";
+  };
+  E2E::TRunOptions terminal;
+  terminal.Terminal = true;
+  const TRunResult onTerminal = RunNolvex({"-r=0", "*.txt"}, tree.Root() / "n", terminal);
+  SCOPED_TRACE(Trace(onTerminal));
+  EXPECT_EQ(onTerminal.Signal, 0);
+  EXPECT_EQ(onTerminal.ExitCode, 0);
+  std::string expected = "Files: 3\n";
+  expected += coloured(1, "?[31mred.txt");
+  expected += coloured(2, "c1?2J.txt");
+  expected += coloured(3, "new?line.txt");
+  expected += "Command line: " + E2E::NolvexPath();
+  expected += " -r=0 '*.txt'\nProcessed files: 3\nTotal size:  6 bytes\nElapsed time: <time>\nAll lines: 3\n"
+              "All blank lines: 0\nAll not blank lines:\x1b[97m\x1b[44m 3 \x1b[0m\x1b[0m\n";
+  EXPECT_EQ(E2E::MaskElapsed(onTerminal.Out), expected);
+
+  const TRunResult piped = RunNolvex({"-r=0", "*.txt"}, tree.Root() / "n");
+  ExpectCleanEnd(piped);
+  EXPECT_EQ(E2E::MaskElapsed(piped.Out), "Files: 3\n" + Block(1, 3, dir + "/" + esc, " 2 bytes", 1, 0) +
+                                             Block(2, 3, dir + "/" + c1, " 2 bytes", 1, 0) +
+                                             Block(3, 3, dir + "/" + lf, " 2 bytes", 1, 0) +
+                                             Summary("-r=0 '*.txt'", 3, " 6 bytes", 3, 0))
+      << Trace(piped);
+
+  // The error line that names a file is made safe too.
+  const std::string title = "t\x1b]0;x\x07.txt";
+  ::chmod(tree.File("e/" + title, "1\n").c_str(), 0);
+  terminal.Unprivileged = true;
+  const TRunResult refused = RunNolvex({"-r=0", "*.txt"}, tree.Root() / "e", terminal);
+  const std::string shown = (tree.Root() / "e").string() + "/t?]0;x?.txt";
+  EXPECT_EQ(refused.Out, "Files: 1\nProcessing file 1 / 1: \x1b[93m" + shown + "\x1b[0m\x1b[0m\n"
+                         "TFileOpenError: Unable to open file \"" + shown + "\": Permission denied\n")
+      << Trace(refused);
+  EXPECT_EQ(refused.ExitCode, 1);
 }
 
 TEST(THostileTreeTest, HundredThousandEntriesInOneDirectory) {
