@@ -54,6 +54,8 @@ TConsoleState CaptureConsoleState() {
   if (const auto attributes = Platform::ReadConsoleAttributes()) {
     state.IsConsole = true;
     state.DefaultAttributes = state.CurrentAttributes = *attributes;
+    // Colours are on: a run ended by Ctrl+C must not leave the terminal coloured.
+    Platform::ResetColorsOnTerminatingSignals(*attributes);
   }
   if (!Platform::ColorsInBand()) state.ApplyAttributes = Platform::SetConsoleAttributes;
   return state;

@@ -163,6 +163,12 @@ std::optional<std::uint16_t> ReadConsoleAttributes();
 void SetConsoleAttributes(std::uint16_t attributes);
 // Puts the console output code page back; true when it equals the start-up one.
 bool RestoreOutputCodePage();
+// From now on a signal that ends the program (SIGINT, SIGTERM, SIGHUP; Windows: Ctrl+C,
+// Ctrl+Break, closing the console) first puts the start-up colours back (POSIX: writes
+// SGR 0 from an async-signal-safe handler; Windows: applies attributes), then ends the
+// program by that same signal, so the shell sees the usual status. A signal the process
+// was started with ignored stays ignored. For a terminal with colours on; called once.
+void ResetColorsOnTerminatingSignals(std::uint16_t attributes);
 
 // ---- Process ----------------------------------------------------------------
 

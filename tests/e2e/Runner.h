@@ -17,6 +17,8 @@ struct TRunOptions {
   bool IgnoreSigpipe = false; // start with SIGPIPE ignored, so that writes fail with EPIPE
   bool OneCpu = false;        // allowed onto one CPU only, as under taskset -c
   int MaxOpenFiles = 0;       // descriptors the run may hold, as under ulimit -n; 0 leaves the limit
+  int SignalWhenBlocked = 0;  // with Terminal: read nothing until the run is stuck on the full
+                              // terminal, then send it this signal and read on
 };
 
 struct TRunResult {

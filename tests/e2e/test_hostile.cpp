@@ -18,6 +18,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -295,6 +297,26 @@ TEST(THostileTreeTest, NamesCannotDriveTheTerminal) {
                          "TFileOpenError: Unable to open file \"" + shown + "\": Permission denied\n")
       << Trace(refused);
   EXPECT_EQ(refused.ExitCode, 1);
+}
+
+// A terminal that stops reading (Ctrl+S, a slow link) takes the output part by part; a
+// signal then must still leave it uncoloured and end the run with that signal's status.
+TEST(THostileTreeTest, SignalOnAStuckTerminalLeavesItUncoloured) {
+  E2E::TTempTree tree;
+  const std::string padding(120, 'n');  // about 300 bytes a block: far more than a terminal holds
+  for (int i = 0; i < 2000; ++i) tree.File("t/" + padding + std::to_string(i) + ".txt", "1\n");
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    E2E::TRunOptions stuck;
+    stuck.Terminal = true;
+    stuck.SignalWhenBlocked = signal;
+    const TRunResult r = RunNolvex({"*.txt"}, tree.Root() / "t", stuck);
+    const std::string tail = r.Out.substr(r.Out.size() - std::min<std::size_t>(r.Out.size(), 200));
+    SCOPED_TRACE(::testing::Message() << "signal " << signal << ", last bytes: " << ::testing::PrintToString(tail));
+    EXPECT_EQ(r.Signal, signal);
+    EXPECT_NE(r.Out.find("\nProcessing file 1 / 2 000: \x1b[93m"), std::string::npos);
+    EXPECT_EQ(r.Out.find("Command line:"), std::string::npos);  // ended by the signal, not done
+    EXPECT_TRUE(tail.size() >= 4 && tail.compare(tail.size() - 4, 4, "\x1b[0m") == 0);
+  }
 }
 
 TEST(THostileTreeTest, HundredThousandEntriesInOneDirectory) {
