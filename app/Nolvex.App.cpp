@@ -5,23 +5,27 @@
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <typeinfo>
 
-#include "app/Nolvex.FileProcessor.h"
+#include "app/Nolvex.Extensions.h"
+#include "app/Nolvex.OrderedLookAheadCounter.h"
+#include "app/Nolvex.Progress.h"
 #include "app/Nolvex.Settings.h"
 #include "filesearch/Brix.FileSearcher.h"
 #include "platform/Platform.h"
+#include "console/Brix.ColorChoice.h"
 #include "console/Brix.Output.h"
 #include "util/Brix.Timer.h"
+#include "util/Brix.WorkerCaps.h"
 
 namespace Nolvex {
 
 namespace {
 
 int processExitCode = ExitOk;
-
-constexpr std::uint8_t ColorYellow = 14;
 
 // "-" on POSIX, "-" or "/" where both start a short option.
 std::string OptionSignsText() {
@@ -81,6 +85,7 @@ void TApp::Init() {
               std::string(Brix::ENDL) + std::string(Brix::ENDL) + "FILES - any combination of file names/masks.";
   AppParams = TAppParams{};
   Totals.Clear();
+  LanguageTotals = TLanguageTotals{};
   FileList.clear();
 }
 
@@ -116,18 +121,58 @@ void TApp::RegisterOptions() {
   p.RegisterOption("V", "version", TClpValueKind::cvkNone, false, "Show application version.", "", "info");
   p.RegisterLongOption("github", TClpValueKind::cvkNone, false, "Opens source code repository on the GitHub.", "",
                        "info");
+  RegisterSelectionOptions(p);
+  RegisterOutputOptions();
+  RegisterExtensionOption(p, "l", "languages", TClpValueKind::cvkNone,
+                          "Split each file's lines into code, comment and blank lines by language.", "",
+                          CategoryCounting);
   const std::string endl(Brix::ENDL);
   OptionsText = endl + "Input/output:" + endl + p.OptionsUsageStr("  ", "inout", 120, "  ", 30) + endl + endl +
                 "Info:" + endl + p.OptionsUsageStr("  ", "info", 120, "  ", 30);
 }
 
+// The output options; the parser itself rejects a value they do not allow.
+void TApp::RegisterOutputOptions() {
+  using Brix::TClpValueKind;
+  auto& p = *CmdLineParser;
+  RegisterExtensionOption(p, "", "format", TClpValueKind::cvkRequired,
+                          "Output form: text (default), json (JSON Lines) or csv.", "FORMAT", CategoryOutput);
+  RegisterExtensionOption(p, "k", "keep-going", TClpValueKind::cvkNone,
+                          "Report a file that cannot be read, skip it and go on (exit code 1).", "", CategoryOutput);
+  RegisterExtensionOption(p, "", "color", TClpValueKind::cvkRequired,
+                          "Colours: auto (on a terminal only; default), always or never.", "WHEN", CategoryOutput);
+  RegisterExtensionOption(p, "", "progress", TClpValueKind::cvkNone,
+                          "Show progress on standard error (a terminal) while -s or json/csv output counts.", "",
+                          CategoryOutput);
+  p.SetOptionAllowedValues("format", {std::begin(OutputFormatNames), std::end(OutputFormatNames)});
+  p.SetOptionAllowedValues("color", {std::begin(Brix::ColorChoiceNames), std::end(Brix::ColorChoiceNames)});
+}
+
+void TApp::ProcessOutputOptions() {
+  auto& p = *CmdLineParser;
+  AppParams.KeepGoing = p.IsOptionExists("keep-going");
+  AppParams.Progress = p.IsLongOptionExists("progress");
+  const std::string format = p.GetOptionValue("format", "text");
+  const auto* const found = std::find(std::begin(OutputFormatNames), std::end(OutputFormatNames), format);
+  if (found != std::end(OutputFormatNames))
+    AppParams.Format = static_cast<TOutputFormat>(found - std::begin(OutputFormatNames));
+}
+
+// --color acts before anything is shown, help and command-line errors included.
+void TApp::ApplyColorOption() {
+  const std::string value = CmdLineParser->GetOptionValue("color", "");
+  if (const auto choice = Brix::ColorChoiceOf(value)) Brix::ApplyColorChoice(*choice);
+}
+
 void TApp::ProcessOptions() {
   auto& p = *CmdLineParser;
+  ApplyColorOption();
   if (p.ErrorCount() > 0) {
     ShowParseErrorsAndTerminate(p.ErrorsStr(), ExitUsageError);
     return;
   }
-  if (GetArgumentCount() == 0 || p.IsLongOptionExists("help") || p.IsOptionExists("?")) {
+  if (GetArgumentCount() == 0 || p.IsLongOptionExists("help") || p.IsOptionExists("?") ||
+      p.IsLongOptionExists("help-all")) {
     ShowHelpAndTerminate(ExitOk);
     return;
   }
@@ -140,6 +185,9 @@ void TApp::ProcessOptions() {
     return;
   }
   AppParams.Silent = p.IsOptionExists("s");
+  ProcessOutputOptions();
+  AppParams.Languages = p.IsOptionExists("l");
+  Writer = MakeReportWriter(AppParams.Format, *this, {AppParams.Silent, AppParams.Languages});
   if (p.IsOptionExists("r")) {
     const std::string value = p.GetOptionValue("r", "");
     if (!value.empty()) {
@@ -155,7 +203,8 @@ void TApp::ProcessOptions() {
   }
   const int count = p.UnknownParamCount();
   for (int i = 0; i < count; ++i) AppParams.FileMasks.push_back(p.GetUnknownParam(i).Param);
-  if (AppParams.FileMasks.empty()) {
+  ReadSelectionOptions(p, AppParams);
+  if (AppParams.FileMasks.empty() && AppParams.FilesFrom.empty() && AppParams.Files0From.empty()) {
     DisplayError("At least one file mask was expected!");
     SetExitCode(ExitUsageError);
     Terminate();
@@ -167,6 +216,7 @@ void TApp::ShowHelpAndTerminate(int exitCode) {
   DisplayUsage();
   DisplayOptions();
   DisplayExtraInfo();
+  if (CmdLineParser->IsLongOptionExists("help-all")) DisplayText(ExtensionOptionsText(*CmdLineParser));
   SetExitCode(exitCode);
   Terminate();
 }
@@ -189,88 +239,104 @@ void TApp::ShowParseErrorsAndTerminate(std::string_view message, int exitCode) {
 }
 
 void TApp::PerformMainAction() {
-  if (Terminated || AppParams.FileMasks.empty()) return;
+  if (Terminated || (AppParams.FileMasks.empty() && AppParams.FilesFrom.empty() && AppParams.Files0From.empty()))
+    return;
   Brix::StartTimer();
   {
     Brix::TBrixFileSearcher searcher;
     searcher.SetFileInfoMode(Brix::TFileInfoMode::fimNamesOnly);
     searcher.SetAcceptDirSymlinks(!AppParams.IgnoreDirSymlinks);
     searcher.SetAcceptFileSymlinks(!AppParams.IgnoreFileSymlinks);
-    // As many as count (TFileProcessor): with a descriptor table per thread, 12 listing
-    // threads walk the 9 300 directories of a 200 000-file tree in 44 ms, 8 in 51 ms.
-    searcher.SetWalkWorkers(std::min(Platform::AvailableCpuCount(), 12U));
+    searcher.SetWalkWorkers(std::min(Platform::AvailableCpuCount(), Brix::MaxWalkWorkers));
+    // Lists are read first: one that cannot be had ends the run before any search.
+    const Brix::TStringArray listed = ReadListedFiles(AppParams);
+    const Brix::TFileSelection selection(AppParams.Selection);
+    if (!AppParams.Selection.Empty()) searcher.SetWalkFilter(&selection);
     for (const auto& mask : AppParams.FileMasks) searcher.AddInput(mask, AppParams.RecurseDepth);
     searcher.Search();
-    if (searcher.FileCount() == 0) {
-      DisplayHint("No files found");
+    for (const std::string& warning : selection.Warnings()) {
+      Platform::WriteStderr("nolvex: warning: " + warning + std::string(Platform::LineEnd()));
+    }
+    if (searcher.FileCount() == 0 && listed.empty()) {
+      Writer->Begin(0);
+      // Only the forms for scripts close an empty run: they always end in a summary.
+      Writer->Summary({Totals, 0, 0, AppParams.Languages ? &LanguageTotals : nullptr});
       return;
     }
     searcher.TakeFileList(FileList);
+    FileList.insert(FileList.end(), listed.begin(), listed.end());
   }
   ProcessFileList();
   FileList.clear();
+  if (RunEnded) return;
   // The time covers all per-file output: what is still buffered is written (and a slow
   // reader waited for) before the clock stops.
   Brix::FlushOutput();
   Brix::StopTimer();
   AppParams.ElapsedTimeStr = Brix::ElapsedTimeText();
   if (AppParams.ShowSummary && !Brix::OutputFailed()) DisplaySummary();
+  if (SkippedFiles > 0) SetExitCode(ExitRunError);
 }
 
 void TApp::ProcessFileList() {
   const std::size_t count = FileList.size();
   if (count == 0) return;
-  const std::string countText = Brix::IntToGroupedStr(static_cast<std::int64_t>(count), ' ');
-  if (!AppParams.Silent) Brix::WritePlainLine("Files: " + countText);
+  Writer->Begin(count);
+  // On a terminal the user sees each block as it is done, not in 64 KiB bursts (whatever
+  // --color says: that changes the colours, not where the output goes).
+  const bool toTerminal = Platform::StdoutIsTerminal();
+  if (toTerminal) Brix::FlushOutput();
+  // Progress only where nothing else is shown per file on the terminal, and only where
+  // someone sees it; erased before any other text reaches the terminal.
+  std::optional<TProgressMeter> progress;
+  if (AppParams.Progress && (AppParams.Silent || AppParams.Format != TOutputFormat::ofText) &&
+      Platform::StderrIsTerminal())
+    progress.emplace(count);
+  const bool outputPerFile = toTerminal && !AppParams.Silent;
 
-  TFileProcessor processor(FileList);
+  TOrderedLookAheadCounter processor(FileList, 0, DefaultLookAheadPerWorker, AppParams.Languages);
   for (std::size_t i = 0; i < count; ++i) {
-    // On a terminal the user sees each block as it is done, not in 64 KiB bursts.
-    if (Brix::IsConsole()) Brix::FlushOutput();
     TFileOutcome outcome = processor.Take(i);  // counted ahead by the workers, taken in list order
-    if (outcome.Skipped) continue;             // vanished, or no longer a file: silently
-    if (!AppParams.Silent) {
-      // The name is written as it is, outside the markup scanner, so that a name holding
-      // colour tags is shown unchanged; the bytes equal those of the tagged line otherwise.
-      Brix::WritePlainText("Processing file " + Brix::IntToGroupedStr(static_cast<std::int64_t>(i + 1), ' ') +
-                           " / " + countText + ": ");
-      Brix::SetTextColor(ColorYellow);
-      // A terminal sees no control character of a name; a pipe gets its bytes.
-      if (Brix::IsConsole())
-        Brix::WritePlainText(Brix::ShowControlChars(FileList[i]));
-      else
-        Brix::WritePlainText(FileList[i]);
-      Brix::ResetColors();
-      Brix::ResetColors();
-      Brix::WritePlainLine("");
+    if (outcome.Skipped) {                     // vanished, or no longer a file: silently
+      if (progress) progress->Advance(0);
+      continue;
     }
-    if (outcome.Error) std::rethrow_exception(outcome.Error);
-    Totals.AddFileStats(outcome.Stats, true);
-    if (!AppParams.Silent) {
-      std::string block;
-      block.reserve(128);
-      const std::string_view end = Platform::LineEnd();
-      block.append("File size: ").append(Brix::FileSizeToStr(outcome.Stats.Size, " bytes")).append(end);
-      block.append("Lines: ").append(Brix::IntToGroupedStr(outcome.Stats.Lines, ' ')).append(end);
-      block.append("Blank lines: ").append(Brix::IntToGroupedStr(outcome.Stats.BlankLines, ' ')).append(end);
-      block.append("Not blank lines: ").append(Brix::IntToGroupedStr(outcome.Stats.NotBlankLines, ' ')).append(end);
-      block.append(end);
-      Brix::WritePlainText(block);
+    if (progress && (outcome.Error || outputPerFile)) progress->Clear();
+    if (outcome.Error) {
+      try {
+        std::rethrow_exception(outcome.Error);
+      } catch (const std::exception& error) {
+        const std::string kind = ErrorTypeName(error);
+        Writer->Error({i + 1, FileList[i], kind, error.what(), !AppParams.KeepGoing});
+      }
+      if (!AppParams.KeepGoing) {
+        RunEnded = true;
+        SetExitCode(ExitRunError);
+        return;
+      }
+      ++SkippedFiles;
+    } else {
+      Totals.AddFileStats(outcome.Stats, true);
+      if (AppParams.Languages) LanguageTotals.Add(outcome.Language);
+      Writer->File({i + 1, FileList[i], outcome.Stats, AppParams.Languages ? &outcome.Language : nullptr});
     }
+    if (toTerminal) Brix::FlushOutput();
     if (Brix::OutputFailed()) return;  // nobody can read the rest; the entry reports it
+    if (progress) progress->Advance(outcome.Error ? 0 : outcome.Stats.Size);
   }
 }
 
 void TApp::DisplaySummary() {
-  if (Totals.Files == 0) return;
-  Brix::WritePlainLine("Command line: " + Platform::CommandLineForDisplay());
-  Brix::WritePlainLine("Processed files: " + Brix::IntToGroupedStr(Totals.Files, ' '));
-  Brix::WritePlainLine("Total size: " + Brix::FileSizeToStr(Totals.TotalSize, " bytes"));
-  Brix::WritePlainLine("Elapsed time: " + AppParams.ElapsedTimeStr);
-  Brix::WritePlainLine("All lines: " + Brix::IntToGroupedStr(Totals.Lines, ' '));
-  Brix::WritePlainLine("All blank lines: " + Brix::IntToGroupedStr(Totals.BlankLines, ' '));
-  Brix::WriteTaggedTextLine("All not blank lines:<color=white,darkblue> " +
-                            Brix::IntToGroupedStr(Totals.NotBlankLines, ' ') + " </color>");
+  Writer->Summary({Totals, Brix::ElapsedMs(), SkippedFiles, AppParams.Languages ? &LanguageTotals : nullptr});
+}
+
+void TApp::ReportRunError(const TErrorReport& error) {
+  if (Writer) {
+    Writer->Error(error);
+    return;
+  }
+  Brix::FlushOutput();
+  Brix::WritePlainLine(std::string(error.Kind) + ": " + std::string(error.Message));
 }
 
 int RunProgram(int argc, char** argv) {
@@ -283,9 +349,8 @@ int RunProgram(int argc, char** argv) {
       app->Run();
       app->Done();
     } catch (const std::exception& error) {
-      Brix::FlushOutput();
-      const std::string line = ErrorTypeName(error) + ": " + error.what();  // may hold a file name
-      Brix::WritePlainLine(Brix::IsConsole() ? Brix::ShowControlChars(line) : line);
+      const std::string kind = ErrorTypeName(error);
+      app->ReportRunError({0, {}, kind, error.what(), true});
       SetExitCode(ExitRunError);
     }
   }

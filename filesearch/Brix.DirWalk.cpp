@@ -6,7 +6,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "filesearch/Brix.WildcardMask.h"
 #include "platform/Platform.h"
 #include "util/Brix.Unicode.h"
+#include "util/Brix.WorkerPool.h"
 
 namespace Brix {
 
@@ -136,6 +136,7 @@ struct TSubDir {
 // One directory read once and split the way the walk needs it.
 struct TListing {
   bool HasEntries = false;             // something came back, "." at least: the mask gets tested
+  std::shared_ptr<const TDirScope> Scope;  // with a filter: what holds inside this directory
   std::vector<TDirEntry> Entries;      // as listed
   std::vector<std::uint32_t> FileIds;  // positions of the file entries, in listing order
   std::vector<TSubDir> SubDirs;        // the subdirectory entries, in name order
@@ -148,12 +149,29 @@ struct TReadOptions {
   const TDirEntryFunc* OnDirEntry = nullptr;  // asked only while subdirectories are taken
 };
 
+// Where a directory's scope comes from once it is listed: the filter for the start
+// directory, the parent's scope for the others; neither without a filter.
+struct TScopeSource {
+  const TWalkFilter* Filter = nullptr;
+  const TDirScope* Parent = nullptr;
+  std::string_view Name;
+
+  std::shared_ptr<const TDirScope> Make(const std::string& path, const std::vector<TDirEntry>& entries) const {
+    if (Parent != nullptr) return Parent->Enter(Name, path, entries);
+    if (Filter != nullptr) return Filter->Start(path, entries);
+    return nullptr;
+  }
+};
+
 // Lists handle, the directory at dir (a null handle: it could not be opened).
-void ReadListing(Platform::TFileSystem& fs, const Platform::TDirHandle* handle, std::string_view dir,
-                 const TReadOptions& opt, const TPathRules& rules, TNameSorter& sorter, TListing& out) {
+void ReadListing(Platform::TFileSystem& fs, const Platform::TDirHandle* handle, const std::string& dir,
+                 const TReadOptions& opt, const TPathRules& rules, TNameSorter& sorter, TListing& out,
+                 const TScopeSource& source = {}) {
   if (handle == nullptr || !fs.ListOpenDirectory(*handle, out.Entries)) return;
   std::vector<TDirEntry>& entries = out.Entries;
   out.HasEntries = !entries.empty();
+  out.Scope = source.Make(dir, entries);
+  const TDirScope* scope = out.Scope.get();
   const bool asking = opt.WantSubDirs && opt.OnDirEntry != nullptr && *opt.OnDirEntry;
   // An early stop then depends on the name order only.
   if (asking) SortByName(entries, [](const TDirEntry& e) -> std::string_view { return e.Name; }, sorter);
@@ -167,9 +185,9 @@ void ReadListing(Platform::TFileSystem& fs, const Platform::TDirHandle* handle, 
     if (i == 0) ask(1);
     const TEntryRole role =
         Classify(fs, entries[i], dir, takeSubDirs && opt.AcceptDirLinks, opt.AcceptFileLinks, rules);
-    if (role == TEntryRole::erFile)
+    if (role == TEntryRole::erFile && (scope == nullptr || scope->KeepsFile(entries[i])))
       out.FileIds.push_back(static_cast<std::uint32_t>(i));
-    else if (role == TEntryRole::erDirectory && takeSubDirs)
+    else if (role == TEntryRole::erDirectory && takeSubDirs && (scope == nullptr || scope->KeepsDir(entries[i])))
       out.SubDirs.push_back({entries[i].Name, entries[i].Type == TFileType::ftLink});
     if (i > 0) ask(i + 1);
   }
@@ -201,10 +219,12 @@ bool AppendMatches(const TListing& listing, std::string_view maskText, std::opti
 struct TWalkDir {
   std::string Path;      // as reported and used in the names (no long-path marker)
   std::string ListPath;  // as the collecting phase lists it (with the marker, if any)
-  std::size_t Parent = 0;  // position of the directory it was listed in (the start: itself)
-  TSubDir Entry;           // its entry there
   bool Listed = false;
   TListing Listing;
+  std::shared_ptr<const TDirScope> ParentScope;  // with a filter, for all but the start directory
+  std::string Name;                              // the entry name in the parent
+  bool EntryIsLink = false;                      // that entry was a link (followed: its switch is on)
+  std::size_t Parent = 0;                        // position of the parent (the start: itself)
 };
 
 // Opens the walk's directories, each relative to its parent's handle and never through a
@@ -242,7 +262,7 @@ private:
     const TWalkDir& dir = dirs_[i];
     const std::shared_ptr<Platform::TDirHandle> parent = Open(dir.Parent, true);
     if (!parent) return nullptr;
-    std::shared_ptr<Platform::TDirHandle> handle = fs_.OpenSubdirectory(*parent, dir.Entry.Name, dir.Entry.IsLink);
+    std::shared_ptr<Platform::TDirHandle> handle = fs_.OpenSubdirectory(*parent, dir.Name, dir.EntryIsLink);
     if (!handle || !keep) return handle;
     if (kept_.size() == KeptHandles) kept_.erase(kept_.begin());
     kept_.emplace_back(i, handle);
@@ -255,51 +275,38 @@ private:
   std::vector<std::pair<std::size_t, std::shared_ptr<Platform::TDirHandle>>> kept_;
 };
 
-// Lists dirs[i] for every i of which on up to workerCount threads (the calling thread uses
-// opener, every other thread one of its own); dirs[i].Path or, where lookupPathOf says so,
-// another form names it for the lookups of link targets. Each listing lands in its own
-// slot, so the result does not depend on the threads.
+TScopeSource ScopeSourceOf(const TWalkDir& dir, const TWalkFilter* filter) {
+  return {filter, dir.ParentScope.get(), dir.Name};
+}
+
+// Lists dirs[i] for every i of which on up to workerCount threads (the calling thread with
+// opener, every other thread with one of its own); lookupPathOf(i) names it for the lookups
+// of link targets. Each listing lands in its own slot, so the result does not depend on
+// the threads. Siblings are taken in runs, so that a thread opens their parent once per
+// run; a level of few directories still goes one by one to every thread.
 template <typename TPathOf>
 void ListDirs(Platform::TFileSystem& fs, std::vector<TWalkDir>& dirs, const std::vector<std::size_t>& which,
               TPathOf lookupPathOf, const TReadOptions& opt, const TPathRules& rules, unsigned workerCount,
-              TDirOpener& opener, const std::shared_ptr<Platform::TDirHandle>& start) {
+              const TWalkFilter* filter, TDirOpener& opener, const std::shared_ptr<Platform::TDirHandle>& start) {
   auto listOne = [&](std::size_t i, TNameSorter& sorter, TDirOpener& threadOpener) {
     const std::shared_ptr<Platform::TDirHandle> handle = threadOpener.Open(i);
-    ReadListing(fs, handle.get(), lookupPathOf(i), opt, rules, sorter, dirs[i].Listing);
+    ReadListing(fs, handle.get(), lookupPathOf(i), opt, rules, sorter, dirs[i].Listing, ScopeSourceOf(dirs[i], filter));
     dirs[i].Listed = true;
   };
   const bool inOrder = opt.OnDirEntry != nullptr && *opt.OnDirEntry;  // callbacks stay on this thread
-  const std::size_t threads = inOrder ? 1 : std::min<std::size_t>(workerCount, which.size());
-  if (threads <= 1) {
+  const unsigned threads = inOrder ? 1 : std::max(workerCount, 1U);
+  const std::size_t run = std::clamp<std::size_t>(which.size() / (std::size_t{threads} * 4), 1, 16);
+  RunJobs((which.size() + run - 1) / run, threads, [&](TJobQueue& jobs, bool startedThread) {
+    if (startedThread) Platform::UseOwnDescriptorTable();  // opening and closing directories contend less
     TNameSorter sorter;
-    for (const std::size_t i : which) listOne(i, sorter, opener);
-    return;
-  }
-  // Siblings are claimed in runs, so that a thread opens their parent once per run; a
-  // level of few directories still goes one by one to every thread.
-  const std::size_t batch = std::clamp<std::size_t>(which.size() / (threads * 4), 1, 16);
-  std::atomic<std::size_t> next{0};
-  std::exception_ptr failure;
-  std::mutex failureLock;
-  {
-    std::vector<std::jthread> pool;
-    pool.reserve(threads);
-    for (std::size_t t = 0; t < threads; ++t) {
-      pool.emplace_back([&] {
-        Platform::UseOwnDescriptorTable();  // opening and closing directories contend less
-        TNameSorter sorter;
-        try {
-          TDirOpener threadOpener(fs, dirs, start);
-          for (std::size_t from = next.fetch_add(batch); from < which.size(); from = next.fetch_add(batch))
-            for (std::size_t k = from; k < std::min(from + batch, which.size()); ++k) listOne(which[k], sorter, threadOpener);
-        } catch (...) {  // only an allocation failure; handed to the calling thread
-          const std::lock_guard<std::mutex> guard(failureLock);
-          if (!failure) failure = std::current_exception();
-        }
-      });
+    std::optional<TDirOpener> own;
+    if (startedThread) own.emplace(fs, dirs, start);
+    TDirOpener& threadOpener = startedThread ? *own : opener;
+    for (std::size_t job = 0; jobs.Next(job);) {
+      for (std::size_t k = job * run; k < std::min(which.size(), (job + 1) * run); ++k)
+        listOne(which[k], sorter, threadOpener);
     }
-  }
-  if (failure) std::rethrow_exception(failure);
+  });
 }
 
 }  // namespace
@@ -333,7 +340,8 @@ void ListFilesInDir(std::string_view mask, std::string_view dir, TStringArray& l
   TReadOptions opt;
   opt.AcceptFileLinks = acceptSymlinks;
   Platform::TFileSystem& fs = Platform::FileSystem();
-  ReadListing(fs, fs.OpenDirectory(std::string(dir)).get(), dir, opt, rules, sorter, listing);
+  const std::string path(dir);
+  ReadListing(fs, fs.OpenDirectory(path).get(), path, opt, rules, sorter, listing);
   std::optional<TWildcardMask> parsed;
   AppendMatches(listing, mask, parsed, dir, rules, sorter, list, [](const std::string&) { return true; });
 }
@@ -348,7 +356,8 @@ void ListSubdirectories(std::string_view dir, TStringArray& list, bool acceptSym
   opt.AcceptDirLinks = acceptSymlinks;
   opt.OnDirEntry = &onDirEntry;
   Platform::TFileSystem& fs = Platform::FileSystem();
-  ReadListing(fs, fs.OpenDirectory(std::string(dir)).get(), dir, opt, rules, sorter, listing);
+  const std::string path(dir);
+  ReadListing(fs, fs.OpenDirectory(path).get(), path, opt, rules, sorter, listing);
   for (const TSubDir& sub : listing.SubDirs) list.push_back(JoinPath(dir, sub.Name, rules));
 }
 
@@ -357,8 +366,9 @@ namespace {
 // One walk: the collection of directories and the two phases over it.
 class TWalk {
 public:
-  TWalk(std::string_view startDir, bool acceptDirLinks, bool acceptFileLinks, unsigned workerCount)
-      : fs_(Platform::FileSystem()), rules_(NativePathRules()), workerCount_(workerCount) {
+  TWalk(std::string_view startDir, bool acceptDirLinks, bool acceptFileLinks, unsigned workerCount,
+        const TWalkFilter* filter)
+      : fs_(Platform::FileSystem()), rules_(NativePathRules()), workerCount_(workerCount), filter_(filter) {
     collect_.WantSubDirs = true;
     collect_.AcceptDirLinks = acceptDirLinks;
     collect_.AcceptFileLinks = acceptFileLinks;
@@ -379,7 +389,7 @@ public:
     std::vector<std::size_t> level{0};
     std::vector<std::size_t> nextLevel;
     for (std::int32_t pass = 0; pass < depth && !level.empty(); ++pass) {
-      ListDirs(fs_, dirs_, level, listPathOf, collect_, rules_, workerCount_, opener_, start_);
+      ListDirs(fs_, dirs_, level, listPathOf, collect_, rules_, workerCount_, filter_, opener_, start_);
       nextLevel.clear();
       for (const std::size_t parent : level) {
         std::vector<TSubDir> subDirs = std::move(dirs_[parent].Listing.SubDirs);
@@ -387,8 +397,10 @@ public:
           TWalkDir dir;
           dir.ListPath = JoinPath(dirs_[parent].ListPath, sub.Name, rules_);
           dir.Path = Shown(dir.ListPath);
+          dir.ParentScope = dirs_[parent].Listing.Scope;
+          dir.Name = std::move(sub.Name);
+          dir.EntryIsLink = sub.IsLink;
           dir.Parent = parent;
-          dir.Entry = std::move(sub);
           dirs_.push_back(std::move(dir));
           if (onDirFound && !onDirFound(dirs_.size(), dirs_.back().Path)) return false;
           nextLevel.push_back(dirs_.size() - 1);
@@ -413,18 +425,21 @@ public:
       std::vector<std::size_t> unread;
       for (std::size_t i = 0; i < dirs_.size(); ++i)
         if (!dirs_[i].Listed) unread.push_back(i);
-      ListDirs(fs_, dirs_, unread, filesPathOf, filesOnly_, rules_, workerCount_, opener_, start_);
+      ListDirs(fs_, dirs_, unread, filesPathOf, filesOnly_, rules_, workerCount_, filter_, opener_, start_);
     }
     std::optional<TWildcardMask> mask;
     for (std::size_t n = 0; n < order.size(); ++n) {
       TWalkDir& dir = dirs_[order[n]];
-      if (!dir.Listed)
-        ReadListing(fs_, opener_.Open(order[n]).get(), filesPathOf(order[n]), filesOnly_, rules_, sorter_, dir.Listing);
+      if (!dir.Listed) {
+        ReadListing(fs_, opener_.Open(order[n]).get(), filesPathOf(order[n]), filesOnly_, rules_, sorter_,
+                    dir.Listing, ScopeSourceOf(dir, filter_));
+      }
       auto report = [&](const std::string& name) {
         return !onFileFound || onFileFound(dirs_.size(), fileList.size(), n + 1, name);
       };
       if (!AppendMatches(dir.Listing, fileMask, mask, dir.Path, rules_, sorter_, fileList, report)) return;
       dir.Listing = TListing();  // done with it: give the memory back early
+      dir.ParentScope.reset();
     }
   }
 
@@ -436,6 +451,7 @@ private:
   Platform::TFileSystem& fs_;
   const TPathRules rules_;
   const unsigned workerCount_;
+  const TWalkFilter* filter_;
   TReadOptions collect_;
   TReadOptions filesOnly_;
   std::vector<TWalkDir> dirs_;
@@ -449,8 +465,8 @@ private:
 void FindFiles(std::string_view fileMask, std::string_view startDir, TStringArray& fileList,
                std::int32_t recurseDepth, bool acceptDirSymlinks, bool acceptFileSymlinks,
                const TDirFoundFunc& onDirFound, const TFileFoundFunc& onFileFound, const TDirEntryFunc& onDirEntry,
-               unsigned workerCount) {
-  TWalk walk(startDir, acceptDirSymlinks, acceptFileSymlinks, workerCount);
+               unsigned workerCount, const TWalkFilter* filter) {
+  TWalk walk(startDir, acceptDirSymlinks, acceptFileSymlinks, workerCount, filter);
   if (walk.Collect(recurseDepth, onDirFound, onDirEntry)) walk.ListFiles(fileMask, fileList, onFileFound);
 }
 

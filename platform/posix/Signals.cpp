@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <iterator>
 
 namespace Platform {
 
@@ -48,17 +49,26 @@ extern "C" void ResetAndRaise(int signal) {
 
 }  // namespace
 
-void ResetColorsOnTerminatingSignals(std::uint16_t /*attributes*/) {
+void ResetColorsOnTerminatingSignals(bool on, std::uint16_t /*attributes*/) {
+  static bool installed = false;
+  static struct sigaction previous[std::size(TerminatingSignals)];
+  if (on == installed) return;
+  installed = on;
+  if (!on) {
+    for (std::size_t i = 0; i < std::size(TerminatingSignals); ++i)
+      ::sigaction(TerminatingSignals[i], &previous[i], nullptr);
+    return;
+  }
   mainThread = ::pthread_self();
   mainThreadId.store(::gettid(), std::memory_order_relaxed);
   struct sigaction action {};
   action.sa_handler = ResetAndRaise;
   ::sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;  // other threads' calls go on after the hand-over
-  for (const int signal : TerminatingSignals) {
-    struct sigaction previous {};
-    if (::sigaction(signal, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN) continue;  // nohup, &
-    ::sigaction(signal, &action, nullptr);
+  for (std::size_t i = 0; i < std::size(TerminatingSignals); ++i) {
+    ::sigaction(TerminatingSignals[i], nullptr, &previous[i]);
+    if (previous[i].sa_handler == SIG_IGN) continue;  // started under nohup, or in the background
+    ::sigaction(TerminatingSignals[i], &action, nullptr);
   }
 }
 

@@ -27,9 +27,12 @@ BOOL WINAPI ResetOnEvent(DWORD event) {
 
 }  // namespace
 
-void ResetColorsOnTerminatingSignals(std::uint16_t attributes) {
+void ResetColorsOnTerminatingSignals(bool on, std::uint16_t attributes) {
+  static bool installed = false;
   savedAttributes.store(attributes);
-  ::SetConsoleCtrlHandler(ResetOnEvent, TRUE);
+  if (on == installed) return;
+  installed = on;
+  ::SetConsoleCtrlHandler(ResetOnEvent, on ? TRUE : FALSE);
 }
 
 }  // namespace Platform

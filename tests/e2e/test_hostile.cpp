@@ -286,6 +286,9 @@ TEST(THostileTreeTest, NamesCannotDriveTheTerminal) {
                                              Block(3, 3, dir + "/" + lf, " 2 bytes", 1, 0) +
                                              Summary("-r=0 '*.txt'", 3, " 6 bytes", 3, 0))
       << Trace(piped);
+  // Colours forced into a pipe change nothing of a name.
+  const TRunResult colouredPipe = RunNolvex({"--color=always", "-r=0", "*.txt"}, tree.Root() / "n");
+  EXPECT_NE(colouredPipe.Out.find("\x1b[93m" + dir + "/" + esc + "\x1b[0m"), std::string::npos) << Trace(colouredPipe);
 
   // The error line that names a file is made safe too.
   const std::string title = "t\x1b]0;x\x07.txt";
@@ -317,6 +320,14 @@ TEST(THostileTreeTest, SignalOnAStuckTerminalLeavesItUncoloured) {
     EXPECT_EQ(r.Out.find("Command line:"), std::string::npos);  // ended by the signal, not done
     EXPECT_TRUE(tail.size() >= 4 && tail.compare(tail.size() - 4, 4, "\x1b[0m") == 0);
   }
+  // Without colours nothing is reset: not one escape byte.
+  E2E::TRunOptions plain;
+  plain.Terminal = true;
+  plain.SignalWhenBlocked = SIGINT;
+  const TRunResult never = RunNolvex({"--color=never", "*.txt"}, tree.Root() / "t", plain);
+  EXPECT_EQ(never.Signal, SIGINT);
+  EXPECT_NE(never.Out.find("\nProcessing file 1 / 2 000: "), std::string::npos);
+  EXPECT_EQ(never.Out.find('\x1b'), std::string::npos);
 }
 
 TEST(THostileTreeTest, HundredThousandEntriesInOneDirectory) {

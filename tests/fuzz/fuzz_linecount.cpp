@@ -18,8 +18,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/Nolvex.LineCounter.h"
-#include "app/Nolvex.LineKernel.h"
+#include "linecount/Nolvex.LineCounter.h"
+#include "linecount/Nolvex.LineKernel.h"
+#include "linecount/Nolvex.LineTally.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -108,7 +109,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view content(reinterpret_cast<const char*>(data + 3), size - 3);
   const TLineCounts expected = Reference(content);
 
-  TLineKernel kernel = kernelBits == 2 ? TLineKernel::lkAvx2 : kernelBits == 1 ? TLineKernel::lkSse2 : TLineKernel::lkPortable;
+  TLineKernel kernel = kernelBits == 3   ? TLineKernel::lkNeon
+                       : kernelBits == 2 ? TLineKernel::lkAvx2
+                       : kernelBits == 1 ? TLineKernel::lkSse2
+                                         : TLineKernel::lkPortable;
   if (!IsLineKernelAvailable(kernel)) kernel = TLineKernel::lkPortable;
   TLineTally tally;
   for (std::size_t at = 0; at < content.size(); at += bufferSize) {

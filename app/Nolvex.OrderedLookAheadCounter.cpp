@@ -1,0 +1,152 @@
+#include "app/Nolvex.OrderedLookAheadCounter.h"
+
+#include <algorithm>
+#include <new>
+#include <thread>
+
+#include "filesearch/Brix.FileUtils.h"
+#include "platform/Platform.h"
+#include "util/Brix.WorkerCaps.h"
+
+namespace Nolvex {
+
+namespace {
+// Consecutive files one worker claims at once.
+constexpr std::size_t ClaimBatch = 8;
+// Files the printer takes between two wake-ups of workers waiting for room.
+constexpr std::size_t RoomWakeStep = 64;
+}  // namespace
+
+TOrderedLookAheadCounter::TOrderedLookAheadCounter(const Brix::TStringArray& files, unsigned workers,
+                                                   std::size_t lookAheadPerWorker, bool languages)
+    : files_(files), languages_(languages) {
+  const unsigned cpus = workers != 0 ? workers : Platform::AvailableCpuCount();
+  threadsPerFile_ = std::max(1U, cpus);
+  const std::size_t threads = std::min<std::size_t>(std::min(cpus, Brix::MaxWorkers), files.size());
+  if (threads <= 1) return;  // one CPU or one file: Take counts inline
+  ringSize_ = threads * std::max<std::size_t>(lookAheadPerWorker, 1);
+  try {
+    ring_ = std::make_unique<TSlot[]>(ringSize_);
+    buffers_.reserve(threads);
+    workers_.reserve(threads);
+  } catch (const std::bad_alloc&) {
+    ring_.reset();
+    return;  // Take counts inline
+  }
+  StartWorkers(threads);
+  if (workers_.empty()) ring_.reset();
+}
+
+// As many workers as there are threads and buffers to be had, up to wanted; the ring
+// works the same with any number of them.
+void TOrderedLookAheadCounter::StartWorkers(std::size_t wanted) {
+  try {
+    for (std::size_t i = 0; i < wanted; ++i) {
+      buffers_.push_back(std::make_unique<TCountBuffer>());
+      TCountBuffer& buffer = *buffers_.back();
+      buffer.Reserve(DefaultCountBufferSize);
+      std::unique_ptr<Platform::TThread> worker =
+          Platform::ThreadStarter().Start([this, &buffer] { WorkerLoop(buffer); });
+      if (!worker) return;
+      workers_.push_back(std::move(worker));  // reserved: cannot fail
+    }
+  } catch (const std::bad_alloc&) {
+    // a buffer that cannot be had: the workers started so far go on alone
+  }
+}
+
+TOrderedLookAheadCounter::~TOrderedLookAheadCounter() {
+  {
+    const std::lock_guard<std::mutex> guard(lock_);
+    stop_.store(true);
+  }
+  roomChanged_.notify_all();
+  workers_.clear();  // joins them
+}
+
+// Called after the state a waiter tests was changed and the waiter was seen announced
+// (sequentially consistent on both sides: either the waiter sees the change or the
+// changer sees the waiter).
+void TOrderedLookAheadCounter::Wake(std::condition_variable& cv) {
+  { const std::lock_guard<std::mutex> guard(lock_); }  // the waiter is inside wait() now
+  cv.notify_all();
+}
+
+// False when the run is being stopped.
+bool TOrderedLookAheadCounter::WaitForRoom(std::size_t index) {
+  auto hasRoom = [&] { return stop_.load() || index < taken_.load() + ringSize_; };
+  if (hasRoom()) return !stop_.load();
+  std::unique_lock<std::mutex> guard(lock_);
+  workersWaiting_.fetch_add(1);
+  roomChanged_.wait(guard, hasRoom);
+  workersWaiting_.fetch_sub(1);
+  return !stop_.load();
+}
+
+TFileOutcome TOrderedLookAheadCounter::Process(std::size_t index, TCountBuffer& buffer) const {
+  TFileOutcome outcome;
+  const std::string& name = files_[index];
+  // A file that no longer exists as a file is skipped silently, one that exists but cannot
+  // be opened ends the run. The file is opened first and looked up only when that fails:
+  // the same decision at one path lookup less per file.
+  try {
+    // Workers count ahead: once the run stops (a file before this one ended it), a long
+    // count here is given up at its next read rather than waited for.
+    CountLines(name, outcome.Stats, threadsPerFile_, &stop_, &buffer, languages_ ? &outcome.Language : nullptr);
+  } catch (const TFileOpenError&) {
+    if (Brix::IsExistingFile(name, true))
+      outcome.Error = std::current_exception();
+    else
+      outcome.Skipped = true;
+  } catch (...) {
+    outcome.Error = std::current_exception();
+  }
+  return outcome;
+}
+
+void TOrderedLookAheadCounter::WorkerLoop(TCountBuffer& buffer) {
+  // A worker's files are opened, read and closed on this thread and the helpers it starts.
+  Platform::UseOwnDescriptorTable();
+  for (;;) {
+    if (stop_.load(std::memory_order_relaxed)) return;
+    // A few neighbours at a time: fewer contended claims, and files of one directory
+    // stay on one thread, where the kernel finds their directory warm.
+    const std::size_t first = nextToClaim_.fetch_add(ClaimBatch);
+    if (first >= files_.size()) return;
+    const std::size_t last = std::min(first + ClaimBatch, files_.size());
+    for (std::size_t index = first; index < last; ++index) {
+      if (!WaitForRoom(index)) return;
+      TSlot& slot = ring_[index % ringSize_];
+      slot.Outcome = Process(index, buffer);
+      slot.ReadyFor.store(index + 1);
+      if (printerWaitsFor_.load() == index + 1) Wake(readyChanged_);
+    }
+  }
+}
+
+TFileOutcome TOrderedLookAheadCounter::Take(std::size_t index) {
+  if (workers_.empty()) return Process(index, inlineBuffer_);
+  TSlot& slot = ring_[index % ringSize_];
+  auto ready = [&] { return slot.ReadyFor.load() == index + 1; };
+  // A small file takes a few microseconds: a short spin is cheaper than sleeping and being
+  // woken for nearly every file.
+  for (int spin = 0; spin < 64 && !ready(); ++spin) std::this_thread::yield();
+  if (!ready()) {
+    // The worker of this file may be asleep waiting for room that the files taken since
+    // have made (the wake-ups below come in steps): it must not be left waiting for the
+    // printer while the printer waits for it.
+    if (workersWaiting_.load() > 0) Wake(roomChanged_);
+    std::unique_lock<std::mutex> guard(lock_);
+    printerWaitsFor_.store(index + 1);
+    readyChanged_.wait(guard, ready);
+    printerWaitsFor_.store(0);
+  }
+  TFileOutcome outcome = std::move(slot.Outcome);
+  taken_.store(index + 1);
+  // Workers that ran a whole ring ahead resume in groups, not one wake-up per file: the
+  // worker of the next file never waits for room, so the printer never waits on them.
+  if ((index + 1) % RoomWakeStep == 0 && workersWaiting_.load() > 0) Wake(roomChanged_);
+  return outcome;
+}
+
+}  // namespace Nolvex

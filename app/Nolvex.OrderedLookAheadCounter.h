@@ -1,0 +1,85 @@
+// app/Nolvex.OrderedLookAheadCounter.h: counts the files of a list ahead of the printer.
+// Workers (one per CPU the process may run on) check and count files in list order into
+// a bounded ring of outcomes; the printer takes them strictly in list order, so the output
+// is the same as counting one file after the other. With one CPU, or when no worker
+// thread can be started, Take counts the file itself; with fewer workers than wanted the
+// ring runs on those. Once the counter is destroyed (the run ended, e.g. at an error), a
+// count running ahead is given up at its next read.
+#pragma once
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "linecount/Nolvex.LanguageClassifier.h"
+#include "linecount/Nolvex.LineCounter.h"
+#include "platform/Platform.h"
+#include "util/Brix.Strings.h"
+
+namespace Nolvex {
+
+// What became of one file of the list.
+struct TFileOutcome {
+  bool Skipped = false;        // it no longer exists as a file: skipped silently
+  TFileStats Stats;            // the counts, when neither skipped nor failed
+  std::exception_ptr Error;    // the error that ends the run (open or read failure)
+  TFileLanguage Language;      // with languages: the file's language and split
+};
+
+// Outcomes counted ahead of the printer at most, per worker: bounds the memory and the
+// work wasted when a file ends the run.
+inline constexpr std::size_t DefaultLookAheadPerWorker = 256;
+
+class TOrderedLookAheadCounter {
+public:
+  // files must outlive the counter; workers 0 means one per available CPU (at most
+  // Brix::MaxWorkers). lookAheadPerWorker 0 is taken as 1. languages: each file is also
+  // split into code, comments and blanks by its language.
+  explicit TOrderedLookAheadCounter(const Brix::TStringArray& files, unsigned workers = 0,
+                                    std::size_t lookAheadPerWorker = DefaultLookAheadPerWorker,
+                                    bool languages = false);
+  ~TOrderedLookAheadCounter();
+  TOrderedLookAheadCounter(const TOrderedLookAheadCounter&) = delete;
+  TOrderedLookAheadCounter& operator=(const TOrderedLookAheadCounter&) = delete;
+
+  // The outcome of files[index]; indexes must be taken in increasing order.
+  TFileOutcome Take(std::size_t index);
+
+private:
+  struct TSlot {
+    std::atomic<std::uint64_t> ReadyFor{0};  // index + 1 once the outcome is in place
+    TFileOutcome Outcome;
+  };
+
+  TFileOutcome Process(std::size_t index, TCountBuffer& buffer) const;
+  void StartWorkers(std::size_t wanted);
+  void WorkerLoop(TCountBuffer& buffer);
+  bool WaitForRoom(std::size_t index);
+  void Wake(std::condition_variable& cv);
+
+  const Brix::TStringArray& files_;
+  unsigned threadsPerFile_ = 1;
+  bool languages_ = false;
+  TCountBuffer inlineBuffer_;  // Take's, when there are no workers
+  std::vector<std::unique_ptr<TCountBuffer>> buffers_;  // one per worker, had before it starts
+  std::vector<std::unique_ptr<Platform::TThread>> workers_;
+  std::unique_ptr<TSlot[]> ring_;
+  std::size_t ringSize_ = 0;
+  std::atomic<std::size_t> nextToClaim_{0};
+  std::atomic<std::size_t> taken_{0};  // files the printer has taken
+  std::atomic<bool> stop_{false};
+  // Waiting is rare (the printer ahead of the workers, or the ring full), so the hand-over
+  // itself takes no lock: a waiter announces itself and the other side locks only then.
+  // (std::atomic::wait is not used: its emulation where there is no futex loses wake-ups.)
+  std::mutex lock_;
+  std::condition_variable readyChanged_;  // the printer waits for its slot
+  std::condition_variable roomChanged_;   // workers wait for room in the ring
+  std::atomic<std::size_t> printerWaitsFor_{0};  // index + 1 of the slot it waits for, 0 none
+  std::atomic<int> workersWaiting_{0};
+};
+
+}  // namespace Nolvex

@@ -1,0 +1,123 @@
+// linecount/Nolvex.LineCounter.h: the counts of one file (size, lines, blank and not blank
+// lines) and the totals of a run. A file is read as a stream through one reused buffer,
+// never held whole, and its text counted by the rules of Nolvex.LineKernel.h: the
+// byte-order mark picks UTF-8 or UTF-16, CR, LF and CR LF end a line, a line of length 0
+// is blank, a last line without a line end counts. All counters are 64-bit.
+// Big files can be counted by several threads, each reading its own ranges (ReadAt); the
+// result is exactly that of one thread.
+#pragma once
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string_view>
+
+namespace Platform {
+class TReadFile;
+}
+
+namespace Nolvex {
+
+struct TFileLanguage;
+
+// The counts of one file. Lines = BlankLines + NotBlankLines.
+struct TFileStats {
+  std::int64_t Size = 0;  // bytes of the open file; -1 when the size cannot be had
+  std::int64_t Lines = 0;
+  std::int64_t BlankLines = 0;     // lines of length 0
+  std::int64_t NotBlankLines = 0;  // lines of length 1 or more (a lone tab counts)
+
+  void Clear() { *this = TFileStats{}; }
+};
+
+// The totals of a run.
+struct TTotalStats {
+  std::int64_t Files = 0;
+  std::int64_t TotalSize = 0;  // sum of the files' Size, -1 values included
+  std::int64_t Lines = 0;
+  std::int64_t BlankLines = 0;
+  std::int64_t NotBlankLines = 0;
+
+  void Clear() { *this = TTotalStats{}; }
+  // Adds the sizes and counts of stats; the file itself only when countTheFile is true.
+  void AddFileStats(const TFileStats& stats, bool countTheFile);
+};
+
+// A file that cannot be opened for counting:  Unable to open file "NAME": REASON
+class TFileOpenError : public std::runtime_error {
+public:
+  TFileOpenError(std::string_view fileName, std::string_view reason);
+};
+
+// A read that failed after the file was opened, so that the counts would be short:
+//   Unable to read file "NAME": REASON
+class TFileReadError : public std::runtime_error {
+public:
+  TFileReadError(std::string_view fileName, std::string_view reason);
+};
+
+// Counting given up because the run no longer needs the count (see TCountOptions::Cancel).
+class TCountCancelled : public std::runtime_error {
+public:
+  TCountCancelled();
+};
+
+// Bytes read at a time by one thread. Measured on a page-cached 1 GiB file (AMD EPYC,
+// one CPU): 256 KiB 232 ms, 512 KiB 216 ms, 1 MiB 203 ms, 2 MiB 217 ms; wc -l 264 ms.
+inline constexpr std::size_t DefaultCountBufferSize = std::size_t{1} << 20;
+// Bytes read at a time by each thread of a split count. Eight threads ran as fast with
+// 256 KiB as with 1 MiB (41 ms and 40 ms for 1 GiB) at 4.4 MiB instead of 10.6 MiB peak
+// resident memory.
+inline constexpr std::size_t SplitCountBufferSize = std::size_t{256} << 10;
+// Files below this size are counted by one thread whatever the thread count: starting
+// threads costs more than it saves there.
+inline constexpr std::int64_t DefaultMinSplitSize = std::int64_t{16} << 20;
+
+// A read buffer that starts on a page boundary, kept by a counting thread for all the files
+// it counts: no allocation per file. (Not a thread_local: in the MinGW-w64 build, destroying
+// one at thread exit read freed storage and crashed about one run in 600.)
+class TCountBuffer {
+public:
+  // At least size bytes, page-aligned; the bytes are not kept when it grows.
+  unsigned char* Reserve(std::size_t size);
+
+private:
+  std::unique_ptr<unsigned char[]> storage_;
+  unsigned char* data_ = nullptr;
+  std::size_t size_ = 0;
+};
+
+// How CountOpenFile reads; the defaults are what CountLines uses. Tests lower the sizes
+// to a few bytes to put buffer and range boundaries everywhere.
+struct TCountOptions {
+  unsigned Threads = 1;  // 0 is taken as 1; more than Brix::MaxCountThreads as that cap
+  std::size_t BufferSize = DefaultCountBufferSize;  // one thread's; 0 is taken as 1
+  std::size_t SplitBufferSize = SplitCountBufferSize;  // each thread's when split; 0 as 1
+  std::int64_t MinSplitSize = DefaultMinSplitSize;
+  // When set, tested before every read: once true, counting stops with TCountCancelled, so
+  // that a worker counting a huge file ahead of a run that has ended lets it end at once.
+  const std::atomic<bool>* Cancel = nullptr;
+  // The one-thread count's buffer when set (a worker's, reused); a new one for the call when not.
+  TCountBuffer* Buffer = nullptr;
+  // When set, the file is also split into code, comment and blank lines by its language
+  // (Nolvex.LanguageClassifier.h), on one thread: the split needs all that comes before.
+  TFileLanguage* Language = nullptr;
+};
+
+// Fills stats for the file fileName: opened through Platform::FileSystem(), so never a
+// FIFO or a device; Size is the size of the open file, taken before reading. Uses up to
+// threadCount threads for a big file (the caller decides, e.g. Platform::AvailableCpuCount()).
+// Throws TFileOpenError when the file cannot be opened, TFileReadError when reading fails,
+// TCountCancelled when cancel is set and becomes true.
+// buffer, when set, is the one-thread count's (see TCountOptions::Buffer); language, when
+// set, receives the file's language and split (see TCountOptions::Language).
+void CountLines(std::string_view fileName, TFileStats& stats, unsigned threadCount = 1,
+                const std::atomic<bool>* cancel = nullptr, TCountBuffer* buffer = nullptr,
+                TFileLanguage* language = nullptr);
+
+// CountLines on a file that is already open; fileName only names it in errors.
+void CountOpenFile(Platform::TReadFile& file, std::string_view fileName, TFileStats& stats,
+                   const TCountOptions& options = {});
+
+}  // namespace Nolvex
