@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/bench_text.h"
+#include "bench_text.h"
 #include "linecount/Nolvex.LineCounter.h"
 #include "linecount/Nolvex.LineKernel.h"
 #include "linecount/Nolvex.LineTally.h"

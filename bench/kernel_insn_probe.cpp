@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "bench/bench_text.h"
+#include "bench_text.h"
 #include "linecount/Nolvex.LineKernel.h"
 
 using namespace Nolvex;

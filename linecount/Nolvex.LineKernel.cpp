@@ -68,13 +68,9 @@ TLineSummary MergeLineSummaries(const TLineSummary& a, const TLineSummary& b) {
   return joined;
 }
 
-TLineCounts LineCountsOf(const TLineSummary& text) {
-  TLineCounts counts;
-  counts.Lines = text.LineEnds + (text.Last == TUnitKind::ukOther ? 1 : 0);
-  counts.BlankLines = text.BlankLines + (IsLineEnd(text.First) ? 1 : 0);
-  counts.NotBlankLines = counts.Lines - counts.BlankLines;
-  return counts;
-}
+std::int64_t LinesOf(const TLineSummary& text) { return text.LineEnds + (text.Last == TUnitKind::ukOther ? 1 : 0); }
+
+std::int64_t BlankLinesOf(const TLineSummary& text) { return text.BlankLines + (IsLineEnd(text.First) ? 1 : 0); }
 
 bool IsLineKernelAvailable(TLineKernel kernel) {
   switch (kernel) {

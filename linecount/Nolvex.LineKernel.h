@@ -48,16 +48,11 @@ struct TLineSummary {
 // summary as identity: only the units at the seam are looked at again.
 TLineSummary MergeLineSummaries(const TLineSummary& a, const TLineSummary& b);
 
-// The counts of a whole text.
-struct TLineCounts {
-  std::int64_t Lines = 0;
-  std::int64_t BlankLines = 0;
-  std::int64_t NotBlankLines = 0;
-};
-
-// The counts of a whole text from the summary of all its units: the text's start acts as
-// a line end before the first unit, and a last line without a line end still counts.
-TLineCounts LineCountsOf(const TLineSummary& text);
+// The lines of a whole text from the summary of all its units: a last line without a line
+// end still counts. (Not blank lines are the lines less the blank ones.)
+std::int64_t LinesOf(const TLineSummary& text);
+// The blank lines of a whole text: the text's start acts as a line end before the first unit.
+std::int64_t BlankLinesOf(const TLineSummary& text);
 
 // The ways to scan; lkAvx2 and lkSse2 exist only on x86 processors, lkNeon only on 64-bit ARM.
 enum class TLineKernel { lkPortable, lkSse2, lkAvx2, lkNeon };
