@@ -6,6 +6,7 @@
 #include <pty.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -44,6 +45,19 @@ void Drain(std::vector<std::pair<int, std::string*>> sources) {
     }
   }
   for (auto& s : sources) ::close(s.first);
+}
+
+// Returns once the bytes waiting on the terminal's master side have stopped growing for a
+// while: a writer that nobody reads is then stuck on the full terminal (or has ended).
+void WaitUntilStuck(int master) {
+  int last = -1;
+  for (int steady = 0, round = 0; steady < 10 && round < 500; ++round) {
+    int pending = 0;
+    ::ioctl(master, FIONREAD, &pending);
+    steady = pending > 0 && pending == last ? steady + 1 : 0;
+    last = pending;
+    ::usleep(20000);
+  }
 }
 
 // The build tree may sit below a directory only root can enter (mktemp -d makes 0700
@@ -118,6 +132,10 @@ std::vector<std::string> LauncherWords() {
     CPU_SET(first, &one);
     if (::sched_setaffinity(0, sizeof one, &one) != 0) ::_exit(123);
   }
+  if (options.MaxOpenFiles > 0) {
+    const rlimit limit{static_cast<rlim_t>(options.MaxOpenFiles), static_cast<rlim_t>(options.MaxOpenFiles)};
+    if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) ::_exit(122);
+  }
   std::vector<std::string> argvStore = LauncherWords();
   argvStore.push_back(executable);
   argvStore.insert(argvStore.end(), args.begin(), args.end());
@@ -166,6 +184,10 @@ TRunResult RunNolvex(const std::vector<std::string>& args, const fs::path& cwd, 
     pid = ::forkpty(&master, nullptr, &raw, &size);
     if (pid < 0) throw std::runtime_error("forkpty failed");
     if (pid == 0) ExecChild(args, cwd, options, executable);
+    if (options.SignalWhenBlocked != 0) {
+      WaitUntilStuck(master);
+      ::kill(pid, options.SignalWhenBlocked);
+    }
     Drain({{master, &result.Out}});
   } else {
     int out[2], err[2];
