@@ -1,0 +1,7 @@
+// "Objective-C++" 7 lines 4 code 2 comments 1 blanks
+#import <Foundation/Foundation.h>
+#include <string>
+
+std::string s = R"(// raw)";
+/* a block */
+void f() { NSLog(@"/* not */"); }

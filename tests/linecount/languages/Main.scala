@@ -1,0 +1,9 @@
+// "Scala" 9 lines 5 code 3 comments 1 blanks
+/* outer /* nested */ still a comment */
+object Main {
+  val s = """
+// raw
+"""
+
+  def main(args: Array[String]): Unit = println("/* not */") // trailing
+// end

@@ -1,0 +1,9 @@
+// "Solidity" 9 lines 5 code 3 comments 1 blanks
+pragma solidity ^0.8.0;
+/* a block
+   comment */
+contract Token {
+    string s = "// not a comment";
+
+    function f() public {} // trailing
+}

@@ -1,0 +1,8 @@
+// "Objective-C" 8 lines 4 code 3 comments 1 blanks
+#import <Foundation/Foundation.h>
+/* a block
+   comment */
+
+int main(void) {
+    NSLog(@"// not a comment"); return 0; // trailing
+}

@@ -1,0 +1,9 @@
+// "TypeScript" 9 lines 4 code 4 comments 1 blanks
+/* a block
+   comment */
+const s: string = `template
+// not a comment`;
+
+function f(): string { return "/*"; } // trailing
+// end
+export { f, s };

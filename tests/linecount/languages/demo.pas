@@ -1,0 +1,11 @@
+// "Pascal" 11 lines 6 code 4 comments 1 blanks
+program Demo;
+{$mode objfpc}
+{ a brace
+  comment }
+(* a paren comment *)
+
+begin
+  WriteLn('{ not a comment } it''s');
+  WriteLn('x'); // trailing
+end.

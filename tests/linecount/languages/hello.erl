@@ -1,0 +1,8 @@
+% "Erlang" 8 lines 5 code 2 comments 1 blanks
+-module(hello).
+-export([hi/0]).
+
+%% a comment
+hi() ->
+    io:format("% not a comment~n"), % trailing
+    'atom % too'.

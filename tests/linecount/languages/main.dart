@@ -1,0 +1,10 @@
+// "Dart" 10 lines 6 code 3 comments 1 blanks
+/* outer /* nested */ still a comment */
+void main() {
+  var s = '''
+// in a string
+''';
+  print("/* not a comment */"); // trailing
+
+  /// doc comment
+}

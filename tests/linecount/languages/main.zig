@@ -1,0 +1,7 @@
+// "Zig" 7 lines 4 code 2 comments 1 blanks
+const std = @import("std");
+
+/// doc comment
+pub fn main() void {
+    std.debug.print("// not a comment\n", .{}); // trailing
+}

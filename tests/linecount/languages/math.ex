@@ -1,0 +1,10 @@
+# "Elixir" 10 lines 7 code 2 comments 1 blanks
+defmodule Math do
+  @moduledoc """
+  # not a comment
+  """
+
+  # a comment
+  def sum(a, b), do: a + b # trailing
+  def s, do: "# not a comment"
+end

@@ -1,0 +1,8 @@
+      *> "COBOL" 8 lines 4 code 3 comments 1 blanks
+       IDENTIFICATION DIVISION.
+       PROGRAM-ID. HELLO.
+      * a comment line
+
+       PROCEDURE DIVISION.
+           DISPLAY "*> not a comment". *> trailing
+      *> last

@@ -1,0 +1,7 @@
+# "R" 7 lines 4 code 2 comments 1 blanks
+x <- c(1, 2, 3)
+s <- "# not a comment
+still the string"
+
+# a comment
+mean(x) # trailing
