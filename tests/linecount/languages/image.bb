@@ -1,0 +1,5 @@
+# "BitBake" 5 lines 3 code 1 comments 1 blanks
+SUMMARY = "An image # with a hash"
+
+SRC_URI = "file://a.patch"
+DEPENDS = "zlib"

@@ -1,0 +1,6 @@
+{{-- "Blade" 6 lines 2 code 3 comments 1 blanks --}}
+<h1>{{ $title }}</h1>
+{{-- a comment
+     over two lines --}}
+
+<p>{{ $body }}</p>
