@@ -8,6 +8,7 @@
 #include <memory>
 #include <typeinfo>
 
+#include "app/Nolvex.Extensions.h"
 #include "app/Nolvex.FileProcessor.h"
 #include "app/Nolvex.Settings.h"
 #include "filesearch/Brix.FileSearcher.h"
@@ -20,8 +21,6 @@ namespace Nolvex {
 namespace {
 
 int processExitCode = ExitOk;
-
-constexpr std::uint8_t ColorYellow = 14;
 
 // "-" on POSIX, "-" or "/" where both start a short option.
 std::string OptionSignsText() {
@@ -81,6 +80,7 @@ void TApp::Init() {
               std::string(Brix::ENDL) + std::string(Brix::ENDL) + "FILES - any combination of file names/masks.";
   AppParams = TAppParams{};
   Totals.Clear();
+  LanguageTotals = TLanguageTotals{};
   FileList.clear();
 }
 
@@ -116,6 +116,10 @@ void TApp::RegisterOptions() {
   p.RegisterOption("V", "version", TClpValueKind::cvkNone, false, "Show application version.", "", "info");
   p.RegisterLongOption("github", TClpValueKind::cvkNone, false, "Opens source code repository on the GitHub.", "",
                        "info");
+  RegisterSelectionOptions(p);
+  RegisterExtensionOption(p, "l", "languages", TClpValueKind::cvkNone,
+                          "Split each file's lines into code, comment and blank lines by language.", "",
+                          CategoryCounting);
   const std::string endl(Brix::ENDL);
   OptionsText = endl + "Input/output:" + endl + p.OptionsUsageStr("  ", "inout", 120, "  ", 30) + endl + endl +
                 "Info:" + endl + p.OptionsUsageStr("  ", "info", 120, "  ", 30);
@@ -127,7 +131,8 @@ void TApp::ProcessOptions() {
     ShowParseErrorsAndTerminate(p.ErrorsStr(), ExitUsageError);
     return;
   }
-  if (GetArgumentCount() == 0 || p.IsLongOptionExists("help") || p.IsOptionExists("?")) {
+  if (GetArgumentCount() == 0 || p.IsLongOptionExists("help") || p.IsOptionExists("?") ||
+      p.IsLongOptionExists("help-all")) {
     ShowHelpAndTerminate(ExitOk);
     return;
   }
@@ -140,6 +145,8 @@ void TApp::ProcessOptions() {
     return;
   }
   AppParams.Silent = p.IsOptionExists("s");
+  AppParams.Languages = p.IsOptionExists("l");
+  Writer = MakeReportWriter(AppParams.Format, *this, {AppParams.Silent, AppParams.Languages});
   if (p.IsOptionExists("r")) {
     const std::string value = p.GetOptionValue("r", "");
     if (!value.empty()) {
@@ -167,6 +174,7 @@ void TApp::ShowHelpAndTerminate(int exitCode) {
   DisplayUsage();
   DisplayOptions();
   DisplayExtraInfo();
+  if (CmdLineParser->IsLongOptionExists("help-all")) DisplayText(ExtensionOptionsText(*CmdLineParser));
   SetExitCode(exitCode);
   Terminate();
 }
@@ -202,71 +210,69 @@ void TApp::PerformMainAction() {
     for (const auto& mask : AppParams.FileMasks) searcher.AddInput(mask, AppParams.RecurseDepth);
     searcher.Search();
     if (searcher.FileCount() == 0) {
-      DisplayHint("No files found");
+      Writer->Begin(0);
+      // Only the forms for scripts close an empty run: they always end in a summary.
+      Writer->Summary({Totals, 0, 0, AppParams.Languages ? &LanguageTotals : nullptr});
       return;
     }
     searcher.TakeFileList(FileList);
   }
   ProcessFileList();
   FileList.clear();
+  if (RunEnded) return;
   // The time covers all per-file output: what is still buffered is written (and a slow
   // reader waited for) before the clock stops.
   Brix::FlushOutput();
   Brix::StopTimer();
   AppParams.ElapsedTimeStr = Brix::ElapsedTimeText();
   if (AppParams.ShowSummary && !Brix::OutputFailed()) DisplaySummary();
+  if (SkippedFiles > 0) SetExitCode(ExitRunError);
 }
 
 void TApp::ProcessFileList() {
   const std::size_t count = FileList.size();
   if (count == 0) return;
-  const std::string countText = Brix::IntToGroupedStr(static_cast<std::int64_t>(count), ' ');
-  if (!AppParams.Silent) Brix::WritePlainLine("Files: " + countText);
+  Writer->Begin(count);
 
-  TFileProcessor processor(FileList);
+  TFileProcessor processor(FileList, 0, AppParams.Languages);
   for (std::size_t i = 0; i < count; ++i) {
     // On a terminal the user sees each block as it is done, not in 64 KiB bursts.
     if (Brix::IsConsole()) Brix::FlushOutput();
     TFileOutcome outcome = processor.Take(i);  // counted ahead by the workers, taken in list order
     if (outcome.Skipped) continue;             // vanished, or no longer a file: silently
-    if (!AppParams.Silent) {
-      // The name is written as it is, outside the markup scanner, so that a name holding
-      // colour tags is shown unchanged; the bytes equal those of the tagged line otherwise.
-      Brix::WritePlainText("Processing file " + Brix::IntToGroupedStr(static_cast<std::int64_t>(i + 1), ' ') +
-                           " / " + countText + ": ");
-      Brix::SetTextColor(ColorYellow);
-      Brix::WritePlainText(FileList[i]);
-      Brix::ResetColors();
-      Brix::ResetColors();
-      Brix::WritePlainLine("");
+    if (outcome.Error) {
+      try {
+        std::rethrow_exception(outcome.Error);
+      } catch (const std::exception& error) {
+        const std::string kind = ErrorTypeName(error);
+        Writer->Error({i + 1, FileList[i], kind, error.what(), !AppParams.KeepGoing});
+      }
+      if (!AppParams.KeepGoing) {
+        RunEnded = true;
+        SetExitCode(ExitRunError);
+        return;
+      }
+      ++SkippedFiles;
+      continue;
     }
-    if (outcome.Error) std::rethrow_exception(outcome.Error);
     Totals.AddFileStats(outcome.Stats, true);
-    if (!AppParams.Silent) {
-      std::string block;
-      block.reserve(128);
-      const std::string_view end = Platform::LineEnd();
-      block.append("File size: ").append(Brix::FileSizeToStr(outcome.Stats.Size, " bytes")).append(end);
-      block.append("Lines: ").append(Brix::IntToGroupedStr(outcome.Stats.Lines, ' ')).append(end);
-      block.append("Blank lines: ").append(Brix::IntToGroupedStr(outcome.Stats.BlankLines, ' ')).append(end);
-      block.append("Not blank lines: ").append(Brix::IntToGroupedStr(outcome.Stats.NotBlankLines, ' ')).append(end);
-      block.append(end);
-      Brix::WritePlainText(block);
-    }
+    if (AppParams.Languages) LanguageTotals.Add(outcome.Language);
+    Writer->File({i + 1, FileList[i], outcome.Stats, AppParams.Languages ? &outcome.Language : nullptr});
     if (Brix::OutputFailed()) return;  // nobody can read the rest; the entry reports it
   }
 }
 
 void TApp::DisplaySummary() {
-  if (Totals.Files == 0) return;
-  Brix::WritePlainLine("Command line: " + Platform::CommandLineForDisplay());
-  Brix::WritePlainLine("Processed files: " + Brix::IntToGroupedStr(Totals.Files, ' '));
-  Brix::WritePlainLine("Total size: " + Brix::FileSizeToStr(Totals.TotalSize, " bytes"));
-  Brix::WritePlainLine("Elapsed time: " + AppParams.ElapsedTimeStr);
-  Brix::WritePlainLine("All lines: " + Brix::IntToGroupedStr(Totals.Lines, ' '));
-  Brix::WritePlainLine("All blank lines: " + Brix::IntToGroupedStr(Totals.BlankLines, ' '));
-  Brix::WriteTaggedTextLine("All not blank lines:<color=white,darkblue> " +
-                            Brix::IntToGroupedStr(Totals.NotBlankLines, ' ') + " </color>");
+  Writer->Summary({Totals, Brix::ElapsedMs(), SkippedFiles, AppParams.Languages ? &LanguageTotals : nullptr});
+}
+
+void TApp::ReportRunError(const TErrorReport& error) {
+  if (Writer) {
+    Writer->Error(error);
+    return;
+  }
+  Brix::FlushOutput();
+  Brix::WritePlainLine(std::string(error.Kind) + ": " + std::string(error.Message));
 }
 
 int RunProgram(int argc, char** argv) {
@@ -279,8 +285,8 @@ int RunProgram(int argc, char** argv) {
       app->Run();
       app->Done();
     } catch (const std::exception& error) {
-      Brix::FlushOutput();
-      Brix::WritePlainLine(ErrorTypeName(error) + ": " + error.what());
+      const std::string kind = ErrorTypeName(error);
+      app->ReportRunError({0, {}, kind, error.what(), true});
       SetExitCode(ExitRunError);
     }
   }

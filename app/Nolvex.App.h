@@ -5,10 +5,12 @@
 // "No files found"), 2 for every command-line error, 1 for an error that ends the run.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
-#include "app/Nolvex.LineCounter.h"
+#include "app/Nolvex.ReportWriter.h"
+#include "linecount/Nolvex.LineCounter.h"
 #include "console/Brix.ConsoleApp.h"
 #include "util/Brix.Strings.h"
 
@@ -28,6 +30,9 @@ struct TAppParams {
   bool Silent = false;
   bool ShowSummary = true;
   std::string ElapsedTimeStr;
+  TOutputFormat Format = TOutputFormat::ofText;
+  bool KeepGoing = false;  // a file that cannot be counted is reported and skipped
+  bool Languages = false;  // -l: code, comments and blanks by language
 };
 
 class TApp : public Brix::TBrixConsoleApp {
@@ -49,11 +54,17 @@ public:
   void PerformMainAction();
   void ProcessFileList();
   void DisplaySummary();
+  // An error that ends the run, in the form of the run's output.
+  void ReportRunError(const TErrorReport& error);
 
   TAppParams AppParams;
   Brix::TStringArray FileList;
   TTotalStats Totals;
+  TLanguageTotals LanguageTotals;  // with -l
   std::string RepositoryUrl;
+  std::unique_ptr<TReportWriter> Writer;  // set by ProcessOptions
+  std::int64_t SkippedFiles = 0;          // errors that --keep-going passed over
+  bool RunEnded = false;                  // an error ended the run: no summary
 };
 
 // The process exit code; 0 when the program starts.

@@ -22,7 +22,8 @@ constexpr std::size_t ClaimBatch = 8;
 constexpr std::size_t RoomWakeStep = 64;
 }  // namespace
 
-TFileProcessor::TFileProcessor(const Brix::TStringArray& files, unsigned workers) : files_(files) {
+TFileProcessor::TFileProcessor(const Brix::TStringArray& files, unsigned workers, bool languages)
+    : files_(files), languages_(languages) {
   const unsigned cpus = workers != 0 ? workers : Platform::AvailableCpuCount();
   threadsPerFile_ = std::max(1U, cpus);
   const std::size_t threads = std::min<std::size_t>(std::min(cpus, MaxWorkers), files.size());
@@ -70,7 +71,7 @@ TFileOutcome TFileProcessor::Process(std::size_t index, TCountBuffer& buffer) co
   try {
     // Workers count ahead: once the run stops (a file before this one ended it), a long
     // count here is given up at its next read rather than waited for.
-    CountLines(name, outcome.Stats, threadsPerFile_, &stop_, &buffer);
+    CountLines(name, outcome.Stats, threadsPerFile_, &stop_, &buffer, languages_ ? &outcome.Language : nullptr);
   } catch (const TFileOpenError&) {
     if (Brix::IsExistingFile(name, true))
       outcome.Error = std::current_exception();

@@ -14,7 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/Nolvex.LineCounter.h"
+#include "linecount/Nolvex.LanguageClassifier.h"
+#include "linecount/Nolvex.LineCounter.h"
 #include "util/Brix.Strings.h"
 
 namespace Nolvex {
@@ -24,12 +25,14 @@ struct TFileOutcome {
   bool Skipped = false;        // it no longer exists as a file: skipped silently
   TFileStats Stats;            // the counts, when neither skipped nor failed
   std::exception_ptr Error;    // the error that ends the run (open or read failure)
+  TFileLanguage Language;      // with languages: the file's language and split
 };
 
 class TFileProcessor {
 public:
   // files must outlive the processor; workers 0 means one per available CPU.
-  explicit TFileProcessor(const Brix::TStringArray& files, unsigned workers = 0);
+  // languages: each file is also split into code, comments and blanks by its language.
+  explicit TFileProcessor(const Brix::TStringArray& files, unsigned workers = 0, bool languages = false);
   ~TFileProcessor();
   TFileProcessor(const TFileProcessor&) = delete;
   TFileProcessor& operator=(const TFileProcessor&) = delete;
@@ -50,6 +53,7 @@ private:
 
   const Brix::TStringArray& files_;
   unsigned threadsPerFile_ = 1;
+  bool languages_ = false;
   TCountBuffer inlineBuffer_;  // Take's, when there are no workers
   std::vector<std::thread> workers_;
   std::unique_ptr<TSlot[]> ring_;

@@ -26,7 +26,8 @@ struct TCommentPair {
 };
 
 // One kind of string literal. Escape '\0' means none; an escape hides the next character,
-// a line end included (so "a\<newline>b" is one string on two lines). A string that is not
+// a line end included (so "a\<newline>b" is one string on two lines); an escape equal to
+// Close's first character hides only itself ("" in a verbatim string). A string that is not
 // MultiLine ends at an unescaped line end. A Docstring form standing as a statement (only
 // white space and up to two prefix letters before it on its line, no bracket open, nothing
 // but white space or a comment after it) counts as a comment.

@@ -1,16 +1,18 @@
-#include "app/Nolvex.LineCounter.h"
+#include "linecount/Nolvex.LineCounter.h"
 
 #include <algorithm>
 #include <atomic>
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
 #include <vector>
 
-#include "app/Nolvex.LineKernel.h"
+#include "linecount/Nolvex.LanguageClassifier.h"
+#include "linecount/Nolvex.LineTally.h"
 #include "platform/Platform.h"
 
 namespace Nolvex {
@@ -27,7 +29,8 @@ std::string ErrorText(std::string_view action, std::string_view fileName, std::s
   return text;
 }
 
-// Feeds the bytes [from, to) of the file to tally; to < 0 reads up to the end of the file.
+// Feeds the bytes [from, to) of the file to tally (and to languages, when set); to < 0
+// reads up to the end of the file.
 // Stops early at the end of a file that shrank. A failed read is never a short count.
 // A short read that ends exactly at knownSize (the size seen at opening) ends the file
 // without one more read to see the end: that call is a good part of the cost of a small
@@ -35,7 +38,7 @@ std::string ErrorText(std::string_view action, std::string_view fileName, std::s
 // only an empty read is the end.
 void ReadInto(Platform::TReadFile& file, std::string_view fileName, std::int64_t from, std::int64_t to,
               unsigned char* buffer, std::size_t bufferSize, TLineTally& tally, const std::atomic<bool>* cancel,
-              std::int64_t knownSize = -1) {
+              std::int64_t knownSize = -1, TLanguageTally* languages = nullptr) {
   std::string reason;
   for (std::int64_t offset = from; to < 0 || offset < to;) {
     if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) throw TCountCancelled();
@@ -45,15 +48,24 @@ void ReadInto(Platform::TReadFile& file, std::string_view fileName, std::int64_t
     if (got < 0) throw TFileReadError(fileName, reason);
     if (got == 0) return;
     tally.Feed({buffer, static_cast<std::size_t>(got)});
+    if (languages != nullptr) languages->Feed({buffer, static_cast<std::size_t>(got)});
     offset += got;
     if (to < 0 && static_cast<std::size_t>(got) < want && offset == knownSize) return;
   }
 }
 
 TLineCounts CountOneThread(Platform::TReadFile& file, std::string_view fileName, std::int64_t size,
-                           TCountBuffer& buffer, std::size_t bufferSize, const std::atomic<bool>* cancel) {
+                           TCountBuffer& buffer, std::size_t bufferSize, const std::atomic<bool>* cancel,
+                           TFileLanguage* language) {
   TLineTally tally;
-  ReadInto(file, fileName, 0, -1, buffer.Reserve(bufferSize), bufferSize, tally, cancel, size);
+  std::optional<TLanguageTally> languages;
+  if (language != nullptr) languages.emplace(LanguageByFileName(fileName));
+  ReadInto(file, fileName, 0, -1, buffer.Reserve(bufferSize), bufferSize, tally, cancel, size,
+           languages ? &*languages : nullptr);
+  if (languages) {
+    language->Counts = languages->Finish();
+    language->Language = languages->Language();
+  }
   return LineCountsOf(tally.Finish());
 }
 
@@ -188,7 +200,7 @@ TFileReadError::TFileReadError(std::string_view fileName, std::string_view reaso
 TCountCancelled::TCountCancelled() : std::runtime_error("Counting was cancelled") {}
 
 void CountLines(std::string_view fileName, TFileStats& stats, unsigned threadCount,
-                const std::atomic<bool>* cancel, TCountBuffer* buffer) {
+                const std::atomic<bool>* cancel, TCountBuffer* buffer, TFileLanguage* language) {
   const std::string name(fileName);
   std::string reason;
   const std::unique_ptr<Platform::TReadFile> file = Platform::FileSystem().OpenRead(name, reason);
@@ -197,6 +209,7 @@ void CountLines(std::string_view fileName, TFileStats& stats, unsigned threadCou
   options.Threads = threadCount;
   options.Cancel = cancel;
   options.Buffer = buffer;
+  options.Language = language;
   CountOpenFile(*file, fileName, stats, options);
 }
 
@@ -205,13 +218,14 @@ void CountOpenFile(Platform::TReadFile& file, std::string_view fileName, TFileSt
   stats.Size = file.Size();
   const unsigned threads = std::clamp(options.Threads, 1U, MaxCountThreads);
   TLineCounts counts;
-  if (threads > 1 && stats.Size >= 0 && stats.Size >= options.MinSplitSize) {
+  // A file's classification depends on all that comes before, so it is done on one thread.
+  if (threads > 1 && options.Language == nullptr && stats.Size >= 0 && stats.Size >= options.MinSplitSize) {
     counts = TSplitCount(file, fileName, std::max<std::size_t>(options.SplitBufferSize, 1), options.Cancel)
                  .Run(stats.Size, threads);
   } else {
     TCountBuffer ownBuffer;
     counts = CountOneThread(file, fileName, stats.Size, options.Buffer != nullptr ? *options.Buffer : ownBuffer,
-                            std::max<std::size_t>(options.BufferSize, 1), options.Cancel);
+                            std::max<std::size_t>(options.BufferSize, 1), options.Cancel, options.Language);
   }
   stats.Lines = counts.Lines;
   stats.BlankLines = counts.BlankLines;

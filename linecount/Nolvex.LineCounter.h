@@ -1,4 +1,4 @@
-// app/Nolvex.LineCounter.h: the counts of one file (size, lines, blank and not blank
+// linecount/Nolvex.LineCounter.h: the counts of one file (size, lines, blank and not blank
 // lines) and the totals of a run. A file is read as a stream through one reused buffer,
 // never held whole, and its text counted by the rules of Nolvex.LineKernel.h: the
 // byte-order mark picks UTF-8 or UTF-16, CR, LF and CR LF end a line, a line of length 0
@@ -18,6 +18,8 @@ class TReadFile;
 }
 
 namespace Nolvex {
+
+struct TFileLanguage;
 
 // The counts of one file. Lines = BlankLines + NotBlankLines.
 struct TFileStats {
@@ -101,6 +103,9 @@ struct TCountOptions {
   const std::atomic<bool>* Cancel = nullptr;
   // The one-thread count's buffer when set (a worker's, reused); a new one for the call when not.
   TCountBuffer* Buffer = nullptr;
+  // When set, the file is also split into code, comment and blank lines by its language
+  // (Nolvex.LanguageClassifier.h), on one thread: the split needs all that comes before.
+  TFileLanguage* Language = nullptr;
 };
 
 // Fills stats for the file fileName: opened through Platform::FileSystem(), so never a
@@ -108,9 +113,11 @@ struct TCountOptions {
 // threadCount threads for a big file (the caller decides, e.g. Platform::AvailableCpuCount()).
 // Throws TFileOpenError when the file cannot be opened, TFileReadError when reading fails,
 // TCountCancelled when cancel is set and becomes true.
-// buffer, when set, is the one-thread count's (see TCountOptions::Buffer).
+// buffer, when set, is the one-thread count's (see TCountOptions::Buffer); language, when
+// set, receives the file's language and split (see TCountOptions::Language).
 void CountLines(std::string_view fileName, TFileStats& stats, unsigned threadCount = 1,
-                const std::atomic<bool>* cancel = nullptr, TCountBuffer* buffer = nullptr);
+                const std::atomic<bool>* cancel = nullptr, TCountBuffer* buffer = nullptr,
+                TFileLanguage* language = nullptr);
 
 // CountLines on a file that is already open; fileName only names it in errors.
 void CountOpenFile(Platform::TReadFile& file, std::string_view fileName, TFileStats& stats,
