@@ -1,8 +1,9 @@
-      *> "COBOL" 8 lines 4 code 3 comments 1 blanks
-       IDENTIFICATION DIVISION.
-       PROGRAM-ID. HELLO.
-      * a comment line
+*> "COBOL" 9 lines 5 code 3 comments 1 blanks
+IDENTIFICATION DIVISION.
+PROGRAM-ID. HELLO.
+* a comment line
 
-       PROCEDURE DIVISION.
-           DISPLAY "*> not a comment". *> trailing
-      *> last
+PROCEDURE DIVISION.
+    DISPLAY "*> not a comment". *> trailing
+  *> last
+    STOP RUN.

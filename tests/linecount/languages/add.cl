@@ -1,0 +1,7 @@
+// "OpenCL" 7 lines 3 code 3 comments 1 blanks
+/* a block
+   comment */
+__kernel void add(__global float *a) {
+
+  a[0] = 1.0f; // trailing
+}

@@ -1,0 +1,7 @@
+-- "MoonScript" 7 lines 4 code 2 comments 1 blanks
+s = [[
+-- in a long string
+]]
+
+-- a comment
+print s -- trailing

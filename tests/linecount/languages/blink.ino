@@ -1,0 +1,8 @@
+// "Arduino" 8 lines 4 code 3 comments 1 blanks
+/* a block
+   comment */
+void setup() { pinMode(13, OUTPUT); }
+
+void loop() {
+  Serial.println("// not a comment"); // trailing
+}

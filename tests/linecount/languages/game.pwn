@@ -1,0 +1,7 @@
+// "Pawn" 7 lines 3 code 3 comments 1 blanks
+/* a block
+   comment */
+main() {
+
+  print("// not a comment"); // trailing
+}

@@ -1,0 +1,8 @@
+; "AutoHotkey" 8 lines 3 code 4 comments 1 blanks
+/*
+a block comment
+*/
+s := "a;b `" ; quoted"
+
+MsgBox s ; trailing
+url := "http://x;y"

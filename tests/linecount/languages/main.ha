@@ -1,0 +1,7 @@
+// "Hare" 7 lines 4 code 2 comments 1 blanks
+use fmt;
+
+export fn main() void = {
+	// a comment
+	fmt::println("// not a comment")!; const r = `a // b`;
+};

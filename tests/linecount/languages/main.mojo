@@ -1,0 +1,9 @@
+# "Mojo" 9 lines 4 code 4 comments 1 blanks
+"""Module docstring."""
+fn add(a: Int, b: Int) -> Int:
+    """Function
+    docstring."""
+    return a + b  # trailing
+
+def main():
+    print("# not a comment")

@@ -1,0 +1,8 @@
+* "SAS" 8 lines 4 code 3 comments 1 blanks;
+/* a block
+   comment */
+data demo;
+
+  set in; x = "* not a comment"; /* trailing */
+run;
+proc print; run;
