@@ -1,0 +1,8 @@
+// "V" 8 lines 4 code 3 comments 1 blanks
+/* outer /* nested */ still
+   a comment */
+fn main() {
+
+	println(r"C:\dir\ // not a comment") // trailing
+	println('it\'s')
+}
