@@ -1,4 +1,4 @@
-// "Groovy" 10 lines 6 code 3 comments 1 blanks
+// "Groovy" 11 lines 7 code 3 comments 1 blanks
 def s = '''
 // not a comment
 '''
@@ -8,3 +8,4 @@ def d = $/ // dollar slashy /$
 def f(x) { x } // trailing
 println "/* not a comment */"
 // end
+def c = """// z"""

@@ -1,4 +1,4 @@
--- "Elm" 8 lines 3 code 4 comments 1 blanks
+-- "Elm" 10 lines 5 code 4 comments 1 blanks
 module Main exposing (main)
 {- outer {- nested -} still
    a comment -}
@@ -6,3 +6,5 @@ module Main exposing (main)
 main =
     text "-- not a comment" -- trailing
 -- end
+s2 = """-- x"""
+c = '"'

@@ -1,4 +1,4 @@
-// "Kotlin" 9 lines 5 code 3 comments 1 blanks
+// "Kotlin" 10 lines 6 code 3 comments 1 blanks
 /* outer /* nested */ still a comment */
 fun main() {
     val s = """
@@ -7,3 +7,4 @@ fun main() {
     println("/* not a comment */") // trailing
 }
 // end
+val c = '"'

@@ -1,4 +1,4 @@
-// "QML" 8 lines 4 code 3 comments 1 blanks
+// "QML" 10 lines 6 code 3 comments 1 blanks
 import QtQuick
 /* a block
    comment */
@@ -6,3 +6,5 @@ import QtQuick
 Text {
     text: "// not a comment" // trailing
 }
+Text { text: `// x` }
+Text { text: '// y' }

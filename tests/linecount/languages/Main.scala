@@ -1,4 +1,4 @@
-// "Scala" 9 lines 5 code 3 comments 1 blanks
+// "Scala" 10 lines 6 code 3 comments 1 blanks
 /* outer /* nested */ still a comment */
 object Main {
   val s = """
@@ -7,3 +7,4 @@ object Main {
 
   def main(args: Array[String]): Unit = println("/* not */") // trailing
 // end
+val c = '"'

@@ -1,4 +1,4 @@
-// "Solidity" 9 lines 5 code 3 comments 1 blanks
+// "Solidity" 10 lines 6 code 3 comments 1 blanks
 pragma solidity ^0.8.0;
 /* a block
    comment */
@@ -7,3 +7,4 @@ contract Token {
 
     function f() public {} // trailing
 }
+string constant C = 'a // b';

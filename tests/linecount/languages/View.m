@@ -1,4 +1,4 @@
-// "Objective-C" 8 lines 4 code 3 comments 1 blanks
+// "Objective-C" 9 lines 5 code 3 comments 1 blanks
 #import <Foundation/Foundation.h>
 /* a block
    comment */
@@ -6,3 +6,4 @@
 int main(void) {
     NSLog(@"// not a comment"); return 0; // trailing
 }
+char q = '"';

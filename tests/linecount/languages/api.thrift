@@ -1,4 +1,4 @@
-// "Thrift" 8 lines 4 code 3 comments 1 blanks
+// "Thrift" 9 lines 5 code 3 comments 1 blanks
 # hash comment
 /* a block */
 namespace cpp demo
@@ -6,3 +6,4 @@ namespace cpp demo
 struct S {
   1: string s = "// not a comment", # trailing
 }
+const string C = '# x'

@@ -1,4 +1,4 @@
-// "D" 11 lines 5 code 5 comments 1 blanks
+// "D" 12 lines 6 code 5 comments 1 blanks
 /+ outer /+ nested +/ still a comment
 +/
 import std.stdio;
@@ -9,3 +9,4 @@ void main() {
     writeln(r); // trailing
 }
 /** doc */
+char q = '"';

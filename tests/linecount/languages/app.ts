@@ -1,4 +1,4 @@
-// "TypeScript" 9 lines 4 code 4 comments 1 blanks
+// "TypeScript" 10 lines 5 code 4 comments 1 blanks
 /* a block
    comment */
 const s: string = `template
@@ -7,3 +7,4 @@ const s: string = `template
 function f(): string { return "/*"; } // trailing
 // end
 export { f, s };
+const c = '// x';

@@ -1,4 +1,4 @@
-# "CoffeeScript" 11 lines 5 code 4 comments 2 blanks
+# "CoffeeScript" 14 lines 8 code 4 comments 2 blanks
 ###
 A block comment
 
@@ -9,3 +9,6 @@ t = """
 """
 f = (x) -> x # trailing
 
+u = '''# in a heredoc'''
+v = '# single'
+w = `js // embedded`

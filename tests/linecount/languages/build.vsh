@@ -1,4 +1,4 @@
-// "V" 8 lines 4 code 3 comments 1 blanks
+// "V" 9 lines 5 code 3 comments 1 blanks
 /* outer /* nested */ still
    a comment */
 fn main() {
@@ -6,3 +6,4 @@ fn main() {
 	println(r"C:\dir\ // not a comment") // trailing
 	println('it\'s')
 }
+r := `a`

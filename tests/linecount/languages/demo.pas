@@ -1,4 +1,4 @@
-// "Pascal" 11 lines 6 code 4 comments 1 blanks
+// "Pascal" 12 lines 7 code 4 comments 1 blanks
 program Demo;
 {$mode objfpc}
 { a brace
@@ -9,3 +9,4 @@ begin
   WriteLn('{ not a comment } it''s');
   WriteLn('x'); // trailing
 end.
+(*$R+*)

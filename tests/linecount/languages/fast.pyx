@@ -1,4 +1,4 @@
-# "Cython" 9 lines 4 code 4 comments 1 blanks
+# "Cython" 11 lines 6 code 4 comments 1 blanks
 """Module docstring."""
 cdef int add(int a, int b):
     """Function
@@ -7,3 +7,5 @@ cdef int add(int a, int b):
 
 s = "# not a comment"
 def f(): pass
+t = '''# not a comment'''
+u = '#'

@@ -1,7 +1,8 @@
-// "Pawn" 7 lines 3 code 3 comments 1 blanks
+// "Pawn" 8 lines 4 code 3 comments 1 blanks
 /* a block
    comment */
 main() {
 
   print("// not a comment"); // trailing
 }
+new c = '"';

@@ -1,4 +1,4 @@
--- "Eiffel" 8 lines 5 code 2 comments 1 blanks
+-- "Eiffel" 15 lines 12 code 2 comments 1 blanks
 class HELLO create make feature
   make
     do
@@ -6,3 +6,10 @@ class HELLO create make feature
 
       -- a comment
     end end
+s := "[
+  -- verbatim
+]"
+t := "{
+-- aligned
+}"
+c := '"'

@@ -1,4 +1,4 @@
-% "Erlang" 8 lines 5 code 2 comments 1 blanks
+% "Erlang" 11 lines 8 code 2 comments 1 blanks
 -module(hello).
 -export([hi/0]).
 
@@ -6,3 +6,6 @@
 hi() ->
     io:format("% not a comment~n"), % trailing
     'atom % too'.
+t() -> """
+  % not a comment
+  """.

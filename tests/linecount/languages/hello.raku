@@ -1,4 +1,4 @@
-# "Raku" 11 lines 3 code 7 comments 1 blanks
+# "Raku" 14 lines 4 code 9 comments 1 blanks
 #`( an embedded
     comment )
 say "# not a comment";
@@ -9,3 +9,6 @@ Documentation.
 my $x = 1; #`[ inline ] my $y = 2;
 # end
 say $x + $y;
+#`{ braces }
+#`< angles >
+my $c = '# x';

@@ -1,4 +1,4 @@
--- "Lua" 11 lines 4 code 6 comments 1 blanks
+-- "Lua" 16 lines 6 code 8 comments 2 blanks
 --[[ a block
      comment ]]
 --[==[ a level-two block ]] still
@@ -9,3 +9,8 @@ local t = "-- nor this" -- trailing
 
 print(s, t)
 -- end
+--[=[ level one ]] still
+
+]=]
+local u = [=[ -- ]] ]=]
+local c = '-- x'

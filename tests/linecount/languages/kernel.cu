@@ -1,4 +1,4 @@
-// "CUDA" 9 lines 5 code 3 comments 1 blanks
+// "CUDA" 10 lines 6 code 3 comments 1 blanks
 #include <cstdio>
 
 /* a block
@@ -7,3 +7,4 @@ __global__ void k(int *p) {
     const char *s = "// not a comment";
     p[0] = 1; // trailing
 }
+const char *r = R"(// raw)"; char q = '"';

@@ -1,4 +1,4 @@
-; "AutoHotkey" 8 lines 3 code 4 comments 1 blanks
+; "AutoHotkey" 9 lines 4 code 4 comments 1 blanks
 /*
 a block comment
 */
@@ -6,3 +6,4 @@ s := "a;b `" ; quoted"
 
 MsgBox s ; trailing
 url := "http://x;y"
+t := 'single ; quoted'

@@ -1,6 +1,7 @@
-// "Cairo" 6 lines 3 code 2 comments 1 blanks
+// "Cairo" 7 lines 4 code 2 comments 1 blanks
 fn main() {
     // a comment
 
     let s = "// not a comment";
 }
+const C: felt252 = 'a//b';

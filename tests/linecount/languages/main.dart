@@ -1,4 +1,4 @@
-// "Dart" 10 lines 6 code 3 comments 1 blanks
+// "Dart" 11 lines 7 code 3 comments 1 blanks
 /* outer /* nested */ still a comment */
 void main() {
   var s = '''
@@ -8,3 +8,4 @@ void main() {
 
   /// doc comment
 }
+var d = """// x""";

@@ -1,4 +1,4 @@
-// "Hack" 8 lines 3 code 4 comments 1 blanks
+// "Hack" 9 lines 4 code 4 comments 1 blanks
 # hash comment
 /* a block
    comment */
@@ -6,3 +6,4 @@ function main(): void {
 
   echo "# not a comment"; // trailing
 }
+$c = '# single';

@@ -1,4 +1,4 @@
-// "Jsonnet" 10 lines 4 code 5 comments 1 blanks
+// "Jsonnet" 11 lines 5 code 5 comments 1 blanks
 # hash comment
 /* a block
    comment */
@@ -8,3 +8,4 @@ local s = |||
 
 { a: s, b: "# not a comment" }
 // end
+{ v: @"C:\dir // x", w: @'y', z: 'a // b' }

@@ -1,4 +1,4 @@
-# "Mojo" 9 lines 4 code 4 comments 1 blanks
+# "Mojo" 11 lines 6 code 4 comments 1 blanks
 """Module docstring."""
 fn add(a: Int, b: Int) -> Int:
     """Function
@@ -7,3 +7,5 @@ fn add(a: Int, b: Int) -> Int:
 
 def main():
     print("# not a comment")
+var t = '''# x'''
+var c = '#'

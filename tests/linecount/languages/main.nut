@@ -1,4 +1,4 @@
-// "Squirrel" 8 lines 4 code 3 comments 1 blanks
+// "Squirrel" 9 lines 5 code 3 comments 1 blanks
 # hash comment
 /* a block */
 local s = @"verbatim ""quoted"" // text
@@ -6,3 +6,4 @@ still the string";
 
 print(s); // trailing
 local t = "# not a comment";
+local c = '#';

@@ -1,4 +1,4 @@
-// "Pony" 8 lines 4 code 3 comments 1 blanks
+// "Pony" 9 lines 5 code 3 comments 1 blanks
 /* outer /* nested */ still
    a comment */
 actor Main
@@ -6,3 +6,4 @@ actor Main
 
   new create(env: Env) =>
     env.out.print("// not a comment") // trailing
+    let c = '"'

@@ -1,4 +1,4 @@
-// "Vala" 8 lines 4 code 3 comments 1 blanks
+// "Vala" 9 lines 5 code 3 comments 1 blanks
 /* a block
    comment */
 void main() {
@@ -6,3 +6,4 @@ void main() {
 
     print("// not a comment"); // trailing
 }
+char c = '"';

@@ -1,4 +1,4 @@
-# "Elixir" 10 lines 7 code 2 comments 1 blanks
+# "Elixir" 14 lines 11 code 2 comments 1 blanks
 defmodule Math do
   @moduledoc """
   # not a comment
@@ -8,3 +8,7 @@ defmodule Math do
   def sum(a, b), do: a + b # trailing
   def s, do: "# not a comment"
 end
+s2 = '''
+# charlist heredoc
+'''
+c = 'a # b'

@@ -1,4 +1,4 @@
-# "GDScript" 10 lines 4 code 5 comments 1 blanks
+# "GDScript" 12 lines 6 code 5 comments 1 blanks
 extends Node
 """
 A multi-line comment.
@@ -8,3 +8,5 @@ func _ready():
 	var s = "# not a comment" # trailing
 	print(s)
 	## doc comment
+var t = '''# x'''
+var c = '#'

@@ -1,4 +1,4 @@
-*> "COBOL" 9 lines 5 code 3 comments 1 blanks
+*> "COBOL" 10 lines 6 code 3 comments 1 blanks
 IDENTIFICATION DIVISION.
 PROGRAM-ID. HELLO.
 * a comment line
@@ -7,3 +7,4 @@ PROCEDURE DIVISION.
     DISPLAY "*> not a comment". *> trailing
   *> last
     STOP RUN.
+    DISPLAY 'it''s *> not a comment'.

@@ -1,4 +1,4 @@
-* "SAS" 8 lines 4 code 3 comments 1 blanks;
+* "SAS" 9 lines 5 code 3 comments 1 blanks;
 /* a block
    comment */
 data demo;
@@ -6,3 +6,4 @@ data demo;
   set in; x = "* not a comment"; /* trailing */
 run;
 proc print; run;
+data b; y = 'it''s * x'; run;

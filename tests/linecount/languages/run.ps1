@@ -1,4 +1,4 @@
-# "PowerShell" 11 lines 6 code 4 comments 1 blanks
+# "PowerShell" 14 lines 9 code 4 comments 1 blanks
 <# a block
    comment #>
 $s = "`"# not a comment"
@@ -9,3 +9,6 @@ $h = @"
 Write-Host $s # trailing
 # end
 Write-Host 'it''s'
+$t = @'
+# a literal here-string
+'@

@@ -1,4 +1,4 @@
-# "Vyper" 9 lines 4 code 4 comments 1 blanks
+# "Vyper" 11 lines 5 code 5 comments 1 blanks
 """Module docstring."""
 owner: public(address)
 
@@ -7,3 +7,5 @@ def f() -> uint256:
     """Function docstring."""
     return 1  # trailing
 # end
+t: String[10] = '''#x'''
+'''A statement string counts as a comment.'''

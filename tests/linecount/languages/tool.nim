@@ -1,4 +1,4 @@
-# "Nim" 8 lines 4 code 3 comments 1 blanks
+# "Nim" 9 lines 5 code 3 comments 1 blanks
 #[ outer #[ nested ]# still
    a comment ]#
 proc hi(s: string) =
@@ -6,3 +6,4 @@ proc hi(s: string) =
 
 let t = """#[ raw ]#"""
 hi(t)
+let c = '#'
