@@ -5,16 +5,21 @@
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <typeinfo>
 
 #include "app/Nolvex.Extensions.h"
-#include "app/Nolvex.FileProcessor.h"
+#include "app/Nolvex.OrderedLookAheadCounter.h"
+#include "app/Nolvex.Progress.h"
 #include "app/Nolvex.Settings.h"
 #include "filesearch/Brix.FileSearcher.h"
 #include "platform/Platform.h"
+#include "console/Brix.ColorChoice.h"
 #include "console/Brix.Output.h"
 #include "util/Brix.Timer.h"
+#include "util/Brix.WorkerCaps.h"
 
 namespace Nolvex {
 
@@ -117,6 +122,7 @@ void TApp::RegisterOptions() {
   p.RegisterLongOption("github", TClpValueKind::cvkNone, false, "Opens source code repository on the GitHub.", "",
                        "info");
   RegisterSelectionOptions(p);
+  RegisterOutputOptions();
   RegisterExtensionOption(p, "l", "languages", TClpValueKind::cvkNone,
                           "Split each file's lines into code, comment and blank lines by language.", "",
                           CategoryCounting);
@@ -125,8 +131,42 @@ void TApp::RegisterOptions() {
                 "Info:" + endl + p.OptionsUsageStr("  ", "info", 120, "  ", 30);
 }
 
+// The output options; the parser itself rejects a value they do not allow.
+void TApp::RegisterOutputOptions() {
+  using Brix::TClpValueKind;
+  auto& p = *CmdLineParser;
+  RegisterExtensionOption(p, "", "format", TClpValueKind::cvkRequired,
+                          "Output form: text (default), json (JSON Lines) or csv.", "FORMAT", CategoryOutput);
+  RegisterExtensionOption(p, "k", "keep-going", TClpValueKind::cvkNone,
+                          "Report a file that cannot be read, skip it and go on (exit code 1).", "", CategoryOutput);
+  RegisterExtensionOption(p, "", "color", TClpValueKind::cvkRequired,
+                          "Colours: auto (on a terminal only; default), always or never.", "WHEN", CategoryOutput);
+  RegisterExtensionOption(p, "", "progress", TClpValueKind::cvkNone,
+                          "Show progress on standard error (a terminal) while -s or json/csv output counts.", "",
+                          CategoryOutput);
+  p.SetOptionAllowedValues("format", {std::begin(OutputFormatNames), std::end(OutputFormatNames)});
+  p.SetOptionAllowedValues("color", {std::begin(Brix::ColorChoiceNames), std::end(Brix::ColorChoiceNames)});
+}
+
+void TApp::ProcessOutputOptions() {
+  auto& p = *CmdLineParser;
+  AppParams.KeepGoing = p.IsOptionExists("keep-going");
+  AppParams.Progress = p.IsLongOptionExists("progress");
+  const std::string format = p.GetOptionValue("format", "text");
+  const auto* const found = std::find(std::begin(OutputFormatNames), std::end(OutputFormatNames), format);
+  if (found != std::end(OutputFormatNames))
+    AppParams.Format = static_cast<TOutputFormat>(found - std::begin(OutputFormatNames));
+}
+
+// --color acts before anything is shown, help and command-line errors included.
+void TApp::ApplyColorOption() {
+  const std::string value = CmdLineParser->GetOptionValue("color", "");
+  if (const auto choice = Brix::ColorChoiceOf(value)) Brix::ApplyColorChoice(*choice);
+}
+
 void TApp::ProcessOptions() {
   auto& p = *CmdLineParser;
+  ApplyColorOption();
   if (p.ErrorCount() > 0) {
     ShowParseErrorsAndTerminate(p.ErrorsStr(), ExitUsageError);
     return;
@@ -145,6 +185,7 @@ void TApp::ProcessOptions() {
     return;
   }
   AppParams.Silent = p.IsOptionExists("s");
+  ProcessOutputOptions();
   AppParams.Languages = p.IsOptionExists("l");
   Writer = MakeReportWriter(AppParams.Format, *this, {AppParams.Silent, AppParams.Languages});
   if (p.IsOptionExists("r")) {
@@ -162,7 +203,8 @@ void TApp::ProcessOptions() {
   }
   const int count = p.UnknownParamCount();
   for (int i = 0; i < count; ++i) AppParams.FileMasks.push_back(p.GetUnknownParam(i).Param);
-  if (AppParams.FileMasks.empty()) {
+  ReadSelectionOptions(p, AppParams);
+  if (AppParams.FileMasks.empty() && AppParams.FilesFrom.empty() && AppParams.Files0From.empty()) {
     DisplayError("At least one file mask was expected!");
     SetExitCode(ExitUsageError);
     Terminate();
@@ -197,25 +239,32 @@ void TApp::ShowParseErrorsAndTerminate(std::string_view message, int exitCode) {
 }
 
 void TApp::PerformMainAction() {
-  if (Terminated || AppParams.FileMasks.empty()) return;
+  if (Terminated || (AppParams.FileMasks.empty() && AppParams.FilesFrom.empty() && AppParams.Files0From.empty()))
+    return;
   Brix::StartTimer();
   {
     Brix::TBrixFileSearcher searcher;
     searcher.SetFileInfoMode(Brix::TFileInfoMode::fimNamesOnly);
     searcher.SetAcceptDirSymlinks(!AppParams.IgnoreDirSymlinks);
     searcher.SetAcceptFileSymlinks(!AppParams.IgnoreFileSymlinks);
-    // As many as count (TFileProcessor): with a descriptor table per thread, 12 listing
-    // threads walk the 9 300 directories of a 200 000-file tree in 44 ms, 8 in 51 ms.
-    searcher.SetWalkWorkers(std::min(Platform::AvailableCpuCount(), 12U));
+    searcher.SetWalkWorkers(std::min(Platform::AvailableCpuCount(), Brix::MaxWalkWorkers));
+    // Lists are read first: one that cannot be had ends the run before any search.
+    const Brix::TStringArray listed = ReadListedFiles(AppParams);
+    const Brix::TFileSelection selection(AppParams.Selection);
+    if (!AppParams.Selection.Empty()) searcher.SetWalkFilter(&selection);
     for (const auto& mask : AppParams.FileMasks) searcher.AddInput(mask, AppParams.RecurseDepth);
     searcher.Search();
-    if (searcher.FileCount() == 0) {
+    for (const std::string& warning : selection.Warnings()) {
+      Platform::WriteStderr("nolvex: warning: " + warning + std::string(Platform::LineEnd()));
+    }
+    if (searcher.FileCount() == 0 && listed.empty()) {
       Writer->Begin(0);
       // Only the forms for scripts close an empty run: they always end in a summary.
       Writer->Summary({Totals, 0, 0, AppParams.Languages ? &LanguageTotals : nullptr});
       return;
     }
     searcher.TakeFileList(FileList);
+    FileList.insert(FileList.end(), listed.begin(), listed.end());
   }
   ProcessFileList();
   FileList.clear();
@@ -233,13 +282,26 @@ void TApp::ProcessFileList() {
   const std::size_t count = FileList.size();
   if (count == 0) return;
   Writer->Begin(count);
+  // On a terminal the user sees each block as it is done, not in 64 KiB bursts (whatever
+  // --color says: that changes the colours, not where the output goes).
+  const bool toTerminal = Platform::StdoutIsTerminal();
+  if (toTerminal) Brix::FlushOutput();
+  // Progress only where nothing else is shown per file on the terminal, and only where
+  // someone sees it; erased before any other text reaches the terminal.
+  std::optional<TProgressMeter> progress;
+  if (AppParams.Progress && (AppParams.Silent || AppParams.Format != TOutputFormat::ofText) &&
+      Platform::StderrIsTerminal())
+    progress.emplace(count);
+  const bool outputPerFile = toTerminal && !AppParams.Silent;
 
-  TFileProcessor processor(FileList, 0, AppParams.Languages);
+  TOrderedLookAheadCounter processor(FileList, 0, DefaultLookAheadPerWorker, AppParams.Languages);
   for (std::size_t i = 0; i < count; ++i) {
-    // On a terminal the user sees each block as it is done, not in 64 KiB bursts.
-    if (Brix::IsConsole()) Brix::FlushOutput();
     TFileOutcome outcome = processor.Take(i);  // counted ahead by the workers, taken in list order
-    if (outcome.Skipped) continue;             // vanished, or no longer a file: silently
+    if (outcome.Skipped) {                     // vanished, or no longer a file: silently
+      if (progress) progress->Advance(0);
+      continue;
+    }
+    if (progress && (outcome.Error || outputPerFile)) progress->Clear();
     if (outcome.Error) {
       try {
         std::rethrow_exception(outcome.Error);
@@ -253,12 +315,14 @@ void TApp::ProcessFileList() {
         return;
       }
       ++SkippedFiles;
-      continue;
+    } else {
+      Totals.AddFileStats(outcome.Stats, true);
+      if (AppParams.Languages) LanguageTotals.Add(outcome.Language);
+      Writer->File({i + 1, FileList[i], outcome.Stats, AppParams.Languages ? &outcome.Language : nullptr});
     }
-    Totals.AddFileStats(outcome.Stats, true);
-    if (AppParams.Languages) LanguageTotals.Add(outcome.Language);
-    Writer->File({i + 1, FileList[i], outcome.Stats, AppParams.Languages ? &outcome.Language : nullptr});
+    if (toTerminal) Brix::FlushOutput();
     if (Brix::OutputFailed()) return;  // nobody can read the rest; the entry reports it
+    if (progress) progress->Advance(outcome.Error ? 0 : outcome.Stats.Size);
   }
 }
 

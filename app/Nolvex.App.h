@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "app/Nolvex.ReportWriter.h"
+#include "filesearch/Brix.FileSelection.h"
 #include "linecount/Nolvex.LineCounter.h"
 #include "console/Brix.ConsoleApp.h"
 #include "util/Brix.Strings.h"
@@ -32,7 +33,11 @@ struct TAppParams {
   std::string ElapsedTimeStr;
   TOutputFormat Format = TOutputFormat::ofText;
   bool KeepGoing = false;  // a file that cannot be counted is reported and skipped
+  bool Progress = false;   // a progress line on standard error, where it can be seen
   bool Languages = false;  // -l: code, comments and blanks by language
+  Brix::TFileSelectionRules Selection;  // which found files are kept
+  std::string FilesFrom;                // a list of names, one a line; "" for none
+  std::string Files0From;               // a NUL-separated list of names; "" for none
 };
 
 class TApp : public Brix::TBrixConsoleApp {
@@ -46,7 +51,10 @@ public:
   void Done();
 
   void RegisterOptions();
+  void RegisterOutputOptions();
   void ProcessOptions();
+  void ProcessOutputOptions();
+  void ApplyColorOption();
   void ShowHelpAndTerminate(int exitCode);
   void ShowVersionAndTerminate(int exitCode);
   void ShowParseErrorsAndTerminate(std::string_view message, int exitCode);

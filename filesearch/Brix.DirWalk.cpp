@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -13,6 +13,7 @@
 #include "filesearch/Brix.WildcardMask.h"
 #include "platform/Platform.h"
 #include "util/Brix.Unicode.h"
+#include "util/Brix.WorkerPool.h"
 
 namespace Brix {
 
@@ -129,6 +130,7 @@ void SortByName(std::vector<T>& items, TNameOf nameOf, TNameSorter& sorter) {
 // One directory read once and split the way the walk needs it.
 struct TListing {
   bool HasEntries = false;             // something came back, "." at least: the mask gets tested
+  std::shared_ptr<const TDirScope> Scope;  // with a filter: what holds inside this directory
   std::vector<TDirEntry> Entries;      // as listed
   std::vector<std::uint32_t> FileIds;  // positions of the file entries, in listing order
   TStringArray SubDirs;                // names of the subdirectory entries, in name order
@@ -141,11 +143,27 @@ struct TReadOptions {
   const TDirEntryFunc* OnDirEntry = nullptr;  // asked only while subdirectories are taken
 };
 
+// Where a directory's scope comes from once it is listed: the filter for the start
+// directory, the parent's scope for the others; neither without a filter.
+struct TScopeSource {
+  const TWalkFilter* Filter = nullptr;
+  const TDirScope* Parent = nullptr;
+  std::string_view Name;
+
+  std::shared_ptr<const TDirScope> Make(const std::string& path, const std::vector<TDirEntry>& entries) const {
+    if (Parent != nullptr) return Parent->Enter(Name, path, entries);
+    if (Filter != nullptr) return Filter->Start(path, entries);
+    return nullptr;
+  }
+};
+
 void ReadListing(Platform::TFileSystem& fs, const std::string& dir, const TReadOptions& opt, const TPathRules& rules,
-                 TNameSorter& sorter, TListing& out) {
+                 TNameSorter& sorter, TListing& out, const TScopeSource& source = {}) {
   if (!fs.ListDirectory(dir, out.Entries)) return;
   std::vector<TDirEntry>& entries = out.Entries;
   out.HasEntries = !entries.empty();
+  out.Scope = source.Make(dir, entries);
+  const TDirScope* scope = out.Scope.get();
   const bool asking = opt.WantSubDirs && opt.OnDirEntry != nullptr && *opt.OnDirEntry;
   // An early stop then depends on the name order only.
   if (asking) SortByName(entries, [](const TDirEntry& e) -> std::string_view { return e.Name; }, sorter);
@@ -159,9 +177,9 @@ void ReadListing(Platform::TFileSystem& fs, const std::string& dir, const TReadO
     if (i == 0) ask(1);
     const TEntryRole role =
         Classify(fs, entries[i], dir, takeSubDirs && opt.AcceptDirLinks, opt.AcceptFileLinks, rules);
-    if (role == TEntryRole::erFile)
+    if (role == TEntryRole::erFile && (scope == nullptr || scope->KeepsFile(entries[i])))
       out.FileIds.push_back(static_cast<std::uint32_t>(i));
-    else if (role == TEntryRole::erDirectory && takeSubDirs)
+    else if (role == TEntryRole::erDirectory && takeSubDirs && (scope == nullptr || scope->KeepsDir(entries[i])))
       out.SubDirs.push_back(entries[i].Name);
     if (i > 0) ask(i + 1);
   }
@@ -195,44 +213,30 @@ struct TWalkDir {
   std::string ListPath;  // as the collecting phase lists it (with the marker, if any)
   bool Listed = false;
   TListing Listing;
+  std::shared_ptr<const TDirScope> ParentScope;  // with a filter, for all but the start directory
+  std::string Name;                              // the entry name in the parent
 };
 
 // Lists dirs[i] for every i of which, through pathOf(i), on up to workerCount threads.
 // Each listing lands in its own slot, so the result does not depend on the threads.
+TScopeSource ScopeSourceOf(const TWalkDir& dir, const TWalkFilter* filter) {
+  return {filter, dir.ParentScope.get(), dir.Name};
+}
+
 template <typename TPathOf>
 void ListDirs(Platform::TFileSystem& fs, std::vector<TWalkDir>& dirs, const std::vector<std::size_t>& which,
-              TPathOf pathOf, const TReadOptions& opt, const TPathRules& rules, unsigned workerCount) {
+              TPathOf pathOf, const TReadOptions& opt, const TPathRules& rules, unsigned workerCount,
+              const TWalkFilter* filter) {
   auto listOne = [&](std::size_t i, TNameSorter& sorter) {
-    ReadListing(fs, pathOf(i), opt, rules, sorter, dirs[i].Listing);
+    ReadListing(fs, pathOf(i), opt, rules, sorter, dirs[i].Listing, ScopeSourceOf(dirs[i], filter));
     dirs[i].Listed = true;
   };
   const bool inOrder = opt.OnDirEntry != nullptr && *opt.OnDirEntry;  // callbacks stay on this thread
-  const std::size_t threads = inOrder ? 1 : std::min<std::size_t>(workerCount, which.size());
-  if (threads <= 1) {
+  RunJobs(which.size(), inOrder ? 1 : workerCount, [&](TJobQueue& jobs, bool startedThread) {
+    if (startedThread) Platform::UseOwnDescriptorTable();  // opening and closing directories contend less
     TNameSorter sorter;
-    for (const std::size_t i : which) listOne(i, sorter);
-    return;
-  }
-  std::atomic<std::size_t> next{0};
-  std::exception_ptr failure;
-  std::mutex failureLock;
-  {
-    std::vector<std::jthread> pool;
-    pool.reserve(threads);
-    for (std::size_t t = 0; t < threads; ++t) {
-      pool.emplace_back([&] {
-        Platform::UseOwnDescriptorTable();  // opening and closing directories contend less
-        TNameSorter sorter;
-        try {
-          for (std::size_t k = next++; k < which.size(); k = next++) listOne(which[k], sorter);
-        } catch (...) {  // only an allocation failure; handed to the calling thread
-          const std::lock_guard<std::mutex> guard(failureLock);
-          if (!failure) failure = std::current_exception();
-        }
-      });
-    }
-  }
-  if (failure) std::rethrow_exception(failure);
+    for (std::size_t k = 0; jobs.Next(k);) listOne(which[k], sorter);
+  });
 }
 
 }  // namespace
@@ -288,8 +292,9 @@ namespace {
 // One walk: the collection of directories and the two phases over it.
 class TWalk {
 public:
-  TWalk(std::string_view startDir, bool acceptDirLinks, bool acceptFileLinks, unsigned workerCount)
-      : fs_(Platform::FileSystem()), rules_(NativePathRules()), workerCount_(workerCount) {
+  TWalk(std::string_view startDir, bool acceptDirLinks, bool acceptFileLinks, unsigned workerCount,
+        const TWalkFilter* filter)
+      : fs_(Platform::FileSystem()), rules_(NativePathRules()), workerCount_(workerCount), filter_(filter) {
     collect_.WantSubDirs = true;
     collect_.AcceptDirLinks = acceptDirLinks;
     collect_.AcceptFileLinks = acceptFileLinks;
@@ -309,7 +314,7 @@ public:
     std::vector<std::size_t> level{0};
     std::vector<std::size_t> nextLevel;
     for (std::int32_t pass = 0; pass < depth && !level.empty(); ++pass) {
-      ListDirs(fs_, dirs_, level, listPathOf, collect_, rules_, workerCount_);
+      ListDirs(fs_, dirs_, level, listPathOf, collect_, rules_, workerCount_, filter_);
       nextLevel.clear();
       for (const std::size_t parent : level) {
         const TStringArray subDirs = std::move(dirs_[parent].Listing.SubDirs);
@@ -317,6 +322,8 @@ public:
           TWalkDir dir;
           dir.ListPath = JoinPath(dirs_[parent].ListPath, name, rules_);
           dir.Path = Shown(dir.ListPath);
+          dir.ParentScope = dirs_[parent].Listing.Scope;
+          if (dir.ParentScope) dir.Name = name;
           dirs_.push_back(std::move(dir));
           if (onDirFound && !onDirFound(dirs_.size(), dirs_.back().Path)) return false;
           nextLevel.push_back(dirs_.size() - 1);
@@ -341,17 +348,21 @@ public:
       std::vector<std::size_t> unread;
       for (std::size_t i = 0; i < dirs_.size(); ++i)
         if (!dirs_[i].Listed) unread.push_back(i);
-      ListDirs(fs_, dirs_, unread, filesPathOf, filesOnly_, rules_, workerCount_);
+      ListDirs(fs_, dirs_, unread, filesPathOf, filesOnly_, rules_, workerCount_, filter_);
     }
     std::optional<TWildcardMask> mask;
     for (std::size_t n = 0; n < order.size(); ++n) {
       TWalkDir& dir = dirs_[order[n]];
-      if (!dir.Listed) ReadListing(fs_, filesPathOf(order[n]), filesOnly_, rules_, sorter_, dir.Listing);
+      if (!dir.Listed) {
+        ReadListing(fs_, filesPathOf(order[n]), filesOnly_, rules_, sorter_, dir.Listing,
+                    ScopeSourceOf(dir, filter_));
+      }
       auto report = [&](const std::string& name) {
         return !onFileFound || onFileFound(dirs_.size(), fileList.size(), n + 1, name);
       };
       if (!AppendMatches(dir.Listing, fileMask, mask, dir.Path, rules_, sorter_, fileList, report)) return;
       dir.Listing = TListing();  // done with it: give the memory back early
+      dir.ParentScope.reset();
     }
   }
 
@@ -363,6 +374,7 @@ private:
   Platform::TFileSystem& fs_;
   const TPathRules rules_;
   const unsigned workerCount_;
+  const TWalkFilter* filter_;
   TReadOptions collect_;
   TReadOptions filesOnly_;
   std::vector<TWalkDir> dirs_;
@@ -374,8 +386,8 @@ private:
 void FindFiles(std::string_view fileMask, std::string_view startDir, TStringArray& fileList,
                std::int32_t recurseDepth, bool acceptDirSymlinks, bool acceptFileSymlinks,
                const TDirFoundFunc& onDirFound, const TFileFoundFunc& onFileFound, const TDirEntryFunc& onDirEntry,
-               unsigned workerCount) {
-  TWalk walk(startDir, acceptDirSymlinks, acceptFileSymlinks, workerCount);
+               unsigned workerCount, const TWalkFilter* filter) {
+  TWalk walk(startDir, acceptDirSymlinks, acceptFileSymlinks, workerCount, filter);
   if (walk.Collect(recurseDepth, onDirFound, onDirEntry)) walk.ListFiles(fileMask, fileList, onFileFound);
 }
 

@@ -50,7 +50,7 @@ void TBrixFileSearcher::Search() {
       if (mask.empty()) continue;
       names.clear();
       FindFiles(mask, dir, names, item.RecurseDepth, acceptDirSymlinks_, acceptFileSymlinks_, onDirFound_,
-                onFileFound_, {}, walkWorkers_);
+                onFileFound_, {}, walkWorkers_, walkFilter_);
       item.Results.reserve(item.Results.size() + names.size());  // no regrowth peak on big trees
       for (std::string& name : names) {
         ++found;

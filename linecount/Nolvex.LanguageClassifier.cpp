@@ -138,6 +138,7 @@ const TStopSet& TClassifier::CurrentStops() const {
 }
 
 void TClassifier::Feed(std::span<const unsigned char> text) {
+  if (text.empty()) return;
   std::size_t from = 0;
   if (carrySize_ > 0) {
     // The bytes held back, joined with the start of this piece: enough to look ahead from
@@ -173,21 +174,21 @@ TLanguageCounts TClassifier::Finish() {
 std::size_t TClassifier::Scan(const unsigned char* data, std::size_t p, std::size_t end, bool final) {
   while (p < end) {
     if (lineStart_ && rules_.LineStartChecks) {
-      const std::size_t reached = LineStart(data, p, end, final);
-      if (reached == std::string_view::npos) break;
-      if (reached > p) {
+      const std::size_t before = p;
+      const bool ready = LineStart(data, p, end, final);
+      if (p > before) {
         lineOpen_ = true;
         lastCr_ = false;
       }
-      p = reached;
-      if (p == end) break;
+      if (!ready || p == end) break;
     }
     bool text = false;
     const std::size_t stop = p + skip_(data + p, end - p, CurrentStops(), text);
     if (stop > p) {
       lineOpen_ = true;
       lastCr_ = false;
-      if (text) MarkText(data, p, stop);
+      // A white run after prefix letters matters too: r """ is no docstring.
+      if (text || (prefix_ > 0 && mode_ == TMode::mCode)) MarkText(data, p, stop, text);
       p = stop;
       if (p == end) break;
     }
@@ -217,14 +218,14 @@ std::size_t TClassifier::Scan(const unsigned char* data, std::size_t p, std::siz
   return p;
 }
 
-std::size_t TClassifier::LineStart(const unsigned char* data, std::size_t p, std::size_t end, bool final) {
+bool TClassifier::LineStart(const unsigned char* data, std::size_t& p, std::size_t end, bool final) {
   const TLanguageDef& def = rules_.Def;
   const bool ci = def.CaseInsensitive;
   if (mode_ != TMode::mCode && mode_ != TMode::mColumn1Block) {
     lineStart_ = false;
-    return p;
+    return true;
   }
-  if (!final && end - p < Lookahead) return std::string_view::npos;
+  if (!final && end - p < Lookahead) return false;
   const bool column1 = !lineOpen_;
   if (mode_ == TMode::mColumn1Block) {
     lineStart_ = false;
@@ -234,9 +235,9 @@ std::size_t TClassifier::LineStart(const unsigned char* data, std::size_t p, std
       mode_ = TMode::mLineComment;
       lineText_ = true;
       lineOpen_ = true;
-      return p + close.size();
+      p += close.size();
     }
-    return p;
+    return true;
   }
   if (column1) {
     for (std::size_t i = 0; i < def.Column1BlockComments.size(); ++i) {
@@ -246,7 +247,8 @@ std::size_t TClassifier::LineStart(const unsigned char* data, std::size_t p, std
         active_ = static_cast<std::uint8_t>(i);
         lineText_ = lineOpen_ = true;
         lineStart_ = false;
-        return p + open.size();
+        p += open.size();
+        return true;
       }
     }
     for (auto m : def.Column1Comments) {
@@ -254,35 +256,37 @@ std::size_t TClassifier::LineStart(const unsigned char* data, std::size_t p, std
         mode_ = TMode::mLineComment;
         lineText_ = lineOpen_ = true;
         lineStart_ = false;
-        return p + m.size();
+        p += m.size();
+        return true;
       }
     }
   }
   if (def.LineStartComments.empty()) {
     lineStart_ = false;
-    return p;
+    return true;
   }
   while (p < end && IsClassifierSpace(data[p])) {
     lineOpen_ = true;
     lastCr_ = false;
     ++p;
   }
-  if (p == end) return p;  // still at the line's start; looked at again with the next bytes
-  if (!final && end - p < Lookahead) return std::string_view::npos;
+  if (p == end) return true;  // still at the line's start; looked at again with the next bytes
+  if (!final && end - p < Lookahead) return false;
   lineStart_ = false;
   for (auto m : def.LineStartComments) {
     if (Matches(data, p, end, m, ci)) {
       mode_ = TMode::mLineComment;
       lineText_ = lineOpen_ = true;
       lastCr_ = false;
-      return p + m.size();
+      p += m.size();
+      return true;
     }
   }
-  return p;
+  return true;
 }
 
-void TClassifier::MarkText(const unsigned char* data, std::size_t from, std::size_t to) {
-  lineText_ = true;
+void TClassifier::MarkText(const unsigned char* data, std::size_t from, std::size_t to, bool text) {
+  lineText_ |= text;
   switch (mode_) {
     case TMode::mCode:
       if (!rules_.Docstrings || prefix_ < 0) {
@@ -293,16 +297,13 @@ void TClassifier::MarkText(const unsigned char* data, std::size_t from, std::siz
       for (std::size_t i = from; i < to; ++i) {
         const unsigned char c = data[i];
         if (IsClassifierSpace(c)) {
-          if (prefix_ > 0) {
-            prefix_ = -1;
-            break;
-          }
+          if (prefix_ > 0) prefix_ = -1;  // letters and then white space: a word
           continue;
         }
         lineCode_ = true;
-        if (!IsLetter(c) || prefix_ >= 2) {
+        if (prefix_ < 0 || !IsLetter(c) || prefix_ >= 2) {
           prefix_ = -1;
-          break;
+          break;  // the line holds code: nothing more to learn from this run
         }
         ++prefix_;
       }
@@ -314,6 +315,32 @@ void TClassifier::MarkText(const unsigned char* data, std::size_t from, std::siz
     case TMode::mBlock:
     case TMode::mColumn1Block: return;
   }
+}
+
+// The length of a raw string's opening at p (0 when there is none) and its closing
+// delimiter: R"delim( ... )delim", or r#"..."# (the 'r' has passed as code already).
+std::size_t TClassifier::MatchRawOpen(TRawKind raw, const unsigned char* data, std::size_t p, std::size_t end,
+                                      unsigned char* close, std::size_t& closeSize) const {
+  if (raw == TRawKind::rkCpp) {
+    if (!Matches(data, p, end, "R\"")) return 0;
+    std::size_t q = p + 2;
+    while (q < end && q - p - 2 < MaxRawDelimiter && IsRawDelimiterChar(data[q])) ++q;
+    if (q >= end || data[q] != '(') return 0;
+    const std::size_t delimiter = q - p - 2;
+    close[0] = ')';
+    std::memcpy(close + 1, data + p + 2, delimiter);
+    close[delimiter + 1] = '"';
+    closeSize = delimiter + 2;
+    return q + 1 - p;
+  }
+  if (ByteBefore(data, p) != 'r') return 0;
+  std::size_t hashes = 0;
+  while (p + hashes < end && data[p + hashes] == '#' && hashes <= MaxRawHashes) ++hashes;
+  if (hashes > MaxRawHashes || p + hashes >= end || data[p + hashes] != '"') return 0;
+  close[0] = '"';
+  std::memset(close + 1, '#', hashes);
+  closeSize = hashes + 1;
+  return hashes + 1;
 }
 
 std::size_t TClassifier::StepCode(const unsigned char* data, std::size_t p, std::size_t end) {
@@ -346,35 +373,20 @@ std::size_t TClassifier::StepCode(const unsigned char* data, std::size_t p, std:
   unsigned char close[Lookahead];
   for (std::size_t i = 0; i < def.Strings.size(); ++i) {
     const TStringForm& form = def.Strings[i];
-    if (form.Raw == TRawKind::rkCpp) {
-      if (!Matches(data, p, end, "R\"")) continue;
-      std::size_t q = p + 2;
-      while (q < end && q - p - 2 < MaxRawDelimiter && IsRawDelimiterChar(data[q])) ++q;
-      if (q >= end || data[q] != '(') continue;
-      if (q + 1 - p > length) {
-        const std::size_t delimiter = q - p - 2;
-        close[0] = ')';
-        std::memcpy(close + 1, data + p + 2, delimiter);
-        close[delimiter + 1] = '"';
-        rawClose = delimiter + 2;
-        consider(TFound::fString, q + 1 - p, i);
-      }
-    } else if (form.Raw == TRawKind::rkHash) {
-      if (ByteBefore(data, p) != 'r') continue;
-      std::size_t hashes = 0;
-      while (p + hashes < end && data[p + hashes] == '#' && hashes <= MaxRawHashes) ++hashes;
-      if (hashes > MaxRawHashes || p + hashes >= end || data[p + hashes] != '"') continue;
-      if (hashes + 1 >= length) {
-        close[0] = '"';
-        std::memset(close + 1, '#', hashes);
-        rawClose = hashes + 1;
-        // Ahead of the plain '"' form, which is as long when there are no hashes.
-        found = TFound::fString;
-        length = hashes + 1;
-        index = i;
-      }
-    } else if (Matches(data, p, end, form.Open)) {
-      consider(TFound::fString, form.Open.size(), i);
+    if (form.Raw == TRawKind::rkNone) {
+      if (Matches(data, p, end, form.Open)) consider(TFound::fString, form.Open.size(), i);
+      continue;
+    }
+    unsigned char formClose[Lookahead];
+    std::size_t formCloseSize = 0;
+    const std::size_t size = MatchRawOpen(form.Raw, data, p, end, formClose, formCloseSize);
+    // A raw form wins a tie: r"" is raw although '"' alone opens a plain string too.
+    if (size > 0 && size >= length) {
+      found = TFound::fString;
+      length = size;
+      index = i;
+      std::memcpy(close, formClose, formCloseSize);
+      rawClose = formCloseSize;
     }
   }
   switch (found) {

@@ -61,13 +61,16 @@ private:
 
   std::size_t Scan(const unsigned char* data, std::size_t from, std::size_t end, bool final);
   std::size_t StepCode(const unsigned char* data, std::size_t p, std::size_t end);
+  std::size_t MatchRawOpen(TRawKind raw, const unsigned char* data, std::size_t p, std::size_t end,
+                           unsigned char* close, std::size_t& closeSize) const;
   std::size_t StepBlock(const unsigned char* data, std::size_t p, std::size_t end);
   std::size_t StepString(const unsigned char* data, std::size_t p, std::size_t end);
-  // At a line's start where column-1 or line-start markers apply; returns the position
-  // reached, or npos when more bytes are needed.
-  std::size_t LineStart(const unsigned char* data, std::size_t p, std::size_t end, bool final);
+  // At a line's start where column-1 or line-start markers apply: moves p past what it
+  // takes (white space, a marker); false when more bytes are needed to decide.
+  bool LineStart(const unsigned char* data, std::size_t& p, std::size_t end, bool final);
   const TStopSet& CurrentStops() const;
-  void MarkText(const unsigned char* data, std::size_t from, std::size_t to);
+  // The run [from, to) passed the skip scan; text: it holds more than white space.
+  void MarkText(const unsigned char* data, std::size_t from, std::size_t to, bool text);
   void LineEnd(unsigned char c);
   void EndLine();
   unsigned char ByteBefore(const unsigned char* data, std::size_t p) const { return p > 0 ? data[p - 1] : lastByte_; }

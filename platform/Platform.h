@@ -6,6 +6,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -61,6 +62,7 @@ struct TFileStatus {
 struct TDirEntry {
   std::string Name;
   TFileType Type = TFileType::ftNone;
+  bool Hidden = false;  // the hidden attribute (Windows); POSIX has none, a leading "." instead
 };
 
 // A file opened for reading; owns the OS handle and closes it on destruction.
@@ -102,6 +104,10 @@ public:
   virtual std::string DriveCurrentDirectory(char /*drive*/) { return {}; }
 };
 
+// Reads a whole stream into content: the file at path, whatever it is (a pipe or a FIFO
+// too, read to its end), or standard input for an empty path. False with the OS's reason.
+bool ReadWholeStream(const std::string& path, std::string& content, std::string& reason);
+
 // The process's file system: the OS's own unless a test set another.
 TFileSystem& FileSystem();
 // Installs fs (nullptr restores the OS's) and returns the one that was in place.
@@ -126,6 +132,8 @@ enum class TWriteResult { wrOk, wrBrokenPipe, wrFailed };
 
 // True when standard output is a terminal (colour is used only then).
 bool StdoutIsTerminal();
+// True when standard error is a terminal (a progress line is drawn only then).
+bool StderrIsTerminal();
 // Writes all bytes to standard output (retrying partial writes); reason on failure.
 TWriteResult WriteStdout(const char* data, std::size_t size, std::string& reason);
 // Best effort, unbuffered.
@@ -169,6 +177,35 @@ void OpenUrl(const std::string& url);
 
 // Number of CPUs this process may run on (sched_getaffinity on Linux); at least 1.
 unsigned AvailableCpuCount();
+
+// ---- Threads ----------------------------------------------------------------
+
+// A started thread; destroying it waits for the thread to end.
+class TThread {
+public:
+  virtual ~TThread() = default;
+};
+
+// Starts the program's worker threads. A test installs a double (see SetThreadStarter)
+// to make a start fail, as a process limit or a lack of memory does.
+class TThreadStarter {
+public:
+  virtual ~TThreadStarter() = default;
+  // Runs body on a new thread with a stack of WorkerStackSize; nullptr, never an
+  // exception, when no thread can be started now. body must not throw.
+  virtual std::unique_ptr<TThread> Start(std::function<void()> body) = 0;
+};
+
+// Stack of a worker thread: workers keep their buffers on the heap, and a default stack
+// (8 MiB of address space each on Linux) made a run under a small address-space limit fail.
+inline constexpr std::size_t WorkerStackSize = std::size_t{256} << 10;
+
+// The process's thread starter: the OS's own unless a test set another.
+TThreadStarter& ThreadStarter();
+// Installs starter (nullptr restores the OS's) and returns the one that was in place.
+TThreadStarter* SetThreadStarter(TThreadStarter* starter);
+// The OS's thread starter, whatever is installed.
+TThreadStarter& NativeThreadStarter();
 
 // Gives the calling thread a descriptor table of its own where descriptors are shared by
 // the whole process (Linux), so that threads opening and closing many files do not

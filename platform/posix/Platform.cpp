@@ -341,6 +341,8 @@ std::int64_t LocalUtcOffsetSeconds(std::int64_t unixSeconds) {
 
 bool StdoutIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
 
+bool StderrIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
+
 TWriteResult WriteStdout(const char* data, std::size_t size, std::string& reason) {
   while (size > 0) {
     const ssize_t n = ::write(STDOUT_FILENO, data, size);
@@ -460,6 +462,28 @@ unsigned AvailableCpuCount() {
   }
   const long online = ::sysconf(_SC_NPROCESSORS_ONLN);
   return online > 0 ? static_cast<unsigned>(online) : 1U;
+}
+
+bool ReadWholeStream(const std::string& path, std::string& content, std::string& reason) {
+  // Blocking on purpose: a pipe or FIFO named by the user is read until its writer is done.
+  TFd owner(path.empty() ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!path.empty() && owner.Get() < 0) {
+    reason = ErrnoText(errno);
+    return false;
+  }
+  const int fd = path.empty() ? STDIN_FILENO : owner.Get();
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+      content.append(buffer, static_cast<std::size_t>(n));
+    } else if (n == 0) {
+      return true;
+    } else if (errno != EINTR) {
+      reason = ErrnoText(errno);
+      return false;
+    }
+  }
 }
 
 void UseOwnDescriptorTable() {

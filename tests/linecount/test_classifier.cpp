@@ -195,6 +195,8 @@ std::vector<TCase> HardCases() {
       {"Python", "\"\"\"open at the end\n\nx\n", {3, 0, 2, 1}},
       {"Python", "ab'''x'''\n", {1, 0, 1, 0}},
       {"Python", "abc'''x'''\n", {1, 1, 0, 0}},  // three letters are a name, not a prefix
+      {"Python", "  r '''x'''\n", {1, 1, 0, 0}},  // a prefix stands right before the quote
+      {"Python", "  r'''x'''  y\n", {1, 1, 0, 0}},  // code after a prefixed docstring
       // Ruby's column-1 block comments
       {"Ruby", "=begin\nx\n=end y\nz\n", {4, 1, 3, 0}},
       {"Ruby", " =begin\n", {1, 1, 0, 0}},

@@ -1,8 +1,10 @@
-// app/Nolvex.FileProcessor.h: counts the files of a list ahead of the printer.
-// Workers (one per CPU the process may run on) check and count files in list
-// order into a bounded ring of outcomes; the printer takes them strictly in list
-// order, so the output is the same as counting one file after the other. With one
-// CPU no thread is started and Take counts the file itself.
+// app/Nolvex.OrderedLookAheadCounter.h: counts the files of a list ahead of the printer.
+// Workers (one per CPU the process may run on) check and count files in list order into
+// a bounded ring of outcomes; the printer takes them strictly in list order, so the output
+// is the same as counting one file after the other. With one CPU, or when no worker
+// thread can be started, Take counts the file itself; with fewer workers than wanted the
+// ring runs on those. Once the counter is destroyed (the run ended, e.g. at an error), a
+// count running ahead is given up at its next read.
 #pragma once
 #include <atomic>
 #include <condition_variable>
@@ -11,11 +13,11 @@
 #include <exception>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "linecount/Nolvex.LanguageClassifier.h"
 #include "linecount/Nolvex.LineCounter.h"
+#include "platform/Platform.h"
 #include "util/Brix.Strings.h"
 
 namespace Nolvex {
@@ -28,14 +30,21 @@ struct TFileOutcome {
   TFileLanguage Language;      // with languages: the file's language and split
 };
 
-class TFileProcessor {
+// Outcomes counted ahead of the printer at most, per worker: bounds the memory and the
+// work wasted when a file ends the run.
+inline constexpr std::size_t DefaultLookAheadPerWorker = 256;
+
+class TOrderedLookAheadCounter {
 public:
-  // files must outlive the processor; workers 0 means one per available CPU.
-  // languages: each file is also split into code, comments and blanks by its language.
-  explicit TFileProcessor(const Brix::TStringArray& files, unsigned workers = 0, bool languages = false);
-  ~TFileProcessor();
-  TFileProcessor(const TFileProcessor&) = delete;
-  TFileProcessor& operator=(const TFileProcessor&) = delete;
+  // files must outlive the counter; workers 0 means one per available CPU (at most
+  // Brix::MaxWorkers). lookAheadPerWorker 0 is taken as 1. languages: each file is also
+  // split into code, comments and blanks by its language.
+  explicit TOrderedLookAheadCounter(const Brix::TStringArray& files, unsigned workers = 0,
+                                    std::size_t lookAheadPerWorker = DefaultLookAheadPerWorker,
+                                    bool languages = false);
+  ~TOrderedLookAheadCounter();
+  TOrderedLookAheadCounter(const TOrderedLookAheadCounter&) = delete;
+  TOrderedLookAheadCounter& operator=(const TOrderedLookAheadCounter&) = delete;
 
   // The outcome of files[index]; indexes must be taken in increasing order.
   TFileOutcome Take(std::size_t index);
@@ -47,7 +56,8 @@ private:
   };
 
   TFileOutcome Process(std::size_t index, TCountBuffer& buffer) const;
-  void WorkerLoop();
+  void StartWorkers(std::size_t wanted);
+  void WorkerLoop(TCountBuffer& buffer);
   bool WaitForRoom(std::size_t index);
   void Wake(std::condition_variable& cv);
 
@@ -55,7 +65,8 @@ private:
   unsigned threadsPerFile_ = 1;
   bool languages_ = false;
   TCountBuffer inlineBuffer_;  // Take's, when there are no workers
-  std::vector<std::thread> workers_;
+  std::vector<std::unique_ptr<TCountBuffer>> buffers_;  // one per worker, had before it starts
+  std::vector<std::unique_ptr<Platform::TThread>> workers_;
   std::unique_ptr<TSlot[]> ring_;
   std::size_t ringSize_ = 0;
   std::atomic<std::size_t> nextToClaim_{0};

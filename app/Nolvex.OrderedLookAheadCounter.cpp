@@ -1,58 +1,79 @@
-#include "app/Nolvex.FileProcessor.h"
+#include "app/Nolvex.OrderedLookAheadCounter.h"
 
 #include <algorithm>
+#include <new>
+#include <thread>
 
 #include "filesearch/Brix.FileUtils.h"
 #include "platform/Platform.h"
+#include "util/Brix.WorkerCaps.h"
 
 namespace Nolvex {
 
 namespace {
-// Outcomes counted ahead of the printer at most: bounds the memory and the work
-// wasted when a file ends the run.
-constexpr std::size_t LookAheadPerWorker = 256;
-// Workers at most. Each worker has a descriptor table of its own (UseOwnDescriptorTable),
-// so opening and closing do not contend on the process's; what is left is the kernel's
-// per-file work. 200 000 small files (15 CPUs, AMD EPYC): 8 workers 0.34-0.35 s,
-// 12 workers 0.28-0.29 s, 15 workers 0.29 s; with the shared table 8 workers were best.
-constexpr unsigned MaxWorkers = 12;
 // Consecutive files one worker claims at once.
 constexpr std::size_t ClaimBatch = 8;
 // Files the printer takes between two wake-ups of workers waiting for room.
 constexpr std::size_t RoomWakeStep = 64;
 }  // namespace
 
-TFileProcessor::TFileProcessor(const Brix::TStringArray& files, unsigned workers, bool languages)
+TOrderedLookAheadCounter::TOrderedLookAheadCounter(const Brix::TStringArray& files, unsigned workers,
+                                                   std::size_t lookAheadPerWorker, bool languages)
     : files_(files), languages_(languages) {
   const unsigned cpus = workers != 0 ? workers : Platform::AvailableCpuCount();
   threadsPerFile_ = std::max(1U, cpus);
-  const std::size_t threads = std::min<std::size_t>(std::min(cpus, MaxWorkers), files.size());
+  const std::size_t threads = std::min<std::size_t>(std::min(cpus, Brix::MaxWorkers), files.size());
   if (threads <= 1) return;  // one CPU or one file: Take counts inline
-  ringSize_ = threads * LookAheadPerWorker;
-  ring_ = std::make_unique<TSlot[]>(ringSize_);
-  workers_.reserve(threads);
-  for (std::size_t i = 0; i < threads; ++i) workers_.emplace_back([this] { WorkerLoop(); });
+  ringSize_ = threads * std::max<std::size_t>(lookAheadPerWorker, 1);
+  try {
+    ring_ = std::make_unique<TSlot[]>(ringSize_);
+    buffers_.reserve(threads);
+    workers_.reserve(threads);
+  } catch (const std::bad_alloc&) {
+    ring_.reset();
+    return;  // Take counts inline
+  }
+  StartWorkers(threads);
+  if (workers_.empty()) ring_.reset();
 }
 
-TFileProcessor::~TFileProcessor() {
+// As many workers as there are threads and buffers to be had, up to wanted; the ring
+// works the same with any number of them.
+void TOrderedLookAheadCounter::StartWorkers(std::size_t wanted) {
+  try {
+    for (std::size_t i = 0; i < wanted; ++i) {
+      buffers_.push_back(std::make_unique<TCountBuffer>());
+      TCountBuffer& buffer = *buffers_.back();
+      buffer.Reserve(DefaultCountBufferSize);
+      std::unique_ptr<Platform::TThread> worker =
+          Platform::ThreadStarter().Start([this, &buffer] { WorkerLoop(buffer); });
+      if (!worker) return;
+      workers_.push_back(std::move(worker));  // reserved: cannot fail
+    }
+  } catch (const std::bad_alloc&) {
+    // a buffer that cannot be had: the workers started so far go on alone
+  }
+}
+
+TOrderedLookAheadCounter::~TOrderedLookAheadCounter() {
   {
     const std::lock_guard<std::mutex> guard(lock_);
     stop_.store(true);
   }
   roomChanged_.notify_all();
-  for (auto& worker : workers_) worker.join();
+  workers_.clear();  // joins them
 }
 
 // Called after the state a waiter tests was changed and the waiter was seen announced
 // (sequentially consistent on both sides: either the waiter sees the change or the
 // changer sees the waiter).
-void TFileProcessor::Wake(std::condition_variable& cv) {
+void TOrderedLookAheadCounter::Wake(std::condition_variable& cv) {
   { const std::lock_guard<std::mutex> guard(lock_); }  // the waiter is inside wait() now
   cv.notify_all();
 }
 
 // False when the run is being stopped.
-bool TFileProcessor::WaitForRoom(std::size_t index) {
+bool TOrderedLookAheadCounter::WaitForRoom(std::size_t index) {
   auto hasRoom = [&] { return stop_.load() || index < taken_.load() + ringSize_; };
   if (hasRoom()) return !stop_.load();
   std::unique_lock<std::mutex> guard(lock_);
@@ -62,7 +83,7 @@ bool TFileProcessor::WaitForRoom(std::size_t index) {
   return !stop_.load();
 }
 
-TFileOutcome TFileProcessor::Process(std::size_t index, TCountBuffer& buffer) const {
+TFileOutcome TOrderedLookAheadCounter::Process(std::size_t index, TCountBuffer& buffer) const {
   TFileOutcome outcome;
   const std::string& name = files_[index];
   // A file that no longer exists as a file is skipped silently, one that exists but cannot
@@ -83,10 +104,9 @@ TFileOutcome TFileProcessor::Process(std::size_t index, TCountBuffer& buffer) co
   return outcome;
 }
 
-void TFileProcessor::WorkerLoop() {
+void TOrderedLookAheadCounter::WorkerLoop(TCountBuffer& buffer) {
   // A worker's files are opened, read and closed on this thread and the helpers it starts.
   Platform::UseOwnDescriptorTable();
-  TCountBuffer buffer;  // for all the files this worker counts
   for (;;) {
     if (stop_.load(std::memory_order_relaxed)) return;
     // A few neighbours at a time: fewer contended claims, and files of one directory
@@ -104,7 +124,7 @@ void TFileProcessor::WorkerLoop() {
   }
 }
 
-TFileOutcome TFileProcessor::Take(std::size_t index) {
+TFileOutcome TOrderedLookAheadCounter::Take(std::size_t index) {
   if (workers_.empty()) return Process(index, inlineBuffer_);
   TSlot& slot = ring_[index % ringSize_];
   auto ready = [&] { return slot.ReadyFor.load() == index + 1; };
@@ -112,6 +132,10 @@ TFileOutcome TFileProcessor::Take(std::size_t index) {
   // woken for nearly every file.
   for (int spin = 0; spin < 64 && !ready(); ++spin) std::this_thread::yield();
   if (!ready()) {
+    // The worker of this file may be asleep waiting for room that the files taken since
+    // have made (the wake-ups below come in steps): it must not be left waiting for the
+    // printer while the printer waits for it.
+    if (workersWaiting_.load() > 0) Wake(roomChanged_);
     std::unique_lock<std::mutex> guard(lock_);
     printerWaitsFor_.store(index + 1);
     readyChanged_.wait(guard, ready);
