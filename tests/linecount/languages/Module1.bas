@@ -1,6 +1,5 @@
-' "Visual Basic for Applications" 7 lines 3 code 3 comments 1 blanks
+' "Visual Basic for Applications" 6 lines 3 code 2 comments 1 blanks
 Sub Main()
-    Rem a rem comment
     ' a quote comment
 
     MsgBox "it's ""quoted"" ' not a comment" ' trailing

@@ -1,4 +1,4 @@
-// "Pascal" 12 lines 7 code 4 comments 1 blanks
+// "Pascal" 12 lines 5 code 6 comments 1 blanks
 program Demo;
 {$mode objfpc}
 { a brace

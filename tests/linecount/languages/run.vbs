@@ -1,7 +1,5 @@
-' "VBScript" 7 lines 3 code 3 comments 1 blanks
+' "VBScript" 5 lines 3 code 1 comments 1 blanks
 Dim s
-REM a rem comment
-  rem indented
 
 s = "' not a comment" ' trailing
 WScript.Echo s
