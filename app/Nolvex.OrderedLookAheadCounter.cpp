@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <new>
+#include <string>
 #include <thread>
+#include <utility>
 
 #include "filesearch/Brix.FileUtils.h"
 #include "platform/Platform.h"

@@ -40,6 +40,12 @@ RUNS=1 run tree-real-cloc "cloc --quiet ." "$cpu0 cloc --quiet ."
 cd "$data"
 run big-c "$cpu0 $exe -l -s -r=0 big-headers.c" "$cpu0 $exe -s -r=0 big-headers.c"
 
+# Choosing the files: git's ignore rules against the plain run on the same tree, and a
+# subtree left out (1 of 21 top directories) against the whole.
+cd "$data/tree-git"
+run selection "$cpu0 $exe -s *.txt" "$cpu0 $exe -s --gitignore *.txt" "$exe -s *.txt" "$exe -s --gitignore *.txt" \
+  "$exe -s --exclude-dir=d00 *.txt"
+
 python3 - "$out" "$data" <<'PY'
 import json, sys, os
 out = sys.argv[1]
@@ -55,6 +61,10 @@ print(f"tree: nolvex 1 CPU {n1:.3f}s, rg -j1 {r1:.3f}s, ratio {n1/r1:.2f} (goal 
 print(f"tree: nolvex all CPUs {n:.3f}s, rg {r:.3f}s, ratio {n/r:.2f} (goal <= 0.3)")
 print(f"tree: nolvex to a pipe without -s {full:.3f}s, with -s {piped:.3f}s, ratio {full/piped:.2f} (goal <= 1.3)")
 print(f"tree: nolvex --format=json to a pipe {json_lines:.3f}s, text {full:.3f}s, ratio {json_lines/full:.2f} (goal <= 1.2)")
+p1, g1, p, g, x = means("selection")
+print(f"tree-git: --gitignore 1 CPU {g1:.3f}s, plain {p1:.3f}s, ratio {g1/p1:.2f} (goal <= 1.15)")
+print(f"tree-git: --gitignore all CPUs {g:.3f}s, plain {p:.3f}s, ratio {g/p:.2f} (goal <= 1.15)")
+print(f"tree-git: --exclude-dir=d00 {x:.3f}s, plain {p:.3f}s, ratio {x/p:.2f} (goal < 1)")
 l, s, l1, s1 = means("tree-real")
 c, c1 = means("tree-real-cloc")
 print(f"tree-real: -l -s {l:.3f}s, -s {s:.3f}s, ratio {l/s:.2f} (goal <= 1.5); cloc {c:.3f}s ({c/l:.0f} x -l -s)")

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -12,6 +13,7 @@
 #include "filesearch/Brix.FileUtils.h"
 #include "filesearch/Brix.WildcardMask.h"
 #include "platform/Platform.h"
+#include "util/Brix.Strings.h"
 #include "util/Brix.Unicode.h"
 #include "util/Brix.WorkerPool.h"
 
@@ -94,8 +96,7 @@ private:
       if (end > pos) {
         const std::size_t at = keys_.size();
         keys_.append(name.data() + pos, end - pos);
-        for (std::size_t i = at; i < keys_.size(); ++i)
-          if (keys_[i] >= 'A' && keys_[i] <= 'Z') keys_[i] = static_cast<char>(keys_[i] + ('a' - 'A'));
+        for (std::size_t i = at; i < keys_.size(); ++i) keys_[i] = AsciiLower(keys_[i]);
         pos = end;
         continue;
       }

@@ -3,6 +3,8 @@
 #include "filesearch/Brix.FileInfo.h"
 #include "filesearch/Brix.FileUtils.h"
 
+#include <cstddef>
+
 namespace Brix {
 
 TBrixFileSearcher::TBrixFileSearcher() { Clear(); }

@@ -51,6 +51,7 @@ bool Matches(const unsigned char* data, std::size_t p, std::size_t end, std::str
 }
 
 bool IsLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsWordChar(unsigned char c) { return IsLetter(c) || (c >= '0' && c <= '9') || c == '_'; }
 
 // The characters a C++ raw string delimiter may hold: any but space, "(", ")", "\" and
 // control characters; at most 16.
@@ -230,7 +231,7 @@ bool TClassifier::LineStart(const unsigned char* data, std::size_t& p, std::size
   if (mode_ == TMode::mColumn1Block) {
     lineStart_ = false;
     const std::string_view close = def.Column1BlockComments[active_].Close;
-    if (column1 && Matches(data, p, end, close)) {
+    if (column1 && Matches(data, p, end, close, ci)) {
       // The rest of the closing line belongs to the comment too.
       mode_ = TMode::mLineComment;
       lineText_ = true;
@@ -242,7 +243,7 @@ bool TClassifier::LineStart(const unsigned char* data, std::size_t& p, std::size
   if (column1) {
     for (std::size_t i = 0; i < def.Column1BlockComments.size(); ++i) {
       const std::string_view open = def.Column1BlockComments[i].Open;
-      if (Matches(data, p, end, open)) {
+      if (Matches(data, p, end, open, ci)) {
         mode_ = TMode::mColumn1Block;
         active_ = static_cast<std::uint8_t>(i);
         lineText_ = lineOpen_ = true;
@@ -274,7 +275,10 @@ bool TClassifier::LineStart(const unsigned char* data, std::size_t& p, std::size
   if (!final && end - p < Lookahead) return false;
   lineStart_ = false;
   for (auto m : def.LineStartComments) {
-    if (Matches(data, p, end, m, ci)) {
+    // A marker that ends in a letter or digit is a word: "rem" does not start "remove".
+    const std::size_t after = p + m.size();
+    if (Matches(data, p, end, m, ci) && !(IsWordChar(static_cast<unsigned char>(m.back())) && after < end &&
+                                          IsWordChar(data[after]))) {
       mode_ = TMode::mLineComment;
       lineText_ = lineOpen_ = true;
       lastCr_ = false;

@@ -30,6 +30,7 @@ TSkipScan SkipScanFor(TLineKernel kernel) {
     case TLineKernel::lkAvx2:
     case TLineKernel::lkSse2:
 #endif
+    case TLineKernel::lkNeon:  // no vector form of the skip scan for this body yet
     case TLineKernel::lkPortable: break;
   }
   return PortableSkipScan;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "linecount/Nolvex.LanguageClassifier.h"
+#include "linecount/Nolvex.LineKernel.h"
 #include "linecount/Nolvex.LineTally.h"
 #include "platform/Platform.h"
 #include "util/Brix.WorkerCaps.h"
@@ -54,9 +55,9 @@ void ReadInto(Platform::TReadFile& file, std::string_view fileName, std::int64_t
   }
 }
 
-TLineCounts CountOneThread(Platform::TReadFile& file, std::string_view fileName, std::int64_t size,
-                           TCountBuffer& buffer, std::size_t bufferSize, const std::atomic<bool>* cancel,
-                           TFileLanguage* language) {
+TLineSummary CountOneThread(Platform::TReadFile& file, std::string_view fileName, std::int64_t size,
+                            TCountBuffer& buffer, std::size_t bufferSize, const std::atomic<bool>* cancel,
+                            TFileLanguage* language) {
   TLineTally tally;
   std::optional<TLanguageTally> languages;
   if (language != nullptr) languages.emplace(LanguageByFileName(fileName));
@@ -66,7 +67,7 @@ TLineCounts CountOneThread(Platform::TReadFile& file, std::string_view fileName,
     language->Counts = languages->Finish();
     language->Language = languages->Language();
   }
-  return LineCountsOf(tally.Finish());
+  return tally.Finish();
 }
 
 // Several threads take ranges ("jobs") of the text in turn, each through its own buffer;
@@ -79,7 +80,7 @@ public:
               const std::atomic<bool>* cancel)
       : file_(file), fileName_(fileName), bufferSize_(bufferSize), cancel_(cancel) {}
 
-  TLineCounts Run(std::int64_t size, unsigned threads) {
+  TLineSummary Run(std::int64_t size, unsigned threads) {
     unsigned char head[3];
     std::size_t headSize = 0;
     std::string reason;
@@ -114,7 +115,7 @@ public:
     TLineTally rest(encoding_);
     TCountBuffer restBuffer;
     ReadInto(file_, fileName_, end_, -1, restBuffer.Reserve(bufferSize_), bufferSize_, rest, cancel_);
-    return LineCountsOf(MergeLineSummaries(text, rest.Finish()));
+    return MergeLineSummaries(text, rest.Finish());
   }
 
 private:
@@ -200,19 +201,19 @@ void CountOpenFile(Platform::TReadFile& file, std::string_view fileName, TFileSt
                    const TCountOptions& options) {
   stats.Size = file.Size();
   const unsigned threads = std::clamp(options.Threads, 1U, Brix::MaxCountThreads);
-  TLineCounts counts;
+  TLineSummary text;
   // A file's classification depends on all that comes before, so it is done on one thread.
   if (threads > 1 && options.Language == nullptr && stats.Size >= 0 && stats.Size >= options.MinSplitSize) {
-    counts = TSplitCount(file, fileName, std::max<std::size_t>(options.SplitBufferSize, 1), options.Cancel)
-                 .Run(stats.Size, threads);
+    text = TSplitCount(file, fileName, std::max<std::size_t>(options.SplitBufferSize, 1), options.Cancel)
+               .Run(stats.Size, threads);
   } else {
     TCountBuffer ownBuffer;
-    counts = CountOneThread(file, fileName, stats.Size, options.Buffer != nullptr ? *options.Buffer : ownBuffer,
-                            std::max<std::size_t>(options.BufferSize, 1), options.Cancel, options.Language);
+    text = CountOneThread(file, fileName, stats.Size, options.Buffer != nullptr ? *options.Buffer : ownBuffer,
+                          std::max<std::size_t>(options.BufferSize, 1), options.Cancel, options.Language);
   }
-  stats.Lines = counts.Lines;
-  stats.BlankLines = counts.BlankLines;
-  stats.NotBlankLines = counts.NotBlankLines;
+  stats.Lines = LinesOf(text);
+  stats.BlankLines = BlankLinesOf(text);
+  stats.NotBlankLines = stats.Lines - stats.BlankLines;
 }
 
 }  // namespace Nolvex

@@ -79,11 +79,6 @@ std::int64_t ToNs(const struct timespec& ts) {
   return static_cast<std::int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
-std::string_view BaseName(std::string_view path) {
-  const auto slash = path.find_last_of('/');
-  return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
 // The entry's own kind from readdir; ftNone when the file system does not say.
 TFileType TypeFromDirent(unsigned char type) {
   switch (type) {
@@ -105,7 +100,7 @@ bool MeansNotFound(int error) {
 // A directory that may be listed but not searched (mode r--) still names its entries and
 // their kinds. A link found that way cannot be followed: its target stays unknown.
 TFileType TypeFromParentListing(const std::string& path, bool followLink) {
-  const std::string_view name = BaseName(path);
+  const std::string_view name = NamePart(path);
   if (name.empty() || name == "." || name == "..") return TFileType::ftNone;
   const std::size_t nameStart = path.size() - name.size();
   const std::string parent = nameStart == 0 ? "." : nameStart == 1 ? "/" : path.substr(0, nameStart - 1);
@@ -211,7 +206,7 @@ public:
     }
     if (status.Type == TFileType::ftDirectory) status.Attributes |= AttrDirectory;
     if (status.Type == TFileType::ftLink) status.Attributes |= AttrReparsePoint;
-    const std::string_view name = BaseName(path);
+    const std::string_view name = NamePart(path);
     if (name.size() > 1 && name.front() == '.' && name != "..") status.Attributes |= AttrHidden;
     return status;
   }

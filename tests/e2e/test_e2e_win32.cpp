@@ -7,6 +7,7 @@
 
 #include "platform/win32/WinSupport.h"
 #include "tests/e2e/Win32Runner.h"
+#include "tests/support/HelpTexts.h"
 
 using E2EWin::Crlf;
 using E2EWin::MaskElapsed;
@@ -18,37 +19,7 @@ namespace {
 
 // The expected texts are written with "\n" and compared after Crlf: a lone LF or a doubled
 // CR in the output fails the comparison.
-const std::string Banner =
-    "Nolvex 1.0 [Win 64-bit] (2021.09.20)\n"
-    "The program counts the lines of text in the given text files.\n"
-    "Nolvex contributors, https://github.com/nolvex/nolvex\n";
-
-const std::string Usage =
-    "\n"
-    "Usage: nolvex.exe FILES [-ifsl] [-idsl] [-r=[X]] [-s] [-h] [-V] [--github]\n"
-    "\n"
-    "Mandatory arguments to long options are mandatory for short options too.\n"
-    "Options are case-sensitive. Options in square brackets are optional.\n"
-    "All parameters that do not start with the \"-\" or \"/\" sign are treated as file names/masks.\n"
-    "Options and input files can be placed in any order, but -- (double dash)\n"
-    "indicates the end of parsing options and all subsequent parameters are treated as file names/masks.\n"
-    "\n"
-    "FILES - any combination of file names/masks.\n";
-
-const std::string Options =
-    "\n"
-    "Input/output:\n"
-    "  -ifsl, --ignore-file-symlinks  Ignore symbolic links to files.\n"
-    "  -idsl, --ignore-dir-symlinks  Ignore symbolic links to directories.\n"
-    "  -r,    --recurse-depth=[X]    Recurse subdirectories. X - recursion depth (def. X = 50)\n"
-    "  -s,    --silent               Only display a summary (no details).\n"
-    "\n"
-    "Info:\n"
-    "  -h, --help     Show this help.\n"
-    "  -V, --version  Show application version.\n"
-    "      --github   Opens source code repository on the GitHub.\n";
-
-const std::string TryHelp = "\nTry \"nolvex.exe --help for more info.\n";
+const auto [Banner, Usage, Options, TryHelp] = TestSupport::ExpectedHelpTexts("Win", "nolvex.exe", "\"-\" or \"/\"");
 
 std::string Trace(const TRunResult& r, const TTempTree* tree = nullptr) {
   std::string s = r.Describe + "\nexit=" + std::to_string(r.ExitCode) + (r.TimedOut ? " (timed out)" : "") +
@@ -249,6 +220,43 @@ TEST(TNolvexWin32RunTest, DirectoriesAndFilesComeInNameOrder) {
   for (const char* name : expected) blocks += FileBlock(++index, 10, root + "\\" + name, " 2 bytes", 1, 0, 1);
   EXPECT_EQ(MaskElapsed(r.Out), Crlf(blocks + Summary(r, 10, "20 bytes", "10", "0", "10")));
   EXPECT_EQ(r.ExitCode, 0U);
+}
+
+// The selection options on Windows: "\\" in path masks, the hidden attribute, CR LF lists.
+TEST(TNolvexWin32RunTest, SelectionOptions) {
+  TTempTree tree;
+  for (const char* f : {"a.c", "b.o", "src/c.c", "src/gen/d.c", "build/e.c", "marked.c"}) tree.File(f, "1\n");
+  tree.Dir(".git");
+  tree.File(".gitignore", "build/\r\n*.o\r\n");
+  tree.File("list.txt", "src\\c.c\r\na.c\r\n");
+  ::SetFileAttributesW(E2EWin::ToWide(tree.Root() + "\\marked.c").c_str(), FILE_ATTRIBUTE_HIDDEN);
+  const std::string root = tree.Root();
+  struct TRow {
+    std::vector<std::string> Args;
+    std::vector<std::string> Expected;  // below root, in order; "=name": shown as listed
+  };
+  const TRow rows[] = {
+      {{"*.c", "--exclude=src\\gen\\*", "--exclude-dir", "build"}, {"a.c", "marked.c", "src\\c.c"}},
+      {{"*.c", "--no-hidden", "--exclude-dir=src/gen"}, {"a.c", "build\\e.c", "src\\c.c"}},
+      {{"*", "--gitignore", "--exclude=*.txt"}, {".gitignore", "a.c", "marked.c", "src\\c.c", "src\\gen\\d.c"}},
+      {{"b.o", "--files-from=list.txt"}, {"b.o", "=src\\c.c", "=a.c"}},
+  };
+  for (const TRow& row : rows) {
+    const TRunResult r = RunNolvex(row.Args, root);
+    std::string expected;
+    for (const std::string& name : row.Expected) {
+      expected += (name.starts_with("=") ? name.substr(1) : root + "\\" + name) + "\n";
+    }
+    std::string counted;
+    for (std::size_t pos = 0; (pos = r.Out.find("Processing file ", pos)) != std::string::npos;) {
+      const std::size_t colon = r.Out.find(": ", pos);
+      const std::size_t end = r.Out.find("\r\n", colon);
+      counted += r.Out.substr(colon + 2, end - colon - 2) + "\n";
+      pos = end;
+    }
+    EXPECT_EQ(counted, expected) << Trace(r, &tree);
+    EXPECT_EQ(r.ExitCode, 0U) << Trace(r, &tree);
+  }
 }
 
 }  // namespace

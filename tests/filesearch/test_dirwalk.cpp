@@ -7,12 +7,13 @@
 #include "filesearch/Brix.WildcardMask.h"
 #include "util/Brix.Unicode.h"
 #include "tests/filesearch/FsTestSupport.h"
+#include "tests/support/FileSystemDouble.h"
 
 namespace {
 
 using Brix::TStringArray;
-using FsTest::TFakeFileSystem;
-using FsTest::TFileSystemSwap;
+using TestSupport::TFakeFileSystem;
+using TestSupport::TInstalledFileSystem;
 using FsTest::TTempTree;
 
 TEST(DirWalkTest, LongPathMarker) {
@@ -83,7 +84,7 @@ TEST_F(DirWalkTreeTest, OrderIsByNameNotByListing) {
                                  "a/x", "a b/x", "a/sub/x", "alpha/x", "Beta/x", "gamma/x"};
   EXPECT_EQ(Walk("*", 5), expected);
   TFakeFileSystem fake;
-  TFileSystemSwap swap(fake);
+  TInstalledFileSystem swap(fake);
   fake.ReverseListings = true;
   EXPECT_EQ(Walk("*", 5), expected);
 }
@@ -124,7 +125,7 @@ TEST_F(DirWalkTreeTest, MalformedMaskRaisesWhereADirectoryExists) {
   // The error comes at the first directory that can be listed, not before.
   tree.File("top/sub/x.txt");
   TFakeFileSystem fake;
-  TFileSystemSwap swap(fake);
+  TInstalledFileSystem swap(fake);
   fake.UnlistableDirs.insert(tree.Path("top"));
   EXPECT_NO_THROW(Brix::FindFiles("[", tree.Path("top"), names, 5, false, false));
   EXPECT_THROW(Brix::ListFilesInDir("[", tree.Path("top/sub"), names, false), Brix::TMaskSetError);
@@ -191,7 +192,7 @@ TEST_F(DirWalkTreeTest, TrailingSeparatorAndRootGiveNoDoubledDelimiter) {
   // The root "/", listed through a made-up listing.
   FSTEST_REQUIRE_POSIX();
   TFakeFileSystem fake;
-  TFileSystemSwap swap(fake);
+  TInstalledFileSystem swap(fake);
   using T = Platform::TFileType;
   fake.Listings["/"] = {{".", T::ftDirectory}, {"..", T::ftDirectory}, {"etc", T::ftDirectory}, {"f", T::ftRegular}};
   fake.Listings["/etc"] = {{".", T::ftDirectory}, {"..", T::ftDirectory}, {"g", T::ftRegular}};
@@ -206,7 +207,7 @@ TEST_F(DirWalkTreeTest, UnlistableDirectoriesContributeNothing) {
   tree.File("b/deep/x.txt");
   tree.File("c/x.txt");
   TFakeFileSystem fake;
-  TFileSystemSwap swap(fake);
+  TInstalledFileSystem swap(fake);
   fake.UnlistableDirs.insert(tree.Path("b"));  // no access, or vanished
   EXPECT_EQ(Walk("*", 5), (TStringArray{"a/x.txt", "c/x.txt"}));
   fake.UnlistableDirs = {tree.Root()};
@@ -217,7 +218,7 @@ TEST_F(DirWalkTreeTest, EveryDirectoryIsListedOnce) {
   tree.File("a/b/x");
   tree.File("c/y");
   TFakeFileSystem fake;
-  TFileSystemSwap swap(fake);
+  TInstalledFileSystem swap(fake);
   EXPECT_EQ(Walk("*", 50).size(), 2u);
   TStringArray listed = fake.ListedDirs;
   std::sort(listed.begin(), listed.end());

@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Fail("lines are not code + comments + blanks", language, content.size(), expected, expected, content);
   TLineTally lines;
   lines.Feed(Bytes(content));
-  if (expected.Lines != LineCountsOf(lines.Finish()).Lines)
+  if (expected.Lines != LinesOf(lines.Finish()))
     Fail("lines differ from the line counter's", language, content.size(), expected, expected, content);
 
   TLineKernel kernel = kernelBits == 2 ? TLineKernel::lkAvx2 : kernelBits == 1 ? TLineKernel::lkSse2 : TLineKernel::lkPortable;

@@ -48,7 +48,7 @@ TLanguageCounts Classify(std::optional<TLanguageId> language, std::string_view b
 std::int64_t LineCounterLines(std::string_view bytes) {
   TLineTally tally;
   tally.Feed(Bytes(bytes));
-  return LineCountsOf(tally.Finish()).Lines;
+  return LinesOf(tally.Finish());
 }
 
 std::vector<TLineKernel> Kernels() {
