@@ -1,5 +1,7 @@
-' "Visual Basic for Applications" 6 lines 3 code 2 comments 1 blanks
+' "Visual Basic for Applications" 8 lines 4 code 3 comments 1 blanks
 Sub Main()
+    Rem a rem comment
+    RemoveItem 1
     ' a quote comment
 
     MsgBox "it's ""quoted"" ' not a comment" ' trailing

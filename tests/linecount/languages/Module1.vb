@@ -1,5 +1,7 @@
-' "Visual Basic .NET" 7 lines 4 code 2 comments 1 blanks
+' "Visual Basic .NET" 9 lines 5 code 3 comments 1 blanks
 Module Module1
+    REM a rem comment
+    Dim remaining As Integer = 1
     ' a comment
 
     Sub Main()
