@@ -1,4 +1,4 @@
-// "F#" 10 lines 5 code 4 comments 1 blanks
+// "F#" 11 lines 6 code 4 comments 1 blanks
 (* outer (* nested *) still
    a comment *)
 let s = @"C:\dir\"
@@ -8,3 +8,4 @@ let t = """
 
 // a comment
 printfn "%s" s // trailing
+let q = @"say ""(* hi *)"" twice"

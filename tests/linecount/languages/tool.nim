@@ -1,4 +1,4 @@
-# "Nim" 9 lines 5 code 3 comments 1 blanks
+# "Nim" 12 lines 5 code 5 comments 2 blanks
 #[ outer #[ nested ]# still
    a comment ]#
 proc hi(s: string) =
@@ -7,3 +7,6 @@ proc hi(s: string) =
 let t = """#[ raw ]#"""
 hi(t)
 let c = '#'
+##[ a documentation
+
+   comment ]##
