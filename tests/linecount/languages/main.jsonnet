@@ -1,4 +1,4 @@
-// "Jsonnet" 11 lines 5 code 5 comments 1 blanks
+// "Jsonnet" 12 lines 6 code 5 comments 1 blanks
 # hash comment
 /* a block
    comment */
@@ -9,3 +9,4 @@ local s = |||
 { a: s, b: "# not a comment" }
 // end
 { v: @"C:\dir // x", w: @'y', z: 'a // b' }
+{ q: @'it''s // here' }
