@@ -177,6 +177,11 @@ TLanguageCounts TClassifier::Finish() {
 std::size_t TClassifier::Scan(const unsigned char* data, std::size_t p, std::size_t end, bool final) {
   while (p < end) {
     if (lineStart_ && rules_.LineStartChecks) {
+      if (lastCr_ && data[p] == LF) {  // the LF of a CR LF: the next line has not begun yet
+        lastCr_ = false;
+        ++p;
+        continue;
+      }
       const std::size_t before = p;
       const bool ready = LineStart(data, p, end, final);
       if (p > before) {

@@ -211,6 +211,11 @@ std::vector<TCase> HardCases() {
       {"C", "x\r/* a\r\r*/\r", {4, 1, 2, 1}},
       {"C", "x\r\n\r\n// a\r\n", {3, 1, 1, 1}},
       {"C", "x\n\r", {2, 1, 0, 1}},
+      // markers that must open a line, after a CR LF, a CR alone and an LF alone
+      {"Batch", "x\r\nrem a\r\n", {2, 1, 1, 0}},
+      {"Batch", "x\rrem a\r", {2, 1, 1, 0}},
+      {"Dockerfile", "FROM x\r\n# c\r\nRUN y\r\n", {3, 2, 1, 0}},
+      {"Ruby", "=begin\r\nx\r\n=end y\r\nz\r\n", {4, 1, 3, 0}},
       {"C", " \t\v\f\n/*\n \t\n*/", {4, 0, 2, 2}},
       {"Other", "a\n \n\n// b", {4, 2, 0, 2}},
       // byte-order marks and UTF-16
