@@ -50,7 +50,8 @@ inline HANDLE DisconnectedPipeClient(Platform::Win32::THandle& server, Platform:
       ::CreateNamedPipeW(name.c_str(), PIPE_ACCESS_INBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1, 0, 1 << 16, 0, nullptr));
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
   if (server.Valid())
-    client = Platform::Win32::THandle(::CreateFileW(name.c_str(), GENERIC_WRITE, 0, &inherit, OPEN_EXISTING, 0, nullptr));
+    client = Platform::Win32::THandle(
+        ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, &inherit, OPEN_EXISTING, 0, nullptr));
   if (!server.Valid() || !client.Valid() || !::DisconnectNamedPipe(server.Get())) {
     ADD_FAILURE() << "named pipe: error " << ::GetLastError();
     return nullptr;
