@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "linecount/Nolvex.LanguageClassifier.h"
+#include "linecount/Nolvex.LanguageTally.h"
 
 namespace {
 

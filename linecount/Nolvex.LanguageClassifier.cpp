@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <string_view>
+#include <vector>
+
+#include "util/Brix.Strings.h"
 
 namespace Nolvex {
 
@@ -27,13 +31,11 @@ namespace {
 constexpr unsigned char CR = 13;
 constexpr unsigned char LF = 10;
 
-unsigned char LowerAscii(unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c; }
-
 void AddFirst(TStopSet& set, std::string_view marker, bool caseInsensitive) {
   const auto c = static_cast<unsigned char>(marker.front());
   set.Add(c);
   if (caseInsensitive) {
-    set.Add(LowerAscii(c));
+    set.Add(Brix::AsciiLower(c));
     if (c >= 'a' && c <= 'z') set.Add(static_cast<unsigned char>(c - 32));
   }
 }
@@ -45,12 +47,13 @@ bool Matches(const unsigned char* data, std::size_t p, std::size_t end, std::str
   for (std::size_t i = 0; i < marker.size(); ++i) {
     const unsigned char want = static_cast<unsigned char>(marker[i]);
     const unsigned char got = data[p + i];
-    if (got != want && !(caseInsensitive && LowerAscii(got) == LowerAscii(want))) return false;
+    if (got != want && !(caseInsensitive && Brix::AsciiLower(got) == Brix::AsciiLower(want))) return false;
   }
   return true;
 }
 
 bool IsLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsWordChar(unsigned char c) { return IsLetter(c) || (c >= '0' && c <= '9') || c == '_'; }
 
 // The characters a C++ raw string delimiter may hold: any but space, "(", ")", "\" and
 // control characters; at most 16.
@@ -174,6 +177,11 @@ TLanguageCounts TClassifier::Finish() {
 std::size_t TClassifier::Scan(const unsigned char* data, std::size_t p, std::size_t end, bool final) {
   while (p < end) {
     if (lineStart_ && rules_.LineStartChecks) {
+      if (lastCr_ && data[p] == LF) {  // the LF of a CR LF: the next line has not begun yet
+        lastCr_ = false;
+        ++p;
+        continue;
+      }
       const std::size_t before = p;
       const bool ready = LineStart(data, p, end, final);
       if (p > before) {
@@ -274,7 +282,10 @@ bool TClassifier::LineStart(const unsigned char* data, std::size_t& p, std::size
   if (!final && end - p < Lookahead) return false;
   lineStart_ = false;
   for (auto m : def.LineStartComments) {
-    if (Matches(data, p, end, m, ci)) {
+    // A marker that ends in a letter or digit is a word: "rem" does not start "remove".
+    const std::size_t after = p + m.size();
+    if (Matches(data, p, end, m, ci) && !(IsWordChar(static_cast<unsigned char>(m.back())) && after < end &&
+                                          IsWordChar(data[after]))) {
       mode_ = TMode::mLineComment;
       lineText_ = lineOpen_ = true;
       lastCr_ = false;
@@ -520,94 +531,6 @@ void TClassifier::EndLine() {
   lineText_ = lineCode_ = lineOpen_ = false;
   prefix_ = 0;
   lineStart_ = true;
-}
-
-// ---- TLanguageTally ---------------------------------------------------------
-
-TLanguageTally::TLanguageTally(std::optional<TLanguageId> language, TLineKernel kernel)
-    : language_(language), kernel_(kernel) {
-  if (language_) classifier_.emplace(*language_, kernel_);
-}
-
-void TLanguageTally::Feed(std::span<const unsigned char> bytes) {
-  if (!inText_) {
-    const std::size_t take = std::min(sizeof mark_ - markSize_, bytes.size());
-    std::copy_n(bytes.begin(), take, mark_ + markSize_);
-    markSize_ += take;
-    bytes = bytes.subspan(take);
-    if (markSize_ < sizeof mark_) return;
-    const TTextFormat format = DetectTextFormat({mark_, markSize_});
-    encoding_ = format.Encoding;
-    inText_ = true;
-    FeedText(std::span<const unsigned char>(mark_, markSize_).subspan(format.MarkSize));
-  }
-  FeedText(bytes);
-}
-
-void TLanguageTally::FeedText(std::span<const unsigned char> bytes) {
-  if (bytes.empty()) return;
-  std::span<const unsigned char> text = bytes;
-  if (encoding_ != TTextEncoding::teUtf8) {
-    // One byte per UTF-16 code unit: ASCII as itself, anything else as a byte that is
-    // neither white space nor part of a marker, so lines and markers stay where they are.
-    narrow_.clear();
-    const bool little = encoding_ == TTextEncoding::teUtf16LE;
-    auto push = [&](unsigned char a, unsigned char b) {
-      const unsigned unit = little ? (a | unsigned{b} << 8) : (unsigned{a} << 8 | b);
-      narrow_.push_back(unit < 0x80 ? static_cast<unsigned char>(unit) : 0x80);
-    };
-    std::size_t i = 0;
-    if (hasCarry_) {
-      push(carry_, bytes[0]);
-      hasCarry_ = false;
-      i = 1;
-    }
-    for (; i + 1 < bytes.size(); i += 2) push(bytes[i], bytes[i + 1]);
-    if (i < bytes.size()) {
-      carry_ = bytes[i];
-      hasCarry_ = true;
-    }
-    text = narrow_;
-  }
-  if (classifier_) {
-    classifier_->Feed(text);
-    return;
-  }
-  head_.insert(head_.end(), text.begin(), text.end());
-  const auto lineEnd = std::find_if(head_.begin(), head_.end(), [](unsigned char c) { return c == CR || c == LF; });
-  if (lineEnd != head_.end() || head_.size() >= FirstLineLimit) Start(head_);
-}
-
-void TLanguageTally::Start(std::span<const unsigned char> head) {
-  const auto lineEnd = std::find_if(head.begin(), head.end(), [](unsigned char c) { return c == CR || c == LF; });
-  const auto lineSize = static_cast<std::size_t>(std::min<std::ptrdiff_t>(lineEnd - head.begin(), FirstLineLimit));
-  language_ = LanguageByFirstLine(std::string_view(reinterpret_cast<const char*>(head.data()), lineSize))
-                  .value_or(OtherLanguage);
-  classifier_.emplace(*language_, kernel_);
-  classifier_->Feed(head);
-  head_.clear();
-  head_.shrink_to_fit();
-}
-
-TLanguageCounts TLanguageTally::Finish() {
-  if (!inText_) {
-    const TTextFormat format = DetectTextFormat({mark_, markSize_});
-    encoding_ = format.Encoding;
-    inText_ = true;
-    FeedText(std::span<const unsigned char>(mark_, markSize_).subspan(format.MarkSize));
-  }
-  if (hasCarry_) {
-    // The lone last byte of a UTF-16 text is one more character, as the line counter has it.
-    const unsigned char replacement = 0x80;
-    hasCarry_ = false;
-    if (classifier_) {
-      classifier_->Feed({&replacement, 1});
-    } else {
-      head_.push_back(replacement);
-    }
-  }
-  if (!classifier_) Start(head_);
-  return classifier_->Finish();
 }
 
 }  // namespace Nolvex

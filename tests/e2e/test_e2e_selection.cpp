@@ -100,10 +100,10 @@ TEST(TNolvexSelectionTest, FileListsFromFilesAndStandardInput) {
   tree.File("nul.lst", std::string("a.c\0\0b c.c\0", 12));
   tree.File("bad.lst", "a.c\n\nnope.c\n");
   tree.File("dir.lst", std::string("a.c\0.\0", 6));
-  const std::string exe = E2E::NolvexPath();
-  EXPECT_EQ(Counted(Pipeline(tree.Root(), "printf 'b c.c\\r\\na.c' | '" + exe + "' --files-from=-"), tree.Root()),
+  const std::string nolvex = E2E::NolvexShellCommand();
+  EXPECT_EQ(Counted(Pipeline(tree.Root(), "printf 'b c.c\\r\\na.c' | " + nolvex + " --files-from=-"), tree.Root()),
             (TNames{"b c.c", "a.c"}));
-  EXPECT_EQ(Counted(Pipeline(tree.Root(), "'" + exe + "' --files0-from=- < nul.lst"), tree.Root()),
+  EXPECT_EQ(Counted(Pipeline(tree.Root(), nolvex + " --files0-from=- < nul.lst"), tree.Root()),
             (TNames{"a.c", "b c.c"}));
   EXPECT_EQ(Counted(RunNolvex({"--files0-from=nul.lst"}, tree.Root()).Out, tree.Root()), (TNames{"a.c", "b c.c"}));
   struct TRow {

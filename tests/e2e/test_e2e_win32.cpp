@@ -7,6 +7,7 @@
 
 #include "platform/win32/WinSupport.h"
 #include "tests/e2e/Win32Runner.h"
+#include "tests/platform/win32_test_support.h"
 #include "tests/support/HelpTexts.h"
 
 using E2EWin::Crlf;
@@ -196,6 +197,27 @@ TEST(TNolvexWin32RunTest, FailingStandardOutputIsAnErrorOnStandardError) {
   SCOPED_TRACE(Trace(r, &tree));
   EXPECT_EQ(r.Err, "nolvex: write error: " + Platform::Win32::ErrorText(ERROR_ACCESS_DENIED) + "\r\n");
   EXPECT_EQ(r.ExitCode, 1U);
+}
+
+// A reader that has gone, whichever way the pipe says so, ends the run quietly with 1, as a
+// broken pipe does on Linux.
+TEST(TNolvexWin32RunTest, BrokenPipesEndQuietly) {
+  TTempTree tree;
+  tree.File("a.txt", "1\n");
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  HANDLE read = nullptr, write = nullptr;
+  ASSERT_TRUE(::CreatePipe(&read, &write, &inherit, 0));
+  const Platform::Win32::THandle closedWrite(write);
+  ::CloseHandle(read);  // nobody will ever read
+  Platform::Win32::THandle server, client;
+  const HANDLE disconnected = Win32Test::DisconnectedPipeClient(server, client);
+  ASSERT_NE(disconnected, nullptr);
+  for (const HANDLE out : {closedWrite.Get(), disconnected}) {
+    const TRunResult r = RunNolvex({"a.txt", "-r=0"}, tree.Root(), out);
+    SCOPED_TRACE(Trace(r, &tree));
+    EXPECT_EQ(r.Err, "");
+    EXPECT_EQ(r.ExitCode, 1U);
+  }
 }
 
 // Directories and the files of one directory come in the OS's name order, case ignored
