@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <new>
 #include <typeinfo>
 
 #include "app/Nolvex.FileProcessor.h"
@@ -81,7 +82,7 @@ void TApp::Init() {
               std::string(Brix::ENDL) + std::string(Brix::ENDL) + "FILES - any combination of file names/masks.";
   AppParams = TAppParams{};
   Totals.Clear();
-  FileList.clear();
+  FileList.Clear();
 }
 
 void TApp::Run() {
@@ -92,7 +93,7 @@ void TApp::Run() {
 }
 
 void TApp::Done() {
-  FileList.clear();
+  FileList.Clear();
   AppParams.FileMasks.clear();
 }
 
@@ -200,15 +201,15 @@ void TApp::PerformMainAction() {
     // threads walk the 9 300 directories of a 200 000-file tree in 44 ms, 8 in 51 ms.
     searcher.SetWalkWorkers(std::min(Platform::AvailableCpuCount(), 12U));
     for (const auto& mask : AppParams.FileMasks) searcher.AddInput(mask, AppParams.RecurseDepth);
-    searcher.Search();
-    if (searcher.FileCount() == 0) {
+    searcher.Search(FileList);
+    if (FileList.Empty()) {
       DisplayHint("No files found");
       return;
     }
-    searcher.TakeFileList(FileList);
+    FileList.FinishAdding();
   }
   ProcessFileList();
-  FileList.clear();
+  FileList.Clear();
   // The time covers all per-file output: what is still buffered is written (and a slow
   // reader waited for) before the clock stops.
   Brix::FlushOutput();
@@ -218,12 +219,13 @@ void TApp::PerformMainAction() {
 }
 
 void TApp::ProcessFileList() {
-  const std::size_t count = FileList.size();
+  const std::size_t count = FileList.Size();
   if (count == 0) return;
   const std::string countText = Brix::IntToGroupedStr(static_cast<std::int64_t>(count), ' ');
   if (!AppParams.Silent) Brix::WritePlainLine("Files: " + countText);
 
   TFileProcessor processor(FileList);
+  std::string name;  // reused: a full name is built only to be printed
   for (std::size_t i = 0; i < count; ++i) {
     // On a terminal the user sees each block as it is done, not in 64 KiB bursts.
     if (Brix::IsConsole()) Brix::FlushOutput();
@@ -235,7 +237,8 @@ void TApp::ProcessFileList() {
       Brix::WritePlainText("Processing file " + Brix::IntToGroupedStr(static_cast<std::int64_t>(i + 1), ' ') +
                            " / " + countText + ": ");
       Brix::SetTextColor(ColorYellow);
-      Brix::WritePlainText(FileList[i]);
+      FileList.GetFullName(i, name);
+      Brix::WritePlainText(name);
       Brix::ResetColors();
       Brix::ResetColors();
       Brix::WritePlainLine("");
@@ -278,6 +281,13 @@ int RunProgram(int argc, char** argv) {
       app->Init();
       app->Run();
       app->Done();
+    } catch (const std::bad_alloc&) {
+      // A tree too big even for the compact list: its memory goes first, so that the line
+      // can be written; nothing of it is reported as counted.
+      app.reset();
+      Brix::FlushOutput();
+      Brix::WritePlainLine("bad_alloc: Not enough memory to go on");
+      SetExitCode(ExitRunError);
     } catch (const std::exception& error) {
       Brix::FlushOutput();
       Brix::WritePlainLine(ErrorTypeName(error) + ": " + error.what());

@@ -10,6 +10,7 @@
 
 #include "app/Nolvex.LineCounter.h"
 #include "console/Brix.ConsoleApp.h"
+#include "filesearch/Brix.FoundFileList.h"
 #include "util/Brix.Strings.h"
 
 namespace Nolvex {
@@ -51,7 +52,7 @@ public:
   void DisplaySummary();
 
   TAppParams AppParams;
-  Brix::TStringArray FileList;
+  Brix::TFoundFileList FileList;
   TTotalStats Totals;
   std::string RepositoryUrl;
 };

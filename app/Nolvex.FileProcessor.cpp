@@ -22,10 +22,10 @@ constexpr std::size_t ClaimBatch = 8;
 constexpr std::size_t RoomWakeStep = 64;
 }  // namespace
 
-TFileProcessor::TFileProcessor(const Brix::TStringArray& files, unsigned workers) : files_(files) {
+TFileProcessor::TFileProcessor(const Brix::TFoundFileList& files, unsigned workers) : files_(files) {
   const unsigned cpus = workers != 0 ? workers : Platform::AvailableCpuCount();
   threadsPerFile_ = std::max(1U, cpus);
-  const std::size_t threads = std::min<std::size_t>(std::min(cpus, MaxWorkers), files.size());
+  const std::size_t threads = std::min<std::size_t>(std::min(cpus, MaxWorkers), files.Size());
   if (threads <= 1) return;  // one CPU or one file: Take counts inline
   ringSize_ = threads * LookAheadPerWorker;
   ring_ = std::make_unique<TSlot[]>(ringSize_);
@@ -61,9 +61,9 @@ bool TFileProcessor::WaitForRoom(std::size_t index) {
   return !stop_.load();
 }
 
-TFileOutcome TFileProcessor::Process(std::size_t index, TCountBuffer& buffer) const {
+TFileOutcome TFileProcessor::Process(std::size_t index, TCountBuffer& buffer, std::string& name) const {
   TFileOutcome outcome;
-  const std::string& name = files_[index];
+  files_.GetFullName(index, name);
   // A file that no longer exists as a file is skipped silently, one that exists but cannot
   // be opened ends the run. The file is opened first and looked up only when that fails:
   // the same decision at one path lookup less per file.
@@ -86,17 +86,18 @@ void TFileProcessor::WorkerLoop() {
   // A worker's files are opened, read and closed on this thread and the helpers it starts.
   Platform::UseOwnDescriptorTable();
   TCountBuffer buffer;  // for all the files this worker counts
+  std::string name;
   for (;;) {
     if (stop_.load(std::memory_order_relaxed)) return;
     // A few neighbours at a time: fewer contended claims, and files of one directory
     // stay on one thread, where the kernel finds their directory warm.
     const std::size_t first = nextToClaim_.fetch_add(ClaimBatch);
-    if (first >= files_.size()) return;
-    const std::size_t last = std::min(first + ClaimBatch, files_.size());
+    if (first >= files_.Size()) return;
+    const std::size_t last = std::min(first + ClaimBatch, files_.Size());
     for (std::size_t index = first; index < last; ++index) {
       if (!WaitForRoom(index)) return;
       TSlot& slot = ring_[index % ringSize_];
-      slot.Outcome = Process(index, buffer);
+      slot.Outcome = Process(index, buffer, name);
       slot.ReadyFor.store(index + 1);
       if (printerWaitsFor_.load() == index + 1) Wake(readyChanged_);
     }
@@ -104,7 +105,7 @@ void TFileProcessor::WorkerLoop() {
 }
 
 TFileOutcome TFileProcessor::Take(std::size_t index) {
-  if (workers_.empty()) return Process(index, inlineBuffer_);
+  if (workers_.empty()) return Process(index, inlineBuffer_, inlineName_);
   TSlot& slot = ring_[index % ringSize_];
   auto ready = [&] { return slot.ReadyFor.load() == index + 1; };
   // A small file takes a few microseconds: a short spin is cheaper than sleeping and being

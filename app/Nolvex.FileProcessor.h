@@ -14,8 +14,10 @@
 #include <thread>
 #include <vector>
 
+#include <string>
+
 #include "app/Nolvex.LineCounter.h"
-#include "util/Brix.Strings.h"
+#include "filesearch/Brix.FoundFileList.h"
 
 namespace Nolvex {
 
@@ -29,12 +31,12 @@ struct TFileOutcome {
 class TFileProcessor {
 public:
   // files must outlive the processor; workers 0 means one per available CPU.
-  explicit TFileProcessor(const Brix::TStringArray& files, unsigned workers = 0);
+  explicit TFileProcessor(const Brix::TFoundFileList& files, unsigned workers = 0);
   ~TFileProcessor();
   TFileProcessor(const TFileProcessor&) = delete;
   TFileProcessor& operator=(const TFileProcessor&) = delete;
 
-  // The outcome of files[index]; indexes must be taken in increasing order.
+  // The outcome of the file at index; indexes must be taken in increasing order.
   TFileOutcome Take(std::size_t index);
 
 private:
@@ -43,14 +45,16 @@ private:
     TFileOutcome Outcome;
   };
 
-  TFileOutcome Process(std::size_t index, TCountBuffer& buffer) const;
+  // name is the caller's scratch for the file's full name.
+  TFileOutcome Process(std::size_t index, TCountBuffer& buffer, std::string& name) const;
   void WorkerLoop();
   bool WaitForRoom(std::size_t index);
   void Wake(std::condition_variable& cv);
 
-  const Brix::TStringArray& files_;
+  const Brix::TFoundFileList& files_;
   unsigned threadsPerFile_ = 1;
   TCountBuffer inlineBuffer_;  // Take's, when there are no workers
+  std::string inlineName_;
   std::vector<std::thread> workers_;
   std::unique_ptr<TSlot[]> ring_;
   std::size_t ringSize_ = 0;

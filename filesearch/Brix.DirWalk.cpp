@@ -126,12 +126,19 @@ void SortByName(std::vector<T>& items, TNameOf nameOf, TNameSorter& sorter) {
   items.swap(sorted);
 }
 
-// One directory read once and split the way the walk needs it.
+// One directory read once and split the way the walk needs it. The file names are kept
+// packed, not as one string each: a walk holds the listings of a whole level at once.
 struct TListing {
-  bool HasEntries = false;             // something came back, "." at least: the mask gets tested
-  std::vector<TDirEntry> Entries;      // as listed
-  std::vector<std::uint32_t> FileIds;  // positions of the file entries, in listing order
-  TStringArray SubDirs;                // names of the subdirectory entries, in name order
+  bool HasEntries = false;              // something came back, "." at least: the mask gets tested
+  std::string FileNames;                // the file entries' names, one after the other
+  std::vector<std::uint32_t> FileEnds;  // where each name ends in FileNames, in listing order
+  TStringArray SubDirs;                 // names of the subdirectory entries, in name order
+
+  std::size_t FileCount() const { return FileEnds.size(); }
+  std::string_view FileName(std::size_t i) const {
+    const std::size_t begin = i == 0 ? 0 : FileEnds[i - 1];
+    return std::string_view(FileNames).substr(begin, FileEnds[i] - begin);
+  }
 };
 
 struct TReadOptions {
@@ -141,10 +148,11 @@ struct TReadOptions {
   const TDirEntryFunc* OnDirEntry = nullptr;  // asked only while subdirectories are taken
 };
 
+// entries is the caller's scratch list, reused from one directory to the next.
 void ReadListing(Platform::TFileSystem& fs, const std::string& dir, const TReadOptions& opt, const TPathRules& rules,
-                 TNameSorter& sorter, TListing& out) {
-  if (!fs.ListDirectory(dir, out.Entries)) return;
-  std::vector<TDirEntry>& entries = out.Entries;
+                 TNameSorter& sorter, std::vector<TDirEntry>& entries, TListing& out) {
+  entries.clear();
+  if (!fs.ListDirectory(dir, entries)) return;
   out.HasEntries = !entries.empty();
   const bool asking = opt.WantSubDirs && opt.OnDirEntry != nullptr && *opt.OnDirEntry;
   // An early stop then depends on the name order only.
@@ -154,38 +162,38 @@ void ReadListing(Platform::TFileSystem& fs, const std::string& dir, const TReadO
   auto ask = [&](std::size_t count) {
     if (asking && takeSubDirs && !(*opt.OnDirEntry)(count)) takeSubDirs = false;
   };
-  out.FileIds.reserve(entries.size());
   for (std::size_t i = 0; i < entries.size(); ++i) {
     if (i == 0) ask(1);
     const TEntryRole role =
         Classify(fs, entries[i], dir, takeSubDirs && opt.AcceptDirLinks, opt.AcceptFileLinks, rules);
-    if (role == TEntryRole::erFile)
-      out.FileIds.push_back(static_cast<std::uint32_t>(i));
-    else if (role == TEntryRole::erDirectory && takeSubDirs)
-      out.SubDirs.push_back(entries[i].Name);
+    if (role == TEntryRole::erFile) {
+      out.FileNames.append(entries[i].Name);
+      out.FileEnds.push_back(static_cast<std::uint32_t>(out.FileNames.size()));
+    } else if (role == TEntryRole::erDirectory && takeSubDirs) {
+      out.SubDirs.push_back(std::move(entries[i].Name));
+    }
     if (i > 0) ask(i + 1);
   }
+  // A big listing is read once: no slack kept for the rest of the walk.
+  out.FileNames.shrink_to_fit();
+  out.FileEnds.shrink_to_fit();
   SortByName(out.SubDirs, [](const std::string& name) -> std::string_view { return name; }, sorter);
 }
 
-// Appends the names of listing's files that match the mask to list, in name order, each
-// joined to dir. The mask is parsed at the first entry tested. False when onAppend asked
-// to stop.
-template <typename TOnAppend>
+// Hands the names of listing's files that match the mask to append, in name order. The
+// mask is parsed at the first entry tested. False when append asked to stop.
+template <typename TAppend>
 bool AppendMatches(const TListing& listing, std::string_view maskText, std::optional<TWildcardMask>& mask,
-                   std::string_view dir, const TPathRules& rules, TNameSorter& sorter, TStringArray& list,
-                   TOnAppend onAppend) {
+                   TNameSorter& sorter, TAppend append) {
   if (!listing.HasEntries) return true;
   if (!mask) mask.emplace(maskText, WalkCaseSensitive);
   const TWildcardMask& m = *mask;
   std::vector<std::uint32_t> matched;
-  for (const std::uint32_t i : listing.FileIds)
-    if (m.Matches(listing.Entries[i].Name)) matched.push_back(i);
-  sorter.Sort(matched, [&](std::uint32_t i) -> std::string_view { return listing.Entries[i].Name; });
-  for (const std::uint32_t i : matched) {
-    list.push_back(JoinPath(dir, listing.Entries[i].Name, rules));
-    if (!onAppend(list.back())) return false;
-  }
+  for (std::size_t i = 0; i < listing.FileCount(); ++i)
+    if (m.Matches(listing.FileName(i))) matched.push_back(static_cast<std::uint32_t>(i));
+  sorter.Sort(matched, [&](std::uint32_t i) -> std::string_view { return listing.FileName(i); });
+  for (const std::uint32_t i : matched)
+    if (!append(listing.FileName(i))) return false;
   return true;
 }
 
@@ -202,15 +210,16 @@ struct TWalkDir {
 template <typename TPathOf>
 void ListDirs(Platform::TFileSystem& fs, std::vector<TWalkDir>& dirs, const std::vector<std::size_t>& which,
               TPathOf pathOf, const TReadOptions& opt, const TPathRules& rules, unsigned workerCount) {
-  auto listOne = [&](std::size_t i, TNameSorter& sorter) {
-    ReadListing(fs, pathOf(i), opt, rules, sorter, dirs[i].Listing);
+  auto listOne = [&](std::size_t i, TNameSorter& sorter, std::vector<TDirEntry>& scratch) {
+    ReadListing(fs, pathOf(i), opt, rules, sorter, scratch, dirs[i].Listing);
     dirs[i].Listed = true;
   };
   const bool inOrder = opt.OnDirEntry != nullptr && *opt.OnDirEntry;  // callbacks stay on this thread
   const std::size_t threads = inOrder ? 1 : std::min<std::size_t>(workerCount, which.size());
   if (threads <= 1) {
     TNameSorter sorter;
-    for (const std::size_t i : which) listOne(i, sorter);
+    std::vector<TDirEntry> scratch;
+    for (const std::size_t i : which) listOne(i, sorter, scratch);
     return;
   }
   std::atomic<std::size_t> next{0};
@@ -224,7 +233,8 @@ void ListDirs(Platform::TFileSystem& fs, std::vector<TWalkDir>& dirs, const std:
         Platform::UseOwnDescriptorTable();  // opening and closing directories contend less
         TNameSorter sorter;
         try {
-          for (std::size_t k = next++; k < which.size(); k = next++) listOne(which[k], sorter);
+          std::vector<TDirEntry> scratch;
+          for (std::size_t k = next++; k < which.size(); k = next++) listOne(which[k], sorter, scratch);
         } catch (...) {  // only an allocation failure; handed to the calling thread
           const std::lock_guard<std::mutex> guard(failureLock);
           if (!failure) failure = std::current_exception();
@@ -265,9 +275,13 @@ void ListFilesInDir(std::string_view mask, std::string_view dir, TStringArray& l
   TListing listing;
   TReadOptions opt;
   opt.AcceptFileLinks = acceptSymlinks;
-  ReadListing(Platform::FileSystem(), std::string(dir), opt, rules, sorter, listing);
+  std::vector<TDirEntry> entries;
+  ReadListing(Platform::FileSystem(), std::string(dir), opt, rules, sorter, entries, listing);
   std::optional<TWildcardMask> parsed;
-  AppendMatches(listing, mask, parsed, dir, rules, sorter, list, [](const std::string&) { return true; });
+  AppendMatches(listing, mask, parsed, sorter, [&](std::string_view name) {
+    list.push_back(JoinPath(dir, name, rules));
+    return true;
+  });
 }
 
 void ListSubdirectories(std::string_view dir, TStringArray& list, bool acceptSymlinks,
@@ -279,7 +293,8 @@ void ListSubdirectories(std::string_view dir, TStringArray& list, bool acceptSym
   opt.WantSubDirs = true;
   opt.AcceptDirLinks = acceptSymlinks;
   opt.OnDirEntry = &onDirEntry;
-  ReadListing(Platform::FileSystem(), std::string(dir), opt, rules, sorter, listing);
+  std::vector<TDirEntry> entries;
+  ReadListing(Platform::FileSystem(), std::string(dir), opt, rules, sorter, entries, listing);
   for (const std::string& name : listing.SubDirs) list.push_back(JoinPath(dir, name, rules));
 }
 
@@ -328,9 +343,11 @@ public:
   }
 
   // Phase 2: the start directory first, then the others by full path; the matching files
-  // of each in name order. The deepest level is read only now (the start directory through
-  // its listing form, the others as shown).
-  void ListFiles(std::string_view fileMask, TStringArray& fileList, const TFileFoundFunc& onFileFound) {
+  // of each in name order, handed to append(dirNumber, dirPath, name), which answers true
+  // to go on. The deepest level is read only now (the start directory through its listing
+  // form, the others as shown).
+  template <typename TAppend>
+  void ListFiles(std::string_view fileMask, TAppend append) {
     std::vector<std::uint32_t> order = AllPositions(dirs_.size());
     sorter_.Sort(order, [this](std::uint32_t i) -> std::string_view { return dirs_[i].Path; });
     std::stable_partition(order.begin(), order.end(), [](std::uint32_t i) { return i == 0; });
@@ -344,16 +361,19 @@ public:
       ListDirs(fs_, dirs_, unread, filesPathOf, filesOnly_, rules_, workerCount_);
     }
     std::optional<TWildcardMask> mask;
+    std::vector<TDirEntry> scratch;
     for (std::size_t n = 0; n < order.size(); ++n) {
       TWalkDir& dir = dirs_[order[n]];
-      if (!dir.Listed) ReadListing(fs_, filesPathOf(order[n]), filesOnly_, rules_, sorter_, dir.Listing);
-      auto report = [&](const std::string& name) {
-        return !onFileFound || onFileFound(dirs_.size(), fileList.size(), n + 1, name);
-      };
-      if (!AppendMatches(dir.Listing, fileMask, mask, dir.Path, rules_, sorter_, fileList, report)) return;
+      if (!dir.Listed) ReadListing(fs_, filesPathOf(order[n]), filesOnly_, rules_, sorter_, scratch, dir.Listing);
+      const bool goOn = AppendMatches(dir.Listing, fileMask, mask, sorter_,
+                                      [&](std::string_view name) { return append(n + 1, dir.Path, name); });
+      if (!goOn) return;
       dir.Listing = TListing();  // done with it: give the memory back early
     }
   }
+
+  std::size_t DirCount() const { return dirs_.size(); }
+  const TPathRules& Rules() const { return rules_; }
 
 private:
   std::string Shown(std::string_view path) const {
@@ -376,7 +396,32 @@ void FindFiles(std::string_view fileMask, std::string_view startDir, TStringArra
                const TDirFoundFunc& onDirFound, const TFileFoundFunc& onFileFound, const TDirEntryFunc& onDirEntry,
                unsigned workerCount) {
   TWalk walk(startDir, acceptDirSymlinks, acceptFileSymlinks, workerCount);
-  if (walk.Collect(recurseDepth, onDirFound, onDirEntry)) walk.ListFiles(fileMask, fileList, onFileFound);
+  if (!walk.Collect(recurseDepth, onDirFound, onDirEntry)) return;
+  walk.ListFiles(fileMask, [&](std::size_t dirNumber, std::string_view dir, std::string_view name) {
+    fileList.push_back(JoinPath(dir, name, walk.Rules()));
+    return !onFileFound || onFileFound(walk.DirCount(), fileList.size(), dirNumber, fileList.back());
+  });
+}
+
+void FindFiles(std::string_view fileMask, std::string_view startDir, TFoundFileList& fileList,
+               std::int32_t recurseDepth, bool acceptDirSymlinks, bool acceptFileSymlinks,
+               const TDirFoundFunc& onDirFound, const TFileFoundFunc& onFileFound, const TDirEntryFunc& onDirEntry,
+               unsigned workerCount) {
+  TWalk walk(startDir, acceptDirSymlinks, acceptFileSymlinks, workerCount);
+  if (!walk.Collect(recurseDepth, onDirFound, onDirEntry)) return;
+  std::size_t lastDirNumber = 0;
+  std::uint32_t dirIndex = 0;
+  std::string fullName;  // built only for onFileFound
+  walk.ListFiles(fileMask, [&](std::size_t dirNumber, std::string_view dir, std::string_view name) {
+    if (dirNumber != lastDirNumber) {  // a directory enters the table with its first file
+      dirIndex = fileList.AddDirectory(JoinPath(dir, "", walk.Rules()));
+      lastDirNumber = dirNumber;
+    }
+    fileList.Append(dirIndex, name);
+    if (!onFileFound) return true;
+    fileList.GetFullName(fileList.Size() - 1, fullName);
+    return onFileFound(walk.DirCount(), fileList.Size(), dirNumber, fullName);
+  });
 }
 
 }  // namespace Brix

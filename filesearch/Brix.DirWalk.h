@@ -35,6 +35,7 @@
 #include <string>
 #include <string_view>
 
+#include "filesearch/Brix.FoundFileList.h"
 #include "platform/Platform.h"
 #include "util/Brix.Strings.h"
 
@@ -78,6 +79,13 @@ void ListSubdirectories(std::string_view dir, TStringArray& list, bool acceptSym
 // always run on the calling thread, and a set onDirEntry keeps the listing there too.
 // A mask error leaves the names appended before it in fileList.
 void FindFiles(std::string_view fileMask, std::string_view startDir, TStringArray& fileList,
+               std::int32_t recurseDepth, bool acceptDirSymlinks, bool acceptFileSymlinks,
+               const TDirFoundFunc& onDirFound = {}, const TFileFoundFunc& onFileFound = {},
+               const TDirEntryFunc& onDirEntry = {}, unsigned workerCount = 1);
+// The same walk into the compact list: a directory joins the list's table with its first
+// matching file (its prefix is the directory and the separator, as the names above have
+// them), so the full names are exactly those of the form above.
+void FindFiles(std::string_view fileMask, std::string_view startDir, TFoundFileList& fileList,
                std::int32_t recurseDepth, bool acceptDirSymlinks, bool acceptFileSymlinks,
                const TDirFoundFunc& onDirFound = {}, const TFileFoundFunc& onFileFound = {},
                const TDirEntryFunc& onDirEntry = {}, unsigned workerCount = 1);

@@ -64,6 +64,17 @@ void TFoundFileList::GetFullName(std::size_t index, std::string& out) const {
   out.assign(dir).append(name);
 }
 
+void TFoundFileList::Truncate(std::size_t size) {
+  if (size >= size_) return;
+  size_ = size;
+  entryBlocks_.resize((size_ + EntryBlockSize - 1) >> EntryBlockBits);
+  if (sharing_) {  // the look-up table may name entries that are gone
+    std::vector<std::uint32_t>().swap(slots_);
+    indexed_ = 0;
+    StartIndex();
+  }
+}
+
 void TFoundFileList::FinishAdding() {
   sharing_ = false;
   indexed_ = 0;

@@ -56,6 +56,8 @@ public:
   std::string FullName(std::size_t index) const;
   void GetFullName(std::size_t index, std::string& out) const;
 
+  // Keeps the first size files (the names of the others may stay stored).
+  void Truncate(std::size_t size);
   // Ends the search: drops the look-up tables that only adding needs.
   void FinishAdding();
 

@@ -5,6 +5,7 @@
 //   a file that cannot be opened                                its error line, exit 1
 //   a read that fails half-way (one thread or split)            its error line, exit 1, no count
 //   a directory whose listing fails                             contributes nothing, exit 0
+//   memory running out during the search                        one error line, exit 1
 //   short reads                                                 the same counts as whole ones
 //   standard output failing half-way                            one message on stderr, exit 1
 // The program counts files ahead of the printer on several threads, so the double is
@@ -20,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <random>
 #include <regex>
@@ -44,6 +46,7 @@ enum class TInjectedFault {
   ifListFails,         // a directory whose listing cannot be started
   ifShortReads,        // every read returns at most a few bytes
   ifEndless,           // opens; its reads never come to an end
+  ifNoMemory,          // listing the directory runs out of memory
 };
 
 constexpr std::string_view NoSuchFile = "No such file or directory";
@@ -124,7 +127,9 @@ public:
   }
 
   bool ListDirectory(const std::string& dir, std::vector<Platform::TDirEntry>& entries) override {
-    if (FaultAt(dir, {TInjectedFault::ifListFails})) return false;
+    const auto fault = FaultAt(dir, {TInjectedFault::ifListFails, TInjectedFault::ifNoMemory});
+    if (fault == TInjectedFault::ifNoMemory) throw std::bad_alloc();
+    if (fault) return false;
     return native_.ListDirectory(dir, entries);
   }
 
@@ -305,6 +310,9 @@ TEST_F(TFaultTreeTest, EachFaultGivesTheDocumentedOutputAndExitCode) {
        "Files: 3\n" + Block(1, 3, "a.txt", " 2 bytes", 1, 0) + Block(2, 3, "b.txt", " 3 bytes", 2, 1) +
            Block(3, 3, "c.txt", " 1 bytes", 1, 0) + Summary(3, " 6 bytes", 4, 1), 0},
       {"start directory not listable", {""}, TInjectedFault::ifListFails, false, "No files found\n", 0},
+      // A tree too big for memory: neither an abort nor a count of what fitted.
+      {"out of memory in the search", {"sub"}, TInjectedFault::ifNoMemory, false,
+       "bad_alloc: Not enough memory to go on\n", 1},
       {"short reads", {"a.txt", "b.txt", "c.txt", "sub/d.txt"}, TInjectedFault::ifShortReads, false,
        "Files: 4\n" + a + b + c + d + Summary(4, "15 bytes", 7, 1), 0},
   };
