@@ -18,8 +18,6 @@ constexpr std::size_t LookAheadPerWorker = 256;
 constexpr unsigned MaxWorkers = 12;
 // Consecutive files one worker claims at once.
 constexpr std::size_t ClaimBatch = 8;
-// Files the printer takes between two wake-ups of workers waiting for room.
-constexpr std::size_t RoomWakeStep = 64;
 }  // namespace
 
 TFileProcessor::TFileProcessor(const Brix::TFoundFileList& files, unsigned workers) : files_(files) {
@@ -119,9 +117,12 @@ TFileOutcome TFileProcessor::Take(std::size_t index) {
   }
   TFileOutcome outcome = std::move(slot.Outcome);
   taken_.store(index + 1);
-  // Workers that ran a whole ring ahead resume in groups, not one wake-up per file: the
-  // worker of the next file never waits for room, so the printer never waits on them.
-  if ((index + 1) % RoomWakeStep == 0 && workersWaiting_.load() > 0) Wake(roomChanged_);
+  // Workers that ran a whole ring ahead resume once half of it is free, not every few
+  // files: each wake-up rouses all of them. The worker of the next file never waits for
+  // room, so the printer never waits on them. 1 000 000 empty files, 12 workers: woken
+  // every 64 files, 50 000 waits for room and 1.34 s in one run of two; every half ring,
+  // under 100 waits and 0.53-0.56 s in five.
+  if ((index + 1) % (ringSize_ / 2) == 0 && workersWaiting_.load() > 0) Wake(roomChanged_);
   return outcome;
 }
 
