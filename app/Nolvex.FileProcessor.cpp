@@ -1,6 +1,8 @@
 #include "app/Nolvex.FileProcessor.h"
 
 #include <algorithm>
+#include <chrono>
+#include <system_error>
 
 #include "filesearch/Brix.FileUtils.h"
 #include "platform/Platform.h"
@@ -18,6 +20,14 @@ constexpr std::size_t LookAheadPerWorker = 256;
 constexpr unsigned MaxWorkers = 12;
 // Consecutive files one worker claims at once.
 constexpr std::size_t ClaimBatch = 8;
+// When the page cache misses, a worker sleeps in the kernel for each open and read, and
+// what counts is how many are in flight. A printer that waited this long for one file
+// starts IoWorkerStep more workers, up to MaxIoWorkers in all. 200 000 small files after
+// dropping the caches (15 CPUs, a virtual disk): 12 workers 4.2 s, 32 workers 3.4 s, 64
+// workers 2.8 s, 128 workers 2.9 s; warm, 12 and 64 workers both 0.16-0.17 s.
+constexpr auto SlowWait = std::chrono::milliseconds(2);
+constexpr unsigned MaxIoWorkers = 64;
+constexpr unsigned IoWorkerStep = 13;
 }  // namespace
 
 TFileProcessor::TFileProcessor(const Brix::TFoundFileList& files, unsigned workers) : files_(files) {
@@ -27,8 +37,19 @@ TFileProcessor::TFileProcessor(const Brix::TFoundFileList& files, unsigned worke
   if (threads <= 1) return;  // one CPU or one file: Take counts inline
   ringSize_ = threads * LookAheadPerWorker;
   ring_ = std::make_unique<TSlot[]>(ringSize_);
-  workers_.reserve(threads);
+  workers_.reserve(std::min<std::size_t>(MaxIoWorkers, files.Size()));
   for (std::size_t i = 0; i < threads; ++i) workers_.emplace_back([this] { WorkerLoop(); });
+}
+
+void TFileProcessor::AddIoWorkers() {
+  const std::size_t most = std::min<std::size_t>(MaxIoWorkers, files_.Size());
+  try {
+    for (unsigned i = 0; i < IoWorkerStep && workers_.size() < most; ++i)
+      workers_.emplace_back([this] { WorkerLoop(); });
+  } catch (const std::system_error&) {  // no more threads to be had: go on with these
+    ioWorkersDone_ = true;
+  }
+  if (workers_.size() >= most) ioWorkersDone_ = true;
 }
 
 TFileProcessor::~TFileProcessor() {
@@ -110,10 +131,14 @@ TFileOutcome TFileProcessor::Take(std::size_t index) {
   // woken for nearly every file.
   for (int spin = 0; spin < 64 && !ready(); ++spin) std::this_thread::yield();
   if (!ready()) {
-    std::unique_lock<std::mutex> guard(lock_);
-    printerWaitsFor_.store(index + 1);
-    readyChanged_.wait(guard, ready);
-    printerWaitsFor_.store(0);
+    const auto waitStart = std::chrono::steady_clock::now();
+    {
+      std::unique_lock<std::mutex> guard(lock_);
+      printerWaitsFor_.store(index + 1);
+      readyChanged_.wait(guard, ready);
+      printerWaitsFor_.store(0);
+    }
+    if (!ioWorkersDone_ && std::chrono::steady_clock::now() - waitStart >= SlowWait) AddIoWorkers();
   }
   TFileOutcome outcome = std::move(slot.Outcome);
   taken_.store(index + 1);

@@ -1,8 +1,8 @@
 // app/Nolvex.FileProcessor.h: counts the files of a list ahead of the printer.
-// Workers (one per CPU the process may run on) check and count files in list
-// order into a bounded ring of outcomes; the printer takes them strictly in list
-// order, so the output is the same as counting one file after the other. With one
-// CPU no thread is started and Take counts the file itself.
+// Workers (one per CPU the process may run on, more while the disk is what they wait
+// for) check and count files in list order into a bounded ring of outcomes; the printer
+// takes them strictly in list order, so the output is the same as counting one file
+// after the other. With one CPU no thread is started and Take counts the file itself.
 #pragma once
 #include <atomic>
 #include <condition_variable>
@@ -48,6 +48,8 @@ private:
   // name is the caller's scratch for the file's full name.
   TFileOutcome Process(std::size_t index, TCountBuffer& buffer, std::string& name) const;
   void WorkerLoop();
+  // More workers than CPUs, for files whose opens and reads wait on the disk.
+  void AddIoWorkers();
   bool WaitForRoom(std::size_t index);
   void Wake(std::condition_variable& cv);
 
@@ -55,7 +57,8 @@ private:
   unsigned threadsPerFile_ = 1;
   TCountBuffer inlineBuffer_;  // Take's, when there are no workers
   std::string inlineName_;
-  std::vector<std::thread> workers_;
+  std::vector<std::thread> workers_;  // started and joined by the printer's thread only
+  bool ioWorkersDone_ = false;        // no more I/O workers will be started
   std::unique_ptr<TSlot[]> ring_;
   std::size_t ringSize_ = 0;
   std::atomic<std::size_t> nextToClaim_{0};
