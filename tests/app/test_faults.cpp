@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +28,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/Nolvex.App.h"
@@ -47,6 +49,7 @@ enum class TInjectedFault {
   ifShortReads,        // every read returns at most a few bytes
   ifEndless,           // opens; its reads never come to an end
   ifNoMemory,          // listing the directory runs out of memory
+  ifSlowDisk,          // opens only after a wait, as a cold disk does
 };
 
 constexpr std::string_view NoSuchFile = "No such file or directory";
@@ -136,7 +139,8 @@ public:
   std::unique_ptr<Platform::TReadFile> OpenRead(const std::string& path, std::string& reason) override {
     const auto fault = FaultAt(path, {TInjectedFault::ifVanished, TInjectedFault::ifBecameDirectory,
                                       TInjectedFault::ifOpenFails, TInjectedFault::ifReadFailsHalfWay,
-                                      TInjectedFault::ifShortReads, TInjectedFault::ifEndless});
+                                      TInjectedFault::ifShortReads, TInjectedFault::ifEndless,
+                                      TInjectedFault::ifSlowDisk});
     if (fault == TInjectedFault::ifVanished || fault == TInjectedFault::ifBecameDirectory ||
         fault == TInjectedFault::ifOpenFails) {
       reason = fault == TInjectedFault::ifVanished ? NoSuchFile
@@ -145,6 +149,10 @@ public:
       return nullptr;
     }
     if (fault == TInjectedFault::ifEndless) return std::make_unique<TEndlessReadFile>();
+    if (fault == TInjectedFault::ifSlowDisk) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(3));
+      return native_.OpenRead(path, reason);
+    }
     auto file = native_.OpenRead(path, reason);
     if (!file || !fault) return file;
     const std::int64_t failAt = fault == TInjectedFault::ifReadFailsHalfWay ? file->Size() / 2 : -1;
@@ -423,6 +431,46 @@ TEST_F(TFaultTreeTest, PerFileOutputIsWrittenBeforeTheSummary) {
   EXPECT_NE(writes.back().find("Elapsed time: "), std::string::npos) << writes.back();
   EXPECT_EQ(writes.back().find("Processing file"), std::string::npos) << writes.back();
   EXPECT_NE(writes.front().find("Processing file 1 / "), std::string::npos) << writes.front();
+}
+
+// Files that keep the workers waiting on the disk get more workers than CPUs; what is
+// printed stays that of counting one file after the other, up to a file that ends the run.
+TEST_F(TFaultTreeTest, ASlowDiskGivesTheSameOutput) {
+  constexpr int count = 150;
+  for (int i = 0; i < count; ++i) File("slow/f" + std::to_string(1000 + i) + ".txt", std::string(i % 5, '\n'));
+  const std::vector<std::string> args{"-r=0", Path("slow") + "/*.txt"};
+  const TRun fast = RunInProcess(args);
+  ASSERT_EQ(fast.ExitCode, 0);
+  const std::string failing = Path("slow/f1100.txt");
+  const std::size_t cut = fast.Out.find("Processing file 101 / 150: ");
+  ASSERT_NE(cut, std::string::npos);
+  struct TCase {
+    const char* Name;
+    bool FailOne;
+    std::string Expected;
+    int ExitCode;
+  };
+  const TCase cases[] = {
+      {"all slow", false, MaskElapsed(fast.Out), 0},
+      {"all slow, one refused", true,
+       fast.Out.substr(0, cut) + Processing(101, 150, "slow/f1100.txt") + "TFileOpenError: Unable to open file \"" +
+           failing + "\": Permission denied\n",
+       1},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TFaultyFileSystem faulty;
+    for (int i = 0; i < count; ++i) faulty.Inject(Path("slow/f" + std::to_string(1000 + i) + ".txt"), TInjectedFault::ifSlowDisk);
+    if (c.FailOne) faulty.Inject(failing, TInjectedFault::ifOpenFails);
+    TRun run;
+    {
+      const TInstalledFileSystem installed(faulty);
+      run = RunInProcess(args);
+    }
+    EXPECT_EQ(MaskElapsed(run.Out), c.Expected);
+    EXPECT_EQ(run.ExitCode, c.ExitCode);
+    EXPECT_EQ(run.Err, "");
+  }
 }
 
 // A broken pipe ends the run quietly, yet never as a success.
