@@ -5,6 +5,7 @@
 #include <exception>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -167,6 +168,7 @@ void ReadListing(Platform::TFileSystem& fs, const std::string& dir, const TReadO
     const TEntryRole role =
         Classify(fs, entries[i], dir, takeSubDirs && opt.AcceptDirLinks, opt.AcceptFileLinks, rules);
     if (role == TEntryRole::erFile) {
+      if (out.FileNames.size() + entries[i].Name.size() > UINT32_MAX) throw std::length_error("directory too big");
       out.FileNames.append(entries[i].Name);
       out.FileEnds.push_back(static_cast<std::uint32_t>(out.FileNames.size()));
     } else if (role == TEntryRole::erDirectory && takeSubDirs) {
