@@ -22,8 +22,6 @@ namespace {
 
 int processExitCode = ExitOk;
 
-constexpr std::uint8_t ColorYellow = 14;
-
 // "-" on POSIX, "-" or "/" where both start a short option.
 std::string OptionSignsText() {
   std::string text;
@@ -141,6 +139,7 @@ void TApp::ProcessOptions() {
     return;
   }
   AppParams.Silent = p.IsOptionExists("s");
+  Writer = MakeReportWriter(AppParams.Format, *this, {AppParams.Silent});
   if (p.IsOptionExists("r")) {
     const std::string value = p.GetOptionValue("r", "");
     if (!value.empty()) {
@@ -203,26 +202,29 @@ void TApp::PerformMainAction() {
     for (const auto& mask : AppParams.FileMasks) searcher.AddInput(mask, AppParams.RecurseDepth);
     searcher.Search(FileList);
     if (FileList.Empty()) {
-      DisplayHint("No files found");
+      Writer->Begin(0);
+      // Only the forms for scripts close an empty run: they always end in a summary.
+      Writer->Summary({Totals, 0, 0});
       return;
     }
     FileList.FinishAdding();
   }
   ProcessFileList();
   FileList.Clear();
+  if (RunEnded) return;
   // The time covers all per-file output: what is still buffered is written (and a slow
   // reader waited for) before the clock stops.
   Brix::FlushOutput();
   Brix::StopTimer();
   AppParams.ElapsedTimeStr = Brix::ElapsedTimeText();
   if (AppParams.ShowSummary && !Brix::OutputFailed()) DisplaySummary();
+  if (SkippedFiles > 0) SetExitCode(ExitRunError);
 }
 
 void TApp::ProcessFileList() {
   const std::size_t count = FileList.Size();
   if (count == 0) return;
-  const std::string countText = Brix::IntToGroupedStr(static_cast<std::int64_t>(count), ' ');
-  if (!AppParams.Silent) Brix::WritePlainLine("Files: " + countText);
+  Writer->Begin(count);
 
   TFileProcessor processor(FileList);
   std::string name;  // reused: a full name is built only to be printed
@@ -231,45 +233,37 @@ void TApp::ProcessFileList() {
     if (Brix::IsConsole()) Brix::FlushOutput();
     TFileOutcome outcome = processor.Take(i);  // counted ahead by the workers, taken in list order
     if (outcome.Skipped) continue;             // vanished, or no longer a file: silently
-    if (!AppParams.Silent) {
-      // The name is written as it is, outside the markup scanner, so that a name holding
-      // colour tags is shown unchanged; the bytes equal those of the tagged line otherwise.
-      Brix::WritePlainText("Processing file " + Brix::IntToGroupedStr(static_cast<std::int64_t>(i + 1), ' ') +
-                           " / " + countText + ": ");
-      Brix::SetTextColor(ColorYellow);
-      FileList.GetFullName(i, name);
-      Brix::WritePlainText(name);
-      Brix::ResetColors();
-      Brix::ResetColors();
-      Brix::WritePlainLine("");
+    FileList.GetFullName(i, name);
+    if (outcome.Error) {
+      try {
+        std::rethrow_exception(outcome.Error);
+      } catch (const std::exception& error) {
+        const std::string kind = ErrorTypeName(error);
+        Writer->Error({i + 1, name, kind, error.what(), !AppParams.KeepGoing});
+      }
+      if (!AppParams.KeepGoing) {
+        RunEnded = true;
+        SetExitCode(ExitRunError);
+        return;
+      }
+      ++SkippedFiles;
+      continue;
     }
-    if (outcome.Error) std::rethrow_exception(outcome.Error);
     Totals.AddFileStats(outcome.Stats, true);
-    if (!AppParams.Silent) {
-      std::string block;
-      block.reserve(128);
-      const std::string_view end = Platform::LineEnd();
-      block.append("File size: ").append(Brix::FileSizeToStr(outcome.Stats.Size, " bytes")).append(end);
-      block.append("Lines: ").append(Brix::IntToGroupedStr(outcome.Stats.Lines, ' ')).append(end);
-      block.append("Blank lines: ").append(Brix::IntToGroupedStr(outcome.Stats.BlankLines, ' ')).append(end);
-      block.append("Not blank lines: ").append(Brix::IntToGroupedStr(outcome.Stats.NotBlankLines, ' ')).append(end);
-      block.append(end);
-      Brix::WritePlainText(block);
-    }
+    Writer->File({i + 1, name, outcome.Stats});
     if (Brix::OutputFailed()) return;  // nobody can read the rest; the entry reports it
   }
 }
 
-void TApp::DisplaySummary() {
-  if (Totals.Files == 0) return;
-  Brix::WritePlainLine("Command line: " + Platform::CommandLineForDisplay());
-  Brix::WritePlainLine("Processed files: " + Brix::IntToGroupedStr(Totals.Files, ' '));
-  Brix::WritePlainLine("Total size: " + Brix::FileSizeToStr(Totals.TotalSize, " bytes"));
-  Brix::WritePlainLine("Elapsed time: " + AppParams.ElapsedTimeStr);
-  Brix::WritePlainLine("All lines: " + Brix::IntToGroupedStr(Totals.Lines, ' '));
-  Brix::WritePlainLine("All blank lines: " + Brix::IntToGroupedStr(Totals.BlankLines, ' '));
-  Brix::WriteTaggedTextLine("All not blank lines:<color=white,darkblue> " +
-                            Brix::IntToGroupedStr(Totals.NotBlankLines, ' ') + " </color>");
+void TApp::DisplaySummary() { Writer->Summary({Totals, Brix::ElapsedMs(), SkippedFiles}); }
+
+void TApp::ReportRunError(const TErrorReport& error) {
+  if (Writer) {
+    Writer->Error(error);
+    return;
+  }
+  Brix::FlushOutput();
+  Brix::WritePlainLine(std::string(error.Kind) + ": " + std::string(error.Message));
 }
 
 int RunProgram(int argc, char** argv) {
@@ -282,15 +276,14 @@ int RunProgram(int argc, char** argv) {
       app->Run();
       app->Done();
     } catch (const std::bad_alloc&) {
-      // A tree too big even for the compact list: its memory goes first, so that the line
+      // A tree too big even for the compact list: its memory goes first, so that the error
       // can be written; nothing of it is reported as counted.
-      app.reset();
-      Brix::FlushOutput();
-      Brix::WritePlainLine("bad_alloc: Not enough memory to go on");
+      app->FileList.Clear();
+      app->ReportRunError({0, {}, "bad_alloc", "Not enough memory to go on", true});
       SetExitCode(ExitRunError);
     } catch (const std::exception& error) {
-      Brix::FlushOutput();
-      Brix::WritePlainLine(ErrorTypeName(error) + ": " + error.what());
+      const std::string kind = ErrorTypeName(error);
+      app->ReportRunError({0, {}, kind, error.what(), true});
       SetExitCode(ExitRunError);
     }
   }

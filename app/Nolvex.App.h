@@ -5,10 +5,12 @@
 // "No files found"), 2 for every command-line error, 1 for an error that ends the run.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
-#include "app/Nolvex.LineCounter.h"
+#include "app/Nolvex.ReportWriter.h"
+#include "linecount/Nolvex.LineCounter.h"
 #include "console/Brix.ConsoleApp.h"
 #include "filesearch/Brix.FoundFileList.h"
 #include "util/Brix.Strings.h"
@@ -29,6 +31,8 @@ struct TAppParams {
   bool Silent = false;
   bool ShowSummary = true;
   std::string ElapsedTimeStr;
+  TOutputFormat Format = TOutputFormat::ofText;
+  bool KeepGoing = false;  // a file that cannot be counted is reported and skipped
 };
 
 class TApp : public Brix::TBrixConsoleApp {
@@ -50,11 +54,16 @@ public:
   void PerformMainAction();
   void ProcessFileList();
   void DisplaySummary();
+  // An error that ends the run, in the form of the run's output.
+  void ReportRunError(const TErrorReport& error);
 
   TAppParams AppParams;
   Brix::TFoundFileList FileList;
   TTotalStats Totals;
   std::string RepositoryUrl;
+  std::unique_ptr<TReportWriter> Writer;  // set by ProcessOptions
+  std::int64_t SkippedFiles = 0;          // errors that --keep-going passed over
+  bool RunEnded = false;                  // an error ended the run: no summary
 };
 
 // The process exit code; 0 when the program starts.

@@ -16,8 +16,8 @@
 
 #include <string>
 
-#include "app/Nolvex.LineCounter.h"
 #include "filesearch/Brix.FoundFileList.h"
+#include "linecount/Nolvex.LineCounter.h"
 
 namespace Nolvex {
 

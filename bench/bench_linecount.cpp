@@ -13,8 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "app/Nolvex.LineCounter.h"
-#include "app/Nolvex.LineKernel.h"
+#include "linecount/Nolvex.LineCounter.h"
+#include "linecount/Nolvex.LineKernel.h"
+#include "linecount/Nolvex.LineTally.h"
 
 namespace {
 

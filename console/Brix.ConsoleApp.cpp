@@ -4,6 +4,7 @@
 #include <cctype>
 #include <utility>
 
+#include "cmdline/Brix.CmdLineTokenizer.h"
 #include "platform/Platform.h"
 #include "util/Brix.Strings.h"
 
@@ -44,9 +45,7 @@ std::string WithPlatformLineEnds(std::string_view text) {
 }  // namespace
 
 TBrixConsoleApp::TBrixConsoleApp(std::string appName)
-    : TBrixConsoleApp(std::move(appName), Platform::ProcessArguments()) {
-  CmdLineParser = std::make_unique<TBrixCmdLineParser>();
-}
+    : TBrixConsoleApp(std::move(appName), BuildArgv(TClpParsingMode::cpmCommandLine)) {}
 
 TBrixConsoleApp::TBrixConsoleApp(std::string appName, TArgv argv) : processArgs_(std::move(argv)) {
   Terminated = false;

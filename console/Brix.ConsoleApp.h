@@ -26,9 +26,10 @@ struct TAppDate {
 class TBrixConsoleApp {
 public:
   // appName stands for the concrete class's name (the default AppName). The parser
-  // reads the process's command line at once.
+  // reads the process's command line at once (BuildArgv of cpmCommandLine).
   explicit TBrixConsoleApp(std::string appName);
-  // The same for a given argument vector (the program path excluded): for tests.
+  // The same for a given argument vector (the program path excluded): for tests. Both
+  // the parser and GetArgumentCount work on this one vector.
   TBrixConsoleApp(std::string appName, TArgv argv);
   virtual ~TBrixConsoleApp();
   TBrixConsoleApp(const TBrixConsoleApp&) = delete;

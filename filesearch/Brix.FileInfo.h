@@ -72,7 +72,8 @@ struct TFileInfoRec {
 // 1899-12-29 06:00.
 double LocalMsToDateTime(std::int64_t localMs);
 // A platform time stamp (UTC, nanoseconds since 1970-01-01) as a local date-time value,
-// with the local offset in force at that instant; 0 (unknown) gives UnknownDateTime.
+// with the local offset in force at that instant; Platform::UnknownTimeNs gives
+// UnknownDateTime (0 is the epoch, a time like any other).
 double FileTimeToLocalDateTime(std::int64_t utcNs);
 
 // The three time stamps of the path itself (a link is not followed). False, the outputs

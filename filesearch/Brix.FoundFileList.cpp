@@ -7,7 +7,18 @@
 
 namespace Brix {
 
-void TFoundFileList::Clear() { *this = TFoundFileList(); }
+void TFoundFileList::Clear() {
+  // The blocks go before anything is built: Clear also serves when memory has run out.
+  std::vector<std::unique_ptr<TEntry[]>>().swap(entryBlocks_);
+  std::vector<std::unique_ptr<char[]>>().swap(nameBlocks_);
+  std::vector<std::uint32_t>().swap(slots_);
+  std::unordered_map<std::string_view, std::uint32_t>().swap(dirIndex_);
+  dirs_.clear();
+  nameUsed_ = NameBlockSize;
+  size_ = 0;
+  sharing_ = false;
+  indexed_ = 0;
+}
 
 std::uint32_t TFoundFileList::AddDirectory(std::string_view prefix) {
   if (const auto it = dirIndex_.find(prefix); it != dirIndex_.end()) {

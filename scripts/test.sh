@@ -28,8 +28,8 @@ echo "== sanitizer build (ASan + UBSan)"
 run_suite "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DNOLVEX_SANITIZE=ON -DNOLVEX_BUILD_BENCH=OFF
 echo "== bounded fuzzing (libFuzzer, ${NOLVEX_FUZZ_SECONDS:-30} s each)"
 bash "$root/scripts/fuzz.sh" "${NOLVEX_FUZZ_SECONDS:-30}"
-if [ -f "$root/.ci/windows.sh" ] && [ "${NOLVEX_SKIP_WINDOWS:-0}" != 1 ]; then
+if [ "${NOLVEX_SKIP_WINDOWS:-0}" != 1 ]; then
   echo "== Windows build under Wine"
-  bash "$root/.ci/windows.sh"
+  bash "$root/scripts/windows.sh"
 fi
 echo "== all test suites passed"

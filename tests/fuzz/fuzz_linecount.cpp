@@ -18,8 +18,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/Nolvex.LineCounter.h"
-#include "app/Nolvex.LineKernel.h"
+#include "linecount/Nolvex.LineCounter.h"
+#include "linecount/Nolvex.LineKernel.h"
+#include "linecount/Nolvex.LineTally.h"
 #include "platform/Platform.h"
 
 namespace {

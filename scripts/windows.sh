@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The Windows leg: cross-builds every target with MinGW-w64 and runs the tests under Wine,
-# headless. Usage: bash .ci/windows.sh [build dir, default build-win]; env NOLVEX_WIN_JOBS.
+# headless. Usage: bash scripts/windows.sh [build dir, default build-win]; env NOLVEX_WIN_JOBS.
 # Installs what it needs with apt-get when it is missing (root, as on CI).
 set -euo pipefail
 

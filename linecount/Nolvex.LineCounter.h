@@ -1,4 +1,4 @@
-// app/Nolvex.LineCounter.h: the counts of one file (size, lines, blank and not blank
+// linecount/Nolvex.LineCounter.h: the counts of one file (size, lines, blank and not blank
 // lines) and the totals of a run. A file is read as a stream through one reused buffer,
 // never held whole, and its text counted by the rules of Nolvex.LineKernel.h: the
 // byte-order mark picks UTF-8 or UTF-16, CR, LF and CR LF end a line, a line of length 0

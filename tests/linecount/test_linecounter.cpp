@@ -1,8 +1,8 @@
-// Tests of app/Nolvex.LineCounter and app/Nolvex.LineKernel: a table of contents with
+// Tests of linecount/ (the counter, the tally and the kernels): a table of contents with
 // their counts, generated contents against a one-shot decode-and-split reference (every
 // kernel, every split point, range merging, threads, tiny buffers, short reads), the
 // errors with their exact messages, and counts past 32 bits.
-#include "app/Nolvex.LineCounter.h"
+#include "linecount/Nolvex.LineCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Nolvex.LineKernel.h"
+#include "linecount/Nolvex.LineKernel.h"
+#include "linecount/Nolvex.LineTally.h"
 #include "platform/Platform.h"
 
 namespace {

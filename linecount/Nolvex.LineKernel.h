@@ -1,4 +1,4 @@
-// app/Nolvex.LineKernel.h: the counting core under CountLines. Turns the bytes of a text
+// linecount/Nolvex.LineKernel.h: the counting core under CountLines. Turns the bytes of a text
 // into line counts without building lines: the encoding comes from the byte-order mark,
 // CR, LF and CR LF each end one line, a line of length 0 is blank.
 //   ""            0 lines            "abc"          1 line,  0 blank
@@ -68,41 +68,9 @@ bool IsLineKernelAvailable(TLineKernel kernel);
 TLineKernel BestLineKernel();
 
 // Summary of whole code units of encoding in bytes (a trailing odd byte of UTF-16 is
-// ignored here; TLineTally counts it). The kernel must be available.
+// ignored here; TLineTally in Nolvex.LineTally.h counts it). The kernel must be available.
 TLineSummary ScanLineUnits(std::span<const unsigned char> bytes, TTextEncoding encoding, TLineKernel kernel);
 // The same with BestLineKernel().
 TLineSummary ScanLineUnits(std::span<const unsigned char> bytes, TTextEncoding encoding);
-
-// Counts a text handed over in pieces of any size, in order: finds the byte-order mark
-// (which may arrive split), joins a code unit split between two pieces and a CR LF split
-// between two pieces.
-class TLineTally {
-public:
-  // At the start of a file: the byte-order mark is still to come.
-  TLineTally() = default;
-  // Inside a text of a known encoding, without a mark (a range of a file).
-  explicit TLineTally(TTextEncoding encoding);
-
-  // The next bytes of the file, taken by kernel (which must be available).
-  void Feed(std::span<const unsigned char> bytes, TLineKernel kernel);
-  void Feed(std::span<const unsigned char> bytes);
-  // Ends the text and returns the summary of all its units. A UTF-16 text with an odd
-  // number of bytes ends with one more character, a replacement character.
-  TLineSummary Finish();
-  // The encoding once known (after three bytes or Finish).
-  TTextEncoding Encoding() const { return encoding_; }
-
-private:
-  void FeedText(std::span<const unsigned char> bytes, TLineKernel kernel);
-  void StartText(TLineKernel kernel);
-
-  unsigned char head_[3] = {};
-  std::size_t headSize_ = 0;
-  bool inText_ = false;
-  TTextEncoding encoding_ = TTextEncoding::teUtf8;
-  bool hasCarry_ = false;  // the first byte of a UTF-16 code unit whose second is yet to come
-  unsigned char carry_ = 0;
-  TLineSummary summary_;
-};
 
 }  // namespace Nolvex

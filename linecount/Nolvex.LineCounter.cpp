@@ -1,4 +1,4 @@
-#include "app/Nolvex.LineCounter.h"
+#include "linecount/Nolvex.LineCounter.h"
 
 #include <algorithm>
 #include <atomic>
@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/Nolvex.LineKernel.h"
+#include "linecount/Nolvex.LineTally.h"
 #include "platform/Platform.h"
 
 namespace Nolvex {

@@ -1,0 +1,76 @@
+// The JSON Lines body of the report writer.
+#include "app/Nolvex.ReportWriter.h"
+
+#include "console/Brix.Output.h"
+#include "util/Brix.TextEncoders.h"
+
+namespace Nolvex {
+
+TJsonReportWriter::TJsonReportWriter(TReportSettings settings) : settings_(settings) { line_.reserve(512); }
+
+void TJsonReportWriter::AppendField(std::string_view key, std::int64_t value) {
+  line_.append(",\"").append(key).append("\":");
+  Brix::AppendInt(line_, value);
+}
+
+void TJsonReportWriter::AppendName(std::string_view name) {
+  line_.append(",\"name\":");
+  if (Brix::AppendJsonString(line_, name)) return;
+  line_.append(",\"name_bytes\":\"");
+  Brix::AppendBase64(line_, name);
+  line_.push_back('"');
+}
+
+void TJsonReportWriter::EndLine() {
+  // JSON Lines ends every object in "\n" on every platform.
+  line_.push_back('\n');
+  Brix::WritePlainText(line_);
+  line_.clear();
+}
+
+void TJsonReportWriter::Begin(std::size_t fileCount) {
+  line_.append("{\"type\":\"begin\",\"version\":1");
+  AppendField("files", static_cast<std::int64_t>(fileCount));
+  line_.push_back('}');
+  EndLine();
+}
+
+void TJsonReportWriter::File(const TFileReport& file) {
+  if (settings_.Silent) return;
+  line_.append("{\"type\":\"file\"");
+  AppendField("index", static_cast<std::int64_t>(file.Index));
+  AppendName(file.Name);
+  AppendField("size", file.Stats.Size);
+  AppendField("lines", file.Stats.Lines);
+  AppendField("blank_lines", file.Stats.BlankLines);
+  AppendField("not_blank_lines", file.Stats.NotBlankLines);
+  line_.push_back('}');
+  EndLine();
+}
+
+void TJsonReportWriter::Error(const TErrorReport& error) {
+  line_.append("{\"type\":\"error\"");
+  AppendName(error.Name);
+  line_.append(",\"kind\":");
+  Brix::AppendJsonString(line_, error.Kind);
+  line_.append(",\"message\":");
+  Brix::AppendJsonString(line_, error.Message);
+  line_.push_back('}');
+  EndLine();
+}
+
+void TJsonReportWriter::Summary(const TSummaryReport& summary) {
+  const TTotalStats& totals = summary.Totals;
+  line_.append("{\"type\":\"summary\"");
+  AppendField("files", totals.Files);
+  AppendField("size", totals.TotalSize);
+  AppendField("lines", totals.Lines);
+  AppendField("blank_lines", totals.BlankLines);
+  AppendField("not_blank_lines", totals.NotBlankLines);
+  AppendField("elapsed_ms", summary.ElapsedMs);
+  AppendField("errors", summary.Errors);
+  line_.push_back('}');
+  EndLine();
+}
+
+}  // namespace Nolvex

@@ -1,0 +1,138 @@
+// app/Nolvex.ReportWriter.h: how the outcomes of a run reach standard output.
+// The main action hands every outcome to one writer, in list order: Begin with the
+// number of files found, then File or Error for each file of the list (a file that
+// vanished is left out), then Summary. It never asks which format it is talking to.
+// Each format is one body of the interface:
+//   text  what a person reads: "Files: N", one block per file, the seven summary lines
+//   json  JSON Lines, one object a line ("\n"), exact integers, sizes in bytes:
+//           {"type":"begin","version":1,"files":2}
+//           {"type":"file","index":1,"name":"/t/a.c","size":12,"lines":3,"blank_lines":1,"not_blank_lines":2}
+//           {"type":"error","name":"/t/b.c","kind":"TFileOpenError","message":"Unable to open file ..."}
+//           {"type":"summary","files":1,"size":12,"lines":3,"blank_lines":1,"not_blank_lines":2,"elapsed_ms":4,"errors":1}
+//         a name that is not valid UTF-8 has U+FFFD in "name" and its bytes, base64, in "name_bytes"
+//   csv   RFC 4180 rows ending in CR LF: the header "name,size,lines,blank_lines,not_blank_lines",
+//         one row per file, or with -s one row of totals with an empty name; errors go to
+//         standard error, as lines of the text form
+// Everything goes through Brix::StdOutput(); once a write has failed nothing more is written.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "linecount/Nolvex.LineCounter.h"
+
+namespace Brix {
+class TBrixConsoleApp;
+}
+
+namespace Nolvex {
+
+enum class TOutputFormat { ofText, ofJson, ofCsv };
+
+// The values of --format, in the order of TOutputFormat.
+inline constexpr std::string_view OutputFormatNames[] = {"text", "json", "csv"};
+
+// One counted file. Index is its 1-based place in the list, as shown to the user.
+struct TFileReport {
+  std::size_t Index = 0;
+  std::string_view Name;
+  TFileStats Stats;
+};
+
+// A file that could not be counted, or an error that belongs to no file (Index 0, empty
+// Name, e.g. a malformed mask). Kind is the error's type name ("TFileOpenError").
+// EndsRun: the run stops after it; otherwise it was skipped (--keep-going).
+struct TErrorReport {
+  std::size_t Index = 0;
+  std::string_view Name;
+  std::string_view Kind;
+  std::string_view Message;
+  bool EndsRun = true;
+};
+
+struct TSummaryReport {
+  TTotalStats Totals;
+  std::int64_t ElapsedMs = 0;
+  std::int64_t Errors = 0;  // files skipped because of an error
+};
+
+// What every writer is told about the run before Begin.
+struct TReportSettings {
+  bool Silent = false;  // -s: no per-file output, only the totals
+};
+
+class TReportWriter {
+public:
+  virtual ~TReportWriter() = default;
+
+  // The search is done; fileCount names were found (0: nothing found).
+  virtual void Begin(std::size_t fileCount) = 0;
+  virtual void File(const TFileReport& file) = 0;
+  virtual void Error(const TErrorReport& error) = 0;
+  // The last call of a run that was not ended by an error.
+  virtual void Summary(const TSummaryReport& summary) = 0;
+};
+
+// Today's output, byte for byte. The app shows the "No files found" hint and reads the
+// command line for the summary.
+class TTextReportWriter : public TReportWriter {
+public:
+  TTextReportWriter(Brix::TBrixConsoleApp& app, TReportSettings settings);
+  void Begin(std::size_t fileCount) override;
+  void File(const TFileReport& file) override;
+  void Error(const TErrorReport& error) override;
+  void Summary(const TSummaryReport& summary) override;
+
+private:
+  void WriteHeader(std::size_t index, std::string_view name);
+
+  Brix::TBrixConsoleApp& app_;
+  TReportSettings settings_;
+  std::string countText_;  // the number of files found, grouped
+};
+
+class TJsonReportWriter : public TReportWriter {
+public:
+  explicit TJsonReportWriter(TReportSettings settings);
+  void Begin(std::size_t fileCount) override;
+  void File(const TFileReport& file) override;
+  void Error(const TErrorReport& error) override;
+  void Summary(const TSummaryReport& summary) override;
+
+private:
+  // Appends ,"name":... and, for a name that is not valid UTF-8, ,"name_bytes":...
+  void AppendName(std::string_view name);
+  void AppendField(std::string_view key, std::int64_t value);
+  void EndLine();  // writes the object in one piece and empties the buffer
+
+  TReportSettings settings_;
+  std::string line_;  // reused for every object: no allocation per file once grown
+};
+
+class TCsvReportWriter : public TReportWriter {
+public:
+  explicit TCsvReportWriter(TReportSettings settings);
+  void Begin(std::size_t fileCount) override;
+  void File(const TFileReport& file) override;
+  void Error(const TErrorReport& error) override;
+  void Summary(const TSummaryReport& summary) override;
+
+private:
+  void AppendCounts(std::int64_t size, std::int64_t lines, std::int64_t blankLines, std::int64_t notBlankLines);
+  void EndRow();
+
+  TReportSettings settings_;
+  std::string row_;  // reused for every row
+};
+
+// The writer of format.
+std::unique_ptr<TReportWriter> MakeReportWriter(TOutputFormat format, Brix::TBrixConsoleApp& app,
+                                                TReportSettings settings);
+
+// The error line of the text form, "KIND: MESSAGE", on standard error (after what standard
+// output holds so far has been written out, so the two keep their order on a terminal).
+void WriteErrorToStderr(const TErrorReport& error);
+
+}  // namespace Nolvex

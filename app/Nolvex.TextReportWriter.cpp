@@ -1,0 +1,93 @@
+// The text body of the report writer: the output people read.
+#include "app/Nolvex.ReportWriter.h"
+
+#include "console/Brix.ConsoleApp.h"
+#include "platform/Platform.h"
+#include "util/Brix.Strings.h"
+#include "util/Brix.Timer.h"
+
+namespace Nolvex {
+
+namespace {
+constexpr Brix::TConsoleColor ColorYellow = 14;
+}  // namespace
+
+TTextReportWriter::TTextReportWriter(Brix::TBrixConsoleApp& app, TReportSettings settings)
+    : app_(app), settings_(settings) {}
+
+void TTextReportWriter::Begin(std::size_t fileCount) {
+  if (fileCount == 0) {
+    app_.DisplayHint("No files found");  // silent runs too
+    return;
+  }
+  countText_ = Brix::IntToGroupedStr(static_cast<std::int64_t>(fileCount), ' ');
+  if (!settings_.Silent) Brix::WritePlainLine("Files: " + countText_);
+}
+
+void TTextReportWriter::WriteHeader(std::size_t index, std::string_view name) {
+  // The name is written as it is, outside the markup scanner, so that a name holding
+  // colour tags is shown unchanged; the bytes equal those of the tagged line otherwise.
+  Brix::WritePlainText("Processing file " + Brix::IntToGroupedStr(static_cast<std::int64_t>(index), ' ') + " / " +
+                       countText_ + ": ");
+  Brix::SetTextColor(ColorYellow);
+  Brix::WritePlainText(name);
+  Brix::ResetColors();
+  Brix::ResetColors();
+  Brix::WritePlainLine("");
+}
+
+void TTextReportWriter::File(const TFileReport& file) {
+  if (settings_.Silent) return;
+  WriteHeader(file.Index, file.Name);
+  std::string block;
+  block.reserve(128);
+  const std::string_view end = Platform::LineEnd();
+  block.append("File size: ").append(Brix::FileSizeToStr(file.Stats.Size, " bytes")).append(end);
+  block.append("Lines: ").append(Brix::IntToGroupedStr(file.Stats.Lines, ' ')).append(end);
+  block.append("Blank lines: ").append(Brix::IntToGroupedStr(file.Stats.BlankLines, ' ')).append(end);
+  block.append("Not blank lines: ").append(Brix::IntToGroupedStr(file.Stats.NotBlankLines, ' ')).append(end);
+  block.append(end);
+  Brix::WritePlainText(block);
+}
+
+void TTextReportWriter::Error(const TErrorReport& error) {
+  if (!settings_.Silent && error.Index > 0) WriteHeader(error.Index, error.Name);
+  if (!error.EndsRun) {
+    WriteErrorToStderr(error);
+    return;
+  }
+  // The error that ends the run is the last line of standard output.
+  Brix::FlushOutput();
+  Brix::WritePlainLine(std::string(error.Kind) + ": " + std::string(error.Message));
+}
+
+void TTextReportWriter::Summary(const TSummaryReport& summary) {
+  const TTotalStats& totals = summary.Totals;
+  if (totals.Files == 0) return;  // every file vanished, or none was found
+  Brix::WritePlainLine("Command line: " + Platform::CommandLineForDisplay());
+  Brix::WritePlainLine("Processed files: " + Brix::IntToGroupedStr(totals.Files, ' '));
+  Brix::WritePlainLine("Total size: " + Brix::FileSizeToStr(totals.TotalSize, " bytes"));
+  Brix::WritePlainLine("Elapsed time: " + Brix::MsToTimeStr(summary.ElapsedMs));
+  Brix::WritePlainLine("All lines: " + Brix::IntToGroupedStr(totals.Lines, ' '));
+  Brix::WritePlainLine("All blank lines: " + Brix::IntToGroupedStr(totals.BlankLines, ' '));
+  Brix::WriteTaggedTextLine("All not blank lines:<color=white,darkblue> " +
+                            Brix::IntToGroupedStr(totals.NotBlankLines, ' ') + " </color>");
+}
+
+void WriteErrorToStderr(const TErrorReport& error) {
+  Brix::FlushOutput();
+  Platform::WriteStderr(std::string(error.Kind) + ": " + std::string(error.Message) +
+                        std::string(Platform::LineEnd()));
+}
+
+std::unique_ptr<TReportWriter> MakeReportWriter(TOutputFormat format, Brix::TBrixConsoleApp& app,
+                                                TReportSettings settings) {
+  switch (format) {
+    case TOutputFormat::ofJson: return std::make_unique<TJsonReportWriter>(settings);
+    case TOutputFormat::ofCsv: return std::make_unique<TCsvReportWriter>(settings);
+    case TOutputFormat::ofText: break;
+  }
+  return std::make_unique<TTextReportWriter>(app, settings);
+}
+
+}  // namespace Nolvex

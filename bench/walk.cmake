@@ -1,1 +1,0 @@
-nolvex_add_bench(bench_walk SOURCES bench_walk.cpp LIBS filesearch)
