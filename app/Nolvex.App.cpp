@@ -5,16 +5,22 @@
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
+#include <iterator>
 #include <memory>
 #include <new>
+#include <optional>
 #include <typeinfo>
 
-#include "app/Nolvex.FileProcessor.h"
+#include "app/Nolvex.Extensions.h"
+#include "app/Nolvex.OrderedLookAheadCounter.h"
+#include "app/Nolvex.Progress.h"
 #include "app/Nolvex.Settings.h"
 #include "filesearch/Brix.FileSearcher.h"
 #include "platform/Platform.h"
+#include "console/Brix.ColorChoice.h"
 #include "console/Brix.Output.h"
 #include "util/Brix.Timer.h"
+#include "util/Brix.WorkerCaps.h"
 
 namespace Nolvex {
 
@@ -115,18 +121,55 @@ void TApp::RegisterOptions() {
   p.RegisterOption("V", "version", TClpValueKind::cvkNone, false, "Show application version.", "", "info");
   p.RegisterLongOption("github", TClpValueKind::cvkNone, false, "Opens source code repository on the GitHub.", "",
                        "info");
+  RegisterSelectionOptions(p);
+  RegisterOutputOptions();
   const std::string endl(Brix::ENDL);
   OptionsText = endl + "Input/output:" + endl + p.OptionsUsageStr("  ", "inout", 120, "  ", 30) + endl + endl +
                 "Info:" + endl + p.OptionsUsageStr("  ", "info", 120, "  ", 30);
 }
 
+// The output options; the parser itself rejects a value they do not allow.
+void TApp::RegisterOutputOptions() {
+  using Brix::TClpValueKind;
+  auto& p = *CmdLineParser;
+  RegisterExtensionOption(p, "", "format", TClpValueKind::cvkRequired,
+                          "Output form: text (default), json (JSON Lines) or csv.", "FORMAT", CategoryOutput);
+  RegisterExtensionOption(p, "k", "keep-going", TClpValueKind::cvkNone,
+                          "Report a file that cannot be read, skip it and go on (exit code 1).", "", CategoryOutput);
+  RegisterExtensionOption(p, "", "color", TClpValueKind::cvkRequired,
+                          "Colours: auto (on a terminal only; default), always or never.", "WHEN", CategoryOutput);
+  RegisterExtensionOption(p, "", "progress", TClpValueKind::cvkNone,
+                          "Show progress on standard error (a terminal) while -s or json/csv output counts.", "",
+                          CategoryOutput);
+  p.SetOptionAllowedValues("format", {std::begin(OutputFormatNames), std::end(OutputFormatNames)});
+  p.SetOptionAllowedValues("color", {std::begin(Brix::ColorChoiceNames), std::end(Brix::ColorChoiceNames)});
+}
+
+void TApp::ProcessOutputOptions() {
+  auto& p = *CmdLineParser;
+  AppParams.KeepGoing = p.IsOptionExists("keep-going");
+  AppParams.Progress = p.IsLongOptionExists("progress");
+  const std::string format = p.GetOptionValue("format", "text");
+  const auto* const found = std::find(std::begin(OutputFormatNames), std::end(OutputFormatNames), format);
+  if (found != std::end(OutputFormatNames))
+    AppParams.Format = static_cast<TOutputFormat>(found - std::begin(OutputFormatNames));
+}
+
+// --color acts before anything is shown, help and command-line errors included.
+void TApp::ApplyColorOption() {
+  const std::string value = CmdLineParser->GetOptionValue("color", "");
+  if (const auto choice = Brix::ColorChoiceOf(value)) Brix::ApplyColorChoice(*choice);
+}
+
 void TApp::ProcessOptions() {
   auto& p = *CmdLineParser;
+  ApplyColorOption();
   if (p.ErrorCount() > 0) {
     ShowParseErrorsAndTerminate(p.ErrorsStr(), ExitUsageError);
     return;
   }
-  if (GetArgumentCount() == 0 || p.IsLongOptionExists("help") || p.IsOptionExists("?")) {
+  if (GetArgumentCount() == 0 || p.IsLongOptionExists("help") || p.IsOptionExists("?") ||
+      p.IsLongOptionExists("help-all")) {
     ShowHelpAndTerminate(ExitOk);
     return;
   }
@@ -139,6 +182,7 @@ void TApp::ProcessOptions() {
     return;
   }
   AppParams.Silent = p.IsOptionExists("s");
+  ProcessOutputOptions();
   Writer = MakeReportWriter(AppParams.Format, *this, {AppParams.Silent});
   if (p.IsOptionExists("r")) {
     const std::string value = p.GetOptionValue("r", "");
@@ -167,6 +211,7 @@ void TApp::ShowHelpAndTerminate(int exitCode) {
   DisplayUsage();
   DisplayOptions();
   DisplayExtraInfo();
+  if (CmdLineParser->IsLongOptionExists("help-all")) DisplayText(ExtensionOptionsText(*CmdLineParser));
   SetExitCode(exitCode);
   Terminate();
 }
@@ -196,9 +241,7 @@ void TApp::PerformMainAction() {
     searcher.SetFileInfoMode(Brix::TFileInfoMode::fimNamesOnly);
     searcher.SetAcceptDirSymlinks(!AppParams.IgnoreDirSymlinks);
     searcher.SetAcceptFileSymlinks(!AppParams.IgnoreFileSymlinks);
-    // As many as count (TFileProcessor): with a descriptor table per thread, 12 listing
-    // threads walk the 9 300 directories of a 200 000-file tree in 44 ms, 8 in 51 ms.
-    searcher.SetWalkWorkers(std::min(Platform::AvailableCpuCount(), 12U));
+    searcher.SetWalkWorkers(std::min(Platform::AvailableCpuCount(), Brix::MaxWalkWorkers));
     for (const auto& mask : AppParams.FileMasks) searcher.AddInput(mask, AppParams.RecurseDepth);
     searcher.Search(FileList);
     if (FileList.Empty()) {
@@ -225,14 +268,27 @@ void TApp::ProcessFileList() {
   const std::size_t count = FileList.Size();
   if (count == 0) return;
   Writer->Begin(count);
+  // On a terminal the user sees each block as it is done, not in 64 KiB bursts (whatever
+  // --color says: that changes the colours, not where the output goes).
+  const bool toTerminal = Platform::StdoutIsTerminal();
+  if (toTerminal) Brix::FlushOutput();
+  // Progress only where nothing else is shown per file on the terminal, and only where
+  // someone sees it; erased before any other text reaches the terminal.
+  std::optional<TProgressMeter> progress;
+  if (AppParams.Progress && (AppParams.Silent || AppParams.Format != TOutputFormat::ofText) &&
+      Platform::StderrIsTerminal())
+    progress.emplace(count);
+  const bool outputPerFile = toTerminal && !AppParams.Silent;
 
-  TFileProcessor processor(FileList);
+  TOrderedLookAheadCounter processor(FileList);
   std::string name;  // reused: a full name is built only to be printed
   for (std::size_t i = 0; i < count; ++i) {
-    // On a terminal the user sees each block as it is done, not in 64 KiB bursts.
-    if (Brix::IsConsole()) Brix::FlushOutput();
     TFileOutcome outcome = processor.Take(i);  // counted ahead by the workers, taken in list order
-    if (outcome.Skipped) continue;             // vanished, or no longer a file: silently
+    if (outcome.Skipped) {                     // vanished, or no longer a file: silently
+      if (progress) progress->Advance(0);
+      continue;
+    }
+    if (progress && (outcome.Error || outputPerFile)) progress->Clear();
     FileList.GetFullName(i, name);
     if (outcome.Error) {
       try {
@@ -247,11 +303,13 @@ void TApp::ProcessFileList() {
         return;
       }
       ++SkippedFiles;
-      continue;
+    } else {
+      Totals.AddFileStats(outcome.Stats, true);
+      Writer->File({i + 1, name, outcome.Stats});
     }
-    Totals.AddFileStats(outcome.Stats, true);
-    Writer->File({i + 1, name, outcome.Stats});
+    if (toTerminal) Brix::FlushOutput();
     if (Brix::OutputFailed()) return;  // nobody can read the rest; the entry reports it
+    if (progress) progress->Advance(outcome.Error ? 0 : outcome.Stats.Size);
   }
 }
 

@@ -33,6 +33,7 @@ struct TAppParams {
   std::string ElapsedTimeStr;
   TOutputFormat Format = TOutputFormat::ofText;
   bool KeepGoing = false;  // a file that cannot be counted is reported and skipped
+  bool Progress = false;   // a progress line on standard error, where it can be seen
 };
 
 class TApp : public Brix::TBrixConsoleApp {
@@ -46,7 +47,10 @@ public:
   void Done();
 
   void RegisterOptions();
+  void RegisterOutputOptions();
   void ProcessOptions();
+  void ProcessOutputOptions();
+  void ApplyColorOption();
   void ShowHelpAndTerminate(int exitCode);
   void ShowVersionAndTerminate(int exitCode);
   void ShowParseErrorsAndTerminate(std::string_view message, int exitCode);

@@ -37,7 +37,8 @@ done
 cd "$data/tree"
 # The last two go through a pipe (hyperfine itself sends output to /dev/null), -s and not.
 run tree "$cpu0 $exe -s *.txt" "$cpu0 rg -c '' -j1" "$exe -s *.txt" "rg -c ''" \
-  "bash -c \"$exe -s '*.txt' | cat >/dev/null\"" "bash -c \"$exe '*.txt' | cat >/dev/null\""
+  "bash -c \"$exe -s '*.txt' | cat >/dev/null\"" "bash -c \"$exe '*.txt' | cat >/dev/null\"" \
+  "bash -c \"$exe --format=json '*.txt' | cat >/dev/null\""
 
 python3 - "$out" <<'PY'
 import json, sys, os
@@ -49,10 +50,11 @@ for f in ("big-lf.txt", "big-crlf.txt"):
     n1, w1, n, w = means(f)
     print(f"{f}: nolvex 1 CPU {n1:.3f}s, wc -l 1 CPU {w1:.3f}s, ratio {n1/w1:.2f} (goal <= 1.25)")
     print(f"{f}: nolvex all CPUs {n:.3f}s, wc -l {w:.3f}s, ratio {n/w:.2f} (goal <= 0.6)")
-n1, r1, n, r, piped, full = means("tree")
+n1, r1, n, r, piped, full, json_lines = means("tree")
 print(f"tree: nolvex 1 CPU {n1:.3f}s, rg -j1 {r1:.3f}s, ratio {n1/r1:.2f} (goal <= 0.6)")
 print(f"tree: nolvex all CPUs {n:.3f}s, rg {r:.3f}s, ratio {n/r:.2f} (goal <= 0.3)")
 print(f"tree: nolvex to a pipe without -s {full:.3f}s, with -s {piped:.3f}s, ratio {full/piped:.2f} (goal <= 1.3)")
+print(f"tree: nolvex --format=json to a pipe {json_lines:.3f}s, text {full:.3f}s, ratio {json_lines/full:.2f} (goal <= 1.2)")
 PY
 for f in big-lf.txt; do
   /usr/bin/time -f "peak RSS counting $f: %M KiB" "$exe" -s -r=0 "$data/$f" >/dev/null

@@ -1,5 +1,6 @@
 #include "cmdline/Brix.CmdLineParser.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/Platform.h"
@@ -23,6 +24,12 @@ constexpr std::string_view MsgUnregisteredOption = "Unregistered option";
 constexpr std::string_view MsgRequiresValue = "Option requires value";
 constexpr std::string_view MsgDoesNotAcceptValue = "Option does not accept value";
 constexpr std::string_view MsgUnknownParameter = "Unknown parameter";
+constexpr std::string_view MsgInvalidValue = "Invalid value";
+
+std::string_view Unquoted(std::string_view value) {
+  if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+  return value;
+}
 
 bool IsLongType(TClpParamType type) {
   return type == TClpParamType::cptLongOption || type == TClpParamType::cptLongOptionWithValue;
@@ -113,6 +120,16 @@ void TBrixCmdLineParser::RegisterLongOption(std::string_view longName, TClpValue
   SetRegistration(option, valueKind, hidden, description, valueName, category);
 }
 
+void TBrixCmdLineParser::SetOptionRepeatable(std::string_view name, bool repeatable) {
+  const std::int32_t index = FindOption(name);
+  if (index >= 0) options_[static_cast<std::size_t>(index)].Repeatable = repeatable;
+}
+
+void TBrixCmdLineParser::SetOptionAllowedValues(std::string_view name, std::vector<std::string> values) {
+  const std::int32_t index = FindOption(name);
+  if (index >= 0) options_[static_cast<std::size_t>(index)].AllowedValues = std::move(values);
+}
+
 // ---- Parse ------------------------------------------------------------------
 
 bool TBrixCmdLineParser::IsShortPrefix(char c) const {
@@ -196,10 +213,10 @@ void TBrixCmdLineParser::ParseOption(std::size_t index) {
   const bool acceptsValue = option.ValueKind != TClpValueKind::cvkNone;
   if (acceptsValue) {
     if (hasValue) {
-      option.Value = value;
+      StoreValue(option, name, value, index);
     } else if (index + 1 < params_.size() && (params_[index + 1].ParamType == TClpParamType::cptString ||
                                               params_[index + 1].ParamType == TClpParamType::cptQuotedString)) {
-      option.Value = params_[index + 1].Param;
+      StoreValue(option, name, params_[index + 1].Param, index);
       params_[index + 1].Parsed = true;
       hasValue = true;
     } else if (option.ValueKind == TClpValueKind::cvkRequired) {
@@ -207,6 +224,17 @@ void TBrixCmdLineParser::ParseOption(std::size_t index) {
     }
   }
   if (hasValue && !acceptsValue) AddError(name, MsgDoesNotAcceptValue, index);
+}
+
+void TBrixCmdLineParser::StoreValue(TClpOption& option, std::string_view name, std::string_view value,
+                                    std::size_t index) {
+  const std::vector<std::string>& allowed = option.AllowedValues;
+  if (!allowed.empty() && std::find(allowed.begin(), allowed.end(), Unquoted(value)) == allowed.end()) {
+    AddError(name, std::string(MsgInvalidValue) + " \"" + std::string(Unquoted(value)) + "\"", index);
+  }
+  option.Value = value;
+  if (!option.Repeatable) option.Values.clear();
+  option.Values.emplace_back(value);
 }
 
 void TBrixCmdLineParser::AddError(std::string_view param, std::string_view message, std::size_t position) {
@@ -255,9 +283,17 @@ bool TBrixCmdLineParser::IsOptionExists(std::string_view name) const {
 std::string TBrixCmdLineParser::GetOptionValue(std::string_view name, std::string_view defaultValue) const {
   const std::int32_t index = FindOption(name);
   if (index < 0) return std::string(defaultValue);
-  std::string_view value = options_[static_cast<std::size_t>(index)].Value;
-  if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
-  return std::string(value);
+  return std::string(Unquoted(options_[static_cast<std::size_t>(index)].Value));
+}
+
+std::vector<std::string> TBrixCmdLineParser::GetOptionValues(std::string_view name) const {
+  const std::int32_t index = FindOption(name);
+  if (index < 0) return {};
+  std::vector<std::string> values;
+  for (const std::string& value : options_[static_cast<std::size_t>(index)].Values) {
+    values.emplace_back(Unquoted(value));
+  }
+  return values;
 }
 
 }  // namespace Brix

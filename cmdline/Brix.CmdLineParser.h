@@ -57,6 +57,12 @@ struct TClpOption {
   std::string Description;
   std::string ValueName;  // placeholder in usage texts; "ARG" when empty
   std::string Category;
+  // Repeatable options keep every value in Values, in command-line order; any other
+  // option keeps only its last one there, as Value is overwritten.
+  bool Repeatable = false;
+  std::vector<std::string> Values;  // as Value stores them, enclosing quotes included
+  // Values the option accepts (compared without enclosing quotes); empty: any value.
+  std::vector<std::string> AllowedValues;
 };
 
 // One argument as Parse sees it.
@@ -116,6 +122,11 @@ public:
                           bool hidden = false, std::string_view description = {},
                           std::string_view valueName = {}, std::string_view category = {});
 
+  // Flags of an option found by FindOption; an unknown name changes nothing.
+  void SetOptionRepeatable(std::string_view name, bool repeatable);
+  // A value outside the list becomes the error 'NAME - Invalid value "V"'.
+  void SetOptionAllowedValues(std::string_view name, std::vector<std::string> values);
+
   // Index into Options of the first option with that name, -1 for none or an empty name.
   std::int32_t FindShortOption(std::string_view name) const;
   std::int32_t FindLongOption(std::string_view name) const;
@@ -125,8 +136,10 @@ public:
   // The registered options as aligned lines (no colour markup), ending without a line
   // break; empty when no option is listed. Category "" lists every category. When
   // namesWidth >= maxLineLen the layout uses 90 and 30 instead. Lines end in ENDL.
+  // includeHidden lists hidden options too (the extension options' help).
   std::string OptionsUsageStr(std::string_view prefix, std::string_view category, std::int32_t maxLineLen,
-                              std::string_view separator, std::int32_t namesWidth) const;
+                              std::string_view separator, std::int32_t namesWidth,
+                              bool includeHidden = false) const;
 
   // Classifies Argv and fills the options, the unknown parameters and the errors.
   // Lists are appended to: the caller parses once.
@@ -145,6 +158,10 @@ public:
   // only when no option has that name (a registered option not given yields "").
   std::string GetOptionValue(std::string_view name, std::string_view defaultValue) const;
 
+  // Every value the option got, each with one pair of enclosing double quotes removed;
+  // empty when no option has that name or it got none.
+  std::vector<std::string> GetOptionValues(std::string_view name) const;
+
   const TArgv& Argv() const { return argv_; }
   const std::vector<TClpOption>& Options() const { return options_; }
   const std::vector<TClpParam>& Params() const { return params_; }
@@ -155,6 +172,7 @@ private:
   TClpParamType ClassifyParam(std::string_view arg) const;
   bool IsShortPrefix(char c) const;
   void ParseOption(std::size_t index);
+  void StoreValue(TClpOption& option, std::string_view name, std::string_view value, std::size_t index);
   TClpOption& OptionToRegister(std::int32_t index);
   void AddError(std::string_view param, std::string_view message, std::size_t position);
   void AddUnknownParam(std::string_view param, std::size_t position);

@@ -103,7 +103,7 @@ struct TUsageMeasures {
 
 std::string TBrixCmdLineParser::OptionsUsageStr(std::string_view prefix, std::string_view category,
                                                 std::int32_t maxLineLen, std::string_view separator,
-                                                std::int32_t namesWidth) const {
+                                                std::int32_t namesWidth, bool includeHidden) const {
   if (options_.empty()) return {};
   if (namesWidth >= maxLineLen) {
     maxLineLen = 90;
@@ -112,8 +112,8 @@ std::string TBrixCmdLineParser::OptionsUsageStr(std::string_view prefix, std::st
   // Negative widths mean nothing here; as 0 they switch padding and wrapping off.
   const auto lineLen = static_cast<std::size_t>(std::max(maxLineLen, 0));
   const auto namesCap = static_cast<std::size_t>(std::max(namesWidth, 0));
-  const auto isListed = [category](const TClpOption& option) {
-    return !option.Hidden && (category.empty() || option.Category == category);
+  const auto isListed = [category, includeHidden](const TClpOption& option) {
+    return (includeHidden || !option.Hidden) && (category.empty() || option.Category == category);
   };
 
   TUsageMeasures m;

@@ -1,12 +1,8 @@
 #include "filesearch/Brix.DirWalk.h"
 
 #include <algorithm>
-#include <atomic>
-#include <exception>
-#include <mutex>
 #include <optional>
 #include <stdexcept>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -14,6 +10,7 @@
 #include "filesearch/Brix.WildcardMask.h"
 #include "platform/Platform.h"
 #include "util/Brix.Unicode.h"
+#include "util/Brix.WorkerPool.h"
 
 namespace Brix {
 
@@ -217,34 +214,12 @@ void ListDirs(Platform::TFileSystem& fs, std::vector<TWalkDir>& dirs, const std:
     dirs[i].Listed = true;
   };
   const bool inOrder = opt.OnDirEntry != nullptr && *opt.OnDirEntry;  // callbacks stay on this thread
-  const std::size_t threads = inOrder ? 1 : std::min<std::size_t>(workerCount, which.size());
-  if (threads <= 1) {
+  RunJobs(which.size(), inOrder ? 1 : workerCount, [&](TJobQueue& jobs, bool startedThread) {
+    if (startedThread) Platform::UseOwnDescriptorTable();  // opening and closing directories contend less
     TNameSorter sorter;
     std::vector<TDirEntry> scratch;
-    for (const std::size_t i : which) listOne(i, sorter, scratch);
-    return;
-  }
-  std::atomic<std::size_t> next{0};
-  std::exception_ptr failure;
-  std::mutex failureLock;
-  {
-    std::vector<std::jthread> pool;
-    pool.reserve(threads);
-    for (std::size_t t = 0; t < threads; ++t) {
-      pool.emplace_back([&] {
-        Platform::UseOwnDescriptorTable();  // opening and closing directories contend less
-        TNameSorter sorter;
-        try {
-          std::vector<TDirEntry> scratch;
-          for (std::size_t k = next++; k < which.size(); k = next++) listOne(which[k], sorter, scratch);
-        } catch (...) {  // only an allocation failure; handed to the calling thread
-          const std::lock_guard<std::mutex> guard(failureLock);
-          if (!failure) failure = std::current_exception();
-        }
-      });
-    }
-  }
-  if (failure) std::rethrow_exception(failure);
+    for (std::size_t k = 0; jobs.Next(k);) listOne(which[k], sorter, scratch);
+  });
 }
 
 }  // namespace

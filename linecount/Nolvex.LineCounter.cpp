@@ -2,16 +2,15 @@
 
 #include <algorithm>
 #include <atomic>
-#include <exception>
 #include <memory>
-#include <mutex>
+#include <new>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "linecount/Nolvex.LineTally.h"
 #include "platform/Platform.h"
+#include "util/Brix.WorkerCaps.h"
+#include "util/Brix.WorkerPool.h"
 
 namespace Nolvex {
 
@@ -92,19 +91,10 @@ public:
     // Rounded up without textBytes + jobBytes_, which overflows for sizes near 2^63.
     summaries_.assign(static_cast<std::size_t>(textBytes / jobBytes_ + (textBytes % jobBytes_ != 0 ? 1 : 0)),
                       TLineSummary{});
-    threads = static_cast<unsigned>(std::min<std::size_t>(threads, std::max<std::size_t>(summaries_.size(), 1)));
 
-    std::vector<std::thread> helpers;
-    for (unsigned t = 1; t < threads; ++t) {
-      try {
-        helpers.emplace_back([this] { Work(); });
-      } catch (const std::system_error&) {
-        break;  // fewer threads: the ranges are still all taken
-      }
-    }
-    Work();
-    for (auto& helper : helpers) helper.join();
-    if (failure_) std::rethrow_exception(failure_);
+    Brix::RunJobs(summaries_.size(), threads, [this](Brix::TJobQueue& jobs, bool startedThread) {
+      Work(jobs, startedThread);
+    });
 
     TLineSummary text;
     for (const auto& summary : summaries_) text = MergeLineSummaries(text, summary);
@@ -115,24 +105,20 @@ public:
   }
 
 private:
-  void Work() {
+  void Work(Brix::TJobQueue& jobs, bool startedThread) {
+    TCountBuffer buffer;
+    unsigned char* data = nullptr;
     try {
-      TCountBuffer buffer;
-      unsigned char* const data = buffer.Reserve(bufferSize_);
-      for (;;) {
-        if (failed_.load(std::memory_order_relaxed)) return;
-        const std::size_t job = nextJob_.fetch_add(1, std::memory_order_relaxed);
-        if (job >= summaries_.size()) return;
-        const std::int64_t from = begin_ + static_cast<std::int64_t>(job) * jobBytes_;
-        TLineTally tally(encoding_);
-        ReadInto(file_, fileName_, from, from + std::min(jobBytes_, end_ - from), data, bufferSize_, tally,
-                 cancel_);
-        summaries_[job] = tally.Finish();
-      }
-    } catch (...) {
-      const std::lock_guard<std::mutex> lock(failureLock_);
-      if (!failure_) failure_ = std::current_exception();
-      failed_.store(true, std::memory_order_relaxed);
+      data = buffer.Reserve(bufferSize_);
+    } catch (const std::bad_alloc&) {
+      if (startedThread) return;  // the other threads take this one's ranges
+      throw;
+    }
+    for (std::size_t job = 0; jobs.Next(job);) {
+      const std::int64_t from = begin_ + static_cast<std::int64_t>(job) * jobBytes_;
+      TLineTally tally(encoding_);
+      ReadInto(file_, fileName_, from, from + std::min(jobBytes_, end_ - from), data, bufferSize_, tally, cancel_);
+      summaries_[job] = tally.Finish();
     }
   }
 
@@ -145,10 +131,6 @@ private:
   std::int64_t end_ = 0;
   std::int64_t jobBytes_ = 1;
   std::vector<TLineSummary> summaries_;  // one per range, merged in file order
-  std::atomic<std::size_t> nextJob_{0};
-  std::atomic<bool> failed_{false};
-  std::mutex failureLock_;
-  std::exception_ptr failure_;
 };
 
 }  // namespace
@@ -228,7 +210,7 @@ bool CountByFirstRead(Platform::TReadFile& file, std::string_view fileName, unsi
 
 void CountOpenFile(Platform::TReadFile& file, std::string_view fileName, TFileStats& stats,
                    const TCountOptions& options) {
-  const unsigned threads = std::clamp(options.Threads, 1U, MaxCountThreads);
+  const unsigned threads = std::clamp(options.Threads, 1U, Brix::MaxCountThreads);
   TCountBuffer ownBuffer;
   TCountBuffer& buffer = options.Buffer != nullptr ? *options.Buffer : ownBuffer;
   const std::size_t bufferSize = std::max<std::size_t>(options.BufferSize, 1);

@@ -71,9 +71,6 @@ inline constexpr std::size_t SplitCountBufferSize = std::size_t{256} << 10;
 // Files below this size are counted by one thread whatever the thread count: starting
 // threads costs more than it saves there.
 inline constexpr std::int64_t DefaultMinSplitSize = std::int64_t{16} << 20;
-// At most this many threads read one file: 8, 11 and 15 threads all took 41 ms for 1 GiB
-// (about 26 GB/s, the memory bus), 6 took 45 ms, 4 took 64 ms.
-inline constexpr unsigned MaxCountThreads = 8;
 
 // A read buffer that starts on a page boundary, kept by a counting thread for all the files
 // it counts: no allocation per file. (Not a thread_local: in the MinGW-w64 build, destroying
@@ -92,7 +89,7 @@ private:
 // How CountOpenFile reads; the defaults are what CountLines uses. Tests lower the sizes
 // to a few bytes to put buffer and range boundaries everywhere.
 struct TCountOptions {
-  unsigned Threads = 1;  // 0 is taken as 1; more than MaxCountThreads as MaxCountThreads
+  unsigned Threads = 1;  // 0 is taken as 1; more than Brix::MaxCountThreads as that cap
   std::size_t BufferSize = DefaultCountBufferSize;  // one thread's; 0 is taken as 1
   std::size_t SplitBufferSize = SplitCountBufferSize;  // each thread's when split; 0 as 1
   std::int64_t MinSplitSize = DefaultMinSplitSize;

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -140,6 +141,8 @@ enum class TWriteResult { wrOk, wrBrokenPipe, wrFailed };
 
 // True when standard output is a terminal (colour is used only then).
 bool StdoutIsTerminal();
+// True when standard error is a terminal (a progress line is drawn only then).
+bool StderrIsTerminal();
 // Writes all bytes to standard output (retrying partial writes); reason on failure.
 TWriteResult WriteStdout(const char* data, std::size_t size, std::string& reason);
 // Best effort, unbuffered.
@@ -183,6 +186,35 @@ void OpenUrl(const std::string& url);
 
 // Number of CPUs this process may run on (sched_getaffinity on Linux); at least 1.
 unsigned AvailableCpuCount();
+
+// ---- Threads ----------------------------------------------------------------
+
+// A started thread; destroying it waits for the thread to end.
+class TThread {
+public:
+  virtual ~TThread() = default;
+};
+
+// Starts the program's worker threads. A test installs a double (see SetThreadStarter)
+// to make a start fail, as a process limit or a lack of memory does.
+class TThreadStarter {
+public:
+  virtual ~TThreadStarter() = default;
+  // Runs body on a new thread with a stack of WorkerStackSize; nullptr, never an
+  // exception, when no thread can be started now. body must not throw.
+  virtual std::unique_ptr<TThread> Start(std::function<void()> body) = 0;
+};
+
+// Stack of a worker thread: workers keep their buffers on the heap, and a default stack
+// (8 MiB of address space each on Linux) made a run under a small address-space limit fail.
+inline constexpr std::size_t WorkerStackSize = std::size_t{256} << 10;
+
+// The process's thread starter: the OS's own unless a test set another.
+TThreadStarter& ThreadStarter();
+// Installs starter (nullptr restores the OS's) and returns the one that was in place.
+TThreadStarter* SetThreadStarter(TThreadStarter* starter);
+// The OS's thread starter, whatever is installed.
+TThreadStarter& NativeThreadStarter();
 
 // Gives the calling thread a descriptor table of its own where descriptors are shared by
 // the whole process (Linux), so that threads opening and closing many files do not

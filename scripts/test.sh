@@ -7,7 +7,8 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="$(nproc)"
 
 need=()
-for pkg in cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev googletest libbenchmark-dev; do
+for pkg in cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev googletest libbenchmark-dev \
+    python3; do
   dpkg -s "$pkg" >/dev/null 2>&1 || need+=("$pkg")
 done
 if [ "${#need[@]}" -gt 0 ] && [ "$(id -u)" = 0 ]; then
@@ -24,6 +25,9 @@ run_suite() {  # run_suite <build dir> <cmake args...>
 
 echo "== release build"
 run_suite "$root/build" -DCMAKE_BUILD_TYPE=Release
+echo "== Debian package: the licence where Debian keeps it"
+(cd "$root/build" && cpack -G DEB >/dev/null)
+dpkg-deb -c "$root"/build/nolvex_*.deb | grep -q ' ./usr/share/doc/nolvex/copyright$'
 echo "== sanitizer build (ASan + UBSan)"
 run_suite "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DNOLVEX_SANITIZE=ON -DNOLVEX_BUILD_BENCH=OFF
 echo "== bounded fuzzing (libFuzzer, ${NOLVEX_FUZZ_SECONDS:-30} s each)"

@@ -406,6 +406,8 @@ std::int64_t LocalUtcOffsetSeconds(std::int64_t unixSeconds) {
 
 bool StdoutIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
 
+bool StderrIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
+
 TWriteResult WriteStdout(const char* data, std::size_t size, std::string& reason) {
   while (size > 0) {
     const ssize_t n = ::write(STDOUT_FILENO, data, size);

@@ -112,6 +112,8 @@ TWriteResult WriteToConsole(HANDLE handle, const char* data, std::size_t size, s
 
 bool StdoutIsTerminal() { return Startup().OutIsConsole; }
 
+bool StderrIsTerminal() { return Startup().ErrIsConsole; }
+
 TWriteResult WriteStdout(const char* data, std::size_t size, std::string& reason) {
   const TStartupConsole& console = Startup();
   if (console.OutIsConsole) return WriteToConsole(console.Out, data, size, reason);

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -32,9 +33,11 @@
 #include <vector>
 
 #include "app/Nolvex.App.h"
+#include "app/Nolvex.OrderedLookAheadCounter.h"
 #include "console/Brix.Console.h"
 #include "console/Brix.Output.h"
 #include "platform/Platform.h"
+#include "tests/support/ThreadStarterDouble.h"
 
 namespace {
 
@@ -481,6 +484,115 @@ TEST_F(TFaultTreeTest, BrokenPipeEndsQuietly) {
   });
   EXPECT_EQ(run.Err, "");
   EXPECT_EQ(run.ExitCode, 1);
+}
+
+// The ordered look-ahead counter on its own: for every number of workers and size of the
+// ring, the outcomes come in list order with the counts of their own file; a file that
+// fails or vanishes mid-list gives its outcome in its place; a count running ahead of a
+// failed file (an endless one) never holds the error up and is given up when the counter
+// goes (without that, this test would not end).
+class TOrderedLookAheadCounterTest : public TFaultTreeTest {
+protected:
+  static constexpr std::size_t FileCount = 12;
+  static constexpr std::size_t FaultAt = 5;
+  static constexpr std::size_t EndlessAt = 7;  // counted ahead of the fault
+
+  void SetUp() override {
+    TFaultTreeTest::SetUp();
+    for (std::size_t i = 0; i < FileCount; ++i) {
+      names_.push_back(Path("list/f" + std::to_string(10 + i) + ".txt"));
+      files_.AppendPath(names_.back(), "/");
+      File("list/f" + std::to_string(10 + i) + ".txt", std::string(i, '\n'));  // i lines, all blank
+    }
+  }
+  // Takes files 0..last in order and checks each outcome against what the file holds.
+  void TakeInOrder(Nolvex::TOrderedLookAheadCounter& counter, std::size_t last,
+                   std::optional<TInjectedFault> fault) const {
+    for (std::size_t i = 0; i <= last; ++i) {
+      SCOPED_TRACE("file " + std::to_string(i));
+      const Nolvex::TFileOutcome outcome = counter.Take(i);
+      if (fault && i == FaultAt) {
+        EXPECT_EQ(outcome.Skipped, fault == TInjectedFault::ifVanished);
+        EXPECT_EQ(static_cast<bool>(outcome.Error), fault != TInjectedFault::ifVanished);
+        continue;
+      }
+      EXPECT_FALSE(outcome.Skipped);
+      EXPECT_FALSE(outcome.Error);
+      EXPECT_EQ(outcome.Stats.Size, static_cast<std::int64_t>(i));
+      EXPECT_EQ(outcome.Stats.Lines, static_cast<std::int64_t>(i));
+      EXPECT_EQ(outcome.Stats.BlankLines, static_cast<std::int64_t>(i));
+    }
+  }
+
+  Brix::TStringArray names_;
+  Brix::TFoundFileList files_;  // the same names, as the counter takes them
+};
+
+TEST_F(TOrderedLookAheadCounterTest, OrderKeptErrorsInPlaceCountsAheadGivenUp) {
+  const std::optional<TInjectedFault> faults[] = {std::nullopt, TInjectedFault::ifVanished,
+                                                  TInjectedFault::ifOpenFails, TInjectedFault::ifReadFailsHalfWay};
+  for (const unsigned workers : {1U, 2U, 4U, 12U}) {
+    for (const std::size_t ring : {std::size_t{1}, std::size_t{2}, Nolvex::DefaultLookAheadPerWorker}) {
+      for (const auto& fault : faults) {
+        SCOPED_TRACE(std::to_string(workers) + " workers, ring " + std::to_string(ring) + " per worker, fault " +
+                     std::to_string(fault ? static_cast<int>(*fault) : -1));
+        TFaultyFileSystem faulty;
+        if (fault) faulty.Inject(names_[FaultAt], *fault);
+        const bool endsTheRun = fault && fault != TInjectedFault::ifVanished;
+        if (endsTheRun) faulty.Inject(names_[EndlessAt], TInjectedFault::ifEndless);
+        const TInstalledFileSystem installed(faulty);
+        Nolvex::TOrderedLookAheadCounter counter(files_, workers, ring);
+        TakeInOrder(counter, endsTheRun ? FaultAt : FileCount - 1, fault);
+      }
+    }
+  }
+}
+
+// Worker threads that cannot be started (a process limit): the ring runs with those it
+// has, down to none (the caller counts each file as it takes it), with the same outcomes;
+// the split count of a big file does the same with its helper threads.
+TEST_F(TOrderedLookAheadCounterTest, WorkersThatCannotStartChangeNoOutcome) {
+  for (const std::size_t failAt : {0, 1, 2}) {
+    SCOPED_TRACE("thread starts fail from number " + std::to_string(failAt));
+    TestSupport::TFailingThreadStarter starter(failAt);
+    {
+      Nolvex::TOrderedLookAheadCounter counter(files_, 4, 2);
+      TakeInOrder(counter, FileCount - 1, std::nullopt);
+    }
+    EXPECT_GT(starter.Attempts(), failAt) << "the ring never met the failing start";
+  }
+}
+
+// The whole program under thread starts failing from the first, the second and a middle
+// one (of those an unhindered run asks for: the walk's, the ring's and a split count's):
+// the output and exit code are those of a run that could start every thread, which are
+// those of a run on one CPU.
+TEST_F(TFaultTreeTest, ThreadsThatCannotStartChangeNoOutput) {
+  for (int d = 0; d < 4; ++d) File("sub/d" + std::to_string(d) + "/e.txt", std::string(d, '\n'));
+  {
+    std::ofstream out(Path("sub/big.txt"), std::ios::binary);
+    const std::string line(63, 'x');
+    for (int i = 0; i < 270000; ++i) out << line << '\n';  // 17.3 MB: counted by several threads
+  }
+  const std::vector<std::string> args{"-r=3", Mask()};
+  TRun expected;
+  std::size_t attempts = 0;
+  {
+    TestSupport::TFailingThreadStarter unhindered(std::numeric_limits<std::size_t>::max());
+    expected = RunInProcess(args);
+    attempts = unhindered.Attempts();
+  }
+  ASSERT_EQ(expected.ExitCode, 0) << expected.Out;
+  ASSERT_GT(attempts, 4u) << "too few threads for the case to mean anything";
+  for (const std::size_t failAt : {std::size_t{0}, std::size_t{1}, attempts / 2}) {
+    SCOPED_TRACE("thread starts fail from number " + std::to_string(failAt) + " of " + std::to_string(attempts));
+    TestSupport::TFailingThreadStarter starter(failAt);
+    const TRun run = RunInProcess(args);
+    EXPECT_EQ(MaskElapsed(run.Out), MaskElapsed(expected.Out));
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_EQ(run.Err, "");
+    EXPECT_GT(starter.Attempts(), failAt);
+  }
 }
 
 }  // namespace

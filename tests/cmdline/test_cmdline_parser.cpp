@@ -371,3 +371,74 @@ TEST(TBrixCmdLineParserTest, DefaultsBeforeAnyParse) {
 }
 
 }  // namespace
+
+// A repeatable option collects every value in order; any other keeps only its last one.
+TEST(TBrixCmdLineParserTest, RepeatableOptionsCollectValuesOthersOverwrite) {
+  struct TRow {
+    TArgv Args;
+    std::vector<std::string> Exclude;
+    std::vector<std::string> Output;
+    const char* ErrorsText;
+  };
+  const TRow rows[] = {
+      {{"--exclude=a", "--exclude", "b", "--exclude=\"c d\""}, {"a", "b", "c d"}, {}, ""},
+      {{"-o=x", "--output", "y"}, {}, {"y"}, ""},
+      {{"--exclude=", "--exclude=a"}, {"", "a"}, {}, ""},
+      {{"--exclude"}, {}, {}, "exclude - Option requires value  (Position: 1)"},
+      {{"--exclude", "-s", "m"}, {}, {}, "exclude - Option requires value  (Position: 1)"},
+      {{"--exclude=a", "--", "--exclude=b"}, {"a"}, {}, ""},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(Joined(row.Args));
+    TBrixCmdLineParser parser = MakeParser(row.Args, PosixPrefixes, true);
+    parser.RegisterLongOption("exclude", TClpValueKind::cvkRequired, true, "Exclude.", "MASK", "selection");
+    parser.SetOptionRepeatable("exclude", true);
+    parser.Parse();
+    EXPECT_EQ(parser.GetOptionValues("exclude"), row.Exclude);
+    EXPECT_EQ(parser.GetOptionValues("o"), row.Output);
+    EXPECT_EQ(parser.ErrorsStr(), row.ErrorsText);
+  }
+  TBrixCmdLineParser parser = MakeParser({"--exclude=a"}, PosixPrefixes, true);
+  EXPECT_TRUE(parser.GetOptionValues("missing").empty());
+  parser.SetOptionRepeatable("missing", true);  // unknown names change nothing
+  EXPECT_EQ(parser.FindOption("missing"), -1);
+}
+
+TEST(TBrixCmdLineParserTest, ValueOutsideTheAllowedListIsAnError) {
+  struct TRow {
+    TArgv Args;
+    const char* ErrorsText;
+    const char* Value;
+  };
+  const TRow rows[] = {
+      {{"--format=json"}, "", "json"},
+      {{"--format", "\"csv\""}, "", "csv"},
+      {{"a", "--format=xml"}, "format - Invalid value \"xml\"  (Position: 2)", "xml"},
+      {{"--format=JSON"}, "format - Invalid value \"JSON\"  (Position: 1)", "JSON"},  // exact, case included
+      {{"--format="}, "format - Invalid value \"\"  (Position: 1)", ""},
+      {{"--format=json", "--format=x"}, "format - Invalid value \"x\"  (Position: 2)", "x"},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(Joined(row.Args));
+    TBrixCmdLineParser parser = MakeParser(row.Args, PosixPrefixes, true);
+    parser.RegisterLongOption("format", TClpValueKind::cvkRequired, true, "Format.", "F", "output");
+    parser.SetOptionAllowedValues("format", {"text", "json", "csv"});
+    parser.Parse();
+    EXPECT_EQ(parser.ErrorsStr(), row.ErrorsText);
+    EXPECT_EQ(parser.GetOptionValue("format", ""), row.Value);
+  }
+}
+
+// Hidden options are listed only when asked for, in the layout of the visible ones.
+TEST(TBrixCmdLineParserTest, OptionsUsageListsHiddenOptionsOnRequest) {
+  TBrixCmdLineParser parser = MakeParser({}, PosixPrefixes, true);
+  parser.SetUsageFormat(TClpUsageFormat::cufThreeColumns);
+  parser.RegisterLongOption("exclude", TClpValueKind::cvkRequired, true, "Exclude.", "MASK", "selection");
+  parser.RegisterOption("l", "languages", TClpValueKind::cvkNone, true, "Languages.", "", "selection");
+  const std::string visible = parser.OptionsUsageStr("  ", "inout", 120, "  ", 30);
+  EXPECT_EQ(parser.OptionsUsageStr("  ", "inout", 120, "  ", 30, true), visible);
+  EXPECT_EQ(parser.OptionsUsageStr("  ", "selection", 120, "  ", 30), "");
+  EXPECT_EQ(parser.OptionsUsageStr("  ", "selection", 120, "  ", 30, true),
+            "      --exclude=MASK  Exclude.\r\n"
+            "  -l, --languages     Languages.");
+}

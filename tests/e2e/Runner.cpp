@@ -6,6 +6,7 @@
 #include <pty.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -75,6 +76,17 @@ std::string ExecutableFor(const TRunOptions& options) {
   if (options.Unprivileged && ::geteuid() == 0) {
     if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(125);
   }
+  if (options.MaxProcesses > 0) {
+    // After setuid: set before it, the limit would make setuid mark the process, and exec fail.
+    const rlimit limit{static_cast<rlim_t>(options.MaxProcesses), static_cast<rlim_t>(options.MaxProcesses)};
+    if (::setrlimit(RLIMIT_NPROC, &limit) != 0) ::_exit(122);
+    // In the sanitizer build: the leak check at exit needs a thread of its own, which the
+    // limit refuses (the program's own threads are what is tested).
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string asanOptions = std::string(asan != nullptr ? asan : "") + (asan != nullptr && *asan ? ":" : "") +
+                                    "detect_leaks=0";
+    ::setenv("ASAN_OPTIONS", asanOptions.c_str(), 1);
+  }
   if (!options.Stdout.empty()) {
     const int fd = ::open(options.Stdout.c_str(), O_WRONLY);
     if (fd < 0 || ::dup2(fd, STDOUT_FILENO) < 0) ::_exit(124);
@@ -131,7 +143,15 @@ TRunResult RunNolvex(const std::vector<std::string>& args, const fs::path& cwd, 
     Drain({{master, &result.Out}});
   } else {
     int out[2], err[2];
-    if (::pipe(out) != 0 || ::pipe(err) != 0) throw std::runtime_error("pipe failed");
+    if (::pipe(out) != 0) throw std::runtime_error("pipe failed");
+    if (options.StderrTerminal) {
+      termios raw{};
+      ::cfmakeraw(&raw);
+      winsize size{24, 120, 0, 0};
+      if (::openpty(&err[0], &err[1], nullptr, &raw, &size) != 0) throw std::runtime_error("openpty failed");
+    } else if (::pipe(err) != 0) {
+      throw std::runtime_error("pipe failed");
+    }
     pid = ::fork();
     if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) {

@@ -10,12 +10,14 @@ namespace E2E {
 
 struct TRunOptions {
   bool Terminal = false;      // stdout (and stderr) on a pseudo-terminal instead of pipes
+  bool StderrTerminal = false;  // stderr alone on a pseudo-terminal (read into Err), stdout a pipe
   bool Unprivileged = false;  // drop to uid/gid 65534 before exec when running as root
   std::string Stdout = "";    // a file to send stdout to instead of capturing it ("/dev/full")
   bool CloseStdout = false;   // start with standard output closed
   bool BrokenStdout = false;  // stdout is a pipe whose reader has gone away
   bool IgnoreSigpipe = false; // start with SIGPIPE ignored, so that writes fail with EPIPE
   bool OneCpu = false;        // allowed onto one CPU only, as under taskset -c
+  int MaxProcesses = 0;       // > 0: RLIMIT_NPROC after dropping rights, as under ulimit -u
 };
 
 struct TRunResult {

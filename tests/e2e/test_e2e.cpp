@@ -207,6 +207,40 @@ TEST(TNolvexRunTest, UnreadableFileEndsTheRunWithOneErrorLine) {
   EXPECT_EQ(r.ExitCode, 1);
 }
 
+// Under a process limit (ulimit -u) few or no threads can be started: the walk and the
+// counting go on with those they have, down to the main thread alone, and print what a
+// run on one CPU prints. Needs root to run as a user whose process count is known.
+TEST(TNolvexRunTest, ProcessLimitGivesTheOutputOfAOneCpuRun) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to drop to a user of its own";
+  E2E::TTempTree tree;
+  for (int d = 0; d < 6; ++d) {
+    for (int f = 0; f < 4; ++f) {
+      std::string name = "d";  // appended piece by piece: g++ 12 warns falsely on a chain of +
+      name.append(std::to_string(d)).append("/f").append(std::to_string(f)).append(".txt");
+      tree.File(name, std::string(d * 4 + f, '\n').append("x"));
+    }
+  }
+  std::string big;
+  for (int i = 0; i < 270000; ++i) big.append(63, 'y').append(i % 3 == 0 ? "\n\n" : "\n");
+  tree.File("big/large.txt", big);  // above the size that is split over threads
+  TRunOptions oneCpu;
+  oneCpu.Unprivileged = true;
+  oneCpu.OneCpu = true;
+  const TRunResult single = RunNolvex({"*.txt"}, tree.Root(), oneCpu);
+  ASSERT_EQ(single.ExitCode, 0) << Trace(single, &tree);
+  for (const int limit : {1, 2, 4}) {
+    TRunOptions limited;
+    limited.Unprivileged = true;
+    limited.MaxProcesses = limit;
+    const TRunResult r = RunNolvex({"*.txt"}, tree.Root(), limited);
+    SCOPED_TRACE("ulimit -u " + std::to_string(limit) + ": " + Trace(r));
+    EXPECT_EQ(r.Signal, 0);
+    EXPECT_EQ(r.ExitCode, 0);
+    EXPECT_EQ(r.Err, "");
+    EXPECT_EQ(E2E::MaskElapsed(r.Out), E2E::MaskElapsed(single.Out));
+  }
+}
+
 // A directory that may be listed but not entered: its files are found by the listing, so
 // they exist, and the first one ends the run with its open error instead of vanishing.
 TEST(TNolvexRunTest, FileInAListableButClosedDirectoryIsAnOpenError) {

@@ -5,6 +5,7 @@
 #include "filesearch/Brix.FileInfo.h"
 #include "filesearch/Brix.WildcardMask.h"
 #include "tests/filesearch/FsTestSupport.h"
+#include "tests/support/ThreadStarterDouble.h"
 
 namespace {
 
@@ -238,6 +239,29 @@ TEST_F(FileSearcherTreeTest, WorkersDoNotChangeTheList) {
   TStringArray both = single;
   both.insert(both.end(), single.begin(), single.end());
   EXPECT_EQ(List(searcher), both);
+}
+
+// Listing threads that cannot be started (a process limit): the walk goes on with those
+// it has, down to the calling thread alone, and finds the same list in the same order.
+TEST_F(FileSearcherTreeTest, ListingThreadsThatCannotStartDoNotChangeTheList) {
+  for (int d = 0; d < 6; ++d) {
+    tree.File("wide/d" + std::to_string(d) + "/f.txt");
+    tree.File("wide/d" + std::to_string(d) + "/deeper/g.txt");
+  }
+  TBrixFileSearcher single;
+  single.AddInput(tree.Path("*.txt"), 4);
+  single.Search();
+  const TStringArray expected = List(single);
+  for (const std::size_t failAt : {0, 1, 3}) {
+    SCOPED_TRACE("thread starts fail from number " + std::to_string(failAt));
+    TestSupport::TFailingThreadStarter starter(failAt);
+    TBrixFileSearcher searcher;
+    searcher.SetWalkWorkers(4);
+    searcher.AddInput(tree.Path("*.txt"), 4);
+    searcher.Search();
+    EXPECT_EQ(List(searcher), expected);
+    EXPECT_GT(starter.Attempts(), failAt) << "the walk never met the failing start";
+  }
 }
 
 }  // namespace

@@ -22,6 +22,8 @@
 #include "linecount/Nolvex.LineKernel.h"
 #include "linecount/Nolvex.LineTally.h"
 #include "platform/Platform.h"
+#include "tests/support/ThreadStarterDouble.h"
+#include "util/Brix.WorkerCaps.h"
 
 namespace {
 
@@ -516,6 +518,23 @@ TEST(TLineCounterTest, ABufferReusedAcrossFilesKeepsEveryCountExact) {
   EXPECT_EQ(reinterpret_cast<std::uintptr_t>(buffer.Reserve(100000)) % 4096, 0U);
 }
 
+// Helper threads of a split count that cannot be started (a process limit): the threads
+// that did start, or the caller alone, take every range, and the counts stay exact.
+TEST(TLineCounterTest, SplitCountWithThreadsThatCannotStart) {
+  const std::string content = "\xEF\xBB\xBF" + std::string(300, 'a') + "\r\n\n\r" + std::string(500, '\n') + "end";
+  const std::string expected = Show(ReferenceCounts(content));
+  for (const std::size_t failAt : {0, 1, 3}) {
+    SCOPED_TRACE("thread starts fail from number " + std::to_string(failAt));
+    TestSupport::TFailingThreadStarter starter(failAt);
+    TMemoryFile file(content);
+    TFileStats stats;
+    CountOpenFile(file, "f.txt", stats, Options(Brix::MaxCountThreads, 16));
+    EXPECT_EQ(Show(stats), expected);
+    EXPECT_EQ(starter.Started(), failAt);
+    EXPECT_GT(starter.Attempts(), failAt) << "the count never met the failing start";
+  }
+}
+
 // ---- Counts past 32 bits ----------------------------------------------------
 
 TEST(TLineCounterTest, CountsPastTwoToThe31) {
@@ -523,7 +542,7 @@ TEST(TLineCounterTest, CountsPastTwoToThe31) {
   TPatternFile file("\n", size);
   TFileStats stats;
   TCountOptions options;
-  options.Threads = MaxCountThreads;
+  options.Threads = Brix::MaxCountThreads;
   CountOpenFile(file, "big.txt", stats, options);
   EXPECT_EQ(stats.Size, size);
   EXPECT_EQ(stats.Lines, size);

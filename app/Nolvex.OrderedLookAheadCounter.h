@@ -1,8 +1,10 @@
-// app/Nolvex.FileProcessor.h: counts the files of a list ahead of the printer.
+// app/Nolvex.OrderedLookAheadCounter.h: counts the files of a list ahead of the printer.
 // Workers (one per CPU the process may run on, more while the disk is what they wait
-// for) check and count files in list order into a bounded ring of outcomes; the printer
-// takes them strictly in list order, so the output is the same as counting one file
-// after the other. With one CPU no thread is started and Take counts the file itself.
+// for) check and count files in list order into a bounded ring of outcomes; the printer takes them strictly in list order, so the output
+// is the same as counting one file after the other. With one CPU, or when no worker
+// thread can be started, Take counts the file itself; with fewer workers than wanted the
+// ring runs on those. Once the counter is destroyed (the run ended, e.g. at an error), a
+// count running ahead is given up at its next read.
 #pragma once
 #include <atomic>
 #include <condition_variable>
@@ -11,13 +13,12 @@
 #include <exception>
 #include <memory>
 #include <mutex>
-#include <thread>
-#include <vector>
-
 #include <string>
+#include <vector>
 
 #include "filesearch/Brix.FoundFileList.h"
 #include "linecount/Nolvex.LineCounter.h"
+#include "platform/Platform.h"
 
 namespace Nolvex {
 
@@ -28,15 +29,21 @@ struct TFileOutcome {
   std::exception_ptr Error;    // the error that ends the run (open or read failure)
 };
 
-class TFileProcessor {
-public:
-  // files must outlive the processor; workers 0 means one per available CPU.
-  explicit TFileProcessor(const Brix::TFoundFileList& files, unsigned workers = 0);
-  ~TFileProcessor();
-  TFileProcessor(const TFileProcessor&) = delete;
-  TFileProcessor& operator=(const TFileProcessor&) = delete;
+// Outcomes counted ahead of the printer at most, per worker: bounds the memory and the
+// work wasted when a file ends the run.
+inline constexpr std::size_t DefaultLookAheadPerWorker = 256;
 
-  // The outcome of the file at index; indexes must be taken in increasing order.
+class TOrderedLookAheadCounter {
+public:
+  // files must outlive the counter; workers 0 means one per available CPU (at most
+  // Brix::MaxWorkers). lookAheadPerWorker 0 is taken as 1.
+  explicit TOrderedLookAheadCounter(const Brix::TFoundFileList& files, unsigned workers = 0,
+                                    std::size_t lookAheadPerWorker = DefaultLookAheadPerWorker);
+  ~TOrderedLookAheadCounter();
+  TOrderedLookAheadCounter(const TOrderedLookAheadCounter&) = delete;
+  TOrderedLookAheadCounter& operator=(const TOrderedLookAheadCounter&) = delete;
+
+  // The outcome of files[index]; indexes must be taken in increasing order.
   TFileOutcome Take(std::size_t index);
 
 private:
@@ -47,9 +54,10 @@ private:
 
   // name is the caller's scratch for the file's full name.
   TFileOutcome Process(std::size_t index, TCountBuffer& buffer, std::string& name) const;
-  void WorkerLoop();
+  void StartWorkers(std::size_t wanted);
   // More workers than CPUs, for files whose opens and reads wait on the disk.
   void AddIoWorkers();
+  void WorkerLoop(TCountBuffer& buffer);
   bool WaitForRoom(std::size_t index);
   void Wake(std::condition_variable& cv);
 
@@ -57,8 +65,9 @@ private:
   unsigned threadsPerFile_ = 1;
   TCountBuffer inlineBuffer_;  // Take's, when there are no workers
   std::string inlineName_;
-  std::vector<std::thread> workers_;  // started and joined by the printer's thread only
-  bool ioWorkersDone_ = false;        // no more I/O workers will be started
+  std::vector<std::unique_ptr<TCountBuffer>> buffers_;  // one per worker, had before it starts
+  std::vector<std::unique_ptr<Platform::TThread>> workers_;  // started by the printer's thread only
+  bool ioWorkersDone_ = false;  // no more I/O workers will be started
   std::unique_ptr<TSlot[]> ring_;
   std::size_t ringSize_ = 0;
   std::atomic<std::size_t> nextToClaim_{0};

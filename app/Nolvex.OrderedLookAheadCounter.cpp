@@ -1,76 +1,91 @@
-#include "app/Nolvex.FileProcessor.h"
+#include "app/Nolvex.OrderedLookAheadCounter.h"
 
 #include <algorithm>
 #include <chrono>
-#include <system_error>
+#include <new>
+#include <thread>
 
 #include "filesearch/Brix.FileUtils.h"
 #include "platform/Platform.h"
+#include "util/Brix.WorkerCaps.h"
 
 namespace Nolvex {
 
 namespace {
-// Outcomes counted ahead of the printer at most: bounds the memory and the work
-// wasted when a file ends the run.
-constexpr std::size_t LookAheadPerWorker = 256;
-// Workers at most. Each worker has a descriptor table of its own (UseOwnDescriptorTable),
-// so opening and closing do not contend on the process's; what is left is the kernel's
-// per-file work. 200 000 small files (15 CPUs, AMD EPYC): 8 workers 0.34-0.35 s,
-// 12 workers 0.28-0.29 s, 15 workers 0.29 s; with the shared table 8 workers were best.
-constexpr unsigned MaxWorkers = 12;
 // Consecutive files one worker claims at once.
 constexpr std::size_t ClaimBatch = 8;
-// When the page cache misses, a worker sleeps in the kernel for each open and read, and
-// what counts is how many are in flight. A printer that waited this long for one file
-// starts IoWorkerStep more workers, up to MaxIoWorkers in all. 200 000 small files after
-// dropping the caches (15 CPUs, a virtual disk): 12 workers 4.2 s, 32 workers 3.4 s, 64
-// workers 2.8 s, 128 workers 2.9 s; warm, 12 and 64 workers both 0.16-0.17 s.
+// A printer that waited this long for one file starts Brix::IoWorkerStep more workers.
 constexpr auto SlowWait = std::chrono::milliseconds(2);
-constexpr unsigned MaxIoWorkers = 64;
-constexpr unsigned IoWorkerStep = 13;
 }  // namespace
 
-TFileProcessor::TFileProcessor(const Brix::TFoundFileList& files, unsigned workers) : files_(files) {
+TOrderedLookAheadCounter::TOrderedLookAheadCounter(const Brix::TFoundFileList& files, unsigned workers,
+                                                   std::size_t lookAheadPerWorker)
+    : files_(files) {
   const unsigned cpus = workers != 0 ? workers : Platform::AvailableCpuCount();
   threadsPerFile_ = std::max(1U, cpus);
-  const std::size_t threads = std::min<std::size_t>(std::min(cpus, MaxWorkers), files.Size());
+  const std::size_t threads = std::min<std::size_t>(std::min(cpus, Brix::MaxWorkers), files.Size());
   if (threads <= 1) return;  // one CPU or one file: Take counts inline
-  ringSize_ = threads * LookAheadPerWorker;
-  ring_ = std::make_unique<TSlot[]>(ringSize_);
-  workers_.reserve(std::min<std::size_t>(MaxIoWorkers, files.Size()));
-  for (std::size_t i = 0; i < threads; ++i) workers_.emplace_back([this] { WorkerLoop(); });
-}
-
-void TFileProcessor::AddIoWorkers() {
-  const std::size_t most = std::min<std::size_t>(MaxIoWorkers, files_.Size());
+  ringSize_ = threads * std::max<std::size_t>(lookAheadPerWorker, 1);
   try {
-    for (unsigned i = 0; i < IoWorkerStep && workers_.size() < most; ++i)
-      workers_.emplace_back([this] { WorkerLoop(); });
-  } catch (const std::system_error&) {  // no more threads to be had: go on with these
-    ioWorkersDone_ = true;
+    ring_ = std::make_unique<TSlot[]>(ringSize_);
+    // Room for the I/O workers too, so that starting one never moves the others' buffers.
+    const std::size_t most = std::max<std::size_t>(threads, std::min<std::size_t>(Brix::MaxIoWorkers, files.Size()));
+    buffers_.reserve(most);
+    workers_.reserve(most);
+  } catch (const std::bad_alloc&) {
+    ring_.reset();
+    return;  // Take counts inline
   }
-  if (workers_.size() >= most) ioWorkersDone_ = true;
+  StartWorkers(threads);
+  if (workers_.empty()) ring_.reset();
 }
 
-TFileProcessor::~TFileProcessor() {
+// As many workers as there are threads and buffers to be had, up to wanted; the ring
+// works the same with any number of them.
+void TOrderedLookAheadCounter::StartWorkers(std::size_t wanted) {
+  try {
+    for (std::size_t i = 0; i < wanted; ++i) {
+      buffers_.push_back(std::make_unique<TCountBuffer>());
+      TCountBuffer& buffer = *buffers_.back();
+      buffer.Reserve(DefaultCountBufferSize);
+      std::unique_ptr<Platform::TThread> worker =
+          Platform::ThreadStarter().Start([this, &buffer] { WorkerLoop(buffer); });
+      if (!worker) return;
+      workers_.push_back(std::move(worker));  // reserved: cannot fail
+    }
+  } catch (const std::bad_alloc&) {
+    // a buffer that cannot be had: the workers started so far go on alone
+  }
+}
+
+void TOrderedLookAheadCounter::AddIoWorkers() {
+  const std::size_t most = buffers_.capacity();
+  const std::size_t before = workers_.size();
+  const std::size_t wanted = std::min<std::size_t>(Brix::IoWorkerStep, most - std::min(most, before));
+  StartWorkers(wanted);
+  // Done when the cap is reached or a thread or buffer could not be had.
+  if (workers_.size() >= most || workers_.size() < before + wanted) ioWorkersDone_ = true;
+}
+
+TOrderedLookAheadCounter::~TOrderedLookAheadCounter() {
   {
     const std::lock_guard<std::mutex> guard(lock_);
     stop_.store(true);
   }
   roomChanged_.notify_all();
-  for (auto& worker : workers_) worker.join();
+  workers_.clear();  // joins them
 }
 
 // Called after the state a waiter tests was changed and the waiter was seen announced
 // (sequentially consistent on both sides: either the waiter sees the change or the
 // changer sees the waiter).
-void TFileProcessor::Wake(std::condition_variable& cv) {
+void TOrderedLookAheadCounter::Wake(std::condition_variable& cv) {
   { const std::lock_guard<std::mutex> guard(lock_); }  // the waiter is inside wait() now
   cv.notify_all();
 }
 
 // False when the run is being stopped.
-bool TFileProcessor::WaitForRoom(std::size_t index) {
+bool TOrderedLookAheadCounter::WaitForRoom(std::size_t index) {
   auto hasRoom = [&] { return stop_.load() || index < taken_.load() + ringSize_; };
   if (hasRoom()) return !stop_.load();
   std::unique_lock<std::mutex> guard(lock_);
@@ -80,7 +95,7 @@ bool TFileProcessor::WaitForRoom(std::size_t index) {
   return !stop_.load();
 }
 
-TFileOutcome TFileProcessor::Process(std::size_t index, TCountBuffer& buffer, std::string& name) const {
+TFileOutcome TOrderedLookAheadCounter::Process(std::size_t index, TCountBuffer& buffer, std::string& name) const {
   TFileOutcome outcome;
   files_.GetFullName(index, name);
   // A file that no longer exists as a file is skipped silently, one that exists but cannot
@@ -101,10 +116,9 @@ TFileOutcome TFileProcessor::Process(std::size_t index, TCountBuffer& buffer, st
   return outcome;
 }
 
-void TFileProcessor::WorkerLoop() {
+void TOrderedLookAheadCounter::WorkerLoop(TCountBuffer& buffer) {
   // A worker's files are opened, read and closed on this thread and the helpers it starts.
   Platform::UseOwnDescriptorTable();
-  TCountBuffer buffer;  // for all the files this worker counts
   std::string name;
   for (;;) {
     if (stop_.load(std::memory_order_relaxed)) return;
@@ -123,7 +137,7 @@ void TFileProcessor::WorkerLoop() {
   }
 }
 
-TFileOutcome TFileProcessor::Take(std::size_t index) {
+TFileOutcome TOrderedLookAheadCounter::Take(std::size_t index) {
   if (workers_.empty()) return Process(index, inlineBuffer_, inlineName_);
   TSlot& slot = ring_[index % ringSize_];
   auto ready = [&] { return slot.ReadyFor.load() == index + 1; };
@@ -131,6 +145,10 @@ TFileOutcome TFileProcessor::Take(std::size_t index) {
   // woken for nearly every file.
   for (int spin = 0; spin < 64 && !ready(); ++spin) std::this_thread::yield();
   if (!ready()) {
+    // The worker of this file may be asleep waiting for room that the files taken since
+    // have made (the wake-ups below come in steps): it must not be left waiting for the
+    // printer while the printer waits for it.
+    if (workersWaiting_.load() > 0) Wake(roomChanged_);
     const auto waitStart = std::chrono::steady_clock::now();
     {
       std::unique_lock<std::mutex> guard(lock_);
@@ -147,7 +165,7 @@ TFileOutcome TFileProcessor::Take(std::size_t index) {
   // room, so the printer never waits on them. 1 000 000 empty files, 12 workers: woken
   // every 64 files, 50 000 waits for room and 1.34 s in one run of two; every half ring,
   // under 100 waits and 0.53-0.56 s in five.
-  if ((index + 1) % (ringSize_ / 2) == 0 && workersWaiting_.load() > 0) Wake(roomChanged_);
+  if ((index + 1) % std::max<std::size_t>(ringSize_ / 2, 1) == 0 && workersWaiting_.load() > 0) Wake(roomChanged_);
   return outcome;
 }
 

@@ -1,0 +1,61 @@
+#include "app/Nolvex.Extensions.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "util/Brix.Strings.h"
+
+namespace Nolvex {
+
+using Brix::TClpValueKind;
+
+void RegisterExtensionOption(Brix::TBrixCmdLineParser& parser, std::string_view shortName, std::string_view longName,
+                             TClpValueKind valueKind, std::string_view description, std::string_view valueName,
+                             std::string_view category) {
+  parser.RegisterOption(shortName, longName, valueKind, true, description, valueName, category);
+}
+
+void RegisterSelectionOptions(Brix::TBrixCmdLineParser& parser) {
+  parser.RegisterLongOption("help-all", TClpValueKind::cvkNone, true, "Show this help and the extension options.",
+                            "", "info");
+  const auto add = [&parser](std::string_view name, TClpValueKind kind, std::string_view description,
+                             std::string_view valueName) {
+    RegisterExtensionOption(parser, "", name, kind, description, valueName, CategorySelection);
+  };
+  add("exclude", TClpValueKind::cvkRequired,
+      "Skip found files whose name (or, with \"/\", path) matches MASK; repeatable.",
+      "MASK");
+  add("exclude-dir", TClpValueKind::cvkRequired,
+      "Do not enter subdirectories whose name (or, with \"/\", path) matches MASK; repeatable.",
+      "MASK");
+  add("no-hidden", TClpValueKind::cvkNone, "Skip files and directories whose names start with \".\".", "");
+  add("gitignore", TClpValueKind::cvkNone, "Skip what git's ignore rules (.gitignore, .git/info/exclude) ignore.",
+      "");
+  add("files-from", TClpValueKind::cvkRequired,
+      "Also count the files named in F, one a line (\"-\": standard input).", "F");
+  add("files0-from", TClpValueKind::cvkRequired,
+      "Also count the files named in F, NUL-separated (\"-\": standard input).", "F");
+  parser.SetOptionRepeatable("exclude", true);
+  parser.SetOptionRepeatable("exclude-dir", true);
+}
+
+std::string ExtensionOptionsText(const Brix::TBrixCmdLineParser& parser) {
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 3> Headings = {{
+      {CategorySelection, "Selection:"},
+      {CategoryCounting, "Counting:"},
+      {CategoryOutput, "Output:"},
+  }};
+  const std::string endl(Brix::ENDL);
+  std::string text;
+  for (const auto& [category, heading] : Headings) {
+    // The help screen's layout: the same prefix, widths and separator.
+    const std::string options = parser.OptionsUsageStr("  ", category, 120, "  ", 30, true);
+    if (options.empty()) continue;
+    if (!text.empty()) text += endl;
+    text += endl + std::string(heading) + endl + options;
+  }
+  return text;
+}
+
+}  // namespace Nolvex

@@ -1,0 +1,321 @@
+// End-to-end: the json and csv output forms, --keep-going, --color and --progress of the
+// real nolvex binary. Machine-readable output is read back with a strict parser
+// (parse_output.py) and its names compared byte for byte with the tree.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/Runner.h"
+
+namespace fs = std::filesystem;
+using E2E::RunNolvex;
+using E2E::TRunOptions;
+using E2E::TRunResult;
+
+namespace {
+
+std::string Trace(const TRunResult& r, const E2E::TTempTree* tree = nullptr) {
+  std::string s = r.Describe + "\nexit=" + std::to_string(r.ExitCode) + " signal=" + std::to_string(r.Signal) +
+                  "\n--- stdout ---\n" + r.Out + "\n--- stderr ---\n" + r.Err;
+  if (tree != nullptr) s += "\n--- tree ---\n" + tree->Listing();
+  return s;
+}
+
+std::string Hex(const std::string& bytes) {
+  static const char digits[] = "0123456789abcdef";
+  std::string hex;
+  for (const unsigned char c : bytes) {
+    hex += digits[c >> 4];
+    hex += digits[c & 15];
+  }
+  return hex;
+}
+
+// The records of output as parse_output.py prints them, one string each; a parse failure
+// fails the test.
+std::vector<std::string> ParseBack(const std::string& form, const std::string& output) {
+  const std::string python = NOLVEX_PYTHON3;
+  if (python.empty()) {
+    ADD_FAILURE() << "python3 is needed to read the output back (scripts/test.sh installs it)";
+    return {};
+  }
+  char pattern[] = "/tmp/nolvex-e2e-out-XXXXXX";
+  const int fd = ::mkstemp(pattern);
+  if (fd < 0) throw std::runtime_error("mkstemp failed");
+  ::close(fd);
+  std::ofstream(pattern, std::ios::binary) << output;
+  const std::string command = python + " " + NOLVEX_PARSE_OUTPUT + " " + form + " " + pattern + " 2>&1";
+  std::string text;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
+    const int status = ::pclose(pipe);
+    EXPECT_EQ(status, 0) << "the " << form << " output does not parse: " << text;
+  }
+  std::remove(pattern);
+  std::vector<std::string> records;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    records.push_back(text.substr(start, end - start));
+  return records;
+}
+
+// Built in two steps: GCC 12 warns falsely (-Wrestrict) on "literal" + string here.
+std::string FormatOption(const std::string& form) {
+  std::string option = "--format=";
+  option += form;
+  return option;
+}
+
+// "elapsed_ms":123 -> "elapsed_ms":<ms>
+std::string MaskElapsedMs(const std::string& text) {
+  return std::regex_replace(text, std::regex("\"elapsed_ms\":[0-9]+"), "\"elapsed_ms\":<ms>");
+}
+
+// Every byte a name on POSIX may hold (all but NUL and "/"), in one name, and the names that
+// trouble an encoder: ill-formed UTF-8, line ends, quotes, separators, escapes.
+std::vector<std::string> HostileNames() {
+  std::string everyByte;
+  for (int b = 1; b < 256; ++b)
+    if (b != '/') everyByte += static_cast<char>(b);
+  return {everyByte,   "\xff",        "\xc0\x80x",   "\xed\xa0\x80", "\xe2\x82",        "a\nb",
+          "cr\rx",     "q\"uote",     "c,omma",      "back\\slash",  "\xe2\x80\xa8sep", "tab\tx",
+          "\xc3\xa9t\xc3\xa9", "<color=red>x", " lead"};
+}
+
+TEST(TOutputFormsTest, HostileNamesReadBackByteForByte) {
+  E2E::TTempTree tree;
+  std::vector<std::string> expected;
+  for (const auto& name : HostileNames()) {
+    tree.File(name, "x\n");
+    expected.push_back(Hex((tree.Root() / name).string()));
+  }
+  std::sort(expected.begin(), expected.end());
+  for (const std::string form : {"json", "csv"}) {
+    SCOPED_TRACE(form);
+    const TRunResult r = RunNolvex({FormatOption(form), "*", "-r=0"}, tree.Root());
+    ASSERT_EQ(r.ExitCode, 0) << Trace(r, &tree);
+    EXPECT_EQ(r.Err, "");
+    std::vector<std::string> names;
+    for (const auto& record : ParseBack(form, r.Out)) {
+      const auto first = record.find(' '), second = record.find(' ', first + 1);
+      const std::string type = record.substr(0, first);
+      if (type == "file" || (type == "row" && record.compare(first + 1, second - first - 1, Hex("name")) != 0))
+        names.push_back(record.substr(first + 1, second - first - 1));
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, expected) << Trace(r, &tree);
+  }
+}
+
+struct TFormCase {
+  std::vector<std::string> Args;
+  std::string Expected;  // "ROOT" stands for the tree's root; elapsed_ms masked
+  int ExitCode;
+};
+
+// The schemas, and -s / no files found with each form.
+TEST(TOutputFormsTest, SchemasTable) {
+  E2E::TTempTree tree;
+  tree.File("a.txt", "one\n\ntwo\n");
+  tree.File("b.txt", "");
+  const std::string begin = "{\"type\":\"begin\",\"version\":1,\"files\":2}\n";
+  const std::string fileA =
+      "{\"type\":\"file\",\"index\":1,\"name\":\"ROOT/a.txt\",\"size\":9,\"lines\":3,\"blank_lines\":1,"
+      "\"not_blank_lines\":2}\n";
+  const std::string fileB =
+      "{\"type\":\"file\",\"index\":2,\"name\":\"ROOT/b.txt\",\"size\":0,\"lines\":0,\"blank_lines\":0,"
+      "\"not_blank_lines\":0}\n";
+  const std::string summary =
+      "{\"type\":\"summary\",\"files\":2,\"size\":9,\"lines\":3,\"blank_lines\":1,\"not_blank_lines\":2,"
+      "\"elapsed_ms\":<ms>,\"errors\":0}\n";
+  const std::string header = "name,size,lines,blank_lines,not_blank_lines\r\n";
+  const TFormCase cases[] = {
+      {{"--format=json", "*.txt"}, begin + fileA + fileB + summary, 0},
+      {{"--format", "json", "-s", "*.txt"}, begin + summary, 0},
+      {{"--format=json", "*.none"},
+       "{\"type\":\"begin\",\"version\":1,\"files\":0}\n"
+       "{\"type\":\"summary\",\"files\":0,\"size\":0,\"lines\":0,\"blank_lines\":0,\"not_blank_lines\":0,"
+       "\"elapsed_ms\":<ms>,\"errors\":0}\n",
+       0},
+      {{"--format=csv", "*.txt"}, header + "ROOT/a.txt,9,3,1,2\r\nROOT/b.txt,0,0,0,0\r\n", 0},
+      {{"--format=csv", "-s", "*.txt"}, header + ",9,3,1,2\r\n", 0},
+      {{"--format=csv", "*.none"}, header, 0},
+      {{"--format=csv", "-s", "*.none"}, header + ",0,0,0,0\r\n", 0},
+      {{"--format=text", "-s", "*.none"}, "No files found\n", 0},
+      {{"--format=json", "x[1"},
+       "{\"type\":\"error\",\"name\":\"\",\"kind\":\"TMaskSetError\",\"message\":\"The char set in mask "
+       "\\\"x[1\\\" is not valid!\"}\n",
+       1},
+  };
+  const std::string root = tree.Root().string();
+  for (const auto& c : cases) {
+    const TRunResult r = RunNolvex(c.Args, tree.Root());
+    SCOPED_TRACE(Trace(r, &tree));
+    EXPECT_EQ(MaskElapsedMs(r.Out), std::regex_replace(c.Expected, std::regex("ROOT"), root));
+    EXPECT_EQ(r.ExitCode, c.ExitCode);
+    EXPECT_EQ(r.Err, "");
+  }
+}
+
+// A value an option does not allow is a command-line error in the parser's own form.
+TEST(TOutputFormsTest, BadValuesAreCommandLineErrors) {
+  E2E::TTempTree tree;
+  tree.File("a.txt", "1\n");
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--format=xml", "a.txt"}, "format - Invalid value \"xml\"  (Position: 1)\n"},
+      {{"a.txt", "--format", "JSON"}, "format - Invalid value \"JSON\"  (Position: 2)\n"},
+      {{"a.txt", "--color=yes"}, "color - Invalid value \"yes\"  (Position: 2)\n"},
+      {{"a.txt", "--format="}, "format - Invalid value \"\"  (Position: 2)\n"},
+  };
+  for (const auto& [args, firstLine] : cases) {
+    const TRunResult r = RunNolvex(args, tree.Root());
+    SCOPED_TRACE(Trace(r, &tree));
+    EXPECT_EQ(r.Out.substr(0, firstLine.size()), firstLine);
+    EXPECT_NE(r.Out.find("Try \"nolvex --help for more info.\n"), std::string::npos);
+    EXPECT_EQ(r.ExitCode, 2);
+  }
+}
+
+// One unreadable file among three: reported and skipped with -k (exit 1), the end of the
+// run without it.
+TEST(TOutputFormsTest, KeepGoingTable) {
+  E2E::TTempTree tree;
+  tree.File("a.txt", "1\n");
+  ::chmod(tree.File("b.txt", "secret\n").c_str(), 0);
+  tree.File("c.txt", "3\n\n");
+  const std::string root = tree.Root().string();
+  const std::string errorLine = "TFileOpenError: Unable to open file \"" + root + "/b.txt\": Permission denied\n";
+  const std::string errorObject = "{\"type\":\"error\",\"name\":\"" + root +
+                                  "/b.txt\",\"kind\":\"TFileOpenError\",\"message\":\"Unable to open file \\\"" +
+                                  root + "/b.txt\\\": Permission denied\"}\n";
+  const std::string fileA = "{\"type\":\"file\",\"index\":1,\"name\":\"" + root +
+                            "/a.txt\",\"size\":2,\"lines\":1,\"blank_lines\":0,\"not_blank_lines\":1}\n";
+  const std::string fileC = "{\"type\":\"file\",\"index\":3,\"name\":\"" + root +
+                            "/c.txt\",\"size\":3,\"lines\":2,\"blank_lines\":1,\"not_blank_lines\":1}\n";
+  struct TKeepGoingCase {
+    std::vector<std::string> Args;
+    std::string Out;  // elapsed masked; text: only the lines that are not the summary's time and command
+    std::string Err;
+  };
+  const TKeepGoingCase cases[] = {
+      {{"--format=json", "-k", "*.txt"},
+       "{\"type\":\"begin\",\"version\":1,\"files\":3}\n" + fileA + errorObject + fileC +
+           "{\"type\":\"summary\",\"files\":2,\"size\":5,\"lines\":3,\"blank_lines\":1,\"not_blank_lines\":2,"
+           "\"elapsed_ms\":<ms>,\"errors\":1}\n",
+       ""},
+      {{"--format=json", "*.txt"}, "{\"type\":\"begin\",\"version\":1,\"files\":3}\n" + fileA + errorObject, ""},
+      {{"--format=csv", "--keep-going", "*.txt"},
+       "name,size,lines,blank_lines,not_blank_lines\r\n" + root + "/a.txt,2,1,0,1\r\n" + root + "/c.txt,3,2,1,1\r\n",
+       errorLine},
+      {{"-k", "-s", "*.txt"},
+       "Processed files: 2\nTotal size:  5 bytes\nAll lines: 3\nAll blank lines: 1\nAll not blank lines: 2 \n",
+       errorLine},
+  };
+  TRunOptions unprivileged;
+  unprivileged.Unprivileged = true;
+  for (const auto& c : cases) {
+    const TRunResult r = RunNolvex(c.Args, tree.Root(), unprivileged);
+    SCOPED_TRACE(Trace(r, &tree));
+    const std::string out = std::regex_replace(MaskElapsedMs(r.Out), std::regex("(Command line|Elapsed time): .*\n"), "");
+    EXPECT_EQ(out, c.Out);
+    EXPECT_EQ(r.Err, c.Err);
+    EXPECT_EQ(r.ExitCode, 1);
+  }
+  // Text with -k: the file's heading stays where it was, the error goes to standard error.
+  const TRunResult r = RunNolvex({"-k", "*.txt"}, tree.Root(), unprivileged);
+  EXPECT_NE(r.Out.find("Processing file 2 / 3: " + root + "/b.txt\nProcessing file 3 / 3: "), std::string::npos)
+      << Trace(r, &tree);
+  EXPECT_NE(r.Out.find("Processed files: 2\n"), std::string::npos) << Trace(r, &tree);
+  EXPECT_EQ(r.Err, errorLine);
+  EXPECT_EQ(r.ExitCode, 1);
+}
+
+TEST(TOutputFormsTest, ColorChoiceTable) {
+  E2E::TTempTree tree;
+  tree.File("a.txt", "1\n");
+  struct TColorCase {
+    std::string Choice;  // empty: no --color
+    bool Terminal;
+    bool Escapes;
+  };
+  const TColorCase cases[] = {
+      {"", false, false},      {"", true, true},        {"--color=auto", false, false}, {"--color=auto", true, true},
+      {"--color=always", false, true}, {"--color=always", true, true}, {"--color=never", true, false},
+      {"--color=never", false, false},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"a.txt"};
+    if (!c.Choice.empty()) args.push_back(c.Choice);
+    TRunOptions options;
+    options.Terminal = c.Terminal;
+    const TRunResult r = RunNolvex(args, tree.Root(), options);
+    SCOPED_TRACE(Trace(r, &tree));
+    EXPECT_EQ(r.ExitCode, 0);
+    EXPECT_EQ(r.Out.find('\x1b') != std::string::npos, c.Escapes);
+    if (c.Escapes) {
+      EXPECT_NE(r.Out.find("\x1b[93m" + (tree.Root() / "a.txt").string() + "\x1b[0m"), std::string::npos);
+    }
+  }
+  // The same escapes to a pipe as to a terminal.
+  TRunOptions terminal;
+  terminal.Terminal = true;
+  const TRunResult onTerminal = RunNolvex({"-s", "a.txt"}, tree.Root(), terminal);
+  const TRunResult toPipe = RunNolvex({"-s", "--color=always", "a.txt"}, tree.Root());
+  const std::regex varying("(Command line|Elapsed time): [^\n]*\n");
+  EXPECT_EQ(std::regex_replace(toPipe.Out, varying, ""), std::regex_replace(onTerminal.Out, varying, ""));
+}
+
+// Standard error on a terminal, standard output a pipe: the progress line is drawn there and
+// erased at the end; the output itself is untouched.
+TEST(TOutputFormsTest, ProgressOnlyOnATerminalAndErased) {
+  E2E::TTempTree tree;
+  for (int i = 0; i < 20; ++i) tree.File(std::to_string(i) + ".txt", "x\n");
+  TRunOptions errTerminal;
+  errTerminal.StderrTerminal = true;
+  const TRunResult plain = RunNolvex({"--format=json", "*.txt"}, tree.Root());
+  const TRunResult shown = RunNolvex({"--format=json", "--progress", "*.txt"}, tree.Root(), errTerminal);
+  SCOPED_TRACE(Trace(shown, &tree));
+  EXPECT_EQ(shown.ExitCode, 0);
+  EXPECT_EQ(MaskElapsedMs(shown.Out), MaskElapsedMs(plain.Out));
+  ASSERT_NE(shown.Err.find(" / 20 files, "), std::string::npos);
+  EXPECT_EQ(shown.Err.front(), '\r');
+  // Ends with the erase: CR, as many spaces as the widest line drawn, CR.
+  const std::size_t lastLine = shown.Err.rfind('\r', shown.Err.size() - 2);
+  ASSERT_NE(lastLine, std::string::npos);
+  const std::string erase = shown.Err.substr(lastLine);
+  EXPECT_EQ(erase, "\r" + std::string(erase.size() - 2, ' ') + "\r");
+  EXPECT_GE(erase.size() - 2, std::string("1 / 20 files, 2 bytes").size());
+
+  // Not drawn: standard error a pipe; text output that shows every file; no --progress.
+  const TRunResult toPipe = RunNolvex({"--format=json", "--progress", "*.txt"}, tree.Root());
+  EXPECT_EQ(toPipe.Err, "") << Trace(toPipe);
+  const TRunResult text = RunNolvex({"--progress", "*.txt"}, tree.Root(), errTerminal);
+  EXPECT_EQ(text.Err, "") << Trace(text);
+  const TRunResult silent = RunNolvex({"-s", "--progress", "*.txt"}, tree.Root(), errTerminal);
+  EXPECT_NE(silent.Err.find(" / 20 files, "), std::string::npos) << Trace(silent);
+  const TRunResult without = RunNolvex({"-s", "*.txt"}, tree.Root(), errTerminal);
+  EXPECT_EQ(without.Err, "") << Trace(without);
+}
+
+TEST(TOutputFormsTest, FailedWriteIsOneErrorLine) {
+  E2E::TTempTree tree;
+  for (int i = 0; i < 3000; ++i) tree.File(std::to_string(i) + ".txt", "x\n");
+  for (const std::string form : {"json", "csv"}) {
+    TRunOptions full;
+    full.Stdout = "/dev/full";
+    const TRunResult r = RunNolvex({FormatOption(form), "*.txt"}, tree.Root(), full);
+    EXPECT_EQ(r.Err, "nolvex: write error: No space left on device\n") << Trace(r);
+    EXPECT_EQ(r.ExitCode, 1);
+  }
+}
+
+}  // namespace
