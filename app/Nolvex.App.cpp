@@ -10,11 +10,14 @@
 #include <new>
 #include <optional>
 #include <typeinfo>
+#include <utility>
 
 #include "app/Nolvex.Extensions.h"
 #include "app/Nolvex.OrderedLookAheadCounter.h"
 #include "app/Nolvex.Progress.h"
 #include "app/Nolvex.Settings.h"
+#include "cmdline/Brix.CmdLineParser.h"
+#include "console/Brix.Console.h"
 #include "filesearch/Brix.FileSearcher.h"
 #include "platform/Platform.h"
 #include "console/Brix.ColorChoice.h"
@@ -86,6 +89,7 @@ void TApp::Init() {
               std::string(Brix::ENDL) + std::string(Brix::ENDL) + "FILES - any combination of file names/masks.";
   AppParams = TAppParams{};
   Totals.Clear();
+  LanguageTotals = TLanguageTotals{};
   FileList.Clear();
 }
 
@@ -123,6 +127,9 @@ void TApp::RegisterOptions() {
                        "info");
   RegisterSelectionOptions(p);
   RegisterOutputOptions();
+  RegisterExtensionOption(p, "l", "languages", TClpValueKind::cvkNone,
+                          "Split each file's lines into code, comment and blank lines by language.", "",
+                          CategoryCounting);
   const std::string endl(Brix::ENDL);
   OptionsText = endl + "Input/output:" + endl + p.OptionsUsageStr("  ", "inout", 120, "  ", 30) + endl + endl +
                 "Info:" + endl + p.OptionsUsageStr("  ", "info", 120, "  ", 30);
@@ -183,7 +190,8 @@ void TApp::ProcessOptions() {
   }
   AppParams.Silent = p.IsOptionExists("s");
   ProcessOutputOptions();
-  Writer = MakeReportWriter(AppParams.Format, *this, {AppParams.Silent});
+  AppParams.Languages = p.IsOptionExists("l");
+  Writer = MakeReportWriter(AppParams.Format, *this, {AppParams.Silent, AppParams.Languages});
   if (p.IsOptionExists("r")) {
     const std::string value = p.GetOptionValue("r", "");
     if (!value.empty()) {
@@ -199,7 +207,8 @@ void TApp::ProcessOptions() {
   }
   const int count = p.UnknownParamCount();
   for (int i = 0; i < count; ++i) AppParams.FileMasks.push_back(p.GetUnknownParam(i).Param);
-  if (AppParams.FileMasks.empty()) {
+  ReadSelectionOptions(p, AppParams);
+  if (AppParams.FileMasks.empty() && AppParams.FilesFrom.empty() && AppParams.Files0From.empty()) {
     DisplayError("At least one file mask was expected!");
     SetExitCode(ExitUsageError);
     Terminate();
@@ -234,7 +243,8 @@ void TApp::ShowParseErrorsAndTerminate(std::string_view message, int exitCode) {
 }
 
 void TApp::PerformMainAction() {
-  if (Terminated || AppParams.FileMasks.empty()) return;
+  if (Terminated || (AppParams.FileMasks.empty() && AppParams.FilesFrom.empty() && AppParams.Files0From.empty()))
+    return;
   Brix::StartTimer();
   {
     Brix::TBrixFileSearcher searcher;
@@ -242,12 +252,21 @@ void TApp::PerformMainAction() {
     searcher.SetAcceptDirSymlinks(!AppParams.IgnoreDirSymlinks);
     searcher.SetAcceptFileSymlinks(!AppParams.IgnoreFileSymlinks);
     searcher.SetWalkWorkers(std::min(Platform::AvailableCpuCount(), Brix::MaxWalkWorkers));
+    // Lists are read first: one that cannot be had ends the run before any search.
+    const Brix::TStringArray listed = ReadListedFiles(AppParams);
+    const Brix::TFileSelection selection(AppParams.Selection);
+    if (!AppParams.Selection.Empty()) searcher.SetWalkFilter(&selection);
     for (const auto& mask : AppParams.FileMasks) searcher.AddInput(mask, AppParams.RecurseDepth);
     searcher.Search(FileList);
+    for (const std::string& warning : selection.Warnings()) {
+      Platform::WriteStderr("nolvex: warning: " + warning + std::string(Platform::LineEnd()));
+    }
+    // Listed names as given, after the masks' files.
+    for (const std::string& name : listed) FileList.AppendPath(name, Platform::PathDelimiters());
     if (FileList.Empty()) {
       Writer->Begin(0);
       // Only the forms for scripts close an empty run: they always end in a summary.
-      Writer->Summary({Totals, 0, 0});
+      Writer->Summary({Totals, 0, 0, AppParams.Languages ? &LanguageTotals : nullptr});
       return;
     }
     FileList.FinishAdding();
@@ -280,7 +299,7 @@ void TApp::ProcessFileList() {
     progress.emplace(count);
   const bool outputPerFile = toTerminal && !AppParams.Silent;
 
-  TOrderedLookAheadCounter processor(FileList);
+  TOrderedLookAheadCounter processor(FileList, 0, DefaultLookAheadPerWorker, AppParams.Languages);
   std::string name;  // reused: a full name is built only to be printed
   for (std::size_t i = 0; i < count; ++i) {
     TFileOutcome outcome = processor.Take(i);  // counted ahead by the workers, taken in list order
@@ -305,7 +324,8 @@ void TApp::ProcessFileList() {
       ++SkippedFiles;
     } else {
       Totals.AddFileStats(outcome.Stats, true);
-      Writer->File({i + 1, name, outcome.Stats});
+      if (AppParams.Languages) LanguageTotals.Add(outcome.Language);
+      Writer->File({i + 1, name, outcome.Stats, AppParams.Languages ? &outcome.Language : nullptr});
     }
     if (toTerminal) Brix::FlushOutput();
     if (Brix::OutputFailed()) return;  // nobody can read the rest; the entry reports it
@@ -313,7 +333,9 @@ void TApp::ProcessFileList() {
   }
 }
 
-void TApp::DisplaySummary() { Writer->Summary({Totals, Brix::ElapsedMs(), SkippedFiles}); }
+void TApp::DisplaySummary() {
+  Writer->Summary({Totals, Brix::ElapsedMs(), SkippedFiles, AppParams.Languages ? &LanguageTotals : nullptr});
+}
 
 void TApp::ReportRunError(const TErrorReport& error) {
   if (Writer) {

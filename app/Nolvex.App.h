@@ -8,8 +8,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/Nolvex.ReportWriter.h"
+#include "cmdline/Brix.CmdLineTokenizer.h"
+#include "filesearch/Brix.FileSelection.h"
 #include "linecount/Nolvex.LineCounter.h"
 #include "console/Brix.ConsoleApp.h"
 #include "filesearch/Brix.FoundFileList.h"
@@ -34,6 +37,10 @@ struct TAppParams {
   TOutputFormat Format = TOutputFormat::ofText;
   bool KeepGoing = false;  // a file that cannot be counted is reported and skipped
   bool Progress = false;   // a progress line on standard error, where it can be seen
+  bool Languages = false;  // -l: code, comments and blanks by language
+  Brix::TFileSelectionRules Selection;  // which found files are kept
+  std::string FilesFrom;                // a list of names, one a line; "" for none
+  std::string Files0From;               // a NUL-separated list of names; "" for none
 };
 
 class TApp : public Brix::TBrixConsoleApp {
@@ -64,6 +71,7 @@ public:
   TAppParams AppParams;
   Brix::TFoundFileList FileList;
   TTotalStats Totals;
+  TLanguageTotals LanguageTotals;  // with -l
   std::string RepositoryUrl;
   std::unique_ptr<TReportWriter> Writer;  // set by ProcessOptions
   std::int64_t SkippedFiles = 0;          // errors that --keep-going passed over

@@ -16,6 +16,13 @@ void TCsvReportWriter::AppendCounts(std::int64_t size, std::int64_t lines, std::
   }
 }
 
+void TCsvReportWriter::AppendSplit(const TLanguageCounts& counts) {
+  for (const std::int64_t value : {counts.Code, counts.Comments, counts.Blanks}) {
+    row_.push_back(',');
+    Brix::AppendInt(row_, value);
+  }
+}
+
 void TCsvReportWriter::EndRow() {
   // Records end in CR LF, as the format defines, on every platform.
   row_.append("\r\n");
@@ -25,6 +32,7 @@ void TCsvReportWriter::EndRow() {
 
 void TCsvReportWriter::Begin(std::size_t /*fileCount*/) {
   row_.append("name,size,lines,blank_lines,not_blank_lines");
+  if (settings_.Languages) row_.append(",language,code,comments,blanks");
   EndRow();
 }
 
@@ -32,6 +40,11 @@ void TCsvReportWriter::File(const TFileReport& file) {
   if (settings_.Silent) return;
   Brix::AppendCsvField(row_, file.Name);
   AppendCounts(file.Stats.Size, file.Stats.Lines, file.Stats.BlankLines, file.Stats.NotBlankLines);
+  if (file.Language != nullptr) {
+    row_.push_back(',');
+    Brix::AppendCsvField(row_, LanguageName(file.Language->Language));
+    AppendSplit(file.Language->Counts);
+  }
   EndRow();
 }
 
@@ -42,6 +55,10 @@ void TCsvReportWriter::Summary(const TSummaryReport& summary) {
   if (!settings_.Silent) return;
   const TTotalStats& totals = summary.Totals;
   AppendCounts(totals.TotalSize, totals.Lines, totals.BlankLines, totals.NotBlankLines);
+  if (summary.Languages != nullptr) {
+    row_.push_back(',');  // the totals row has no language
+    AppendSplit(summary.Languages->Total().Counts);
+  }
   EndRow();
 }
 

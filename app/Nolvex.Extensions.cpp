@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "app/Nolvex.FileList.h"
 #include "util/Brix.Strings.h"
 
 namespace Nolvex {
@@ -38,6 +39,25 @@ void RegisterSelectionOptions(Brix::TBrixCmdLineParser& parser) {
       "Also count the files named in F, NUL-separated (\"-\": standard input).", "F");
   parser.SetOptionRepeatable("exclude", true);
   parser.SetOptionRepeatable("exclude-dir", true);
+}
+
+void ReadSelectionOptions(const Brix::TBrixCmdLineParser& parser, TAppParams& params) {
+  params.Selection.ExcludeMasks = parser.GetOptionValues("exclude");
+  params.Selection.ExcludeDirMasks = parser.GetOptionValues("exclude-dir");
+  params.Selection.NoHidden = parser.IsLongOptionExists("no-hidden");
+  params.Selection.GitIgnore = parser.IsLongOptionExists("gitignore");
+  if (parser.IsLongOptionExists("files-from")) params.FilesFrom = parser.GetOptionValue("files-from", "");
+  if (parser.IsLongOptionExists("files0-from")) params.Files0From = parser.GetOptionValue("files0-from", "");
+}
+
+Brix::TStringArray ReadListedFiles(const TAppParams& params) {
+  Brix::TStringArray names;
+  if (!params.FilesFrom.empty()) names = ReadFileList(params.FilesFrom, false);
+  if (!params.Files0From.empty()) {
+    Brix::TStringArray more = ReadFileList(params.Files0From, true);
+    names.insert(names.end(), more.begin(), more.end());
+  }
+  return names;
 }
 
 std::string ExtensionOptionsText(const Brix::TBrixCmdLineParser& parser) {

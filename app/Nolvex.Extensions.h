@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/Nolvex.App.h"
 #include "cmdline/Brix.CmdLineParser.h"
 
 namespace Nolvex {
@@ -21,6 +22,13 @@ void RegisterExtensionOption(Brix::TBrixCmdLineParser& parser, std::string_view 
 
 // --help-all and the options that choose the files.
 void RegisterSelectionOptions(Brix::TBrixCmdLineParser& parser);
+
+// Copies the given selection options into params.
+void ReadSelectionOptions(const Brix::TBrixCmdLineParser& parser, TAppParams& params);
+
+// The names of the file lists params name, in order (--files-from first); throws
+// TFileListError for a list that cannot be read or a name that is no regular file.
+Brix::TStringArray ReadListedFiles(const TAppParams& params);
 
 // The extension options under "Selection:", "Counting:" and "Output:" (a category with no
 // option is left out), each block led by an empty line, as the help screen's blocks are.

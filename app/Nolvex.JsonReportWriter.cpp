@@ -13,6 +13,12 @@ void TJsonReportWriter::AppendField(std::string_view key, std::int64_t value) {
   Brix::AppendInt(line_, value);
 }
 
+void TJsonReportWriter::AppendSplit(const TLanguageCounts& counts) {
+  AppendField("code", counts.Code);
+  AppendField("comments", counts.Comments);
+  AppendField("blanks", counts.Blanks);
+}
+
 void TJsonReportWriter::AppendName(std::string_view name) {
   line_.append(",\"name\":");
   if (Brix::AppendJsonString(line_, name)) return;
@@ -44,6 +50,11 @@ void TJsonReportWriter::File(const TFileReport& file) {
   AppendField("lines", file.Stats.Lines);
   AppendField("blank_lines", file.Stats.BlankLines);
   AppendField("not_blank_lines", file.Stats.NotBlankLines);
+  if (file.Language != nullptr) {
+    line_.append(",\"language\":");
+    Brix::AppendJsonString(line_, LanguageName(file.Language->Language));
+    AppendSplit(file.Language->Counts);
+  }
   line_.push_back('}');
   EndLine();
 }
@@ -61,6 +72,17 @@ void TJsonReportWriter::Error(const TErrorReport& error) {
 
 void TJsonReportWriter::Summary(const TSummaryReport& summary) {
   const TTotalStats& totals = summary.Totals;
+  if (summary.Languages != nullptr) {
+    for (const TLanguageRow& row : summary.Languages->Rows()) {
+      line_.append("{\"type\":\"language\",\"language\":");
+      Brix::AppendJsonString(line_, row.Language);
+      AppendField("files", row.Files);
+      AppendField("lines", row.Counts.Lines);
+      AppendSplit(row.Counts);
+      line_.push_back('}');
+      EndLine();
+    }
+  }
   line_.append("{\"type\":\"summary\"");
   AppendField("files", totals.Files);
   AppendField("size", totals.TotalSize);

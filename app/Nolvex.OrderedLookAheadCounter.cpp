@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <new>
+#include <string>
 #include <thread>
+#include <utility>
 
 #include "filesearch/Brix.FileUtils.h"
 #include "platform/Platform.h"
@@ -19,8 +21,8 @@ constexpr auto SlowWait = std::chrono::milliseconds(2);
 }  // namespace
 
 TOrderedLookAheadCounter::TOrderedLookAheadCounter(const Brix::TFoundFileList& files, unsigned workers,
-                                                   std::size_t lookAheadPerWorker)
-    : files_(files) {
+                                                   std::size_t lookAheadPerWorker, bool languages)
+    : files_(files), languages_(languages) {
   const unsigned cpus = workers != 0 ? workers : Platform::AvailableCpuCount();
   threadsPerFile_ = std::max(1U, cpus);
   const std::size_t threads = std::min<std::size_t>(std::min(cpus, Brix::MaxWorkers), files.Size());
@@ -104,7 +106,7 @@ TFileOutcome TOrderedLookAheadCounter::Process(std::size_t index, TCountBuffer& 
   try {
     // Workers count ahead: once the run stops (a file before this one ended it), a long
     // count here is given up at its next read rather than waited for.
-    CountLines(name, outcome.Stats, threadsPerFile_, &stop_, &buffer);
+    CountLines(name, outcome.Stats, threadsPerFile_, &stop_, &buffer, languages_ ? &outcome.Language : nullptr);
   } catch (const TFileOpenError&) {
     if (Brix::IsExistingFile(name, true))
       outcome.Error = std::current_exception();

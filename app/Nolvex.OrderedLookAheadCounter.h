@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "filesearch/Brix.FoundFileList.h"
+#include "linecount/Nolvex.LanguageClassifier.h"
 #include "linecount/Nolvex.LineCounter.h"
 #include "platform/Platform.h"
 
@@ -27,6 +28,7 @@ struct TFileOutcome {
   bool Skipped = false;        // it no longer exists as a file: skipped silently
   TFileStats Stats;            // the counts, when neither skipped nor failed
   std::exception_ptr Error;    // the error that ends the run (open or read failure)
+  TFileLanguage Language;      // with languages: the file's language and split
 };
 
 // Outcomes counted ahead of the printer at most, per worker: bounds the memory and the
@@ -36,9 +38,11 @@ inline constexpr std::size_t DefaultLookAheadPerWorker = 256;
 class TOrderedLookAheadCounter {
 public:
   // files must outlive the counter; workers 0 means one per available CPU (at most
-  // Brix::MaxWorkers). lookAheadPerWorker 0 is taken as 1.
+  // Brix::MaxWorkers). lookAheadPerWorker 0 is taken as 1. languages: each file is also
+  // split into code, comments and blanks by its language.
   explicit TOrderedLookAheadCounter(const Brix::TFoundFileList& files, unsigned workers = 0,
-                                    std::size_t lookAheadPerWorker = DefaultLookAheadPerWorker);
+                                    std::size_t lookAheadPerWorker = DefaultLookAheadPerWorker,
+                                    bool languages = false);
   ~TOrderedLookAheadCounter();
   TOrderedLookAheadCounter(const TOrderedLookAheadCounter&) = delete;
   TOrderedLookAheadCounter& operator=(const TOrderedLookAheadCounter&) = delete;
@@ -63,6 +67,7 @@ private:
 
   const Brix::TFoundFileList& files_;
   unsigned threadsPerFile_ = 1;
+  bool languages_ = false;
   TCountBuffer inlineBuffer_;  // Take's, when there are no workers
   std::string inlineName_;
   std::vector<std::unique_ptr<TCountBuffer>> buffers_;  // one per worker, had before it starts

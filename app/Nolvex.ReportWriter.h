@@ -3,14 +3,20 @@
 // number of files found, then File or Error for each file of the list (a file that
 // vanished is left out), then Summary. It never asks which format it is talking to.
 // Each format is one body of the interface:
-//   text  what a person reads: "Files: N", one block per file, the seven summary lines
+//   text  what a person reads: "Files: N", one block per file, the seven summary lines;
+//         with -l each block also gets "Language: C", "Code lines: 37", "Comment lines: 3",
+//         "Blank lines (white space): 6", and the table by language follows the summary
 //   json  JSON Lines, one object a line ("\n"), exact integers, sizes in bytes:
 //           {"type":"begin","version":1,"files":2}
 //           {"type":"file","index":1,"name":"/t/a.c","size":12,"lines":3,"blank_lines":1,"not_blank_lines":2}
 //           {"type":"error","name":"/t/b.c","kind":"TFileOpenError","message":"Unable to open file ..."}
 //           {"type":"summary","files":1,"size":12,"lines":3,"blank_lines":1,"not_blank_lines":2,"elapsed_ms":4,"errors":1}
 //         a name that is not valid UTF-8 has U+FFFD in "name" and its bytes, base64, in "name_bytes"
-//   csv   RFC 4180 rows ending in CR LF: the header "name,size,lines,blank_lines,not_blank_lines",
+//         with -l a file also has "language","code","comments","blanks", and one
+//           {"type":"language","language":"C","files":1,"lines":3,"code":2,"comments":0,"blanks":1}
+//         per language (in table order) comes before the summary
+//   csv   RFC 4180 rows ending in CR LF: the header "name,size,lines,blank_lines,not_blank_lines"
+//         (with -l ",language,code,comments,blanks" too; the totals row leaves language empty),
 //         one row per file, or with -s one row of totals with an empty name; errors go to
 //         standard error, as lines of the text form
 // Everything goes through Brix::StdOutput(); once a write has failed nothing more is written.
@@ -21,6 +27,7 @@
 #include <string>
 #include <string_view>
 
+#include "linecount/Nolvex.LanguageTotals.h"
 #include "linecount/Nolvex.LineCounter.h"
 
 namespace Brix {
@@ -39,6 +46,7 @@ struct TFileReport {
   std::size_t Index = 0;
   std::string_view Name;
   TFileStats Stats;
+  const TFileLanguage* Language = nullptr;  // with -l
 };
 
 // A file that could not be counted, or an error that belongs to no file (Index 0, empty
@@ -56,11 +64,13 @@ struct TSummaryReport {
   TTotalStats Totals;
   std::int64_t ElapsedMs = 0;
   std::int64_t Errors = 0;  // files skipped because of an error
+  const TLanguageTotals* Languages = nullptr;  // with -l
 };
 
 // What every writer is told about the run before Begin.
 struct TReportSettings {
   bool Silent = false;  // -s: no per-file output, only the totals
+  bool Languages = false;  // -l: each file's language and split, and the table by language
 };
 
 class TReportWriter {
@@ -87,6 +97,7 @@ public:
 
 private:
   void WriteHeader(std::size_t index, std::string_view name);
+  void WriteLanguageTable(const TLanguageTotals& totals);
 
   Brix::TBrixConsoleApp& app_;
   TReportSettings settings_;
@@ -105,6 +116,7 @@ private:
   // Appends ,"name":... and, for a name that is not valid UTF-8, ,"name_bytes":...
   void AppendName(std::string_view name);
   void AppendField(std::string_view key, std::int64_t value);
+  void AppendSplit(const TLanguageCounts& counts);  // ,"code":..,"comments":..,"blanks":..
   void EndLine();  // writes the object in one piece and empties the buffer
 
   TReportSettings settings_;
@@ -121,6 +133,7 @@ public:
 
 private:
   void AppendCounts(std::int64_t size, std::int64_t lines, std::int64_t blankLines, std::int64_t notBlankLines);
+  void AppendSplit(const TLanguageCounts& counts);  // ,CODE,COMMENTS,BLANKS
   void EndRow();
 
   TReportSettings settings_;

@@ -1,6 +1,10 @@
 // The text body of the report writer: the output people read.
 #include "app/Nolvex.ReportWriter.h"
 
+#include <algorithm>
+#include <array>
+#include <vector>
+
 #include "console/Brix.ConsoleApp.h"
 #include "platform/Platform.h"
 #include "util/Brix.Strings.h"
@@ -46,6 +50,13 @@ void TTextReportWriter::File(const TFileReport& file) {
   block.append("Lines: ").append(Brix::IntToGroupedStr(file.Stats.Lines, ' ')).append(end);
   block.append("Blank lines: ").append(Brix::IntToGroupedStr(file.Stats.BlankLines, ' ')).append(end);
   block.append("Not blank lines: ").append(Brix::IntToGroupedStr(file.Stats.NotBlankLines, ' ')).append(end);
+  if (file.Language != nullptr) {
+    const TLanguageCounts& split = file.Language->Counts;
+    block.append("Language: ").append(LanguageName(file.Language->Language)).append(end);
+    block.append("Code lines: ").append(Brix::IntToGroupedStr(split.Code, ' ')).append(end);
+    block.append("Comment lines: ").append(Brix::IntToGroupedStr(split.Comments, ' ')).append(end);
+    block.append("Blank lines (white space): ").append(Brix::IntToGroupedStr(split.Blanks, ' ')).append(end);
+  }
   block.append(end);
   Brix::WritePlainText(block);
 }
@@ -72,6 +83,43 @@ void TTextReportWriter::Summary(const TSummaryReport& summary) {
   Brix::WritePlainLine("All blank lines: " + Brix::IntToGroupedStr(totals.BlankLines, ' '));
   Brix::WriteTaggedTextLine("All not blank lines:<color=white,darkblue> " +
                             Brix::IntToGroupedStr(totals.NotBlankLines, ' ') + " </color>");
+  if (summary.Languages != nullptr) WriteLanguageTable(*summary.Languages);
+}
+
+// One row per language and a total row, numbers right-aligned under their headings:
+//   Language         Files      Lines       Code   Comments     Blanks
+//   C                   12      4 321      3 100        800        421
+// A column widens (for all rows) when a name or a number does not fit.
+void TTextReportWriter::WriteLanguageTable(const TLanguageTotals& totals) {
+  constexpr std::size_t Columns = 5;
+  constexpr std::string_view Headings[Columns] = {"Files", "Lines", "Code", "Comments", "Blanks"};
+  std::vector<TLanguageRow> rows = totals.Rows();
+  rows.push_back(totals.Total());
+  std::vector<std::array<std::string, Columns>> cells;
+  std::size_t nameWidth = 16;
+  std::size_t widths[Columns] = {6, 11, 11, 11, 11};
+  for (const TLanguageRow& row : rows) {
+    const std::int64_t values[Columns] = {row.Files, row.Counts.Lines, row.Counts.Code, row.Counts.Comments,
+                                          row.Counts.Blanks};
+    auto& texts = cells.emplace_back();
+    for (std::size_t c = 0; c < Columns; ++c) {
+      texts[c] = Brix::IntToGroupedStr(values[c], ' ');
+      widths[c] = std::max(widths[c], texts[c].size() + 1);
+    }
+    nameWidth = std::max(nameWidth, row.Language.size() + 1);
+  }
+  auto writeRow = [&](std::string_view name, auto&& cell) {
+    std::string line(name);
+    line.append(nameWidth - name.size(), ' ');
+    for (std::size_t c = 0; c < Columns; ++c) {
+      const std::string_view text = cell(c);
+      line.append(widths[c] - text.size(), ' ').append(text);
+    }
+    Brix::WritePlainLine(line);
+  };
+  writeRow("Language", [&](std::size_t c) { return Headings[c]; });
+  for (std::size_t r = 0; r < rows.size(); ++r)
+    writeRow(rows[r].Language, [&](std::size_t c) { return std::string_view(cells[r][c]); });
 }
 
 void WriteErrorToStderr(const TErrorReport& error) {

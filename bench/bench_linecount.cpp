@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_text.h"
 #include "linecount/Nolvex.LineCounter.h"
 #include "linecount/Nolvex.LineKernel.h"
 #include "linecount/Nolvex.LineTally.h"
@@ -21,28 +22,10 @@ namespace {
 
 using namespace Nolvex;
 
-enum class TContent { cLf, cCrLf, cUtf16 };
+using NolvexBench::TContent;
 
-// About 256 KiB of text (fits the core's cache, keeps the benchmark's own memory small):
-// lines of 0 to 80 characters, one in eight blank, with the given line end.
-std::string MakeChunk(TContent content) {
-  constexpr std::size_t chunkSize = std::size_t{256} << 10;
-  const bool wide = content == TContent::cUtf16;
-  std::mt19937 rng(1234);
-  std::string text;
-  text.reserve(chunkSize + 200);
-  auto put = [&](char c) {
-    text += c;
-    if (wide) text += '\0';
-  };
-  while (text.size() < chunkSize) {
-    const std::size_t length = rng() % 8 == 0 ? 0 : rng() % 81;
-    for (std::size_t i = 0; i < length; ++i) put(static_cast<char>(' ' + rng() % 95));
-    if (content == TContent::cCrLf) put('\r');
-    put('\n');
-  }
-  return text;
-}
+// About 256 KiB of text (fits the core's cache, keeps the benchmark's own memory small).
+std::string MakeChunk(TContent content) { return NolvexBench::MakeText(content, std::size_t{256} << 10); }
 
 double MaxRssMiB() {
   struct rusage usage {};
@@ -121,6 +104,9 @@ void BM_KernelCrLfAvx2(benchmark::State& s) { KernelThroughput(s, TContent::cCrL
 void BM_KernelUtf16Avx2(benchmark::State& s) { KernelThroughput(s, TContent::cUtf16, TLineKernel::lkAvx2); }
 void BM_KernelUtf16Sse2(benchmark::State& s) { KernelThroughput(s, TContent::cUtf16, TLineKernel::lkSse2); }
 void BM_KernelUtf16Portable(benchmark::State& s) { KernelThroughput(s, TContent::cUtf16, TLineKernel::lkPortable); }
+void BM_KernelLfNeon(benchmark::State& s) { KernelThroughput(s, TContent::cLf, TLineKernel::lkNeon); }
+void BM_KernelCrLfNeon(benchmark::State& s) { KernelThroughput(s, TContent::cCrLf, TLineKernel::lkNeon); }
+void BM_KernelUtf16Neon(benchmark::State& s) { KernelThroughput(s, TContent::cUtf16, TLineKernel::lkNeon); }
 BENCHMARK(BM_KernelLfAvx2);
 BENCHMARK(BM_KernelLfSse2);
 BENCHMARK(BM_KernelLfPortable);
@@ -128,6 +114,9 @@ BENCHMARK(BM_KernelCrLfAvx2);
 BENCHMARK(BM_KernelUtf16Avx2);
 BENCHMARK(BM_KernelUtf16Sse2);
 BENCHMARK(BM_KernelUtf16Portable);
+BENCHMARK(BM_KernelLfNeon);
+BENCHMARK(BM_KernelCrLfNeon);
+BENCHMARK(BM_KernelUtf16Neon);
 
 void BM_CountLinesLf(benchmark::State& s) { CountFile(s, TContent::cLf); }
 void BM_CountLinesCrLf(benchmark::State& s) { CountFile(s, TContent::cCrLf); }

@@ -1,9 +1,11 @@
 #include "cmdline/Brix.CmdLineParser.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "platform/Platform.h"
+#include "util/Brix.Strings.h"
 
 namespace Brix {
 

@@ -14,6 +14,7 @@
 // An option that takes a value and is written without "=" takes the next argument as its
 // value when that one is a plain or quoted string ('-r 5'), never when it is an option.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -2,6 +2,9 @@
 
 #include "platform/Platform.h"
 
+#include <cstddef>
+#include <optional>
+
 namespace Brix {
 
 TArgv BuildArgv(TClpParsingMode mode) {

@@ -1,6 +1,7 @@
 #include "cmdline/Brix.CmdLineUsage.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "cmdline/Brix.CmdLineParser.h"
 #include "util/Brix.Strings.h"

@@ -1,6 +1,9 @@
 #include "console/Brix.Console.h"
 
 #include <charconv>
+#include <cstddef>
+#include <optional>
+#include <type_traits>
 #include <utility>
 
 #include "platform/Platform.h"

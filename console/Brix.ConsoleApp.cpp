@@ -1,41 +1,19 @@
 #include "console/Brix.ConsoleApp.h"
 
 #include <algorithm>
-#include <cctype>
+#include <cstddef>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "cmdline/Brix.CmdLineTokenizer.h"
+#include "console/Brix.Output.h"
 #include "platform/Platform.h"
 #include "util/Brix.Strings.h"
 
 namespace Brix {
 
 namespace {
-
-bool EqualsIgnoreAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  }
-  return true;
-}
-
-// Every occurrence of pattern (ASCII letter case ignored), scanned left to right; the
-// inserted text is not scanned again.
-std::string ReplaceAllIgnoreCase(std::string_view text, std::string_view pattern, std::string_view replacement) {
-  std::string out;
-  out.reserve(text.size());
-  std::size_t i = 0;
-  while (i < text.size()) {
-    if (i + pattern.size() <= text.size() && EqualsIgnoreAsciiCase(text.substr(i, pattern.size()), pattern)) {
-      out += replacement;
-      i += pattern.size();
-    } else {
-      out += text[i++];
-    }
-  }
-  return out;
-}
 
 // Texts are built with CR LF; what reaches the output carries the platform's line end.
 std::string WithPlatformLineEnds(std::string_view text) {
@@ -112,9 +90,7 @@ std::string TBrixConsoleApp::GetAppDateStr() const {
 }
 
 std::string TBrixConsoleApp::GetExeShortName() const {
-  const std::string path = Platform::ExecutablePath();
-  const auto cut = path.find_last_of(Platform::PathDelimiters());
-  std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
+  std::string name(Platform::NamePart(Platform::ExecutablePath()));
   if (TrimExtFromExeShortName) {
     const auto dot = name.rfind('.');
     if (dot != std::string::npos && dot > 0) name.resize(dot);

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "cmdline/Brix.CmdLineParser.h"
+#include "cmdline/Brix.CmdLineTokenizer.h"
 #include "console/Brix.Console.h"
 #include "console/Brix.Output.h"
 #include "util/Brix.SimpleLogger.h"

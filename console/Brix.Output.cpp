@@ -1,5 +1,6 @@
 #include "console/Brix.Output.h"
 
+#include <type_traits>
 #include <utility>
 
 namespace Brix {

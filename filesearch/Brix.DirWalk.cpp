@@ -1,6 +1,11 @@
 #include "filesearch/Brix.DirWalk.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <exception>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -9,6 +14,7 @@
 #include "filesearch/Brix.FileUtils.h"
 #include "filesearch/Brix.WildcardMask.h"
 #include "platform/Platform.h"
+#include "util/Brix.Strings.h"
 #include "util/Brix.Unicode.h"
 #include "util/Brix.WorkerPool.h"
 
@@ -91,8 +97,7 @@ private:
       if (end > pos) {
         const std::size_t at = keys_.size();
         keys_.append(name.data() + pos, end - pos);
-        for (std::size_t i = at; i < keys_.size(); ++i)
-          if (keys_[i] >= 'A' && keys_[i] <= 'Z') keys_[i] = static_cast<char>(keys_[i] + ('a' - 'A'));
+        for (std::size_t i = at; i < keys_.size(); ++i) keys_[i] = AsciiLower(keys_[i]);
         pos = end;
         continue;
       }
@@ -131,6 +136,7 @@ struct TListing {
   std::string FileNames;                // the file entries' names, one after the other
   std::vector<std::uint32_t> FileEnds;  // where each name ends in FileNames, in listing order
   TStringArray SubDirs;                 // names of the subdirectory entries, in name order
+  std::shared_ptr<const TDirScope> Scope;  // with a filter: what holds inside this directory
 
   std::size_t FileCount() const { return FileEnds.size(); }
   std::string_view FileName(std::size_t i) const {
@@ -146,12 +152,29 @@ struct TReadOptions {
   const TDirEntryFunc* OnDirEntry = nullptr;  // asked only while subdirectories are taken
 };
 
+// Where a directory's scope comes from once it is listed: the filter for the start
+// directory, the parent's scope for the others; neither without a filter.
+struct TScopeSource {
+  const TWalkFilter* Filter = nullptr;
+  const TDirScope* Parent = nullptr;
+  std::string_view Name;
+
+  std::shared_ptr<const TDirScope> Make(const std::string& path, const std::vector<TDirEntry>& entries) const {
+    if (Parent != nullptr) return Parent->Enter(Name, path, entries);
+    if (Filter != nullptr) return Filter->Start(path, entries);
+    return nullptr;
+  }
+};
+
 // entries is the caller's scratch list, reused from one directory to the next.
 void ReadListing(Platform::TFileSystem& fs, const std::string& dir, const TReadOptions& opt, const TPathRules& rules,
-                 TNameSorter& sorter, std::vector<TDirEntry>& entries, TListing& out) {
+                 TNameSorter& sorter, std::vector<TDirEntry>& entries, TListing& out,
+                 const TScopeSource& source = {}) {
   entries.clear();
   if (!fs.ListDirectory(dir, entries)) return;
   out.HasEntries = !entries.empty();
+  out.Scope = source.Make(dir, entries);
+  const TDirScope* scope = out.Scope.get();
   const bool asking = opt.WantSubDirs && opt.OnDirEntry != nullptr && *opt.OnDirEntry;
   // An early stop then depends on the name order only.
   if (asking) SortByName(entries, [](const TDirEntry& e) -> std::string_view { return e.Name; }, sorter);
@@ -164,11 +187,11 @@ void ReadListing(Platform::TFileSystem& fs, const std::string& dir, const TReadO
     if (i == 0) ask(1);
     const TEntryRole role =
         Classify(fs, entries[i], dir, takeSubDirs && opt.AcceptDirLinks, opt.AcceptFileLinks, rules);
-    if (role == TEntryRole::erFile) {
+    if (role == TEntryRole::erFile && (scope == nullptr || scope->KeepsFile(entries[i]))) {
       if (out.FileNames.size() + entries[i].Name.size() > UINT32_MAX) throw std::length_error("directory too big");
       out.FileNames.append(entries[i].Name);
       out.FileEnds.push_back(static_cast<std::uint32_t>(out.FileNames.size()));
-    } else if (role == TEntryRole::erDirectory && takeSubDirs) {
+    } else if (role == TEntryRole::erDirectory && takeSubDirs && (scope == nullptr || scope->KeepsDir(entries[i]))) {
       out.SubDirs.push_back(std::move(entries[i].Name));
     }
     if (i > 0) ask(i + 1);
@@ -202,15 +225,22 @@ struct TWalkDir {
   std::string ListPath;  // as the collecting phase lists it (with the marker, if any)
   bool Listed = false;
   TListing Listing;
+  std::shared_ptr<const TDirScope> ParentScope;  // with a filter, for all but the start directory
+  std::string Name;                              // the entry name in the parent
 };
+
+TScopeSource ScopeSourceOf(const TWalkDir& dir, const TWalkFilter* filter) {
+  return {filter, dir.ParentScope.get(), dir.Name};
+}
 
 // Lists dirs[i] for every i of which, through pathOf(i), on up to workerCount threads.
 // Each listing lands in its own slot, so the result does not depend on the threads.
 template <typename TPathOf>
 void ListDirs(Platform::TFileSystem& fs, std::vector<TWalkDir>& dirs, const std::vector<std::size_t>& which,
-              TPathOf pathOf, const TReadOptions& opt, const TPathRules& rules, unsigned workerCount) {
+              TPathOf pathOf, const TReadOptions& opt, const TPathRules& rules, unsigned workerCount,
+              const TWalkFilter* filter) {
   auto listOne = [&](std::size_t i, TNameSorter& sorter, std::vector<TDirEntry>& scratch) {
-    ReadListing(fs, pathOf(i), opt, rules, sorter, scratch, dirs[i].Listing);
+    ReadListing(fs, pathOf(i), opt, rules, sorter, scratch, dirs[i].Listing, ScopeSourceOf(dirs[i], filter));
     dirs[i].Listed = true;
   };
   const bool inOrder = opt.OnDirEntry != nullptr && *opt.OnDirEntry;  // callbacks stay on this thread
@@ -280,8 +310,9 @@ namespace {
 // One walk: the collection of directories and the two phases over it.
 class TWalk {
 public:
-  TWalk(std::string_view startDir, bool acceptDirLinks, bool acceptFileLinks, unsigned workerCount)
-      : fs_(Platform::FileSystem()), rules_(NativePathRules()), workerCount_(workerCount) {
+  TWalk(std::string_view startDir, bool acceptDirLinks, bool acceptFileLinks, unsigned workerCount,
+        const TWalkFilter* filter)
+      : fs_(Platform::FileSystem()), rules_(NativePathRules()), workerCount_(workerCount), filter_(filter) {
     collect_.WantSubDirs = true;
     collect_.AcceptDirLinks = acceptDirLinks;
     collect_.AcceptFileLinks = acceptFileLinks;
@@ -301,7 +332,7 @@ public:
     std::vector<std::size_t> level{0};
     std::vector<std::size_t> nextLevel;
     for (std::int32_t pass = 0; pass < depth && !level.empty(); ++pass) {
-      ListDirs(fs_, dirs_, level, listPathOf, collect_, rules_, workerCount_);
+      ListDirs(fs_, dirs_, level, listPathOf, collect_, rules_, workerCount_, filter_);
       nextLevel.clear();
       for (const std::size_t parent : level) {
         const TStringArray subDirs = std::move(dirs_[parent].Listing.SubDirs);
@@ -309,6 +340,8 @@ public:
           TWalkDir dir;
           dir.ListPath = JoinPath(dirs_[parent].ListPath, name, rules_);
           dir.Path = Shown(dir.ListPath);
+          dir.ParentScope = dirs_[parent].Listing.Scope;
+          if (dir.ParentScope) dir.Name = name;
           dirs_.push_back(std::move(dir));
           if (onDirFound && !onDirFound(dirs_.size(), dirs_.back().Path)) return false;
           nextLevel.push_back(dirs_.size() - 1);
@@ -335,17 +368,21 @@ public:
       std::vector<std::size_t> unread;
       for (std::size_t i = 0; i < dirs_.size(); ++i)
         if (!dirs_[i].Listed) unread.push_back(i);
-      ListDirs(fs_, dirs_, unread, filesPathOf, filesOnly_, rules_, workerCount_);
+      ListDirs(fs_, dirs_, unread, filesPathOf, filesOnly_, rules_, workerCount_, filter_);
     }
     std::optional<TWildcardMask> mask;
     std::vector<TDirEntry> scratch;
     for (std::size_t n = 0; n < order.size(); ++n) {
       TWalkDir& dir = dirs_[order[n]];
-      if (!dir.Listed) ReadListing(fs_, filesPathOf(order[n]), filesOnly_, rules_, sorter_, scratch, dir.Listing);
+      if (!dir.Listed) {
+        ReadListing(fs_, filesPathOf(order[n]), filesOnly_, rules_, sorter_, scratch, dir.Listing,
+                    ScopeSourceOf(dir, filter_));
+      }
       const bool goOn = AppendMatches(dir.Listing, fileMask, mask, sorter_,
                                       [&](std::string_view name) { return append(n + 1, dir.Path, name); });
       if (!goOn) return;
       dir.Listing = TListing();  // done with it: give the memory back early
+      dir.ParentScope.reset();
     }
   }
 
@@ -360,6 +397,7 @@ private:
   Platform::TFileSystem& fs_;
   const TPathRules rules_;
   const unsigned workerCount_;
+  const TWalkFilter* filter_;
   TReadOptions collect_;
   TReadOptions filesOnly_;
   std::vector<TWalkDir> dirs_;
@@ -371,8 +409,8 @@ private:
 void FindFiles(std::string_view fileMask, std::string_view startDir, TStringArray& fileList,
                std::int32_t recurseDepth, bool acceptDirSymlinks, bool acceptFileSymlinks,
                const TDirFoundFunc& onDirFound, const TFileFoundFunc& onFileFound, const TDirEntryFunc& onDirEntry,
-               unsigned workerCount) {
-  TWalk walk(startDir, acceptDirSymlinks, acceptFileSymlinks, workerCount);
+               unsigned workerCount, const TWalkFilter* filter) {
+  TWalk walk(startDir, acceptDirSymlinks, acceptFileSymlinks, workerCount, filter);
   if (!walk.Collect(recurseDepth, onDirFound, onDirEntry)) return;
   walk.ListFiles(fileMask, [&](std::size_t dirNumber, std::string_view dir, std::string_view name) {
     fileList.push_back(JoinPath(dir, name, walk.Rules()));
@@ -383,8 +421,8 @@ void FindFiles(std::string_view fileMask, std::string_view startDir, TStringArra
 void FindFiles(std::string_view fileMask, std::string_view startDir, TFoundFileList& fileList,
                std::int32_t recurseDepth, bool acceptDirSymlinks, bool acceptFileSymlinks,
                const TDirFoundFunc& onDirFound, const TFileFoundFunc& onFileFound, const TDirEntryFunc& onDirEntry,
-               unsigned workerCount) {
-  TWalk walk(startDir, acceptDirSymlinks, acceptFileSymlinks, workerCount);
+               unsigned workerCount, const TWalkFilter* filter) {
+  TWalk walk(startDir, acceptDirSymlinks, acceptFileSymlinks, workerCount, filter);
   if (!walk.Collect(recurseDepth, onDirFound, onDirEntry)) return;
   std::size_t lastDirNumber = 0;
   std::uint32_t dirIndex = 0;

@@ -36,6 +36,7 @@
 #include <string_view>
 
 #include "filesearch/Brix.FoundFileList.h"
+#include "filesearch/Brix.WalkFilter.h"
 #include "platform/Platform.h"
 #include "util/Brix.Strings.h"
 
@@ -77,17 +78,20 @@ void ListSubdirectories(std::string_view dir, TStringArray& list, bool acceptSym
 // as 0). workerCount > 1 lists the directories of one level on that many threads (the
 // file system is then called from all of them), with the same result; the callbacks
 // always run on the calling thread, and a set onDirEntry keeps the listing there too.
-// A mask error leaves the names appended before it in fileList.
+// A mask error leaves the names appended before it in fileList. A filter leaves out what
+// its scopes reject (Brix.WalkFilter), before the mask is tested.
 void FindFiles(std::string_view fileMask, std::string_view startDir, TStringArray& fileList,
                std::int32_t recurseDepth, bool acceptDirSymlinks, bool acceptFileSymlinks,
                const TDirFoundFunc& onDirFound = {}, const TFileFoundFunc& onFileFound = {},
-               const TDirEntryFunc& onDirEntry = {}, unsigned workerCount = 1);
+               const TDirEntryFunc& onDirEntry = {}, unsigned workerCount = 1,
+               const TWalkFilter* filter = nullptr);
 // The same walk into the compact list: a directory joins the list's table with its first
 // matching file (its prefix is the directory and the separator, as the names above have
 // them), so the full names are exactly those of the form above.
 void FindFiles(std::string_view fileMask, std::string_view startDir, TFoundFileList& fileList,
                std::int32_t recurseDepth, bool acceptDirSymlinks, bool acceptFileSymlinks,
                const TDirFoundFunc& onDirFound = {}, const TFileFoundFunc& onFileFound = {},
-               const TDirEntryFunc& onDirEntry = {}, unsigned workerCount = 1);
+               const TDirEntryFunc& onDirEntry = {}, unsigned workerCount = 1,
+               const TWalkFilter* filter = nullptr);
 
 }  // namespace Brix

@@ -37,19 +37,19 @@ void FillTimes(const Platform::TFileStatus& status, double& creationTime, double
 void FillAttrs(const Platform::TFileStatus& status, TFileAttrsRec& attrs) {
   const std::uint32_t a = status.Attributes;
   attrs.Valid = true;
-  attrs.ReadOnly = (a & 0x1) != 0;
-  attrs.Hidden = (a & 0x2) != 0;
-  attrs.System = (a & 0x4) != 0;
-  attrs.VolumeLabel = (a & 0x8) != 0;
-  attrs.Directory = (a & 0x10) != 0;
-  attrs.Archive = (a & 0x20) != 0;
-  attrs.Normal = (a & 0x80) != 0;
-  attrs.Temporary = (a & 0x100) != 0;
-  attrs.ReparsePoint = (a & 0x400) != 0;
-  attrs.Compressed = (a & 0x800) != 0;
-  attrs.Encrypted = (a & 0x4000) != 0;
-  attrs.Virtual = (a & 0x10000) != 0;
-  attrs.AnyBasic = (a & 0x1FF) != 0;
+  attrs.ReadOnly = (a & Platform::AttrReadOnly) != 0;
+  attrs.Hidden = (a & Platform::AttrHidden) != 0;
+  attrs.System = (a & Platform::AttrSystem) != 0;
+  attrs.VolumeLabel = (a & Platform::AttrVolumeLabel) != 0;
+  attrs.Directory = (a & Platform::AttrDirectory) != 0;
+  attrs.Archive = (a & Platform::AttrArchive) != 0;
+  attrs.Normal = (a & Platform::AttrNormal) != 0;
+  attrs.Temporary = (a & Platform::AttrTemporary) != 0;
+  attrs.ReparsePoint = (a & Platform::AttrReparsePoint) != 0;
+  attrs.Compressed = (a & Platform::AttrCompressed) != 0;
+  attrs.Encrypted = (a & Platform::AttrEncrypted) != 0;
+  attrs.Virtual = (a & Platform::AttrVirtual) != 0;
+  attrs.AnyBasic = (a & Platform::AttrBasicMask) != 0;
 }
 
 }  // namespace

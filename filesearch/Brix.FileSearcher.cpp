@@ -3,6 +3,8 @@
 #include "filesearch/Brix.FileInfo.h"
 #include "filesearch/Brix.FileUtils.h"
 
+#include <cstddef>
+
 namespace Brix {
 
 TBrixFileSearcher::TBrixFileSearcher() { Clear(); }
@@ -50,7 +52,7 @@ void TBrixFileSearcher::Search() {
       if (mask.empty()) continue;
       names.clear();
       FindFiles(mask, dir, names, item.RecurseDepth, acceptDirSymlinks_, acceptFileSymlinks_, onDirFound_,
-                onFileFound_, {}, walkWorkers_);
+                onFileFound_, {}, walkWorkers_, walkFilter_);
       item.Results.reserve(item.Results.size() + names.size());  // no regrowth peak on big trees
       for (std::string& name : names) {
         ++found;
@@ -85,7 +87,7 @@ void TBrixFileSearcher::Search(TFoundFileList& list) {
       const std::string_view mask = Trim(rawMask);
       if (mask.empty()) continue;
       FindFiles(mask, dir, list, item.RecurseDepth, acceptDirSymlinks_, acceptFileSymlinks_, onDirFound_,
-                onFileFound_, {}, walkWorkers_);
+                onFileFound_, {}, walkWorkers_, walkFilter_);
       if (maxFiles_ != 0 && found() > maxFiles_) list.Truncate(sizeBefore + maxFiles_);
     }
   }

@@ -103,6 +103,8 @@ public:
   // thread. The names and their order do not depend on it.
   unsigned WalkWorkers() const { return walkWorkers_; }
   void SetWalkWorkers(unsigned value) { walkWorkers_ = value == 0 ? 1 : value; }
+  // Handed to every walk (not owned; it must outlive Search); nullptr, the default: none.
+  void SetWalkFilter(const TWalkFilter* filter) { walkFilter_ = filter; }
 
 private:
   bool acceptDirSymlinks_ = true;
@@ -113,6 +115,7 @@ private:
   TDirFoundFunc onDirFound_;
   TFileFoundFunc onFileFound_;
   unsigned walkWorkers_ = 1;
+  const TWalkFilter* walkFilter_ = nullptr;
 };
 
 }  // namespace Brix

@@ -1,10 +1,13 @@
 #include "filesearch/Brix.FileUtils.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/Platform.h"
+#include "util/Brix.Strings.h"
 
 namespace Brix {
 
@@ -33,12 +36,11 @@ std::size_t ExtensionStart(std::string_view path, const TPathRules& rules) {
 }
 
 bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool HasDrive(std::string_view p) { return p.size() >= 2 && IsDriveLetter(p[0]) && p[1] == ':'; }
 
 // True when p starts with drive letter drive (either case) and ":".
-bool OnDrive(std::string_view p, char drive) { return HasDrive(p) && UpperAscii(p[0]) == UpperAscii(drive); }
+bool OnDrive(std::string_view p, char drive) { return HasDrive(p) && AsciiUpper(p[0]) == AsciiUpper(drive); }
 
 // Splits an absolute Windows text (only "\" as delimiter by now) into its root and the rest;
 // false for a relative text. Roots: "C:\", "\\server\share", "\\server".
@@ -56,7 +58,7 @@ bool SplitWindowsRoot(std::string_view p, std::string& root, std::string_view& r
     return true;
   }
   if (HasDrive(p) && p.size() >= 3 && p[2] == '\\') {
-    root = {UpperAscii(p[0]), ':', '\\'};
+    root = {AsciiUpper(p[0]), ':', '\\'};
     rest = p.substr(3);
     return true;
   }
@@ -101,7 +103,7 @@ std::string MakeAbsoluteWindows(std::string p, std::string_view baseDir, const T
   if (SplitWindowsRoot(p, root, rest)) return Normalize(std::move(root), rest, rules);
   if (HasDrive(p)) {
     // "D:x": relative to D:'s current directory, known here only when it is baseDir's drive.
-    const std::string base = OnDrive(baseDir, p[0]) ? std::string(baseDir) : std::string{UpperAscii(p[0]), ':', '\\'};
+    const std::string base = OnDrive(baseDir, p[0]) ? std::string(baseDir) : std::string{AsciiUpper(p[0]), ':', '\\'};
     return MakeAbsoluteWindows(base + '\\' + p.substr(2), {}, rules);
   }
   std::string base(baseDir);
@@ -137,8 +139,7 @@ TPathRules NativePathRules() {
 }
 
 std::string GetNamePart(std::string_view path, const TPathRules& rules) {
-  const std::size_t pos = LastDelimiter(path, rules);
-  return std::string(pos == std::string_view::npos ? path : path.substr(pos + 1));
+  return std::string(Platform::NamePart(path, rules.Delimiters));
 }
 
 std::string GetPathPart(std::string_view path, const TPathRules& rules) {
@@ -175,7 +176,7 @@ std::string GetAbsolutePath(std::string_view path, const TPathRules& rules) {
   const bool driveRelative =
       rules.DrivePaths && HasDrive(path) && (path.size() == 2 || !IsComponentDelimiter(path[2], rules));
   if (driveRelative && !OnDrive(base, path[0])) {
-    std::string driveDir = fs.DriveCurrentDirectory(UpperAscii(path[0]));
+    std::string driveDir = fs.DriveCurrentDirectory(AsciiUpper(path[0]));
     if (OnDrive(driveDir, path[0])) base = std::move(driveDir);
   }
   return MakeAbsolutePath(path, base, rules);

@@ -3,16 +3,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
+#include "util/Brix.Strings.h"
 #include "util/Brix.Unicode.h"
 
 namespace Brix {
 
 namespace {
-
-constexpr unsigned char AsciiLower(unsigned char b) {
-  return b >= 'A' && b <= 'Z' ? static_cast<unsigned char>(b + 32) : b;
-}
 
 // Inside a set only A-Z are folded, whatever the case mapping of other bytes.
 unsigned char SetByte(std::string_view mask, std::size_t pos, bool caseSensitive) {

@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "linecount/Nolvex.LanguageClassifier.h"
+#include "linecount/Nolvex.LineKernel.h"
 #include "linecount/Nolvex.LineTally.h"
 #include "platform/Platform.h"
 #include "util/Brix.WorkerCaps.h"
@@ -26,7 +30,8 @@ std::string ErrorText(std::string_view action, std::string_view fileName, std::s
   return text;
 }
 
-// Feeds the bytes [from, to) of the file to tally; to < 0 reads up to the end of the file.
+// Feeds the bytes [from, to) of the file to tally (and to languages, when set); to < 0
+// reads up to the end of the file.
 // Stops early at the end of a file that shrank. A failed read is never a short count.
 // A short read that ends exactly at knownSize (the size seen at opening) ends the file
 // without one more read to see the end: that call is a good part of the cost of a small
@@ -34,7 +39,7 @@ std::string ErrorText(std::string_view action, std::string_view fileName, std::s
 // only an empty read is the end.
 void ReadInto(Platform::TReadFile& file, std::string_view fileName, std::int64_t from, std::int64_t to,
               unsigned char* buffer, std::size_t bufferSize, TLineTally& tally, const std::atomic<bool>* cancel,
-              std::int64_t knownSize = -1) {
+              std::int64_t knownSize = -1, TLanguageTally* languages = nullptr) {
   std::string reason;
   for (std::int64_t offset = from; to < 0 || offset < to;) {
     if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) throw TCountCancelled();
@@ -44,16 +49,25 @@ void ReadInto(Platform::TReadFile& file, std::string_view fileName, std::int64_t
     if (got < 0) throw TFileReadError(fileName, reason);
     if (got == 0) return;
     tally.Feed({buffer, static_cast<std::size_t>(got)});
+    if (languages != nullptr) languages->Feed({buffer, static_cast<std::size_t>(got)});
     offset += got;
     if (to < 0 && static_cast<std::size_t>(got) < want && offset == knownSize) return;
   }
 }
 
-TLineCounts CountOneThread(Platform::TReadFile& file, std::string_view fileName, std::int64_t size,
-                           TCountBuffer& buffer, std::size_t bufferSize, const std::atomic<bool>* cancel) {
+TLineSummary CountOneThread(Platform::TReadFile& file, std::string_view fileName, std::int64_t size,
+                            TCountBuffer& buffer, std::size_t bufferSize, const std::atomic<bool>* cancel,
+                            TFileLanguage* language) {
   TLineTally tally;
-  ReadInto(file, fileName, 0, -1, buffer.Reserve(bufferSize), bufferSize, tally, cancel, size);
-  return LineCountsOf(tally.Finish());
+  std::optional<TLanguageTally> languages;
+  if (language != nullptr) languages.emplace(LanguageByFileName(fileName));
+  ReadInto(file, fileName, 0, -1, buffer.Reserve(bufferSize), bufferSize, tally, cancel, size,
+           languages ? &*languages : nullptr);
+  if (languages) {
+    language->Counts = languages->Finish();
+    language->Language = languages->Language();
+  }
+  return tally.Finish();
 }
 
 // Several threads take ranges ("jobs") of the text in turn, each through its own buffer;
@@ -66,7 +80,7 @@ public:
               const std::atomic<bool>* cancel)
       : file_(file), fileName_(fileName), bufferSize_(bufferSize), cancel_(cancel) {}
 
-  TLineCounts Run(std::int64_t size, unsigned threads) {
+  TLineSummary Run(std::int64_t size, unsigned threads) {
     unsigned char head[3];
     std::size_t headSize = 0;
     std::string reason;
@@ -101,7 +115,7 @@ public:
     TLineTally rest(encoding_);
     TCountBuffer restBuffer;
     ReadInto(file_, fileName_, end_, -1, restBuffer.Reserve(bufferSize_), bufferSize_, rest, cancel_);
-    return LineCountsOf(MergeLineSummaries(text, rest.Finish()));
+    return MergeLineSummaries(text, rest.Finish());
   }
 
 private:
@@ -170,7 +184,7 @@ TFileReadError::TFileReadError(std::string_view fileName, std::string_view reaso
 TCountCancelled::TCountCancelled() : std::runtime_error("Counting was cancelled") {}
 
 void CountLines(std::string_view fileName, TFileStats& stats, unsigned threadCount,
-                const std::atomic<bool>* cancel, TCountBuffer* buffer) {
+                const std::atomic<bool>* cancel, TCountBuffer* buffer, TFileLanguage* language) {
   const std::string name(fileName);
   std::string reason;
   const std::unique_ptr<Platform::TReadFile> file = Platform::FileSystem().OpenReadForCounting(name, reason);
@@ -179,6 +193,7 @@ void CountLines(std::string_view fileName, TFileStats& stats, unsigned threadCou
   options.Threads = threadCount;
   options.Cancel = cancel;
   options.Buffer = buffer;
+  options.Language = language;
   CountOpenFile(*file, fileName, stats, options);
 }
 
@@ -214,34 +229,36 @@ void CountOpenFile(Platform::TReadFile& file, std::string_view fileName, TFileSt
   TCountBuffer ownBuffer;
   TCountBuffer& buffer = options.Buffer != nullptr ? *options.Buffer : ownBuffer;
   const std::size_t bufferSize = std::max<std::size_t>(options.BufferSize, 1);
-  TLineCounts counts;
-  if (file.ShortReadEndsFile()) {
+  TLineSummary text;
+  // A file's classification depends on all that comes before, so it is done on one thread.
+  const bool mayTakeSplit = threads > 1 && options.Language == nullptr;
+  if (file.ShortReadEndsFile() && options.Language == nullptr) {
     TLineTally tally;
     std::int64_t got = 0;
     unsigned char* const data = buffer.Reserve(bufferSize);
     if (CountByFirstRead(file, fileName, data, bufferSize, tally, got, stats) ||
-        !(threads > 1 && stats.Size >= options.MinSplitSize)) {
+        !(mayTakeSplit && stats.Size >= options.MinSplitSize)) {
       if (got > 0 && static_cast<std::size_t>(got) == bufferSize)
         ReadInto(file, fileName, got, -1, data, bufferSize, tally, options.Cancel, stats.Size);
-      counts = LineCountsOf(tally.Finish());
-      stats.Lines = counts.Lines;
-      stats.BlankLines = counts.BlankLines;
-      stats.NotBlankLines = counts.NotBlankLines;
-      return;
-    }
-    // A big file: counted split, from its start (the first buffer is read again).
-  } else {
-    stats.Size = file.Size();
-  }
-  if (threads > 1 && stats.Size >= 0 && stats.Size >= options.MinSplitSize) {
-    counts = TSplitCount(file, fileName, std::max<std::size_t>(options.SplitBufferSize, 1), options.Cancel)
+      text = tally.Finish();
+    } else {  // a big file: counted split, from its start (the first buffer is read again)
+      text = TSplitCount(file, fileName, std::max<std::size_t>(options.SplitBufferSize, 1), options.Cancel)
                  .Run(stats.Size, threads);
+    }
   } else {
-    counts = CountOneThread(file, fileName, stats.Size, buffer, bufferSize, options.Cancel);
+    std::string notRegular;  // a file opened without a lookup is looked up now
+    if (!file.IsRegularFile(notRegular)) throw TFileOpenError(fileName, notRegular);
+    stats.Size = file.Size();
+    if (mayTakeSplit && stats.Size >= 0 && stats.Size >= options.MinSplitSize) {
+      text = TSplitCount(file, fileName, std::max<std::size_t>(options.SplitBufferSize, 1), options.Cancel)
+                 .Run(stats.Size, threads);
+    } else {
+      text = CountOneThread(file, fileName, stats.Size, buffer, bufferSize, options.Cancel, options.Language);
+    }
   }
-  stats.Lines = counts.Lines;
-  stats.BlankLines = counts.BlankLines;
-  stats.NotBlankLines = counts.NotBlankLines;
+  stats.Lines = LinesOf(text);
+  stats.BlankLines = BlankLinesOf(text);
+  stats.NotBlankLines = stats.Lines - stats.BlankLines;
 }
 
 }  // namespace Nolvex

@@ -19,6 +19,8 @@ class TReadFile;
 
 namespace Nolvex {
 
+struct TFileLanguage;
+
 // The counts of one file. Lines = BlankLines + NotBlankLines.
 struct TFileStats {
   std::int64_t Size = 0;  // bytes of the open file; -1 when the size cannot be had
@@ -98,6 +100,9 @@ struct TCountOptions {
   const std::atomic<bool>* Cancel = nullptr;
   // The one-thread count's buffer when set (a worker's, reused); a new one for the call when not.
   TCountBuffer* Buffer = nullptr;
+  // When set, the file is also split into code, comment and blank lines by its language
+  // (Nolvex.LanguageClassifier.h), on one thread: the split needs all that comes before.
+  TFileLanguage* Language = nullptr;
 };
 
 // Fills stats for the file fileName: opened through Platform::FileSystem(), so never a
@@ -105,9 +110,11 @@ struct TCountOptions {
 // threadCount threads for a big file (the caller decides, e.g. Platform::AvailableCpuCount()).
 // Throws TFileOpenError when the file cannot be opened, TFileReadError when reading fails,
 // TCountCancelled when cancel is set and becomes true.
-// buffer, when set, is the one-thread count's (see TCountOptions::Buffer).
+// buffer, when set, is the one-thread count's (see TCountOptions::Buffer); language, when
+// set, receives the file's language and split (see TCountOptions::Language).
 void CountLines(std::string_view fileName, TFileStats& stats, unsigned threadCount = 1,
-                const std::atomic<bool>* cancel = nullptr, TCountBuffer* buffer = nullptr);
+                const std::atomic<bool>* cancel = nullptr, TCountBuffer* buffer = nullptr,
+                TFileLanguage* language = nullptr);
 
 // CountLines on a file that is already open; fileName only names it in errors.
 void CountOpenFile(Platform::TReadFile& file, std::string_view fileName, TFileStats& stats,

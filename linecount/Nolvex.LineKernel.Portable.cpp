@@ -1,5 +1,7 @@
 #include "linecount/Nolvex.LineKernelBodies.h"
 
+#include <cstddef>
+
 namespace Nolvex {
 
 namespace {

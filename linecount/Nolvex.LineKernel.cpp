@@ -16,13 +16,18 @@ TUnitKind KindOf(unsigned unit) {
 bool IsLineEnd(TUnitKind kind) { return kind == TUnitKind::ukCR || kind == TUnitKind::ukLF; }
 
 // By TLineKernel; nullptr where the processor family has no such kernel.
-constexpr const TPairScans* PairScans[3] = {
+constexpr const TPairScans* PairScans[4] = {
     &PortablePairScans,
 #if NOLVEX_X86_KERNELS
     &Sse2PairScans,
     &Avx2PairScans,
 #else
     nullptr,
+    nullptr,
+#endif
+#if NOLVEX_NEON_KERNELS
+    &NeonPairScans,
+#else
     nullptr,
 #endif
 };
@@ -63,13 +68,9 @@ TLineSummary MergeLineSummaries(const TLineSummary& a, const TLineSummary& b) {
   return joined;
 }
 
-TLineCounts LineCountsOf(const TLineSummary& text) {
-  TLineCounts counts;
-  counts.Lines = text.LineEnds + (text.Last == TUnitKind::ukOther ? 1 : 0);
-  counts.BlankLines = text.BlankLines + (IsLineEnd(text.First) ? 1 : 0);
-  counts.NotBlankLines = counts.Lines - counts.BlankLines;
-  return counts;
-}
+std::int64_t LinesOf(const TLineSummary& text) { return text.LineEnds + (text.Last == TUnitKind::ukOther ? 1 : 0); }
+
+std::int64_t BlankLinesOf(const TLineSummary& text) { return text.BlankLines + (IsLineEnd(text.First) ? 1 : 0); }
 
 bool IsLineKernelAvailable(TLineKernel kernel) {
   switch (kernel) {
@@ -81,12 +82,18 @@ bool IsLineKernelAvailable(TLineKernel kernel) {
     case TLineKernel::lkSse2:
     case TLineKernel::lkAvx2: return false;
 #endif
+#if NOLVEX_NEON_KERNELS
+    case TLineKernel::lkNeon: return true;
+#else
+    case TLineKernel::lkNeon: return false;
+#endif
   }
   return false;
 }
 
 TLineKernel BestLineKernel() {
-  static const TLineKernel best = IsLineKernelAvailable(TLineKernel::lkAvx2)   ? TLineKernel::lkAvx2
+  static const TLineKernel best = IsLineKernelAvailable(TLineKernel::lkNeon)   ? TLineKernel::lkNeon
+                                  : IsLineKernelAvailable(TLineKernel::lkAvx2) ? TLineKernel::lkAvx2
                                   : IsLineKernelAvailable(TLineKernel::lkSse2) ? TLineKernel::lkSse2
                                                                                : TLineKernel::lkPortable;
   return best;

@@ -7,8 +7,8 @@
 // Counting works on independent ranges: a range's summary assumes an ordinary character
 // before it, and MergeLineSummaries corrects the counts where two ranges meet, so the file
 // can be cut at any code-unit boundary (buffers, threads) with exactly the same result.
-// The scan uses vector compares (AVX2 when the CPU has it, else SSE2; portable code on
-// other processors); no work is done per line.
+// The scan uses vector compares (AVX2 when the CPU has it, else SSE2; NEON on 64-bit ARM;
+// portable code on other processors); no work is done per line.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -48,19 +48,14 @@ struct TLineSummary {
 // summary as identity: only the units at the seam are looked at again.
 TLineSummary MergeLineSummaries(const TLineSummary& a, const TLineSummary& b);
 
-// The counts of a whole text.
-struct TLineCounts {
-  std::int64_t Lines = 0;
-  std::int64_t BlankLines = 0;
-  std::int64_t NotBlankLines = 0;
-};
+// The lines of a whole text from the summary of all its units: a last line without a line
+// end still counts. (Not blank lines are the lines less the blank ones.)
+std::int64_t LinesOf(const TLineSummary& text);
+// The blank lines of a whole text: the text's start acts as a line end before the first unit.
+std::int64_t BlankLinesOf(const TLineSummary& text);
 
-// The counts of a whole text from the summary of all its units: the text's start acts as
-// a line end before the first unit, and a last line without a line end still counts.
-TLineCounts LineCountsOf(const TLineSummary& text);
-
-// The ways to scan; lkAvx2 and lkSse2 exist only on x86 processors.
-enum class TLineKernel { lkPortable, lkSse2, lkAvx2 };
+// The ways to scan; lkAvx2 and lkSse2 exist only on x86 processors, lkNeon only on 64-bit ARM.
+enum class TLineKernel { lkPortable, lkSse2, lkAvx2, lkNeon };
 
 // True when this processor can run the kernel.
 bool IsLineKernelAvailable(TLineKernel kernel);

@@ -1,5 +1,5 @@
 // linecount/Nolvex.LineKernelBodies.h: the scan loops behind ScanLineUnits, one source
-// file per instruction set (Nolvex.LineKernel.Portable.cpp, .Sse2.cpp, .Avx2.cpp), picked
+// file per instruction set (Nolvex.LineKernel.Portable.cpp, .Sse2.cpp, .Avx2.cpp, .Neon.cpp), picked
 // by Nolvex.LineKernel.cpp; nothing else includes this. A body counts the units 1..n-1 of
 // a range, each judged with the unit before it; the caller handles unit 0.
 #pragma once
@@ -70,5 +70,8 @@ extern const TPairScans PortablePairScans;
 // Built on x86 processors only (NOLVEX_X86_KERNELS); the caller checks the CPU first.
 extern const TPairScans Sse2PairScans;
 extern const TPairScans Avx2PairScans;
+// Built on 64-bit ARM only (NOLVEX_NEON_KERNELS), where Advanced SIMD is always present.
+// Table lookups classify each unit once; the unit before is the classes shifted by a lane.
+extern const TPairScans NeonPairScans;
 
 }  // namespace Nolvex

@@ -24,6 +24,9 @@ std::string_view LineEnd();
 std::string_view ShortOptionPrefixes();
 // Characters that delimit path components ("/" on POSIX; "\\/:" on Windows).
 std::string_view PathDelimiters();
+// The text after the last of delimiters; all of path when there is none.
+//   "a/b.txt" -> "b.txt"   "a/" -> ""   "b" -> "b"   "C:x" -> "x" (with the Windows delimiters)
+std::string_view NamePart(std::string_view path, std::string_view delimiters = PathDelimiters());
 // The separator the program writes between a directory and an entry name.
 char PathSeparator();
 // True where paths have drive letters, "\\server" names and the long-path marker.
@@ -41,8 +44,18 @@ enum class TFileType { ftNone, ftRegular, ftDirectory, ftLink, ftSpecial };
 // Attribute bits in the Windows layout, synthesised on POSIX from what has a meaning there.
 constexpr std::uint32_t AttrReadOnly = 0x1;      // the read-only attribute (Windows); see IsReadOnly
 constexpr std::uint32_t AttrHidden = 0x2;        // name starts with "." on POSIX
+constexpr std::uint32_t AttrSystem = 0x4;
+constexpr std::uint32_t AttrVolumeLabel = 0x8;
 constexpr std::uint32_t AttrDirectory = 0x10;
+constexpr std::uint32_t AttrArchive = 0x20;
+constexpr std::uint32_t AttrNormal = 0x80;
+constexpr std::uint32_t AttrTemporary = 0x100;
 constexpr std::uint32_t AttrReparsePoint = 0x400;  // a symbolic link on POSIX
+constexpr std::uint32_t AttrCompressed = 0x800;
+constexpr std::uint32_t AttrEncrypted = 0x4000;
+constexpr std::uint32_t AttrVirtual = 0x10000;
+// The attributes of the classic set (read-only through temporary).
+constexpr std::uint32_t AttrBasicMask = 0x1FF;
 
 // Times are UTC, nanoseconds since 1970-01-01; UnknownTimeNs when unknown (the epoch itself
 // is a time a file may carry).
@@ -62,6 +75,7 @@ struct TFileStatus {
 struct TDirEntry {
   std::string Name;
   TFileType Type = TFileType::ftNone;
+  bool Hidden = false;  // the hidden attribute (Windows); POSIX has none, a leading "." instead
 };
 
 // A file opened for reading; owns the OS handle and closes it on destruction.
@@ -116,6 +130,10 @@ public:
   // keeps one per drive); empty when there is none, as on POSIX.
   virtual std::string DriveCurrentDirectory(char /*drive*/) { return {}; }
 };
+
+// Reads a whole stream into content: the file at path, whatever it is (a pipe or a FIFO
+// too, read to its end), or standard input for an empty path. False with the OS's reason.
+bool ReadWholeStream(const std::string& path, std::string& content, std::string& reason);
 
 // The process's file system: the OS's own unless a test set another.
 TFileSystem& FileSystem();

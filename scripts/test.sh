@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the release build, the AddressSanitizer/UBSan build, the
-# bounded fuzz run, and the Windows build under Wine (NOLVEX_SKIP_WINDOWS=1 skips it).
+# Builds and runs every test: the layering check of the includes, the release build, the
+# AddressSanitizer/UBSan build, the bounded fuzz run, the Windows build under Wine
+# (NOLVEX_SKIP_WINDOWS=1 skips it) and the 64-bit ARM Linux build under qemu
+# (NOLVEX_SKIP_AARCH64=1 skips it).
 # Missing Debian packages are installed when run as root.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -23,6 +25,8 @@ run_suite() {  # run_suite <build dir> <cmake args...>
   ctest --test-dir "$dir" --output-on-failure -j"$jobs" --timeout 600
 }
 
+echo "== layering of the includes"
+bash "$root/scripts/check-layers.sh"
 echo "== release build"
 run_suite "$root/build" -DCMAKE_BUILD_TYPE=Release
 echo "== Debian package: the licence where Debian keeps it"
@@ -35,5 +39,9 @@ bash "$root/scripts/fuzz.sh" "${NOLVEX_FUZZ_SECONDS:-30}"
 if [ "${NOLVEX_SKIP_WINDOWS:-0}" != 1 ]; then
   echo "== Windows build under Wine"
   bash "$root/scripts/windows.sh"
+fi
+if [ "${NOLVEX_SKIP_AARCH64:-0}" != 1 ]; then
+  echo "== 64-bit ARM Linux build under qemu"
+  bash "$root/scripts/aarch64.sh"
 fi
 echo "== all test suites passed"

@@ -11,29 +11,11 @@ jobs="${NOLVEX_WIN_JOBS:-$(nproc)}"
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
 
-started=$(date +%s)
-step_started=$started
-step() {  # prints how long the previous step took, then names the next one
-  local now
-  now=$(date +%s)
-  [ -z "${step_name:-}" ] || echo "windows: ${step_name} took $((now - step_started)) s"
-  step_name="$1"
-  step_started=$now
-  [ -z "$1" ] || echo "windows: $1"
-}
+leg=windows
+source "$root/scripts/leg.sh"
 
 step "installing the cross compiler and Wine"
-missing=()
-for package in g++-mingw-w64-x86-64-posix wine64; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
-done
-if [ ${#missing[@]} -eq 0 ]; then
-  echo "windows: already installed"
-else
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+install_missing g++-mingw-w64-x86-64-posix wine64
 
 # Wine lives inside the build directory; nothing is written to HOME. Mono, Gecko, the menu
 # builder and the debugger are kept out: they cost seconds and write noise.

@@ -1,14 +1,13 @@
 #include "util/Brix.Strings.h"
 
 #include <charconv>
+#include <cstddef>
 
 namespace Brix {
 
 namespace {
 
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
-
-char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 std::string DecimalText(std::uint64_t value) {
   char digits[24];
@@ -42,14 +41,34 @@ int DigitValue(char c) {
 }
 
 bool SameText(std::string_view a, std::string_view b, bool ignoreCase) {
-  if (!ignoreCase) return a == b;
+  return ignoreCase ? EqualsIgnoreAsciiCase(a, b) : a == b;
+}
+
+}  // namespace
+
+bool EqualsIgnoreAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
   }
   return true;
 }
 
-}  // namespace
+std::string ReplaceAllIgnoreCase(std::string_view text, std::string_view pattern, std::string_view replacement) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (!pattern.empty() && text.size() - i >= pattern.size() &&
+        EqualsIgnoreAsciiCase(text.substr(i, pattern.size()), pattern)) {
+      out += replacement;
+      i += pattern.size();
+    } else {
+      out += text[i++];
+    }
+  }
+  return out;
+}
 
 std::string_view Trim(std::string_view text) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
@@ -184,15 +203,6 @@ std::string RemoveChars(std::string_view text, std::string_view chars, bool igno
   std::string result(text);
   for (const char c : chars) result = RemoveAll(result, std::string_view(&c, 1), ignoreCase);
   return result;
-}
-
-std::string GetFileExt(std::string_view fileName, bool withoutDot, std::string_view delimiters) {
-  const std::size_t lastDelimiter = fileName.find_last_of(delimiters);
-  const std::string_view name =
-      lastDelimiter == std::string_view::npos ? fileName : fileName.substr(lastDelimiter + 1);
-  const std::size_t dot = name.rfind('.');
-  if (dot == std::string_view::npos || dot == 0) return {};
-  return std::string(name.substr(withoutDot ? dot + 1 : dot));
 }
 
 }  // namespace Brix

@@ -8,9 +8,23 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Platform.h"
-
 namespace Brix {
+
+// ASCII letters folded, every other byte unchanged, whatever the locale: the one case
+// folding of option names, placeholders, drive letters and the ASCII fast paths of the
+// mask matcher and the name order (Brix.Unicode.h folds the rest of Unicode).
+constexpr char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+constexpr unsigned char AsciiLower(unsigned char b) {
+  return b >= 'A' && b <= 'Z' ? static_cast<unsigned char>(b - 'A' + 'a') : b;
+}
+constexpr char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// a and b equal with ASCII letters folded.
+bool EqualsIgnoreAsciiCase(std::string_view a, std::string_view b);
+
+// Every occurrence of pattern (ASCII letters folded), found left to right; the inserted
+// text is not searched again.  ("%a%b", "%A%", "x") -> "xb"
+std::string ReplaceAllIgnoreCase(std::string_view text, std::string_view pattern, std::string_view replacement);
 
 // The line end of every generated multi-line text; split at it before display.
 inline constexpr std::string_view ENDL = "\r\n";
@@ -59,11 +73,5 @@ std::string RemoveAll(std::string_view text, std::string_view sub, bool ignoreCa
 
 // RemoveAll applied once for each byte of chars, in order.
 std::string RemoveChars(std::string_view text, std::string_view chars, bool ignoreCase);
-
-// The extension of the name part (after the last of delimiters): from its last "." to
-// the end, unless that dot starts the name part. withoutDot drops the dot.
-//   "a/b.txt" -> ".txt"   "a.b/c" -> ""   "/x/.profile" -> ""   "f." -> "."   "f.tar.gz" -> ".gz"
-std::string GetFileExt(std::string_view fileName, bool withoutDot,
-                       std::string_view delimiters = Platform::PathDelimiters());
 
 }  // namespace Brix

@@ -5,15 +5,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "util/Brix.Strings.h"
+
 namespace Brix {
 
 namespace {
 
 #include "util/Brix.UnicodeTables.inc"
-
-constexpr unsigned char AsciiLower(unsigned char b) {
-  return b >= 'A' && b <= 'Z' ? static_cast<unsigned char>(b + 32) : b;
-}
 
 constexpr bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 

@@ -81,11 +81,6 @@ std::int64_t ToNs(const struct timespec& ts) {
   return static_cast<std::int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
-std::string_view BaseName(std::string_view path) {
-  const auto slash = path.find_last_of('/');
-  return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
 // The entry's own kind from readdir; ftNone when the file system does not say.
 TFileType TypeFromDirent(unsigned char type) {
   switch (type) {
@@ -107,7 +102,7 @@ bool MeansNotFound(int error) {
 // A directory that may be listed but not searched (mode r--) still names its entries and
 // their kinds. A link found that way cannot be followed: its target stays unknown.
 TFileType TypeFromParentListing(const std::string& path, bool followLink) {
-  const std::string_view name = BaseName(path);
+  const std::string_view name = NamePart(path);
   if (name.empty() || name == "." || name == "..") return TFileType::ftNone;
   const std::size_t nameStart = path.size() - name.size();
   const std::string parent = nameStart == 0 ? "." : nameStart == 1 ? "/" : path.substr(0, nameStart - 1);
@@ -297,7 +292,7 @@ public:
     }
     if (status.Type == TFileType::ftDirectory) status.Attributes |= AttrDirectory;
     if (status.Type == TFileType::ftLink) status.Attributes |= AttrReparsePoint;
-    const std::string_view name = BaseName(path);
+    const std::string_view name = NamePart(path);
     if (name.size() > 1 && name.front() == '.' && name != "..") status.Attributes |= AttrHidden;
     return status;
   }
@@ -527,6 +522,28 @@ unsigned AvailableCpuCount() {
   }
   const long online = ::sysconf(_SC_NPROCESSORS_ONLN);
   return online > 0 ? static_cast<unsigned>(online) : 1U;
+}
+
+bool ReadWholeStream(const std::string& path, std::string& content, std::string& reason) {
+  // Blocking on purpose: a pipe or FIFO named by the user is read until its writer is done.
+  TFd owner(path.empty() ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!path.empty() && owner.Get() < 0) {
+    reason = ErrnoText(errno);
+    return false;
+  }
+  const int fd = path.empty() ? STDIN_FILENO : owner.Get();
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+      content.append(buffer, static_cast<std::size_t>(n));
+    } else if (n == 0) {
+      return true;
+    } else if (errno != EINTR) {
+      reason = ErrnoText(errno);
+      return false;
+    }
+  }
 }
 
 void UseOwnDescriptorTable() {

@@ -288,7 +288,8 @@ public:
     // A directory without a single entry (a drive's empty root) answers "file not found".
     if (!search.Valid()) return ::GetLastError() == ERROR_FILE_NOT_FOUND;
     do {
-      entries.push_back({Narrow(found.cFileName), TypeFromAttributes(found.dwFileAttributes)});
+      entries.push_back({Narrow(found.cFileName), TypeFromAttributes(found.dwFileAttributes),
+                         (found.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0});
     } while (::FindNextFileW(search.Get(), &found));  // the end, or a failure half-way: what was read stays
     return true;
   }
@@ -356,5 +357,34 @@ TWin32FileSystem& Native() {
 }  // namespace
 
 TFileSystem& NativeFileSystem() { return Native(); }
+
+bool ReadWholeStream(const std::string& path, std::string& content, std::string& reason) {
+  THandle owner;
+  if (!path.empty()) {
+    owner = THandle(::CreateFileW(ToOsPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!owner.Valid()) {
+      reason = ErrorText(::GetLastError());
+      return false;
+    }
+  }
+  const HANDLE handle = path.empty() ? ::GetStdHandle(STD_INPUT_HANDLE) : owner.Get();
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) {
+    reason = ErrorText(ERROR_INVALID_HANDLE);
+    return false;
+  }
+  char buffer[65536];
+  for (;;) {
+    DWORD read = 0;
+    if (!::ReadFile(handle, buffer, sizeof buffer, &read, nullptr)) {
+      const DWORD error = ::GetLastError();
+      if (error == ERROR_BROKEN_PIPE) return true;  // the writer closed its end: the end of the list
+      reason = ErrorText(error);
+      return false;
+    }
+    if (read == 0) return true;
+    content.append(buffer, read);
+  }
+}
 
 }  // namespace Platform

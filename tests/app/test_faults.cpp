@@ -37,6 +37,7 @@
 #include "console/Brix.Console.h"
 #include "console/Brix.Output.h"
 #include "platform/Platform.h"
+#include "tests/support/FileSystemDouble.h"
 #include "tests/support/ThreadStarterDouble.h"
 
 namespace {
@@ -189,14 +190,7 @@ private:
   std::set<std::string> met_;
 };
 
-// Installs a file system for the life of the object.
-class TInstalledFileSystem {
-public:
-  explicit TInstalledFileSystem(Platform::TFileSystem& fs) { Platform::SetFileSystem(&fs); }
-  ~TInstalledFileSystem() { Platform::SetFileSystem(nullptr); }
-  TInstalledFileSystem(const TInstalledFileSystem&) = delete;
-  TInstalledFileSystem& operator=(const TInstalledFileSystem&) = delete;
-};
+using TestSupport::TInstalledFileSystem;
 
 struct TRun {
   std::string Out;

@@ -70,6 +70,15 @@ std::string ExecutableFor(const TRunOptions& options) {
   return copy;
 }
 
+// The emulator that runs a cross-built nolvex (empty for a native build), word by word.
+std::vector<std::string> LauncherWords() {
+  std::vector<std::string> words;
+  std::istringstream launcher(NOLVEX_EXE_LAUNCHER);
+  for (std::string word; std::getline(launcher, word, '|');)
+    if (!word.empty()) words.push_back(word);
+  return words;
+}
+
 [[noreturn]] void ExecChild(const std::vector<std::string>& args, const fs::path& cwd, const TRunOptions& options,
                             const std::string& executable) {
   if (::chdir(cwd.c_str()) != 0) ::_exit(126);
@@ -104,7 +113,7 @@ std::string ExecutableFor(const TRunOptions& options) {
     CPU_SET(first, &one);
     if (::sched_setaffinity(0, sizeof one, &one) != 0) ::_exit(123);
   }
-  std::vector<std::string> argvStore;
+  std::vector<std::string> argvStore = LauncherWords();
   argvStore.push_back(executable);
   argvStore.insert(argvStore.end(), args.begin(), args.end());
   std::vector<char*> argv;

@@ -7,6 +7,7 @@
 
 #include "platform/win32/WinSupport.h"
 #include "tests/e2e/Win32Runner.h"
+#include "tests/support/HelpTexts.h"
 
 using E2EWin::Crlf;
 using E2EWin::MaskElapsed;
@@ -18,37 +19,7 @@ namespace {
 
 // The expected texts are written with "\n" and compared after Crlf: a lone LF or a doubled
 // CR in the output fails the comparison.
-const std::string Banner =
-    "Nolvex 1.0 [Win 64-bit] (2021.09.20)\n"
-    "The program counts the lines of text in the given text files.\n"
-    "Nolvex contributors, https://github.com/nolvex/nolvex\n";
-
-const std::string Usage =
-    "\n"
-    "Usage: nolvex.exe FILES [-ifsl] [-idsl] [-r=[X]] [-s] [-h] [-V] [--github]\n"
-    "\n"
-    "Mandatory arguments to long options are mandatory for short options too.\n"
-    "Options are case-sensitive. Options in square brackets are optional.\n"
-    "All parameters that do not start with the \"-\" or \"/\" sign are treated as file names/masks.\n"
-    "Options and input files can be placed in any order, but -- (double dash)\n"
-    "indicates the end of parsing options and all subsequent parameters are treated as file names/masks.\n"
-    "\n"
-    "FILES - any combination of file names/masks.\n";
-
-const std::string Options =
-    "\n"
-    "Input/output:\n"
-    "  -ifsl, --ignore-file-symlinks  Ignore symbolic links to files.\n"
-    "  -idsl, --ignore-dir-symlinks  Ignore symbolic links to directories.\n"
-    "  -r,    --recurse-depth=[X]    Recurse subdirectories. X - recursion depth (def. X = 50)\n"
-    "  -s,    --silent               Only display a summary (no details).\n"
-    "\n"
-    "Info:\n"
-    "  -h, --help     Show this help.\n"
-    "  -V, --version  Show application version.\n"
-    "      --github   Opens source code repository on the GitHub.\n";
-
-const std::string TryHelp = "\nTry \"nolvex.exe --help for more info.\n";
+const auto [Banner, Usage, Options, TryHelp] = TestSupport::ExpectedHelpTexts("Win", "nolvex.exe", "\"-\" or \"/\"");
 
 std::string Trace(const TRunResult& r, const TTempTree* tree = nullptr) {
   std::string s = r.Describe + "\nexit=" + std::to_string(r.ExitCode) + (r.TimedOut ? " (timed out)" : "") +

@@ -1,7 +1,7 @@
 // tests/filesearch/FsTestSupport.h: what the file-search tests share: a fresh temporary
-// tree per test (files, directories, links, FIFOs), removed afterwards, and a file-system
-// double that delegates to the OS's and injects the faults a test asks for. Paths are the
-// platform's (with "\\" on Windows); tests write and compare them relative, with "/".
+// tree per test (files, directories, links, FIFOs), removed afterwards; the file-system
+// double is tests/support's. Paths are the platform's (with "\\" on Windows); tests
+// write and compare them relative, with "/".
 #pragma once
 #include <gtest/gtest.h>
 
@@ -105,77 +105,6 @@ public:
 
 private:
   std::string root_;
-};
-
-// The OS's file system with faults on demand. Directories are named as shown: a listed
-// path's long-path marker (Windows) is left out of ListedDirs and of the lookups.
-class TFakeFileSystem : public Platform::TFileSystem {
-public:
-  std::string CurrentDir;                 // returned by CurrentDirectory when set
-  bool NoCurrentDir = false;              // CurrentDirectory fails
-  std::set<std::string> UnlistableDirs;   // ListDirectory cannot start
-  bool ReverseListings = false;           // entries in the reverse of the OS's order
-  std::map<std::string, std::vector<Platform::TDirEntry>> Listings;  // made-up listings
-  std::set<std::string> UnopenableFiles;  // OpenRead fails
-  std::set<std::string> UnsizeableFiles;  // QuerySizeWithoutReading fails
-  std::map<std::string, std::uint32_t> ExtraAttributes;  // OR-ed into GetStatus
-  std::map<char, std::string> DriveDirs;                 // current directories of other drives
-  mutable std::vector<std::string> ListedDirs;           // every ListDirectory call, in order
-
-  Platform::TFileStatus GetStatus(const std::string& path, bool followLink) override {
-    Platform::TFileStatus status = native_.GetStatus(path, followLink);
-    const auto extra = ExtraAttributes.find(path);
-    if (extra != ExtraAttributes.end() && status.Type != Platform::TFileType::ftNone)
-      status.Attributes |= extra->second;
-    return status;
-  }
-  bool ListDirectory(const std::string& listed, std::vector<Platform::TDirEntry>& entries) override {
-    const std::string dir = Brix::RemoveLongPathPrefix(listed);
-    ListedDirs.push_back(dir);
-    if (UnlistableDirs.count(dir) != 0) return false;
-    const auto made = Listings.find(dir);
-    if (made != Listings.end()) {
-      entries.insert(entries.end(), made->second.begin(), made->second.end());
-      return true;
-    }
-    const std::size_t first = entries.size();
-    if (!native_.ListDirectory(listed, entries)) return false;
-    if (ReverseListings) std::reverse(entries.begin() + static_cast<std::ptrdiff_t>(first), entries.end());
-    return true;
-  }
-  std::unique_ptr<Platform::TReadFile> OpenRead(const std::string& path, std::string& reason) override {
-    if (UnopenableFiles.count(path) != 0) {
-      reason = "Permission denied";
-      return nullptr;
-    }
-    return native_.OpenRead(path, reason);
-  }
-  std::int64_t QuerySizeWithoutReading(const std::string& path) override {
-    return UnsizeableFiles.count(path) != 0 ? -1 : native_.QuerySizeWithoutReading(path);
-  }
-  std::string CurrentDirectory() override {
-    if (NoCurrentDir) return {};
-    return CurrentDir.empty() ? native_.CurrentDirectory() : CurrentDir;
-  }
-  std::string DriveCurrentDirectory(char drive) override {
-    const auto dir = DriveDirs.find(drive);
-    return dir == DriveDirs.end() ? std::string() : dir->second;
-  }
-
-private:
-  Platform::TFileSystem& native_ = Platform::NativeFileSystem();
-};
-
-// Installs a file system for the lifetime of the guard.
-class TFileSystemSwap {
-public:
-  explicit TFileSystemSwap(Platform::TFileSystem& fs) : previous_(Platform::SetFileSystem(&fs)) {}
-  TFileSystemSwap(const TFileSystemSwap&) = delete;
-  TFileSystemSwap& operator=(const TFileSystemSwap&) = delete;
-  ~TFileSystemSwap() { Platform::SetFileSystem(previous_ == &Platform::NativeFileSystem() ? nullptr : previous_); }
-
-private:
-  Platform::TFileSystem* previous_;
 };
 
 // Skips a test that needs POSIX links, FIFOs, "/" paths or the program's own name order.

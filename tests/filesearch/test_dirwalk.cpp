@@ -7,12 +7,13 @@
 #include "filesearch/Brix.WildcardMask.h"
 #include "util/Brix.Unicode.h"
 #include "tests/filesearch/FsTestSupport.h"
+#include "tests/support/FileSystemDouble.h"
 
 namespace {
 
 using Brix::TStringArray;
-using FsTest::TFakeFileSystem;
-using FsTest::TFileSystemSwap;
+using TestSupport::TFakeFileSystem;
+using TestSupport::TInstalledFileSystem;
 using FsTest::TTempTree;
 
 TEST(DirWalkTest, LongPathMarker) {
@@ -89,7 +90,7 @@ TEST_F(DirWalkTreeTest, OrderIsByNameNotByListing) {
                                  "a/x", "a b/x", "a/sub/x", "alpha/x", "Beta/x", "gamma/x"};
   EXPECT_EQ(Walk("*", 5), expected);
   TFakeFileSystem fake;
-  TFileSystemSwap swap(fake);
+  TInstalledFileSystem swap(fake);
   fake.ReverseListings = true;
   EXPECT_EQ(Walk("*", 5), expected);
 }
@@ -130,7 +131,7 @@ TEST_F(DirWalkTreeTest, MalformedMaskRaisesWhereADirectoryExists) {
   // The error comes at the first directory that can be listed, not before.
   tree.File("top/sub/x.txt");
   TFakeFileSystem fake;
-  TFileSystemSwap swap(fake);
+  TInstalledFileSystem swap(fake);
   fake.UnlistableDirs.insert(tree.Path("top"));
   EXPECT_NO_THROW(Brix::FindFiles("[", tree.Path("top"), names, 5, false, false));
   EXPECT_THROW(Brix::ListFilesInDir("[", tree.Path("top/sub"), names, false), Brix::TMaskSetError);
@@ -197,7 +198,7 @@ TEST_F(DirWalkTreeTest, TrailingSeparatorAndRootGiveNoDoubledDelimiter) {
   // The root "/", listed through a made-up listing.
   FSTEST_REQUIRE_POSIX();
   TFakeFileSystem fake;
-  TFileSystemSwap swap(fake);
+  TInstalledFileSystem swap(fake);
   using T = Platform::TFileType;
   fake.Listings["/"] = {{".", T::ftDirectory}, {"..", T::ftDirectory}, {"etc", T::ftDirectory}, {"f", T::ftRegular}};
   fake.Listings["/etc"] = {{".", T::ftDirectory}, {"..", T::ftDirectory}, {"g", T::ftRegular}};
@@ -212,7 +213,7 @@ TEST_F(DirWalkTreeTest, UnlistableDirectoriesContributeNothing) {
   tree.File("b/deep/x.txt");
   tree.File("c/x.txt");
   TFakeFileSystem fake;
-  TFileSystemSwap swap(fake);
+  TInstalledFileSystem swap(fake);
   fake.UnlistableDirs.insert(tree.Path("b"));  // no access, or vanished
   EXPECT_EQ(Walk("*", 5), (TStringArray{"a/x.txt", "c/x.txt"}));
   fake.UnlistableDirs = {tree.Root()};
@@ -223,7 +224,7 @@ TEST_F(DirWalkTreeTest, EveryDirectoryIsListedOnce) {
   tree.File("a/b/x");
   tree.File("c/y");
   TFakeFileSystem fake;
-  TFileSystemSwap swap(fake);
+  TInstalledFileSystem swap(fake);
   TStringArray names;  // one walk (the Walk helper walks twice)
   Brix::FindFiles("*", tree.Root(), names, 50, false, false);
   EXPECT_EQ(names.size(), 2u);

@@ -8,11 +8,12 @@
 #endif
 
 #include "tests/filesearch/FsTestSupport.h"
+#include "tests/support/FileSystemDouble.h"
 
 namespace {
 
-using FsTest::TFakeFileSystem;
-using FsTest::TFileSystemSwap;
+using TestSupport::TFakeFileSystem;
+using TestSupport::TInstalledFileSystem;
 using FsTest::TTempTree;
 
 constexpr std::int64_t MsPerDay = 86400000;
@@ -50,7 +51,7 @@ TEST(FileInfoTest, DateTimeValues) {
 TEST(FileInfoTest, NameParts) {
   FSTEST_REQUIRE_POSIX();
   TFakeFileSystem fake;
-  TFileSystemSwap swap(fake);
+  TInstalledFileSystem swap(fake);
   fake.CurrentDir = "/w";
   struct TCase {
     const char* Path;
@@ -175,7 +176,7 @@ TEST_F(FileInfoTreeTest, AttributeFlags) {
 TEST_F(FileInfoTreeTest, ReadOnlyAndLinkTarget) {
   // The running user may be root, who can write anything: the flag is injected.
   TFakeFileSystem fake;
-  TFileSystemSwap swap(fake);
+  TInstalledFileSystem swap(fake);
   fake.ExtraAttributes[tree.Path("a.txt")] = Platform::AttrReadOnly;
   Brix::TFileInfoRec info;
   ASSERT_TRUE(Brix::GetFileInfo(info, tree.Path("a.txt")));

@@ -5,20 +5,21 @@
 #include "filesearch/Brix.FileInfo.h"
 #include "filesearch/Brix.WildcardMask.h"
 #include "tests/filesearch/FsTestSupport.h"
+#include "tests/support/FileSystemDouble.h"
 #include "tests/support/ThreadStarterDouble.h"
 
 namespace {
 
 using Brix::TBrixFileSearcher;
 using Brix::TStringArray;
-using FsTest::TFakeFileSystem;
-using FsTest::TFileSystemSwap;
+using TestSupport::TFakeFileSystem;
+using TestSupport::TInstalledFileSystem;
 using FsTest::TTempTree;
 
 TEST(TBrixFileSearcherTest, TextInputIsSplitIntoDirectoryAndMask) {
   FSTEST_REQUIRE_POSIX();
   TFakeFileSystem fake;
-  TFileSystemSwap swap(fake);
+  TInstalledFileSystem swap(fake);
   fake.CurrentDir = "/w";
   struct TCase {
     const char* Text;

@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "tests/filesearch/FsTestSupport.h"
+#include "tests/support/FileSystemDouble.h"
 
 namespace {
 
 using Brix::PosixPathRules;
 using Brix::WindowsPathRules;
-using FsTest::TFakeFileSystem;
-using FsTest::TFileSystemSwap;
+using TestSupport::TFakeFileSystem;
+using TestSupport::TInstalledFileSystem;
 using FsTest::TTempTree;
 
 struct TPartsCase {
@@ -128,7 +129,7 @@ TEST(FileUtilsTest, JoinPathNeverDoublesTheDelimiter) {
 TEST(FileUtilsTest, AbsolutePathUsesTheFileSystemsCurrentDirectory) {
   FSTEST_REQUIRE_POSIX();
   TFakeFileSystem fake;
-  TFileSystemSwap swap(fake);
+  TInstalledFileSystem swap(fake);
   fake.CurrentDir = "/work/sub";
   EXPECT_EQ(Brix::GetAbsolutePath("../x/*.c"), "/work/x/*.c");
   fake.NoCurrentDir = true;
@@ -140,7 +141,7 @@ TEST(FileUtilsTest, AbsolutePathUsesTheFileSystemsCurrentDirectory) {
 // is on another drive, and from the drive's root when there is none.
 TEST(FileUtilsTest, DriveRelativePathUsesThatDrivesCurrentDirectory) {
   TFakeFileSystem fake;
-  TFileSystemSwap swap(fake);
+  TInstalledFileSystem swap(fake);
   fake.CurrentDir = "C:\\w";
   fake.DriveDirs['D'] = "D:\\logs\\old";
   fake.DriveDirs['C'] = "C:\\elsewhere";  // never asked: C: is the current drive
@@ -236,7 +237,7 @@ TEST_F(FileUtilsTreeTest, SizesKeepTheOrderOfAttempts) {
 
 TEST_F(FileUtilsTreeTest, UnreadableFileIsSizedWithoutReading) {
   TFakeFileSystem fake;
-  TFileSystemSwap swap(fake);
+  TInstalledFileSystem swap(fake);
   const std::string p = tree.Path("file.txt");
   fake.UnopenableFiles.insert(p);
   EXPECT_EQ(Brix::QueryFileSizeByStream(p), -1);

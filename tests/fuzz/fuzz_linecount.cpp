@@ -46,9 +46,9 @@ std::vector<char32_t> Decode(std::string_view bytes) {
   return units;
 }
 
-TLineCounts Reference(std::string_view bytes) {
+TFileStats Reference(std::string_view bytes) {
   const std::vector<char32_t> text = Decode(bytes);
-  TLineCounts counts;
+  TFileStats counts;
   for (std::size_t pos = 0; pos < text.size();) {
     const std::size_t start = pos;
     while (pos < text.size() && text[pos] != U'\r' && text[pos] != U'\n') ++pos;
@@ -83,8 +83,8 @@ private:
   std::size_t maxRead_;
 };
 
-[[noreturn]] void Fail(const char* what, std::string_view content, std::size_t bufferSize, const TLineCounts& got,
-                       const TLineCounts& expected) {
+[[noreturn]] void Fail(const char* what, std::string_view content, std::size_t bufferSize, const TFileStats& got,
+                       const TFileStats& expected) {
   std::fprintf(stderr, "line counter: %s (buffer %zu)\n  got %lld/%lld/%lld, expected %lld/%lld/%lld\n  content:", what,
                bufferSize, static_cast<long long>(got.Lines), static_cast<long long>(got.BlankLines),
                static_cast<long long>(got.NotBlankLines), static_cast<long long>(expected.Lines),
@@ -94,7 +94,7 @@ private:
   std::abort();
 }
 
-bool Same(const TLineCounts& a, const TLineCounts& b) {
+bool Same(const TFileStats& a, const TFileStats& b) {
   return a.Lines == b.Lines && a.BlankLines == b.BlankLines && a.NotBlankLines == b.NotBlankLines;
 }
 
@@ -107,16 +107,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const unsigned readBits = (data[2] >> 2) & 7;
   const unsigned threadBits = data[2] >> 5;
   const std::string_view content(reinterpret_cast<const char*>(data + 3), size - 3);
-  const TLineCounts expected = Reference(content);
+  const TFileStats expected = Reference(content);
 
-  TLineKernel kernel = kernelBits == 2 ? TLineKernel::lkAvx2 : kernelBits == 1 ? TLineKernel::lkSse2 : TLineKernel::lkPortable;
+  TLineKernel kernel = kernelBits == 3   ? TLineKernel::lkNeon
+                       : kernelBits == 2 ? TLineKernel::lkAvx2
+                       : kernelBits == 1 ? TLineKernel::lkSse2
+                                         : TLineKernel::lkPortable;
   if (!IsLineKernelAvailable(kernel)) kernel = TLineKernel::lkPortable;
   TLineTally tally;
   for (std::size_t at = 0; at < content.size(); at += bufferSize) {
     const std::string_view piece = content.substr(at, bufferSize);
     tally.Feed({reinterpret_cast<const unsigned char*>(piece.data()), piece.size()}, kernel);
   }
-  const TLineCounts fed = LineCountsOf(tally.Finish());
+  const TLineSummary text = tally.Finish();
+  TFileStats fed;
+  fed.Lines = LinesOf(text);
+  fed.BlankLines = BlankLinesOf(text);
+  fed.NotBlankLines = fed.Lines - fed.BlankLines;
   if (!Same(fed, expected)) Fail("the tally fed in pieces differs", content, bufferSize, fed, expected);
 
   TMemoryFile file(content, readBits == 0 ? content.size() + 1 : std::size_t{1} << (readBits - 1));
@@ -127,8 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.MinSplitSize = 0;
   TFileStats stats;
   CountOpenFile(file, "fuzzed", stats, options);
-  const TLineCounts read{stats.Lines, stats.BlankLines, stats.NotBlankLines};
-  if (!Same(read, expected) || stats.Size != static_cast<std::int64_t>(content.size()))
-    Fail("the file reader's counts differ", content, bufferSize, read, expected);
+  if (!Same(stats, expected) || stats.Size != static_cast<std::int64_t>(content.size()))
+    Fail("the file reader's counts differ", content, bufferSize, stats, expected);
   return 0;
 }

@@ -22,6 +22,7 @@
 #include "linecount/Nolvex.LineKernel.h"
 #include "linecount/Nolvex.LineTally.h"
 #include "platform/Platform.h"
+#include "tests/support/FileSystemDouble.h"
 #include "tests/support/ThreadStarterDouble.h"
 #include "util/Brix.WorkerCaps.h"
 
@@ -38,7 +39,6 @@ std::string Show(std::int64_t lines, std::int64_t blank, std::int64_t notBlank) 
   return std::to_string(lines) + " lines, " + std::to_string(blank) + " blank, " + std::to_string(notBlank) +
          " not blank";
 }
-std::string Show(const TLineCounts& c) { return Show(c.Lines, c.BlankLines, c.NotBlankLines); }
 std::string Show(const TFileStats& s) { return Show(s.Lines, s.BlankLines, s.NotBlankLines); }
 std::string Show(const TLineSummary& s) {
   return std::to_string(s.Units) + " units, " + std::to_string(s.LineEnds) + " ends, " +
@@ -61,7 +61,7 @@ std::string Hex(std::string_view bytes) {
 
 // ---- The reference: decode the whole text, then split it as the rules are written ----
 
-TLineCounts ReferenceCounts(std::string_view bytes) {
+TFileStats ReferenceCounts(std::string_view bytes) {
   std::vector<char32_t> text;
   auto byteAt = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
   auto startsWith = [&](std::string_view mark) { return bytes.substr(0, mark.size()) == mark; };
@@ -86,7 +86,7 @@ TLineCounts ReferenceCounts(std::string_view bytes) {
     if (pos < text.size() && text[pos] == U'\r') ++pos;
     if (pos < text.size() && text[pos] == U'\n') ++pos;
   }
-  TLineCounts counts;
+  TFileStats counts;
   counts.Lines = static_cast<std::int64_t>(lengths.size());
   counts.BlankLines = std::count(lengths.begin(), lengths.end(), 0);
   counts.NotBlankLines = counts.Lines - counts.BlankLines;
@@ -186,15 +186,24 @@ TCountOptions Options(unsigned threads, std::size_t bufferSize) {
 
 std::vector<TLineKernel> AvailableKernels() {
   std::vector<TLineKernel> kernels;
-  for (auto kernel : {TLineKernel::lkPortable, TLineKernel::lkSse2, TLineKernel::lkAvx2})
+  for (auto kernel : {TLineKernel::lkPortable, TLineKernel::lkSse2, TLineKernel::lkAvx2, TLineKernel::lkNeon})
     if (IsLineKernelAvailable(kernel)) kernels.push_back(kernel);
   return kernels;
 }
 
-TLineCounts TallyCounts(std::string_view content, TLineKernel kernel, std::size_t pieceSize) {
+// The counts of a whole text from its summary, as the file counter gives them.
+TFileStats CountsOf(const TLineSummary& text) {
+  TFileStats counts;
+  counts.Lines = LinesOf(text);
+  counts.BlankLines = BlankLinesOf(text);
+  counts.NotBlankLines = counts.Lines - counts.BlankLines;
+  return counts;
+}
+
+TFileStats TallyCounts(std::string_view content, TLineKernel kernel, std::size_t pieceSize) {
   TLineTally tally;
   for (std::size_t pos = 0; pos < content.size(); pos += pieceSize) tally.Feed(Bytes(content.substr(pos, pieceSize)), kernel);
-  return LineCountsOf(tally.Finish());
+  return CountsOf(tally.Finish());
 }
 
 // ---- The table --------------------------------------------------------------
@@ -303,7 +312,7 @@ void CheckTally(const std::string& content, const std::string& expected, std::mt
       TLineTally tally;
       tally.Feed(Bytes(std::string_view(content).substr(0, cut)), kernel);
       tally.Feed(Bytes(std::string_view(content).substr(cut)), kernel);
-      ASSERT_EQ(Show(LineCountsOf(tally.Finish())), expected) << "cut at " << cut;
+      ASSERT_EQ(Show(CountsOf(tally.Finish())), expected) << "cut at " << cut;
     }
     TLineTally tally;
     for (std::size_t pos = 0; pos < content.size();) {
@@ -311,7 +320,7 @@ void CheckTally(const std::string& content, const std::string& expected, std::mt
       tally.Feed(Bytes(std::string_view(content).substr(pos, piece)), kernel);
       pos += piece;
     }
-    ASSERT_EQ(Show(LineCountsOf(tally.Finish())), expected) << "random pieces";
+    ASSERT_EQ(Show(CountsOf(tally.Finish())), expected) << "random pieces";
   }
 }
 
@@ -394,7 +403,12 @@ TEST(TLineCounterTest, LongRunsOfLineEnds) {
 }
 
 TEST(TLineCounterTest, VectorKernelChosenWhereTheCpuHasIt) {
-  if (IsLineKernelAvailable(TLineKernel::lkAvx2))
+#if defined(__aarch64__)
+  ASSERT_TRUE(IsLineKernelAvailable(TLineKernel::lkNeon));  // built in, never left to the portable body
+#endif
+  if (IsLineKernelAvailable(TLineKernel::lkNeon))
+    EXPECT_EQ(BestLineKernel(), TLineKernel::lkNeon);
+  else if (IsLineKernelAvailable(TLineKernel::lkAvx2))
     EXPECT_EQ(BestLineKernel(), TLineKernel::lkAvx2);
   else if (IsLineKernelAvailable(TLineKernel::lkSse2))
     EXPECT_EQ(BestLineKernel(), TLineKernel::lkSse2);
@@ -552,33 +566,6 @@ TEST(TLineCounterTest, CountsPastTwoToThe31) {
 
 // ---- Errors -----------------------------------------------------------------
 
-// A file system that hands out prepared files, or refuses with a prepared reason.
-class TFakeFileSystem final : public Platform::TFileSystem {
-public:
-  std::unique_ptr<Platform::TReadFile> NextFile;
-  std::string Refusal = "Sharing violation";
-  std::string OpenedPath;
-
-  Platform::TFileStatus GetStatus(const std::string&, bool) override { return {}; }
-  bool ListDirectory(const std::string&, std::vector<Platform::TDirEntry>&) override { return false; }
-  std::unique_ptr<Platform::TReadFile> OpenRead(const std::string& path, std::string& reason) override {
-    OpenedPath = path;
-    if (!NextFile) reason = Refusal;
-    return std::move(NextFile);
-  }
-  std::int64_t QuerySizeWithoutReading(const std::string&) override { return -1; }
-  std::string CurrentDirectory() override { return "/"; }
-};
-
-class TFileSystemSwap {  // installs a fake for one test
-public:
-  explicit TFileSystemSwap(Platform::TFileSystem& fake) : previous_(Platform::SetFileSystem(&fake)) {}
-  ~TFileSystemSwap() { Platform::SetFileSystem(previous_); }
-
-private:
-  Platform::TFileSystem* previous_;
-};
-
 template <class TError>
 std::string MessageOf(const std::function<void()>& action) {
   try {
@@ -590,12 +577,14 @@ std::string MessageOf(const std::function<void()>& action) {
 }
 
 TEST(TLineCounterTest, OpenAndReadErrorsThroughTheFileSystem) {
-  TFakeFileSystem fake;
-  const TFileSystemSwap swap(fake);
+  TestSupport::TFakeFileSystem fake;
+  fake.UnopenableFiles.insert("dir/a b.txt");
+  fake.Refusal = "Sharing violation";
+  const TestSupport::TInstalledFileSystem installed(fake);
   TFileStats stats;
   EXPECT_EQ(MessageOf<TFileOpenError>([&] { CountLines("dir/a b.txt", stats); }),
             "Unable to open file \"dir/a b.txt\": Sharing violation");
-  EXPECT_EQ(fake.OpenedPath, "dir/a b.txt");
+  EXPECT_EQ(fake.OpenedFiles, std::vector<std::string>{"dir/a b.txt"});
 
   fake.NextFile = std::make_unique<TMemoryFile>("line\n"s);
   CountLines("ok.txt", stats);

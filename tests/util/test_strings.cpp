@@ -173,31 +173,25 @@ TEST(TStringsTest, RemoveAllAndRemoveChars) {
   EXPECT_EQ(Brix::RemoveChars("abc", "", false), "abc");
 }
 
-TEST(TStringsTest, GetFileExtTable) {
-  struct TCase { const char* Name; const char* Posix; const char* Windows; };
+// ASCII letters alone fold: a byte above 0x7F never matches another, whatever the locale.
+TEST(TStringsTest, ReplaceAllIgnoreCaseTable) {
+  struct TCase { const char* Text; const char* Pattern; const char* Replacement; const char* Expected; };
   constexpr TCase cases[] = {
-      {"file.txt", ".txt", ".txt"},
-      {"a/b.txt", ".txt", ".txt"},
-      {"arc.tar.gz", ".gz", ".gz"},
-      {"noext", "", ""},
-      {"", "", ""},
-      {".profile", "", ""},   // a leading dot starts a name, not an extension
-      {"/x/.profile", "", ""},
-      {"..", ".", "."},
-      {"f.", ".", "."},
-      {"dir.d/file", "", ""},
-      {"dir.d\\file", ".d\\file", ""},  // "\" is a name character on POSIX
-      {"C:name.md", ".md", ".md"},
-      {"C:.md", ".md", ""},
-      {"a.b:c", ".b:c", ""},
+      {"%AppName% %appname%", "%APPNAME%", "x", "x x"},
+      {"%a%a%", "%A%", "%a%", "%a%a%"},  // the inserted text is not searched again
+      {"aaa", "aa", "b", "ba"},          // left to right, no overlap
+      {"\xC3\x84", "\xC3\xA4", "x", "\xC3\x84"},  // "Ä" is no "ä" here
+      {"[Z]", "z", "@", "[@]"},
+      {"abc", "", "x", "abc"},
+      {"", "a", "x", ""},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.Name);
-    EXPECT_EQ(Brix::GetFileExt(c.Name, false, "/"), c.Posix);
-    EXPECT_EQ(Brix::GetFileExt(c.Name, false, "\\/:"), c.Windows);
-    const std::string posix = c.Posix;
-    EXPECT_EQ(Brix::GetFileExt(c.Name, true, "/"), posix.empty() ? "" : posix.substr(1));
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Text) + " / " + c.Pattern);
+    EXPECT_EQ(Brix::ReplaceAllIgnoreCase(c.Text, c.Pattern, c.Replacement), c.Expected);
   }
+  EXPECT_TRUE(Brix::EqualsIgnoreAsciiCase("Line-END", "line-end"));
+  EXPECT_FALSE(Brix::EqualsIgnoreAsciiCase("[", "{"));  // 0x5B and 0x7B differ by 0x20 but are no letters
+  EXPECT_FALSE(Brix::EqualsIgnoreAsciiCase("ab", "abc"));
 }
 
 }  // namespace

@@ -1,0 +1,30 @@
+// app/Nolvex.FileList.h: the names of a file list (--files-from, --files0-from).
+// One name a line (LF or CR LF; a last line without a line end counts) or NUL-separated;
+// "-" reads standard input. As git's own list readers do, empty names are skipped, and so
+// is a line holding a NUL in the line form. Every other name must be an existing regular
+// file (links followed): it is counted as given, without mask matching or search.
+//   "a.c\r\nb.c\n\nc.c" (lines) -> {"a.c", "b.c", "c.c"}
+//   "a\nb\0c\0\0"       (NUL)   -> {"a\nb", "c"}
+#pragma once
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "util/Brix.Strings.h"
+
+namespace Nolvex {
+
+// A list that cannot be read, or a name in it that is not an existing regular file: the
+// run ends with the message naming the list and the entry's position.
+class TFileListError : public std::runtime_error {
+public:
+  explicit TFileListError(const std::string& message) : std::runtime_error(message) {}
+};
+
+// The names of a list's text, in order.
+Brix::TStringArray SplitFileList(std::string_view text, bool nulSeparated);
+
+// Reads the list at source ("-": standard input) and checks every name; throws TFileListError.
+Brix::TStringArray ReadFileList(const std::string& source, bool nulSeparated);
+
+}  // namespace Nolvex

@@ -1,0 +1,37 @@
+// filesearch/Brix.WalkFilter.h: the hook by which the walk leaves entries out.
+// A filter gives each directory a scope once the directory has been listed (so a scope may
+// read a file the listing shows, such as an ignore file, without a lookup of its own); the
+// scope judges the directory's entries: a file left out is not listed, a subdirectory left
+// out is never listed at all. The start directory is always listed.
+// Scopes are made on the walk's listing threads: Start and Enter must be thread-safe.
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Platform.h"
+
+namespace Brix {
+
+class TDirScope {
+public:
+  virtual ~TDirScope() = default;
+  // True when the file (an entry of this directory) is listed.
+  virtual bool KeepsFile(const Platform::TDirEntry& entry) const = 0;
+  // True when the subdirectory is entered.
+  virtual bool KeepsDir(const Platform::TDirEntry& entry) const = 0;
+  // The scope of a kept subdirectory, called with its listing; path is the one listed.
+  virtual std::shared_ptr<const TDirScope> Enter(std::string_view name, const std::string& path,
+                                                 const std::vector<Platform::TDirEntry>& entries) const = 0;
+};
+
+class TWalkFilter {
+public:
+  virtual ~TWalkFilter() = default;
+  // The scope of a walk's start directory, called with its listing.
+  virtual std::shared_ptr<const TDirScope> Start(const std::string& path,
+                                                 const std::vector<Platform::TDirEntry>& entries) const = 0;
+};
+
+}  // namespace Brix

@@ -1,0 +1,22 @@
+# The language table of -l: languages.toml turned into C++ at build time, and the classifier
+# that uses it. The generator also writes the table in a canonical text form
+# (languages.txt) that tests/linecount compares with the compiled table.
+find_package(Python3 3.11 REQUIRED COMPONENTS Interpreter)
+set(NOLVEX_LANGUAGE_GEN_DIR ${CMAKE_CURRENT_BINARY_DIR}/generated)
+set(NOLVEX_LANGUAGE_CANONICAL ${NOLVEX_LANGUAGE_GEN_DIR}/languages.txt CACHE INTERNAL "")
+add_custom_command(
+  OUTPUT ${NOLVEX_LANGUAGE_GEN_DIR}/Nolvex.LanguageTable.inc ${NOLVEX_LANGUAGE_CANONICAL}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${NOLVEX_LANGUAGE_GEN_DIR}
+  COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/../tools/gen_language_table.py
+          ${CMAKE_CURRENT_SOURCE_DIR}/languages.toml
+          ${NOLVEX_LANGUAGE_GEN_DIR}/Nolvex.LanguageTable.inc ${NOLVEX_LANGUAGE_CANONICAL}
+  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/languages.toml ${CMAKE_CURRENT_SOURCE_DIR}/../tools/gen_language_table.py
+  COMMENT "Generating the language table"
+  VERBATIM)
+target_sources(linecount PRIVATE Nolvex.Languages.cpp Nolvex.LanguageScan.cpp Nolvex.LanguageClassifier.cpp
+  Nolvex.LanguageTotals.cpp
+  ${NOLVEX_LANGUAGE_GEN_DIR}/Nolvex.LanguageTable.inc)
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64|i[3-6]86|x86)$")
+  target_sources(linecount PRIVATE Nolvex.LanguageScan.Sse2.cpp Nolvex.LanguageScan.Avx2.cpp)
+endif()
+target_include_directories(linecount PRIVATE ${NOLVEX_LANGUAGE_GEN_DIR})

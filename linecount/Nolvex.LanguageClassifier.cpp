@@ -1,0 +1,600 @@
+#include "linecount/Nolvex.LanguageClassifier.h"
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <string_view>
+
+namespace Nolvex {
+
+// What the classifier needs of one language, derived from its table entry once.
+class TLanguageRules {
+public:
+  explicit TLanguageRules(const TLanguageDef& def);
+
+  const TLanguageDef& Def;
+  TStopSet Code;
+  TStopSet LineComment;
+  TStopSet LineEnds;               // column-1 block comments: only the next line's start matters
+  std::vector<TStopSet> Blocks;    // per block comment pair
+  std::vector<TStopSet> Strings;   // per string form
+  bool Docstrings = false;         // some form is a docstring: brackets are tracked
+  bool LineStartChecks = false;    // column-1 or line-start markers exist
+};
+
+namespace {
+
+constexpr unsigned char CR = 13;
+constexpr unsigned char LF = 10;
+
+unsigned char LowerAscii(unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c; }
+
+void AddFirst(TStopSet& set, std::string_view marker, bool caseInsensitive) {
+  const auto c = static_cast<unsigned char>(marker.front());
+  set.Add(c);
+  if (caseInsensitive) {
+    set.Add(LowerAscii(c));
+    if (c >= 'a' && c <= 'z') set.Add(static_cast<unsigned char>(c - 32));
+  }
+}
+
+// True when marker stands at data[p, end).
+bool Matches(const unsigned char* data, std::size_t p, std::size_t end, std::string_view marker,
+             bool caseInsensitive = false) {
+  if (end - p < marker.size()) return false;
+  for (std::size_t i = 0; i < marker.size(); ++i) {
+    const unsigned char want = static_cast<unsigned char>(marker[i]);
+    const unsigned char got = data[p + i];
+    if (got != want && !(caseInsensitive && LowerAscii(got) == LowerAscii(want))) return false;
+  }
+  return true;
+}
+
+bool IsLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// The characters a C++ raw string delimiter may hold: any but space, "(", ")", "\" and
+// control characters; at most 16.
+bool IsRawDelimiterChar(unsigned char c) { return c > ' ' && c < 0x7F && c != '(' && c != ')' && c != '\\'; }
+constexpr std::size_t MaxRawDelimiter = 16;
+constexpr std::size_t MaxRawHashes = 32;
+
+}  // namespace
+
+TLanguageRules::TLanguageRules(const TLanguageDef& def) : Def(def) {
+  for (TStopSet* set : {&Code, &LineComment, &LineEnds}) {
+    set->Add(CR);
+    set->Add(LF);
+  }
+  for (auto m : def.LineComments) AddFirst(Code, m, def.CaseInsensitive);
+  for (const auto& pair : def.BlockComments) {
+    AddFirst(Code, pair.Open, def.CaseInsensitive);
+    TStopSet& set = Blocks.emplace_back();
+    set.Add(CR);
+    set.Add(LF);
+    AddFirst(set, pair.Close, def.CaseInsensitive);
+    if (def.NestedComments) AddFirst(set, pair.Open, def.CaseInsensitive);
+  }
+  for (const auto& form : def.Strings) {
+    TStopSet& set = Strings.emplace_back();
+    set.Add(CR);
+    set.Add(LF);
+    switch (form.Raw) {
+      case TRawKind::rkCpp:
+        Code.Add('R');
+        set.Add(')');
+        break;
+      case TRawKind::rkHash:
+        // r"..." and r#"..."#: the 'r' has already passed as code when the '"' or '#' comes.
+        Code.Add('"');
+        Code.Add('#');
+        set.Add('"');
+        break;
+      case TRawKind::rkNone:
+        AddFirst(Code, form.Open, false);
+        AddFirst(set, form.Close, false);
+        if (form.Escape != '\0') set.Add(static_cast<unsigned char>(form.Escape));
+        break;
+    }
+    Docstrings |= form.Docstring;
+  }
+  if (def.LineCommentContinues) LineComment.Add('\\');
+  if (Docstrings) {
+    for (const char c : std::string_view("()[]{}")) Code.Add(static_cast<unsigned char>(c));
+  }
+  LineStartChecks = !def.LineStartComments.empty() || !def.Column1Comments.empty() ||
+                    !def.Column1BlockComments.empty();
+}
+
+namespace {
+
+// The rules of each language, made on first use.
+const TLanguageRules& RulesOf(TLanguageId id) {
+  static const TLanguageRules other(LanguageDef(OtherLanguage));
+  if (id >= LanguageTable().size()) return other;
+  struct TCache {
+    std::vector<std::once_flag> Flags;
+    std::vector<std::unique_ptr<TLanguageRules>> Rules;
+  };
+  static TCache cache{std::vector<std::once_flag>(LanguageTable().size()),
+                      std::vector<std::unique_ptr<TLanguageRules>>(LanguageTable().size())};
+  std::call_once(cache.Flags[id], [&] { cache.Rules[id] = std::make_unique<TLanguageRules>(LanguageTable()[id]); });
+  return *cache.Rules[id];
+}
+
+}  // namespace
+
+TClassifier::TClassifier(TLanguageId language, TLineKernel kernel)
+    : rules_(RulesOf(language)), skip_(SkipScanFor(kernel)) {}
+
+const TStopSet& TClassifier::CurrentStops() const {
+  switch (mode_) {
+    case TMode::mCode: return rules_.Code;
+    case TMode::mLineComment: return rules_.LineComment;
+    case TMode::mBlock: return rules_.Blocks[active_];
+    case TMode::mColumn1Block: return rules_.LineEnds;
+    case TMode::mString: return rules_.Strings[active_];
+  }
+  return rules_.Code;
+}
+
+void TClassifier::Feed(std::span<const unsigned char> text) {
+  if (text.empty()) return;
+  std::size_t from = 0;
+  if (carrySize_ > 0) {
+    // The bytes held back, joined with the start of this piece: enough to look ahead from
+    // every held byte.
+    const std::size_t take = std::min(text.size(), Lookahead);
+    std::memcpy(carry_ + carrySize_, text.data(), take);
+    const std::size_t total = carrySize_ + take;
+    const std::size_t reached = Scan(carry_, 0, total, false);
+    if (take == text.size()) {
+      std::memmove(carry_, carry_ + reached, total - reached);
+      carrySize_ = total - reached;
+      return;
+    }
+    from = reached - carrySize_;  // take is the full lookahead, so reached is past the held bytes
+    carrySize_ = 0;
+  }
+  const std::size_t reached = Scan(text.data(), from, text.size(), false);
+  carrySize_ = text.size() - reached;
+  std::memcpy(carry_, text.data() + reached, carrySize_);
+}
+
+TLanguageCounts TClassifier::Finish() {
+  if (carrySize_ > 0) Scan(carry_, 0, carrySize_, true);
+  carrySize_ = 0;
+  if (lineOpen_) EndLine();
+  if (pendingDoc_ > 0) {  // a docstring open at the end of the text
+    counts_.Comments += pendingDoc_;
+    pendingDoc_ = 0;
+  }
+  return counts_;
+}
+
+std::size_t TClassifier::Scan(const unsigned char* data, std::size_t p, std::size_t end, bool final) {
+  while (p < end) {
+    if (lineStart_ && rules_.LineStartChecks) {
+      const std::size_t reached = LineStart(data, p, end, final);
+      if (reached == std::string_view::npos) break;
+      if (reached > p) {
+        lineOpen_ = true;
+        lastCr_ = false;
+      }
+      p = reached;
+      if (p == end) break;
+    }
+    bool text = false;
+    const std::size_t stop = p + skip_(data + p, end - p, CurrentStops(), text);
+    if (stop > p) {
+      lineOpen_ = true;
+      lastCr_ = false;
+      // A white run after prefix letters matters too: r """ is no docstring.
+      if (text || (prefix_ > 0 && mode_ == TMode::mCode)) MarkText(data, p, stop, text);
+      p = stop;
+      if (p == end) break;
+    }
+    const unsigned char c = data[p];
+    if (c == CR || c == LF) {
+      LineEnd(c);
+      ++p;
+      continue;
+    }
+    if (!final && end - p < Lookahead) break;  // the marker may go on in the next piece
+    lineOpen_ = true;
+    lastCr_ = false;
+    switch (mode_) {
+      case TMode::mCode: p = StepCode(data, p, end); break;
+      case TMode::mLineComment:
+        // Only a "\" stops here: it continues the comment when the line ends right after it.
+        lineText_ = true;
+        if (p + 1 < end && (data[p + 1] == CR || data[p + 1] == LF)) continued_ = true;
+        ++p;
+        break;
+      case TMode::mBlock: p = StepBlock(data, p, end); break;
+      case TMode::mColumn1Block: ++p; break;  // never reached: only line ends stop there
+      case TMode::mString: p = StepString(data, p, end); break;
+    }
+  }
+  if (p > 0) lastByte_ = data[p - 1];
+  return p;
+}
+
+std::size_t TClassifier::LineStart(const unsigned char* data, std::size_t p, std::size_t end, bool final) {
+  const TLanguageDef& def = rules_.Def;
+  const bool ci = def.CaseInsensitive;
+  if (mode_ != TMode::mCode && mode_ != TMode::mColumn1Block) {
+    lineStart_ = false;
+    return p;
+  }
+  if (!final && end - p < Lookahead) return std::string_view::npos;
+  const bool column1 = !lineOpen_;
+  if (mode_ == TMode::mColumn1Block) {
+    lineStart_ = false;
+    const std::string_view close = def.Column1BlockComments[active_].Close;
+    if (column1 && Matches(data, p, end, close)) {
+      // The rest of the closing line belongs to the comment too.
+      mode_ = TMode::mLineComment;
+      lineText_ = true;
+      lineOpen_ = true;
+      return p + close.size();
+    }
+    return p;
+  }
+  if (column1) {
+    for (std::size_t i = 0; i < def.Column1BlockComments.size(); ++i) {
+      const std::string_view open = def.Column1BlockComments[i].Open;
+      if (Matches(data, p, end, open)) {
+        mode_ = TMode::mColumn1Block;
+        active_ = static_cast<std::uint8_t>(i);
+        lineText_ = lineOpen_ = true;
+        lineStart_ = false;
+        return p + open.size();
+      }
+    }
+    for (auto m : def.Column1Comments) {
+      if (Matches(data, p, end, m, ci)) {
+        mode_ = TMode::mLineComment;
+        lineText_ = lineOpen_ = true;
+        lineStart_ = false;
+        return p + m.size();
+      }
+    }
+  }
+  if (def.LineStartComments.empty()) {
+    lineStart_ = false;
+    return p;
+  }
+  while (p < end && IsClassifierSpace(data[p])) {
+    lineOpen_ = true;
+    lastCr_ = false;
+    ++p;
+  }
+  if (p == end) return p;  // still at the line's start; looked at again with the next bytes
+  if (!final && end - p < Lookahead) return std::string_view::npos;
+  lineStart_ = false;
+  for (auto m : def.LineStartComments) {
+    if (Matches(data, p, end, m, ci)) {
+      mode_ = TMode::mLineComment;
+      lineText_ = lineOpen_ = true;
+      lastCr_ = false;
+      return p + m.size();
+    }
+  }
+  return p;
+}
+
+void TClassifier::MarkText(const unsigned char* data, std::size_t from, std::size_t to, bool text) {
+  lineText_ |= text;
+  switch (mode_) {
+    case TMode::mCode:
+      if (!rules_.Docstrings || prefix_ < 0) {
+        lineCode_ = true;
+        return;
+      }
+      // Up to two letters directly before a quote may still be a docstring's prefix (r"").
+      for (std::size_t i = from; i < to; ++i) {
+        const unsigned char c = data[i];
+        if (IsClassifierSpace(c)) {
+          if (prefix_ > 0) prefix_ = -1;  // letters and then white space: a word
+          continue;
+        }
+        lineCode_ = true;
+        if (prefix_ < 0 || !IsLetter(c) || prefix_ >= 2) {
+          prefix_ = -1;
+          break;  // the line holds code: nothing more to learn from this run
+        }
+        ++prefix_;
+      }
+      return;
+    case TMode::mString:
+      if (!docstring_) lineCode_ = true;
+      return;
+    case TMode::mLineComment:
+    case TMode::mBlock:
+    case TMode::mColumn1Block: return;
+  }
+}
+
+std::size_t TClassifier::StepCode(const unsigned char* data, std::size_t p, std::size_t end) {
+  const TLanguageDef& def = rules_.Def;
+  const bool ci = def.CaseInsensitive;
+  enum class TFound { fNone, fLine, fBlock, fString };
+  TFound found = TFound::fNone;
+  std::size_t length = 0;
+  std::size_t index = 0;
+  auto consider = [&](TFound kind, std::size_t size, std::size_t i) {
+    if (size > length) {
+      found = kind;
+      length = size;
+      index = i;
+    }
+  };
+  for (std::size_t i = 0; i < def.LineComments.size(); ++i) {
+    if (Matches(data, p, end, def.LineComments[i], ci)) {
+      if (def.CommentAtWordStart) {
+        const unsigned char before = ByteBefore(data, p);
+        if (!(IsClassifierSpace(before) || before == CR || before == LF || before == ';')) continue;
+      }
+      consider(TFound::fLine, def.LineComments[i].size(), i);
+    }
+  }
+  for (std::size_t i = 0; i < def.BlockComments.size(); ++i) {
+    if (Matches(data, p, end, def.BlockComments[i].Open, ci)) consider(TFound::fBlock, def.BlockComments[i].Open.size(), i);
+  }
+  std::size_t rawClose = 0;
+  unsigned char close[Lookahead];
+  for (std::size_t i = 0; i < def.Strings.size(); ++i) {
+    const TStringForm& form = def.Strings[i];
+    if (form.Raw == TRawKind::rkCpp) {
+      if (!Matches(data, p, end, "R\"")) continue;
+      std::size_t q = p + 2;
+      while (q < end && q - p - 2 < MaxRawDelimiter && IsRawDelimiterChar(data[q])) ++q;
+      if (q >= end || data[q] != '(') continue;
+      if (q + 1 - p > length) {
+        const std::size_t delimiter = q - p - 2;
+        close[0] = ')';
+        std::memcpy(close + 1, data + p + 2, delimiter);
+        close[delimiter + 1] = '"';
+        rawClose = delimiter + 2;
+        consider(TFound::fString, q + 1 - p, i);
+      }
+    } else if (form.Raw == TRawKind::rkHash) {
+      if (ByteBefore(data, p) != 'r') continue;
+      std::size_t hashes = 0;
+      while (p + hashes < end && data[p + hashes] == '#' && hashes <= MaxRawHashes) ++hashes;
+      if (hashes > MaxRawHashes || p + hashes >= end || data[p + hashes] != '"') continue;
+      if (hashes + 1 >= length) {
+        close[0] = '"';
+        std::memset(close + 1, '#', hashes);
+        rawClose = hashes + 1;
+        // Ahead of the plain '"' form, which is as long when there are no hashes.
+        found = TFound::fString;
+        length = hashes + 1;
+        index = i;
+      }
+    } else if (Matches(data, p, end, form.Open)) {
+      consider(TFound::fString, form.Open.size(), i);
+    }
+  }
+  switch (found) {
+    case TFound::fNone: {
+      const unsigned char c = data[p];
+      if (rules_.Docstrings) {
+        if (c == '(' || c == '[' || c == '{') ++brackets_;
+        if ((c == ')' || c == ']' || c == '}') && brackets_ > 0) --brackets_;
+      }
+      if (!IsClassifierSpace(c)) {
+        lineText_ = lineCode_ = true;
+        prefix_ = -1;
+      }
+      return p + 1;
+    }
+    case TFound::fLine:
+      mode_ = TMode::mLineComment;
+      lineText_ = true;
+      return p + length;
+    case TFound::fBlock:
+      mode_ = TMode::mBlock;
+      active_ = static_cast<std::uint8_t>(index);
+      depth_ = 1;
+      lineText_ = true;
+      return p + length;
+    case TFound::fString: break;
+  }
+  const TStringForm& form = def.Strings[index];
+  mode_ = TMode::mString;
+  active_ = static_cast<std::uint8_t>(index);
+  lineText_ = true;
+  if (form.Raw != TRawKind::rkNone) {
+    std::memcpy(close_, close, rawClose);
+    closeSize_ = rawClose;
+  }
+  if (form.Docstring && prefix_ >= 0 && brackets_ == 0) {
+    docstring_ = true;
+    docClosed_ = false;  // a second docstring on the line continues the first
+    lineCode_ = false;   // prefix letters belong to it
+  } else {
+    docstring_ = false;
+    lineCode_ = true;
+    prefix_ = -1;
+  }
+  return p + length;
+}
+
+std::size_t TClassifier::StepBlock(const unsigned char* data, std::size_t p, std::size_t end) {
+  const TCommentPair& pair = rules_.Def.BlockComments[active_];
+  const bool ci = rules_.Def.CaseInsensitive;
+  lineText_ = true;
+  if (Matches(data, p, end, pair.Close, ci)) {
+    if (--depth_ == 0) mode_ = TMode::mCode;
+    return p + pair.Close.size();
+  }
+  if (rules_.Def.NestedComments && Matches(data, p, end, pair.Open, ci)) {
+    ++depth_;
+    return p + pair.Open.size();
+  }
+  return p + 1;
+}
+
+std::size_t TClassifier::StepString(const unsigned char* data, std::size_t p, std::size_t end) {
+  const TStringForm& form = rules_.Def.Strings[active_];
+  lineText_ = true;
+  if (!docstring_) lineCode_ = true;
+  const auto escape = static_cast<unsigned char>(form.Escape);
+  // An escape that is also the closing quote escapes only itself: "" in a verbatim string.
+  const bool doubled = escape == static_cast<unsigned char>(form.Close.front());
+  if (form.Raw == TRawKind::rkNone && escape != '\0' && data[p] == escape &&
+      (!doubled || (p + 1 < end && data[p + 1] == escape))) {
+    if (p + 1 >= end) return p + 1;
+    if (data[p + 1] == CR || data[p + 1] == LF) {
+      escapedEnd_ = true;
+      return p + 1;
+    }
+    return p + 2;
+  }
+  const bool closes = form.Raw == TRawKind::rkNone
+                          ? Matches(data, p, end, form.Close)
+                          : Matches(data, p, end, std::string_view(reinterpret_cast<const char*>(close_), closeSize_));
+  if (!closes) return p + 1;
+  mode_ = TMode::mCode;
+  if (docstring_) {
+    docstring_ = false;
+    docClosed_ = true;
+  }
+  return p + (form.Raw == TRawKind::rkNone ? form.Close.size() : closeSize_);
+}
+
+void TClassifier::LineEnd(unsigned char c) {
+  if (c == LF && lastCr_) {  // the LF of a CR LF
+    lastCr_ = false;
+    return;
+  }
+  EndLine();
+  lastCr_ = c == CR;
+}
+
+void TClassifier::EndLine() {
+  ++counts_.Lines;
+  if (mode_ == TMode::mString && docstring_) {
+    if (lineText_) {
+      ++pendingDoc_;
+    } else {
+      ++counts_.Blanks;
+    }
+  } else if (docClosed_) {
+    // The docstring's lines are code after all when code follows it on its last line.
+    (lineCode_ ? counts_.Code : counts_.Comments) += pendingDoc_ + 1;
+    pendingDoc_ = 0;
+    docClosed_ = false;
+  } else if (!lineText_) {
+    ++counts_.Blanks;
+  } else if (lineCode_) {
+    ++counts_.Code;
+  } else {
+    ++counts_.Comments;
+  }
+  if (mode_ == TMode::mLineComment && !continued_) mode_ = TMode::mCode;
+  if (mode_ == TMode::mString && !rules_.Def.Strings[active_].MultiLine && !escapedEnd_) {
+    mode_ = TMode::mCode;  // an unterminated one-line string ends with its line
+    if (docstring_) {
+      counts_.Comments += pendingDoc_;
+      pendingDoc_ = 0;
+      docstring_ = false;
+    }
+  }
+  continued_ = false;
+  escapedEnd_ = false;
+  lineText_ = lineCode_ = lineOpen_ = false;
+  prefix_ = 0;
+  lineStart_ = true;
+}
+
+// ---- TLanguageTally ---------------------------------------------------------
+
+TLanguageTally::TLanguageTally(std::optional<TLanguageId> language, TLineKernel kernel)
+    : language_(language), kernel_(kernel) {
+  if (language_) classifier_.emplace(*language_, kernel_);
+}
+
+void TLanguageTally::Feed(std::span<const unsigned char> bytes) {
+  if (!inText_) {
+    const std::size_t take = std::min(sizeof mark_ - markSize_, bytes.size());
+    std::copy_n(bytes.begin(), take, mark_ + markSize_);
+    markSize_ += take;
+    bytes = bytes.subspan(take);
+    if (markSize_ < sizeof mark_) return;
+    const TTextFormat format = DetectTextFormat({mark_, markSize_});
+    encoding_ = format.Encoding;
+    inText_ = true;
+    FeedText(std::span<const unsigned char>(mark_, markSize_).subspan(format.MarkSize));
+  }
+  FeedText(bytes);
+}
+
+void TLanguageTally::FeedText(std::span<const unsigned char> bytes) {
+  if (bytes.empty()) return;
+  std::span<const unsigned char> text = bytes;
+  if (encoding_ != TTextEncoding::teUtf8) {
+    // One byte per UTF-16 code unit: ASCII as itself, anything else as a byte that is
+    // neither white space nor part of a marker, so lines and markers stay where they are.
+    narrow_.clear();
+    const bool little = encoding_ == TTextEncoding::teUtf16LE;
+    auto push = [&](unsigned char a, unsigned char b) {
+      const unsigned unit = little ? (a | unsigned{b} << 8) : (unsigned{a} << 8 | b);
+      narrow_.push_back(unit < 0x80 ? static_cast<unsigned char>(unit) : 0x80);
+    };
+    std::size_t i = 0;
+    if (hasCarry_) {
+      push(carry_, bytes[0]);
+      hasCarry_ = false;
+      i = 1;
+    }
+    for (; i + 1 < bytes.size(); i += 2) push(bytes[i], bytes[i + 1]);
+    if (i < bytes.size()) {
+      carry_ = bytes[i];
+      hasCarry_ = true;
+    }
+    text = narrow_;
+  }
+  if (classifier_) {
+    classifier_->Feed(text);
+    return;
+  }
+  head_.insert(head_.end(), text.begin(), text.end());
+  const auto lineEnd = std::find_if(head_.begin(), head_.end(), [](unsigned char c) { return c == CR || c == LF; });
+  if (lineEnd != head_.end() || head_.size() >= FirstLineLimit) Start(head_);
+}
+
+void TLanguageTally::Start(std::span<const unsigned char> head) {
+  const auto lineEnd = std::find_if(head.begin(), head.end(), [](unsigned char c) { return c == CR || c == LF; });
+  const auto lineSize = static_cast<std::size_t>(std::min<std::ptrdiff_t>(lineEnd - head.begin(), FirstLineLimit));
+  language_ = LanguageByFirstLine(std::string_view(reinterpret_cast<const char*>(head.data()), lineSize))
+                  .value_or(OtherLanguage);
+  classifier_.emplace(*language_, kernel_);
+  classifier_->Feed(head);
+  head_.clear();
+  head_.shrink_to_fit();
+}
+
+TLanguageCounts TLanguageTally::Finish() {
+  if (!inText_) {
+    const TTextFormat format = DetectTextFormat({mark_, markSize_});
+    encoding_ = format.Encoding;
+    inText_ = true;
+    FeedText(std::span<const unsigned char>(mark_, markSize_).subspan(format.MarkSize));
+  }
+  if (hasCarry_) {
+    // The lone last byte of a UTF-16 text is one more character, as the line counter has it.
+    const unsigned char replacement = 0x80;
+    hasCarry_ = false;
+    if (classifier_) {
+      classifier_->Feed({&replacement, 1});
+    } else {
+      head_.push_back(replacement);
+    }
+  }
+  if (!classifier_) Start(head_);
+  return classifier_->Finish();
+}
+
+}  // namespace Nolvex

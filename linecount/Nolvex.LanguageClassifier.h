@@ -1,0 +1,136 @@
+// linecount/Nolvex.LanguageClassifier.h: splits the lines of a text into code, comment and
+// blank lines by the rules of its language (Nolvex.Languages.h), streaming through pieces
+// of any size with bounded memory.
+//   blank    only white space (space, tab, VT, FF), inside a comment or a string too
+//   code     any other character outside comments (string literals are code)
+//   comment  every other line; a docstring standing as a statement is comment
+// Line ends are those of the line counter (CR, LF, CR LF; a last line without one counts),
+// so Lines equals the line counter's count of the same text.
+//   "int a; // x"          1 code          "/* a */ b"           1 code
+//   "/* a" LF LF "b */"     2 comments, 1 blank
+// The classifier is one state machine driven by the table; a skip scan
+// (Nolvex.LanguageScan.h) passes over runs that cannot change its state. The state at a
+// byte depends on everything before it, so one file is classified on one thread.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "linecount/Nolvex.LineKernel.h"
+#include "linecount/Nolvex.Languages.h"
+#include "linecount/Nolvex.LanguageScan.h"
+
+namespace Nolvex {
+
+// The split of one text. Lines = Code + Comments + Blanks.
+struct TLanguageCounts {
+  std::int64_t Lines = 0;
+  std::int64_t Code = 0;
+  std::int64_t Comments = 0;
+  std::int64_t Blanks = 0;
+};
+
+// A file's language and split, as CountLines fills them.
+struct TFileLanguage {
+  TLanguageId Language = OtherLanguage;
+  TLanguageCounts Counts;
+};
+
+class TLanguageRules;
+
+// Classifies decoded text (UTF-8, or UTF-16 narrowed to one byte per code unit) fed in
+// pieces of any size; the result does not depend on where the pieces are cut.
+class TClassifier {
+public:
+  // Bytes the classifier looks ahead at a marker: the longest marker the table allows
+  // and a raw string's delimiter fit. Up to this many bytes wait for the next piece.
+  static constexpr std::size_t Lookahead = 40;
+
+  explicit TClassifier(TLanguageId language, TLineKernel kernel = BestLineKernel());
+
+  void Feed(std::span<const unsigned char> text);
+  // Ends the text: a last line without a line end counts; an unterminated comment or
+  // string simply ends.
+  TLanguageCounts Finish();
+
+private:
+  enum class TMode : std::uint8_t { mCode, mLineComment, mBlock, mColumn1Block, mString };
+
+  std::size_t Scan(const unsigned char* data, std::size_t from, std::size_t end, bool final);
+  std::size_t StepCode(const unsigned char* data, std::size_t p, std::size_t end);
+  std::size_t StepBlock(const unsigned char* data, std::size_t p, std::size_t end);
+  std::size_t StepString(const unsigned char* data, std::size_t p, std::size_t end);
+  // At a line's start where column-1 or line-start markers apply; returns the position
+  // reached, or npos when more bytes are needed.
+  std::size_t LineStart(const unsigned char* data, std::size_t p, std::size_t end, bool final);
+  const TStopSet& CurrentStops() const;
+  // The run [from, to) passed the skip scan; text: it holds more than white space.
+  void MarkText(const unsigned char* data, std::size_t from, std::size_t to, bool text);
+  void LineEnd(unsigned char c);
+  void EndLine();
+  unsigned char ByteBefore(const unsigned char* data, std::size_t p) const { return p > 0 ? data[p - 1] : lastByte_; }
+
+  const TLanguageRules& rules_;
+  TSkipScan skip_;
+  TLanguageCounts counts_;
+
+  TMode mode_ = TMode::mCode;
+  std::uint8_t active_ = 0;   // the block comment pair or string form in use
+  std::int64_t depth_ = 0;    // nesting depth of a block comment
+  unsigned char close_[TClassifier::Lookahead] = {};  // a raw string's closing delimiter
+  std::size_t closeSize_ = 0;
+  bool escapedEnd_ = false;   // an escape stands before the line end to come
+  bool continued_ = false;    // a line comment continues on the next line
+  bool docstring_ = false;    // the open string is a docstring
+  bool docClosed_ = false;    // a docstring closed on this line
+  std::int64_t pendingDoc_ = 0;  // non-blank lines of the docstring before this one
+  int brackets_ = 0;          // open brackets, where docstrings need them
+  int prefix_ = 0;            // letters the line's only code so far; -1 other code
+
+  bool lineText_ = false;     // the line holds something other than white space
+  bool lineCode_ = false;     // ... and some of it is code
+  bool lineOpen_ = false;     // a unit stands after the last line end
+  bool lastCr_ = false;
+  bool lineStart_ = true;     // line-start markers are still to be checked on this line
+  unsigned char lastByte_ = '\n';
+
+  unsigned char carry_[2 * TClassifier::Lookahead] = {};
+  std::size_t carrySize_ = 0;
+};
+
+// Classifies a file's bytes fed in pieces of any size, in order: finds the byte-order mark
+// as TLineTally does, decodes UTF-16 and, when the name gave no language, detects one from
+// the first line (up to FirstLineLimit bytes are held for that).
+class TLanguageTally {
+public:
+  static constexpr std::size_t FirstLineLimit = 1024;
+
+  // language: the one the file name gave; empty to detect it from the first line.
+  explicit TLanguageTally(std::optional<TLanguageId> language, TLineKernel kernel = BestLineKernel());
+
+  void Feed(std::span<const unsigned char> bytes);
+  TLanguageCounts Finish();
+  // The language; known after the first line or Finish.
+  TLanguageId Language() const { return language_.value_or(OtherLanguage); }
+
+private:
+  void FeedText(std::span<const unsigned char> text);
+  void Start(std::span<const unsigned char> head);
+
+  std::optional<TLanguageId> language_;
+  TLineKernel kernel_;
+  std::optional<TClassifier> classifier_;
+  unsigned char mark_[3] = {};
+  std::size_t markSize_ = 0;
+  bool inText_ = false;
+  TTextEncoding encoding_ = TTextEncoding::teUtf8;
+  bool hasCarry_ = false;
+  unsigned char carry_ = 0;
+  std::vector<unsigned char> head_;    // the first line while the language is unknown
+  std::vector<unsigned char> narrow_;  // UTF-16 units as bytes
+};
+
+}  // namespace Nolvex

@@ -1,0 +1,39 @@
+#include "linecount/Nolvex.LanguageScan.h"
+
+#include "linecount/Nolvex.LanguageScanBodies.h"
+
+namespace Nolvex {
+
+void TStopSet::Add(unsigned char byte) {
+  if (byte >= 0x80 || stops_[byte]) return;
+  stops_[byte] = true;
+  bytes_[count_++] = byte;
+  low_[byte & 15] |= static_cast<unsigned char>(1U << (byte >> 4));
+  high_[byte >> 4] = static_cast<unsigned char>(1U << (byte >> 4));
+}
+
+std::size_t PortableSkipScan(const unsigned char* data, std::size_t size, const TStopSet& stops, bool& nonWhite) {
+  const bool* table = stops.Table();
+  bool seen = false;
+  std::size_t i = 0;
+  for (; i < size && !table[data[i]]; ++i) seen |= !IsClassifierSpace(data[i]);
+  nonWhite |= seen;
+  return i;
+}
+
+TSkipScan SkipScanFor(TLineKernel kernel) {
+  switch (kernel) {
+#if NOLVEX_X86_KERNELS
+    case TLineKernel::lkAvx2: return Avx2SkipScan;
+    case TLineKernel::lkSse2: return Sse2SkipScan;
+#else
+    case TLineKernel::lkAvx2:
+    case TLineKernel::lkSse2:
+#endif
+    case TLineKernel::lkNeon:  // no vector form of the skip scan for this body yet
+    case TLineKernel::lkPortable: break;
+  }
+  return PortableSkipScan;
+}
+
+}  // namespace Nolvex

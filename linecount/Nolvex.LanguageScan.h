@@ -1,0 +1,48 @@
+// linecount/Nolvex.LanguageScan.h: the skip scan under the language classifier. It finds
+// the next byte that can change the classifier's state (a line end, the first byte of a
+// marker, an escape) and tells whether anything but white space stands before it, so that
+// runs of plain code or comment text cost a few vector instructions per 32 bytes.
+// One function per instruction set (portable, SSE2, AVX2: Nolvex.LanguageScanBodies.h),
+// picked like the line kernel's.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "linecount/Nolvex.LineKernel.h"
+
+namespace Nolvex {
+
+// A set of ASCII bytes (below 0x80) at which the scan stops.
+class TStopSet {
+public:
+  void Add(unsigned char byte);
+  bool Has(unsigned char byte) const { return stops_[byte]; }
+
+  // For the kernels.
+  const bool* Table() const { return stops_; }
+  const unsigned char* Bytes() const { return bytes_; }
+  int Count() const { return count_; }
+  // Nibble tables: a byte b is in the set when NibbleLow[b & 15] & NibbleHigh[b >> 4] != 0.
+  const unsigned char* NibbleLow() const { return low_; }
+  const unsigned char* NibbleHigh() const { return high_; }
+
+private:
+  bool stops_[256] = {};
+  unsigned char bytes_[128] = {};
+  int count_ = 0;
+  alignas(16) unsigned char low_[16] = {};
+  alignas(16) unsigned char high_[16] = {};
+};
+
+// White space for the classifier: space, tab, vertical tab, form feed.
+inline bool IsClassifierSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
+
+// The index of the first byte of data[0, size) in stops (size when there is none); sets
+// nonWhite when a byte before that index is not white space (it is never cleared).
+using TSkipScan = std::size_t (*)(const unsigned char* data, std::size_t size, const TStopSet& stops,
+                                  bool& nonWhite);
+
+// The skip scan of a kernel; the kernel must be available (IsLineKernelAvailable).
+TSkipScan SkipScanFor(TLineKernel kernel);
+
+}  // namespace Nolvex

@@ -1,0 +1,214 @@
+#include "linecount/Nolvex.Languages.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Nolvex {
+
+namespace {
+
+#include "Nolvex.LanguageTable.inc"
+
+constexpr TLanguageDef OtherDef = [] {
+  TLanguageDef def;
+  def.Name = "Other";
+  return def;
+}();
+
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  std::transform(lower.begin(), lower.end(), lower.begin(), LowerAscii);
+  return lower;
+}
+
+// A sorted list of (key, language) for binary search; keys are unique (the generator checks).
+class TKeyIndex {
+public:
+  void Add(std::string_view key, TLanguageId id) { entries_.emplace_back(std::string(key), id); }
+  void Seal() {
+    std::sort(entries_.begin(), entries_.end());
+    // The generator keeps extensions, file names and interpreters unique. Mode-line keys
+    // mix names, aliases and extensions: on a key two languages share, the first in the
+    // table wins.
+    entries_.erase(std::unique(entries_.begin(), entries_.end(),
+                               [](const auto& a, const auto& b) { return a.first == b.first; }),
+                   entries_.end());
+  }
+  std::optional<TLanguageId> Find(std::string_view key) const {
+    const auto it = std::lower_bound(entries_.begin(), entries_.end(), key,
+                                     [](const auto& entry, std::string_view k) { return entry.first < k; });
+    if (it == entries_.end() || it->first != key) return std::nullopt;
+    return it->second;
+  }
+
+private:
+  std::vector<std::pair<std::string, TLanguageId>> entries_;
+};
+
+struct TIndexes {
+  TKeyIndex Extensions, FileNames, Interpreters, ModeNames;
+};
+
+const TIndexes& Indexes() {
+  static const TIndexes indexes = [] {
+    TIndexes built;
+    const auto table = LanguageTable();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+      const auto id = static_cast<TLanguageId>(i);
+      const TLanguageDef& def = table[i];
+      for (auto e : def.Extensions) built.Extensions.Add(e, id);
+      for (auto f : def.FileNames) built.FileNames.Add(f, id);
+      for (auto p : def.Interpreters) built.Interpreters.Add(p, id);
+      for (auto a : def.Aliases) built.ModeNames.Add(a, id);
+    }
+    for (std::size_t i = 0; i < table.size(); ++i) {
+      const auto id = static_cast<TLanguageId>(i);
+      built.ModeNames.Add(Lower(table[i].Name), id);
+      for (auto e : table[i].Extensions) built.ModeNames.Add(e, id);
+    }
+    built.Extensions.Seal();
+    built.FileNames.Seal();
+    built.Interpreters.Seal();
+    built.ModeNames.Seal();
+    return built;
+  }();
+  return indexes;
+}
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
+bool IsNameChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+         c == '+' || c == '#' || c == '.';
+}
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// The next white-space separated word of text, removed from it.
+std::string_view NextWord(std::string_view& text) {
+  text = Trim(text);
+  std::size_t end = 0;
+  while (end < text.size() && !IsSpace(text[end])) ++end;
+  const std::string_view word = text.substr(0, end);
+  text.remove_prefix(end);
+  return word;
+}
+
+// "python3.11" is tried as itself, then without its version: "python".
+std::optional<TLanguageId> ByInterpreter(std::string_view program) {
+  const auto slash = program.find_last_of('/');
+  if (slash != std::string_view::npos) program.remove_prefix(slash + 1);
+  const std::string name = Lower(program);
+  if (auto id = Indexes().Interpreters.Find(name)) return id;
+  const auto end = name.find_last_not_of("0123456789.");
+  if (end == std::string::npos || end + 1 == name.size()) return std::nullopt;
+  return Indexes().Interpreters.Find(std::string_view(name).substr(0, end + 1));
+}
+
+std::optional<TLanguageId> ByShebang(std::string_view line) {
+  line.remove_prefix(2);
+  std::string_view program = NextWord(line);
+  const auto slash = program.find_last_of('/');
+  if (program.substr(slash == std::string_view::npos ? 0 : slash + 1) == "env") {
+    // env's options ("-S", "-i", "-u NAME") and NAME=VALUE settings come before the program.
+    for (program = NextWord(line); !program.empty(); program = NextWord(line)) {
+      if (program == "-u" || program == "-C" || program == "--unset" || program == "--chdir") {
+        NextWord(line);
+      } else if (program.front() != '-' && program.find('=') == std::string_view::npos) {
+        break;
+      }
+    }
+  }
+  return program.empty() ? std::nullopt : ByInterpreter(program);
+}
+
+std::optional<TLanguageId> ByModeName(std::string_view name) {
+  name = Trim(name);
+  if (name.empty()) return std::nullopt;
+  return Indexes().ModeNames.Find(Lower(name));
+}
+
+// "-*- mode: ruby; coding: utf-8 -*-" or "-*- ruby -*-".
+std::optional<TLanguageId> ByEmacsMode(std::string_view line) {
+  const auto open = line.find("-*-");
+  if (open == std::string_view::npos) return std::nullopt;
+  const auto close = line.find("-*-", open + 3);
+  if (close == std::string_view::npos) return std::nullopt;
+  const std::string_view body = line.substr(open + 3, close - open - 3);
+  if (body.find(':') == std::string_view::npos) return ByModeName(body);
+  std::string_view rest = body;
+  while (!rest.empty()) {
+    const auto semi = rest.find(';');
+    std::string_view item = rest.substr(0, semi);
+    rest = semi == std::string_view::npos ? std::string_view{} : rest.substr(semi + 1);
+    const auto colon = item.find(':');
+    if (colon != std::string_view::npos && Lower(Trim(item.substr(0, colon))) == "mode")
+      return ByModeName(item.substr(colon + 1));
+  }
+  return std::nullopt;
+}
+
+// "vim: set ft=yaml:", "vi: filetype=sh", "vim: syntax=python".
+std::optional<TLanguageId> ByVimMode(std::string_view line) {
+  for (std::string_view tag : {"vim:", "vi:", "ex:"}) {
+    const auto at = line.find(tag);
+    if (at == std::string_view::npos || (at > 0 && !IsSpace(line[at - 1]))) continue;
+    std::string_view rest = line.substr(at + tag.size());
+    for (std::string_view key : {"filetype=", "ft=", "syntax=", "syn="}) {
+      const auto k = rest.find(key);
+      if (k == std::string_view::npos || (k > 0 && IsNameChar(rest[k - 1]))) continue;
+      std::string_view value = rest.substr(k + key.size());
+      std::size_t end = 0;
+      while (end < value.size() && IsNameChar(value[end])) ++end;
+      return ByModeName(value.substr(0, end));
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::span<const TLanguageDef> LanguageTable() { return GeneratedLanguages; }
+
+const TLanguageDef& LanguageDef(TLanguageId id) {
+  return id < std::size(GeneratedLanguages) ? GeneratedLanguages[id] : OtherDef;
+}
+
+std::string_view LanguageName(TLanguageId id) { return LanguageDef(id).Name; }
+
+std::optional<TLanguageId> FindLanguage(std::string_view name) {
+  const auto table = LanguageTable();
+  for (std::size_t i = 0; i < table.size(); ++i)
+    if (table[i].Name == name) return static_cast<TLanguageId>(i);
+  return std::nullopt;
+}
+
+std::optional<TLanguageId> LanguageByFileName(std::string_view path) {
+  const auto slash = path.find_last_of("/\\");
+  const std::string name = Lower(slash == std::string_view::npos ? path : path.substr(slash + 1));
+  if (auto id = Indexes().FileNames.Find(name)) return id;
+  // Every extension from the longest: "x.d.ts" tries "d.ts", then "ts". A leading dot is
+  // part of the name (".bashrc" has no extension).
+  for (std::size_t dot = name.find('.', 1); dot != std::string::npos; dot = name.find('.', dot + 1)) {
+    if (dot + 1 == name.size()) break;
+    if (auto id = Indexes().Extensions.Find(std::string_view(name).substr(dot + 1))) return id;
+  }
+  return std::nullopt;
+}
+
+std::optional<TLanguageId> LanguageByFirstLine(std::string_view firstLine) {
+  if (firstLine.starts_with("#!")) {
+    if (auto id = ByShebang(firstLine)) return id;
+  }
+  if (auto id = ByEmacsMode(firstLine)) return id;
+  return ByVimMode(firstLine);
+}
+
+}  // namespace Nolvex

@@ -1,0 +1,81 @@
+// linecount/Nolvex.Languages.h: the language table of -l and how a file's language is
+// found. The table is data: linecount/languages.toml, turned into constexpr records by
+// tools/gen_language_table.py at build time (field by field as documented in
+// linecount/languages.md). Detection, first match wins:
+//   1. the whole file name, ASCII case-insensitive      "Makefile", "CMakeLists.txt"
+//   2. the longest extension, case-insensitive           "a.d.ts" tries "d.ts", then "ts"
+//   3. the first line: "#!" with an interpreter           "#!/bin/sh", "#!/usr/bin/python3.11"
+//      or "env" and one ("#!/usr/bin/env -S node"), or an editor mode line
+//      ("-*- mode: ruby -*-", "-*- python -*-", "vim: set ft=yaml:")
+//   else "Other", whose non-blank lines are all code.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace Nolvex {
+
+// How a string form ends when it is raw: rkCpp  R"delim( ... )delim"  (delimiter up to
+// 16 characters), rkHash  r"..." r#"..."# r##"..."## (the same number of '#' closes it).
+enum class TRawKind : std::uint8_t { rkNone, rkCpp, rkHash };
+
+struct TCommentPair {
+  std::string_view Open;
+  std::string_view Close;
+};
+
+// One kind of string literal. Escape '\0' means none; an escape hides the next character,
+// a line end included (so "a\<newline>b" is one string on two lines); an escape equal to
+// Close's first character hides only itself ("" in a verbatim string). A string that is not
+// MultiLine ends at an unescaped line end. A Docstring form standing as a statement (only
+// white space and up to two prefix letters before it on its line, no bracket open, nothing
+// but white space or a comment after it) counts as a comment.
+struct TStringForm {
+  std::string_view Open;
+  std::string_view Close;
+  char Escape = '\0';
+  bool MultiLine = false;
+  TRawKind Raw = TRawKind::rkNone;
+  bool Docstring = false;
+};
+
+// One language: the fields of languages.toml. Extensions, aliases and interpreters are
+// lower case; file names are stored lower case.
+struct TLanguageDef {
+  std::string_view Name;
+  std::span<const std::string_view> Extensions;
+  std::span<const std::string_view> FileNames;
+  std::span<const std::string_view> Interpreters;
+  std::span<const std::string_view> Aliases;
+  std::span<const std::string_view> LineComments;
+  std::span<const std::string_view> LineStartComments;  // only as a line's first text
+  std::span<const std::string_view> Column1Comments;    // only at a line's first byte
+  std::span<const TCommentPair> BlockComments;
+  std::span<const TCommentPair> Column1BlockComments;   // both markers at a line's first byte
+  std::span<const TStringForm> Strings;
+  bool NestedComments = false;        // block comments nest
+  bool LineCommentContinues = false;  // "\" at the end of a line comment continues it
+  bool CommentAtWordStart = false;    // line comments only after white space or ";" or at a line start
+  bool CaseInsensitive = false;       // comment markers ignore ASCII case
+};
+
+// An index into LanguageTable(), or OtherLanguage.
+using TLanguageId = std::uint16_t;
+inline constexpr TLanguageId OtherLanguage = 0xFFFF;
+
+// Every language of the table, sorted by name.
+std::span<const TLanguageDef> LanguageTable();
+// The definition of id; the empty "Other" definition for OtherLanguage.
+const TLanguageDef& LanguageDef(TLanguageId id);
+// "Other" for OtherLanguage.
+std::string_view LanguageName(TLanguageId id);
+// The language of that exact name.
+std::optional<TLanguageId> FindLanguage(std::string_view name);
+
+// Steps 1 and 2 of the detection, from a path or a bare file name.
+std::optional<TLanguageId> LanguageByFileName(std::string_view path);
+// Step 3, from the text's first line (without its line end).
+std::optional<TLanguageId> LanguageByFirstLine(std::string_view firstLine);
+
+}  // namespace Nolvex

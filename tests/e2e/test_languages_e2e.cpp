@@ -1,0 +1,95 @@
+// End-to-end: -l/--languages on a small tree, whole outputs compared byte for byte: the
+// per-file split, the table by language after the summary, -s, and detection by name and
+// by the first line.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/e2e/Runner.h"
+
+namespace {
+
+using E2E::RunNolvex;
+using E2E::TRunResult;
+
+std::string Trace(const TRunResult& r) {
+  return r.Describe + "\nexit=" + std::to_string(r.ExitCode) + "\n--- stdout ---\n" + r.Out + "\n--- stderr ---\n" +
+         r.Err;
+}
+
+std::string Block(int index, const std::string& name, const std::string& size, int lines, int blank,
+                  const std::string& language, int code, int comments, int blanks) {
+  return "Processing file " + std::to_string(index) + " / 4: " + name + "\nFile size: " + size +
+         "\nLines: " + std::to_string(lines) + "\nBlank lines: " + std::to_string(blank) +
+         "\nNot blank lines: " + std::to_string(lines - blank) + "\nLanguage: " + language +
+         "\nCode lines: " + std::to_string(code) + "\nComment lines: " + std::to_string(comments) +
+         "\nBlank lines (white space): " + std::to_string(blanks) + "\n\n";
+}
+
+const std::string Table =
+    "Language         Files      Lines       Code   Comments     Blanks\n"
+    "C                    2          5          2          2          1\n"
+    "Other                1          3          2          0          1\n"
+    "Python               1          3          0          3          0\n"
+    "Total                4         11          4          5          2\n";
+
+TEST(TNolvexLanguagesTest, PrintsTheSplitOfEachFileAndTheTable) {
+  E2E::TTempTree tree;
+  tree.File("a.c", "int a; /* b */\r\n  \r\n/* c */");            // CR LF, a white-space line, no final LF
+  tree.File("b.h", "// x\rint y;\r");                              // CR only
+  tree.File("run", "#!/usr/bin/env python3\n'''doc\n'''\n");      // detected by its first line
+  tree.File("notes", "text\n\t\n// not a comment in Other\n");
+  const std::string root = tree.Root().string();
+  const std::string exe = E2E::NolvexPath();
+
+  const TRunResult r = RunNolvex({"-l", "*", "-r=0"}, tree.Root());
+  SCOPED_TRACE(Trace(r));
+  EXPECT_EQ(E2E::MaskElapsed(r.Out),
+            "Files: 4\n" + Block(1, root + "/a.c", "27 bytes", 3, 0, "C", 1, 1, 1) +
+                Block(2, root + "/b.h", "12 bytes", 2, 0, "C", 1, 1, 0) +
+                Block(3, root + "/notes", "33 bytes", 3, 0, "Other", 2, 0, 1) +
+                Block(4, root + "/run", "34 bytes", 3, 0, "Python", 0, 3, 0) + "Command line: " + exe +
+                " -l '*' -r=0\nProcessed files: 4\nTotal size: 106 bytes\nElapsed time: <time>\nAll lines: 11\n"
+                "All blank lines: 0\nAll not blank lines: 11 \n" + Table);
+  EXPECT_EQ(r.ExitCode, 0);
+
+  const TRunResult silent = RunNolvex({"--languages", "-s", "*", "-r=0"}, tree.Root());
+  EXPECT_EQ(E2E::MaskElapsed(silent.Out), "Command line: " + exe +
+                                              " --languages -s '*' -r=0\nProcessed files: 4\nTotal size: 106 bytes\n"
+                                              "Elapsed time: <time>\nAll lines: 11\nAll blank lines: 0\n"
+                                              "All not blank lines: 11 \n" + Table)
+      << Trace(silent);
+  EXPECT_EQ(silent.ExitCode, 0);
+}
+
+TEST(TNolvexLanguagesTest, WideNumbersWidenTheirColumns) {
+  E2E::TTempTree tree;
+  std::string big;
+  for (int i = 0; i < 1234567; ++i) big += "x\n";
+  tree.File("big.json", big);
+  const TRunResult r = RunNolvex({"-l", "-s", "big.json", "-r=0"}, tree.Root());
+  SCOPED_TRACE(Trace(r));
+  const std::string out = E2E::MaskElapsed(r.Out);
+  const std::string expected =
+      "Language         Files      Lines       Code   Comments     Blanks\n"
+      "JSON                 1  1 234 567  1 234 567          0          0\n"
+      "Total                1  1 234 567  1 234 567          0          0\n";
+  ASSERT_GE(out.size(), expected.size());
+  EXPECT_EQ(out.substr(out.size() - expected.size()), expected);
+}
+
+TEST(TNolvexLanguagesTest, HiddenFromHelpListedByHelpAllAndTakesNoValue) {
+  E2E::TTempTree tree;
+  const TRunResult help = RunNolvex({"-h"}, tree.Root());
+  const TRunResult all = RunNolvex({"--help-all"}, tree.Root());
+  EXPECT_EQ(help.Out.find("languages"), std::string::npos) << Trace(help);
+  EXPECT_NE(all.Out.find("\nCounting:\n  -l, --languages  Split each file's lines into code, comment and blank lines "
+                         "by language.\n"),
+            std::string::npos)
+      << Trace(all);
+  const TRunResult bad = RunNolvex({"--languages=yes", "a"}, tree.Root());
+  EXPECT_EQ(bad.ExitCode, 2) << Trace(bad);
+  EXPECT_TRUE(bad.Out.starts_with("languages - Option does not accept value  (Position: 1)\n")) << Trace(bad);
+}
+
+}  // namespace

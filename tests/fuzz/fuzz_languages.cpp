@@ -1,0 +1,120 @@
+// Fuzzes the language classifier with any bytes, any language and any piece size. Fed in
+// pieces, with each available scan kernel, and read through CountOpenFile with short
+// reads and several threads asked for, a text must get the counts it gets in one piece;
+// lines = code + comments + blanks, and lines equal the line counter's.
+// Input: four setting bytes, then the file's content.
+//   byte 0:    the language: an index into the table; past its end, detection from the
+//              first line (the name gives none)
+//   bytes 1-2: piece size, 1 + (b1 + 256 b2) % 4096
+//   byte 3:    bits 0-1 kernel (portable, SSE2, AVX2, where the CPU has it); bits 2-4 the
+//              longest read the file hands out (0: any, else 2^(k-1) bytes)
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "linecount/Nolvex.LanguageClassifier.h"
+#include "linecount/Nolvex.LineCounter.h"
+#include "linecount/Nolvex.LineTally.h"
+#include "platform/Platform.h"
+
+namespace {
+
+using namespace Nolvex;
+
+std::span<const unsigned char> Bytes(std::string_view text) {
+  return {reinterpret_cast<const unsigned char*>(text.data()), text.size()};
+}
+
+class TMemoryFile final : public Platform::TReadFile {
+public:
+  TMemoryFile(std::string_view content, std::size_t maxRead) : content_(content), maxRead_(maxRead) {}
+  std::int64_t Read(void*, std::size_t, std::string& reason) override {
+    reason = "sequential reads are not used";
+    return -1;
+  }
+  std::int64_t ReadAt(void* buffer, std::size_t size, std::int64_t offset, std::string&) override {
+    if (offset < 0) std::abort();
+    const auto from = std::min(static_cast<std::size_t>(offset), content_.size());
+    const std::size_t n = std::min({size, maxRead_, content_.size() - from});
+    if (n > 0) std::memcpy(buffer, content_.data() + from, n);
+    return static_cast<std::int64_t>(n);
+  }
+  std::int64_t Size() override { return static_cast<std::int64_t>(content_.size()); }
+
+private:
+  std::string_view content_;
+  std::size_t maxRead_;
+};
+
+bool Same(const TLanguageCounts& a, const TLanguageCounts& b) {
+  return a.Lines == b.Lines && a.Code == b.Code && a.Comments == b.Comments && a.Blanks == b.Blanks;
+}
+
+[[noreturn]] void Fail(const char* what, std::optional<TLanguageId> language, std::size_t piece,
+                       const TLanguageCounts& got, const TLanguageCounts& expected, std::string_view content) {
+  std::fprintf(stderr,
+               "classifier: %s (language %d, pieces of %zu)\n  got %lld/%lld/%lld/%lld, expected %lld/%lld/%lld/%lld\n"
+               "  content:",
+               what, language ? int{*language} : -1, piece, static_cast<long long>(got.Lines),
+               static_cast<long long>(got.Code), static_cast<long long>(got.Comments),
+               static_cast<long long>(got.Blanks), static_cast<long long>(expected.Lines),
+               static_cast<long long>(expected.Code), static_cast<long long>(expected.Comments),
+               static_cast<long long>(expected.Blanks));
+  for (const char c : content.substr(0, 256)) std::fprintf(stderr, " %02X", static_cast<unsigned char>(c));
+  std::fprintf(stderr, "\n");
+  std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 4) return 0;
+  const std::optional<TLanguageId> language =
+      data[0] < LanguageTable().size() ? std::optional<TLanguageId>(data[0]) : std::nullopt;
+  const std::size_t piece = 1 + (data[1] + 256u * data[2]) % 4096;
+  const unsigned kernelBits = data[3] & 3;
+  const unsigned readBits = (data[3] >> 2) & 7;
+  const std::string_view content(reinterpret_cast<const char*>(data + 4), size - 4);
+
+  TLanguageTally whole(language, TLineKernel::lkPortable);
+  whole.Feed(Bytes(content));
+  const TLanguageCounts expected = whole.Finish();
+  if (expected.Lines != expected.Code + expected.Comments + expected.Blanks)
+    Fail("lines are not code + comments + blanks", language, content.size(), expected, expected, content);
+  TLineTally lines;
+  lines.Feed(Bytes(content));
+  if (expected.Lines != LinesOf(lines.Finish()))
+    Fail("lines differ from the line counter's", language, content.size(), expected, expected, content);
+
+  TLineKernel kernel = kernelBits == 2 ? TLineKernel::lkAvx2 : kernelBits == 1 ? TLineKernel::lkSse2 : TLineKernel::lkPortable;
+  if (!IsLineKernelAvailable(kernel)) kernel = TLineKernel::lkPortable;
+  TLanguageTally pieces(language, kernel);
+  for (std::size_t at = 0; at < content.size(); at += piece) pieces.Feed(Bytes(content.substr(at, piece)));
+  const TLanguageCounts fed = pieces.Finish();
+  if (!Same(fed, expected) || pieces.Language() != whole.Language())
+    Fail("the tally fed in pieces differs", language, piece, fed, expected, content);
+
+  // Through the file counter: the name decides the language there, so only a text whose
+  // language came from its first line (the name "fuzzed" gives none) is compared.
+  if (!language) {
+    TMemoryFile file(content, readBits == 0 ? content.size() + 1 : std::size_t{1} << (readBits - 1));
+    TCountOptions options;
+    options.Threads = 4;  // asked for, but a classified file is read on one thread
+    options.BufferSize = piece;
+    options.SplitBufferSize = piece;
+    options.MinSplitSize = 0;
+    TFileLanguage split;
+    options.Language = &split;
+    TFileStats stats;
+    CountOpenFile(file, "fuzzed", stats, options);
+    if (!Same(split.Counts, expected) || split.Language != whole.Language() || stats.Lines != expected.Lines)
+      Fail("the file counter's split differs", language, piece, split.Counts, expected, content);
+  }
+  return 0;
+}

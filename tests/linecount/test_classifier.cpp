@@ -1,0 +1,271 @@
+// Tests of linecount/Nolvex.LanguageClassifier: every fixture of tests/linecount/languages
+// against the counts written in it, the hard cases by table, and the same counts whatever
+// the piece size and scan kernel, with lines equal to the line counter's.
+#include "linecount/Nolvex.LanguageClassifier.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "linecount/Nolvex.LineKernel.h"
+#include "linecount/Nolvex.LineTally.h"
+
+namespace {
+
+using namespace Nolvex;
+using namespace std::string_literals;
+
+std::span<const unsigned char> Bytes(std::string_view text) {
+  return {reinterpret_cast<const unsigned char*>(text.data()), text.size()};
+}
+
+std::string Show(const TLanguageCounts& c) {
+  return std::to_string(c.Lines) + " lines " + std::to_string(c.Code) + " code " + std::to_string(c.Comments) +
+         " comments " + std::to_string(c.Blanks) + " blanks";
+}
+
+bool operator==(const TLanguageCounts& a, const TLanguageCounts& b) {
+  return a.Lines == b.Lines && a.Code == b.Code && a.Comments == b.Comments && a.Blanks == b.Blanks;
+}
+
+// The file's bytes through a tally, piece by piece.
+TLanguageCounts Classify(std::optional<TLanguageId> language, std::string_view bytes, std::size_t piece,
+                         TLineKernel kernel = BestLineKernel(), TLanguageId* detected = nullptr) {
+  TLanguageTally tally(language, kernel);
+  for (std::size_t at = 0; at < bytes.size(); at += piece) tally.Feed(Bytes(bytes.substr(at, piece)));
+  const TLanguageCounts counts = tally.Finish();
+  if (detected != nullptr) *detected = tally.Language();
+  return counts;
+}
+
+std::int64_t LineCounterLines(std::string_view bytes) {
+  TLineTally tally;
+  tally.Feed(Bytes(bytes));
+  return LinesOf(tally.Finish());
+}
+
+std::vector<TLineKernel> Kernels() {
+  std::vector<TLineKernel> kernels;
+  for (auto k : {TLineKernel::lkPortable, TLineKernel::lkSse2, TLineKernel::lkAvx2})
+    if (IsLineKernelAvailable(k)) kernels.push_back(k);
+  return kernels;
+}
+
+// Classifies text every way (piece sizes, kernels) and checks that all ways agree, that
+// lines = code + comments + blanks and that the lines are the line counter's.
+TLanguageCounts ClassifyEveryWay(std::optional<TLanguageId> language, std::string_view bytes,
+                                 TLanguageId* detected = nullptr) {
+  const TLanguageCounts whole = Classify(language, bytes, bytes.size() + 1, BestLineKernel(), detected);
+  EXPECT_EQ(whole.Lines, whole.Code + whole.Comments + whole.Blanks) << Show(whole);
+  EXPECT_EQ(whole.Lines, LineCounterLines(bytes));
+  for (const TLineKernel kernel : Kernels()) {
+    for (const std::size_t piece : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{17}, std::size_t{41}}) {
+      TLanguageId id = OtherLanguage;
+      const TLanguageCounts split = Classify(language, bytes, piece, kernel, &id);
+      EXPECT_TRUE(split == whole) << "pieces of " << piece << ", kernel " << static_cast<int>(kernel) << ": "
+                                  << Show(split) << " instead of " << Show(whole);
+      if (detected != nullptr) {
+        EXPECT_EQ(id, *detected);
+      }
+    }
+  }
+  return whole;
+}
+
+// ---- fixtures ---------------------------------------------------------------
+
+struct TExpectation {
+  std::string Language;
+  TLanguageCounts Counts;
+};
+
+const std::regex ExpectationPattern(R"re("([^"]+)" (\d+) lines (\d+) code (\d+) comments (\d+) blanks)re");
+
+std::optional<TExpectation> ParseExpectation(const std::string& text) {
+  std::smatch m;
+  if (!std::regex_search(text, m, ExpectationPattern)) return std::nullopt;
+  return TExpectation{m[1], {std::stoll(m[2]), std::stoll(m[3]), std::stoll(m[4]), std::stoll(m[5])}};
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+TEST(TLanguageFixtureTest, EveryFixtureHasItsCountsAndEveryLanguageAFixture) {
+  const std::filesystem::path folder = NOLVEX_LANGUAGE_FIXTURES;
+  std::map<std::string, TExpectation> listed;
+  std::istringstream manifest(ReadFile(folder / "counts.txt"));
+  for (std::string line; std::getline(manifest, line);) {
+    if (line.empty()) continue;
+    const auto space = line.find(' ');
+    const auto expectation = ParseExpectation(line);
+    ASSERT_TRUE(space != std::string::npos && expectation) << "counts.txt: " << line;
+    listed.emplace(line.substr(0, space), *expectation);
+  }
+  std::set<std::string> covered;
+  int fixtures = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name == "counts.txt") continue;
+    SCOPED_TRACE(name);
+    ++fixtures;
+    const std::string content = ReadFile(entry.path());
+    std::optional<TExpectation> expected;
+    if (const auto it = listed.find(name); it != listed.end()) {
+      expected = it->second;
+      listed.erase(it);
+    } else {
+      std::istringstream lines(content);
+      std::string line;
+      for (int i = 0; i < 3 && !expected && std::getline(lines, line); ++i) expected = ParseExpectation(line);
+    }
+    ASSERT_TRUE(expected) << "no expected counts in its first three lines nor in counts.txt";
+    TLanguageId language = OtherLanguage;
+    const TLanguageCounts counts = ClassifyEveryWay(LanguageByFileName(name), content, &language);
+    EXPECT_EQ(LanguageName(language), expected->Language);
+    EXPECT_TRUE(counts == expected->Counts) << Show(counts) << " instead of " << Show(expected->Counts);
+    covered.insert(std::string(LanguageName(language)));
+  }
+  EXPECT_GT(fixtures, 0);
+  for (const auto& [name, expectation] : listed) ADD_FAILURE() << "counts.txt lists a missing fixture: " << name;
+  for (const TLanguageDef& def : LanguageTable())
+    EXPECT_TRUE(covered.count(std::string(def.Name))) << "no fixture for " << def.Name;
+}
+
+// ---- hard cases -------------------------------------------------------------
+
+struct TCase {
+  const char* Language;
+  std::string Text;
+  TLanguageCounts Expected;  // lines, code, comments, blanks
+};
+
+std::vector<TCase> HardCases() {
+  return {
+      // markers inside strings and strings inside comments
+      {"C", "char *s = \"/* x */ // y\";\n", {1, 1, 0, 0}},
+      {"C", "/* \"quote */\nx;\n", {2, 1, 1, 0}},
+      {"C", "// \"open\n/*\n*/\n", {3, 0, 3, 0}},
+      {"Python", "s = '# no'\n# yes\n", {2, 1, 1, 0}},
+      // nested block comments only where the language nests them
+      {"Rust", "/* a /* b */ c */ x\n", {1, 1, 0, 0}},
+      {"Rust", "/* a /* b */\nc */\n", {2, 0, 2, 0}},
+      {"C", "/* a /* b */ c */\n", {1, 1, 0, 0}},  // C: "c */" is code
+      // a block comment opening and closing on one line, code after it or not
+      {"C", "/* a */ int b;\n", {1, 1, 0, 0}},
+      {"C", "/* a */ /* b */\n", {1, 0, 1, 0}},
+      {"C", "int a; /* b\n c */ int d;\n", {2, 2, 0, 0}},
+      // escaped quotes and backslash-newline continuations
+      {"C", "s = \"a\\\"b /* c\";\n", {1, 1, 0, 0}},
+      {"C", "s = \"a\\\\\"; /* c */\n", {1, 1, 0, 0}},  // an escaped backslash, then the close
+      {"C", "s = \"a\\\n/* b */\";\n", {2, 2, 0, 0}},   // the string goes on after the line end
+      {"C", "s = \"a\n/* b */\n", {2, 1, 1, 0}},          // an unescaped line end ends a one-line string
+      {"C", "// a \\\nb\nc;\n", {3, 1, 2, 0}},
+      {"C", "// a \\\r\nb\r\nc;\r\n", {3, 1, 2, 0}},
+      {"Java", "// a \\\nb;\n", {2, 1, 1, 0}},  // only C and C++ continue line comments
+      // raw strings
+      {"C++", "auto s = R\"(/* x )\" */ y)\";\n", {1, 1, 0, 0}},
+      {"C++", "auto s = R\"d(\n)\"\n// z\n)d\";\n// c\n", {5, 4, 1, 0}},
+      {"C++", "auto s = R\"no space( x\n// c\n", {2, 1, 1, 0}},  // not a raw string: a plain one
+      {"Rust", "let s = r#\"a \" /* b\"#; // c\n", {1, 1, 0, 0}},
+      {"Rust", "let s = r\"a\\\"; /* b */\n", {1, 1, 0, 0}},  // no escape in a raw string
+      {"Rust", "let s = r##\"\n\"# /*\n\"##;\n", {3, 3, 0, 0}},
+      {"C#", "var s = @\"a\\\"; // b\n", {1, 1, 0, 0}},      // verbatim: the backslash is text
+      {"C#", "var s = @\"a \"\"// b\"\" c\n\n// d\";\n", {3, 2, 0, 1}},  // "" is one quote
+      {"C#", "var s = \"\"\"\n  // a\n  \"\"\";\n", {3, 3, 0, 0}},
+      {"Python", "s = r\"\\\"\" # c\n", {1, 1, 0, 0}},  // a raw string still ends only at an unescaped quote
+      {"Python", "s = '''a\n# b\n'''\n", {3, 3, 0, 0}},
+      // docstrings versus triple-quoted strings in expressions
+      {"Python", "\"\"\"doc\n\nmore\"\"\"\nx = 1\n", {4, 1, 2, 1}},
+      {"Python", "def f():\n    r'''doc'''\n", {2, 1, 1, 0}},
+      {"Python", "x = \"\"\"a\nb\"\"\"\n", {2, 2, 0, 0}},
+      {"Python", "f(\n\"\"\"a\"\"\")\n", {2, 2, 0, 0}},
+      {"Python", "\"\"\"a\nb\"\"\".strip()\n", {2, 2, 0, 0}},  // code after it: an expression
+      {"Python", "\"\"\"a\"\"\"  # c\n", {1, 0, 1, 0}},
+      {"Python", "\"\"\"open at the end\n\nx\n", {3, 0, 2, 1}},
+      {"Python", "ab'''x'''\n", {1, 0, 1, 0}},
+      {"Python", "abc'''x'''\n", {1, 1, 0, 0}},  // three letters are a name, not a prefix
+      {"Python", "  r '''x'''\n", {1, 1, 0, 0}},  // a prefix stands right before the quote
+      {"Python", "  r'''x'''  y\n", {1, 1, 0, 0}},  // code after a prefixed docstring
+      // Ruby's column-1 block comments
+      {"Ruby", "=begin\nx\n=end y\nz\n", {4, 1, 3, 0}},
+      {"Ruby", " =begin\n", {1, 1, 0, 0}},
+      // line ends: empty, no final line end, CR only, CR LF, LF CR, blanks of white space
+      {"C", "", {0, 0, 0, 0}},
+      {"C", "x", {1, 1, 0, 0}},
+      {"C", "/* a */", {1, 0, 1, 0}},
+      {"C", "x\r/* a\r\r*/\r", {4, 1, 2, 1}},
+      {"C", "x\r\n\r\n// a\r\n", {3, 1, 1, 1}},
+      {"C", "x\n\r", {2, 1, 0, 1}},
+      {"C", " \t\v\f\n/*\n \t\n*/", {4, 0, 2, 2}},
+      {"Other", "a\n \n\n// b", {4, 2, 0, 2}},
+      // byte-order marks and UTF-16
+      {"C", "\xEF\xBB\xBF// a\nb\n", {2, 1, 1, 0}},
+      {"C", "\xFF\xFE/\0/\0 \0a\0\r\0\n\0b\0"s, {2, 1, 1, 0}},
+      {"C", "\xFE\xFF\0/\0*\0\n\0 \0\n\0*\0/\0x"s, {3, 1, 1, 1}},
+      {"C", "\xFF\xFE/\0/\0\n\0\x2F\xFF"s, {2, 1, 1, 0}},  // U+FF2F is text, not a '/'
+      {"C", "\xFF\xFEx\0\n"s, {1, 1, 0, 0}},            // an odd last byte is one more character
+  };
+}
+
+TEST(TClassifierTest, HardCases) {
+  const auto cases = HardCases();
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Language) + ": " + testing::PrintToString(c.Text));
+    const std::optional<TLanguageId> id =
+        std::string_view(c.Language) == "Other" ? std::optional<TLanguageId>(OtherLanguage) : FindLanguage(c.Language);
+    ASSERT_TRUE(id.has_value());
+    const TLanguageCounts counts = ClassifyEveryWay(*id, c.Text);
+    EXPECT_TRUE(counts == c.Expected) << Show(counts) << " instead of " << Show(c.Expected);
+  }
+}
+
+TEST(TClassifierTest, DetectsFromTheFirstLineWhenTheNameDoesNot) {
+  struct TDetect {
+    std::string Text;
+    const char* Language;
+    TLanguageCounts Expected;
+  };
+  const TDetect cases[] = {
+      {"#!/usr/bin/env python3\n\"\"\"doc\"\"\"\n", "Python", {2, 0, 2, 0}},
+      {"#!/bin/sh", "Shell", {1, 0, 1, 0}},  // the first line is the whole text
+      {"\xEF\xBB\xBF# -*- mode: ruby -*-\n=begin\n=end\n", "Ruby", {3, 0, 3, 0}},
+      {"\xFF\xFE#\0!\0/\0b\0i\0n\0/\0s\0h\0\n\0"s, "Shell", {1, 0, 1, 0}},
+      {"plain\n# text\n", "Other", {2, 2, 0, 0}},
+      {std::string(5000, 'x') + "\n#!/bin/sh\n", "Other", {2, 2, 0, 0}},
+      {"", "Other", {0, 0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.Text.substr(0, 40)));
+    TLanguageId detected = OtherLanguage;
+    const TLanguageCounts counts = ClassifyEveryWay(std::nullopt, c.Text, &detected);
+    EXPECT_EQ(LanguageName(detected), c.Language);
+    EXPECT_TRUE(counts == c.Expected) << Show(counts);
+  }
+}
+
+// Markers split across vector blocks and long runs: the vector scans must stop exactly
+// where the portable one does.
+TEST(TClassifierTest, LongRunsAndMarkersAtEveryOffset) {
+  const TLanguageId c = *FindLanguage("C");
+  for (std::size_t pad = 0; pad < 70; ++pad) {
+    SCOPED_TRACE(pad);
+    const std::string text = std::string(pad, ' ') + "/*" + std::string(pad, 'x') + "*/\n" + std::string(pad, ' ') +
+                             "\n" + std::string(pad + 1, 'y') + " // z\n";
+    const TLanguageCounts counts = ClassifyEveryWay(c, text);
+    const TLanguageCounts expected{3, 1, 1, 1};
+    EXPECT_TRUE(counts == expected) << Show(counts);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,41 @@
+#include "tests/support/HelpTexts.h"
+
+namespace TestSupport {
+
+THelpTexts ExpectedHelpTexts(std::string_view osShort, std::string_view exeName, std::string_view optionSigns) {
+  const std::string os(osShort);
+  const std::string exe(exeName);
+  const std::string signs(optionSigns);
+  THelpTexts texts;
+  texts.Banner =
+      "Nolvex 1.0 [" + os + " 64-bit] (2021.09.20)\n"
+      "The program counts the lines of text in the given text files.\n"
+      "Nolvex contributors, https://github.com/nolvex/nolvex\n";
+  texts.Usage =
+      "\n"
+      "Usage: " + exe + " FILES [-ifsl] [-idsl] [-r=[X]] [-s] [-h] [-V] [--github]\n"
+      "\n"
+      "Mandatory arguments to long options are mandatory for short options too.\n"
+      "Options are case-sensitive. Options in square brackets are optional.\n"
+      "All parameters that do not start with the " + signs + " sign are treated as file names/masks.\n"
+      "Options and input files can be placed in any order, but -- (double dash)\n"
+      "indicates the end of parsing options and all subsequent parameters are treated as file names/masks.\n"
+      "\n"
+      "FILES - any combination of file names/masks.\n";
+  texts.Options =
+      "\n"
+      "Input/output:\n"
+      "  -ifsl, --ignore-file-symlinks  Ignore symbolic links to files.\n"
+      "  -idsl, --ignore-dir-symlinks  Ignore symbolic links to directories.\n"
+      "  -r,    --recurse-depth=[X]    Recurse subdirectories. X - recursion depth (def. X = 50)\n"
+      "  -s,    --silent               Only display a summary (no details).\n"
+      "\n"
+      "Info:\n"
+      "  -h, --help     Show this help.\n"
+      "  -V, --version  Show application version.\n"
+      "      --github   Opens source code repository on the GitHub.\n";
+  texts.TryHelp = "\nTry \"" + exe + " --help for more info.\n";
+  return texts;
+}
+
+}  // namespace TestSupport

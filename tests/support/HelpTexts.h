@@ -1,0 +1,21 @@
+// tests/support/HelpTexts.h: the help, version and try-help texts the end-to-end tests
+// expect, spelled out once for every platform: only the OS name, the program's name and
+// the option signs differ. Written with "\n"; a caller converts line ends where needed.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace TestSupport {
+
+struct THelpTexts {
+  std::string Banner;   // the version line block (-V)
+  std::string Usage;    // the usage section
+  std::string Options;  // the option list
+  std::string TryHelp;  // the closing hint after an error
+};
+
+// osShort as in the version line ("Linux", "Win"), exeName as invoked ("nolvex",
+// "nolvex.exe"), optionSigns as the usage says them ("\"-\"" or "\"-\" or \"/\"").
+THelpTexts ExpectedHelpTexts(std::string_view osShort, std::string_view exeName, std::string_view optionSigns);
+
+}  // namespace TestSupport
