@@ -253,7 +253,7 @@ void TApp::PerformMainAction() {
     searcher.SetAcceptFileSymlinks(!AppParams.IgnoreFileSymlinks);
     searcher.SetWalkWorkers(std::min(Platform::AvailableCpuCount(), Brix::MaxWalkWorkers));
     // Lists are read first: one that cannot be had ends the run before any search.
-    const Brix::TStringArray listed = ReadListedFiles(AppParams);
+    const Brix::TStringArray listed = ReadListedFiles(AppParams, SkippedListEntries);
     const Brix::TFileSelection selection(AppParams.Selection);
     if (!AppParams.Selection.Empty()) searcher.SetWalkFilter(&selection);
     for (const auto& mask : AppParams.FileMasks) searcher.AddInput(mask, AppParams.RecurseDepth);
@@ -265,8 +265,10 @@ void TApp::PerformMainAction() {
     for (const std::string& name : listed) FileList.AppendPath(name, Platform::PathDelimiters());
     if (FileList.Empty()) {
       Writer->Begin(0);
-      // Only the forms for scripts close an empty run: they always end in a summary.
-      Writer->Summary({Totals, 0, 0, AppParams.Languages ? &LanguageTotals : nullptr});
+      ReportSkippedListEntries();
+      // Text shows the hint and no summary; the forms for scripts a begin and a summary of zeros.
+      Writer->Summary({Totals, 0, SkippedFiles, AppParams.Languages ? &LanguageTotals : nullptr});
+      if (SkippedFiles > 0) SetExitCode(ExitRunError);
       return;
     }
     FileList.FinishAdding();
@@ -287,6 +289,7 @@ void TApp::ProcessFileList() {
   const std::size_t count = FileList.Size();
   if (count == 0) return;
   Writer->Begin(count);
+  ReportSkippedListEntries();
   // On a terminal the user sees each block as it is done, not in 64 KiB bursts (whatever
   // --color says: that changes the colours, not where the output goes).
   const bool toTerminal = Platform::StdoutIsTerminal();
@@ -335,6 +338,14 @@ void TApp::ProcessFileList() {
 
 void TApp::DisplaySummary() {
   Writer->Summary({Totals, Brix::ElapsedMs(), SkippedFiles, AppParams.Languages ? &LanguageTotals : nullptr});
+}
+
+void TApp::ReportSkippedListEntries() {
+  for (const TSkippedListEntry& entry : SkippedListEntries) {
+    Writer->Error({0, entry.Name, "TFileListError", entry.Message, false});
+    ++SkippedFiles;
+  }
+  SkippedListEntries.clear();
 }
 
 void TApp::ReportRunError(const TErrorReport& error) {

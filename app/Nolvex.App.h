@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/Nolvex.FileList.h"
 #include "app/Nolvex.ReportWriter.h"
 #include "cmdline/Brix.CmdLineTokenizer.h"
 #include "filesearch/Brix.FileSelection.h"
@@ -65,6 +66,8 @@ public:
   void PerformMainAction();
   void ProcessFileList();
   void DisplaySummary();
+  // The list names --keep-going left out, as skipped errors (after Begin).
+  void ReportSkippedListEntries();
   // An error that ends the run, in the form of the run's output.
   void ReportRunError(const TErrorReport& error);
 
@@ -75,6 +78,7 @@ public:
   std::string RepositoryUrl;
   std::unique_ptr<TReportWriter> Writer;  // set by ProcessOptions
   std::int64_t SkippedFiles = 0;          // errors that --keep-going passed over
+  std::vector<TSkippedListEntry> SkippedListEntries;  // list names --keep-going left out
   bool RunEnded = false;                  // an error ended the run: no summary
 };
 

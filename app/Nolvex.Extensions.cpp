@@ -50,11 +50,12 @@ void ReadSelectionOptions(const Brix::TBrixCmdLineParser& parser, TAppParams& pa
   if (parser.IsLongOptionExists("files0-from")) params.Files0From = parser.GetOptionValue("files0-from", "");
 }
 
-Brix::TStringArray ReadListedFiles(const TAppParams& params) {
+Brix::TStringArray ReadListedFiles(const TAppParams& params, std::vector<TSkippedListEntry>& skipped) {
+  std::vector<TSkippedListEntry>* const skip = params.KeepGoing ? &skipped : nullptr;
   Brix::TStringArray names;
-  if (!params.FilesFrom.empty()) names = ReadFileList(params.FilesFrom, false);
+  if (!params.FilesFrom.empty()) names = ReadFileList(params.FilesFrom, false, skip);
   if (!params.Files0From.empty()) {
-    Brix::TStringArray more = ReadFileList(params.Files0From, true);
+    Brix::TStringArray more = ReadFileList(params.Files0From, true, skip);
     names.insert(names.end(), more.begin(), more.end());
   }
   return names;

@@ -5,8 +5,10 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/Nolvex.App.h"
+#include "app/Nolvex.FileList.h"
 #include "cmdline/Brix.CmdLineParser.h"
 
 namespace Nolvex {
@@ -27,8 +29,9 @@ void RegisterSelectionOptions(Brix::TBrixCmdLineParser& parser);
 void ReadSelectionOptions(const Brix::TBrixCmdLineParser& parser, TAppParams& params);
 
 // The names of the file lists params name, in order (--files-from first); throws
-// TFileListError for a list that cannot be read or a name that is no regular file.
-Brix::TStringArray ReadListedFiles(const TAppParams& params);
+// TFileListError for a list that cannot be read or a name that is no regular file, or
+// with --keep-going appends such a name to skipped.
+Brix::TStringArray ReadListedFiles(const TAppParams& params, std::vector<TSkippedListEntry>& skipped);
 
 // The extension options under "Selection:", "Counting:" and "Output:" (a category with no
 // option is left out), each block led by an empty line, as the help screen's blocks are.

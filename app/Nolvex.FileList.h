@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "util/Brix.Strings.h"
 
@@ -24,7 +25,16 @@ public:
 // The names of a list's text, in order.
 Brix::TStringArray SplitFileList(std::string_view text, bool nulSeparated);
 
+// A name of a list that is left out (--keep-going), with the message that names it.
+struct TSkippedListEntry {
+  std::string Name;
+  std::string Message;
+};
+
 // Reads the list at source ("-": standard input) and checks every name; throws TFileListError.
-Brix::TStringArray ReadFileList(const std::string& source, bool nulSeparated);
+// With skipped set, a name that is not an existing regular file is appended there and left
+// out instead (a list that cannot be read still throws).
+Brix::TStringArray ReadFileList(const std::string& source, bool nulSeparated,
+                                std::vector<TSkippedListEntry>* skipped = nullptr);
 
 }  // namespace Nolvex

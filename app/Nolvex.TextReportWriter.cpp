@@ -34,7 +34,11 @@ void TTextReportWriter::WriteHeader(std::size_t index, std::string_view name) {
   Brix::WritePlainText("Processing file " + Brix::IntToGroupedStr(static_cast<std::int64_t>(index), ' ') + " / " +
                        countText_ + ": ");
   Brix::SetTextColor(ColorYellow);
-  Brix::WritePlainText(name);
+  // A terminal sees no control character of a name; a pipe or a file gets its bytes.
+  if (Platform::StdoutIsTerminal())
+    Brix::WritePlainText(Brix::ShowControlChars(name));
+  else
+    Brix::WritePlainText(name);
   Brix::ResetColors();
   Brix::ResetColors();
   Brix::WritePlainLine("");
@@ -67,9 +71,11 @@ void TTextReportWriter::Error(const TErrorReport& error) {
     WriteErrorToStderr(error);
     return;
   }
-  // The error that ends the run is the last line of standard output.
+  // The error that ends the run is the last line of standard output (its message may name
+  // a file).
   Brix::FlushOutput();
-  Brix::WritePlainLine(std::string(error.Kind) + ": " + std::string(error.Message));
+  const std::string line = std::string(error.Kind) + ": " + std::string(error.Message);
+  Brix::WritePlainLine(Platform::StdoutIsTerminal() ? Brix::ShowControlChars(line) : line);
 }
 
 void TTextReportWriter::Summary(const TSummaryReport& summary) {
@@ -124,7 +130,8 @@ void TTextReportWriter::WriteLanguageTable(const TLanguageTotals& totals) {
 
 void WriteErrorToStderr(const TErrorReport& error) {
   Brix::FlushOutput();
-  Platform::WriteStderr(std::string(error.Kind) + ": " + std::string(error.Message) +
+  const std::string line = std::string(error.Kind) + ": " + std::string(error.Message);
+  Platform::WriteStderr((Platform::StderrIsTerminal() ? Brix::ShowControlChars(line) : line) +
                         std::string(Platform::LineEnd()));
 }
 

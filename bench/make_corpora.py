@@ -4,6 +4,8 @@
   big-lf.txt    1 GiB of text lines ended by LF
   big-crlf.txt  the same lines ended by CR LF
   tree/         200 000 small files (about 2.3 KB each) in about 9 300 directories
+  tree-git/     tree/ again (hard links) as a work tree: .git, a 30-pattern .gitignore at
+                the root and 500 nested .gitignore files
   million/      1 000 000 empty files in 1 000 directories (only with --million: about
                 4 GB of inodes and directory blocks; delete it when done)
 """
@@ -69,6 +71,40 @@ def write_tree(root, files, dirs_wanted):
     open(marker, "w").close()
 
 
+ROOT_PATTERNS = [
+    "*.o", "*.obj", "*.a", "*.so", "*.dll", "*.exe", "*.class", "*.pyc", "__pycache__/", "*.log",
+    "!keep.log", "*.tmp", "*.bak", "*.swp", "*~", ".DS_Store", "build/", "dist/", "/out", "target/",
+    "node_modules/", "coverage/", ".idea/", ".vscode/", "**/cache/", "docs/_build/", "vendor/**/test/",
+    "*.min.js", "[Tt]humbs.db", "d00/d0[0-4]/f*7.txt",
+]
+
+
+def write_git_tree(source, root):
+    marker = os.path.join(root, ".complete")
+    if os.path.exists(marker):
+        return
+    rng = random.Random(11)
+    dirs = []
+    for parent, subdirs, files in os.walk(source):
+        subdirs.sort()
+        rel = os.path.relpath(parent, source)
+        target = os.path.join(root, rel) if rel != "." else root
+        os.makedirs(target, exist_ok=True)
+        dirs.append(target)
+        for name in sorted(files):
+            if name != ".complete":
+                os.link(os.path.join(parent, name), os.path.join(target, name))
+    os.makedirs(os.path.join(root, ".git", "info"), exist_ok=True)
+    with open(os.path.join(root, ".git", "info", "exclude"), "w") as f:
+        f.write("# local excludes\n*.orig\n")
+    with open(os.path.join(root, ".gitignore"), "w") as f:
+        f.write("\n".join(ROOT_PATTERNS) + "\n")
+    for d in rng.sample(dirs[1:], 500):
+        with open(os.path.join(d, ".gitignore"), "w") as f:
+            f.write("*.gen\n/local/\n!important.gen\nf%06d.txt\n" % rng.randrange(200_000))
+    open(marker, "w").close()
+
+
 def write_million(root, files, dirs):
     """Empty files: what is measured is the list and the per-file work, not the reading."""
     marker = os.path.join(root, ".complete")
@@ -93,6 +129,7 @@ def main():
     write_big(os.path.join(out, "big-lf.txt"), b"\n", GIB)
     write_big(os.path.join(out, "big-crlf.txt"), b"\r\n", GIB)
     write_tree(os.path.join(out, "tree"), 200_000, 9_300)
+    write_git_tree(os.path.join(out, "tree"), os.path.join(out, "tree-git"))
     if million:
         write_million(os.path.join(out, "million"), 1_000_000, 1_000)
     print(out)

@@ -62,8 +62,17 @@ TConsoleState CaptureConsoleState() {
   return state;
 }
 
+// While colours are on, a run ended by a signal (Ctrl+C) puts the default colours back first.
+void FollowSignals(const TConsoleState& state) {
+  Platform::ResetColorsOnTerminatingSignals(state.IsConsole, state.DefaultAttributes);
+}
+
 TConsoleState& State() {
-  static TConsoleState state = CaptureConsoleState();
+  static TConsoleState state = [] {
+    TConsoleState captured = CaptureConsoleState();
+    FollowSignals(captured);
+    return captured;
+  }();
   return state;
 }
 
@@ -168,7 +177,11 @@ std::uint16_t DefaultAttributes() { return State().DefaultAttributes; }
 
 std::uint16_t CurrentAttributes() { return State().CurrentAttributes; }
 
-TConsoleState ReplaceConsoleState(TConsoleState state) { return std::exchange(State(), std::move(state)); }
+TConsoleState ReplaceConsoleState(TConsoleState state) {
+  TConsoleState previous = std::exchange(State(), std::move(state));
+  FollowSignals(State());
+  return previous;
+}
 
 TConsoleCapture::TConsoleCapture(bool asTerminal) {
   previousSink_ = StdOutput().SetSink([this](std::string_view data, std::string&) {

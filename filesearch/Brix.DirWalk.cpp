@@ -129,13 +129,19 @@ void SortByName(std::vector<T>& items, TNameOf nameOf, TNameSorter& sorter) {
   items.swap(sorted);
 }
 
+// A subdirectory entry; a link is entered only as the listing saw it (the switch on).
+struct TSubDir {
+  std::string Name;
+  bool IsLink = false;
+};
+
 // One directory read once and split the way the walk needs it. The file names are kept
 // packed, not as one string each: a walk holds the listings of a whole level at once.
 struct TListing {
   bool HasEntries = false;              // something came back, "." at least: the mask gets tested
   std::string FileNames;                // the file entries' names, one after the other
   std::vector<std::uint32_t> FileEnds;  // where each name ends in FileNames, in listing order
-  TStringArray SubDirs;                 // names of the subdirectory entries, in name order
+  std::vector<TSubDir> SubDirs;         // the subdirectory entries, in name order
   std::shared_ptr<const TDirScope> Scope;  // with a filter: what holds inside this directory
 
   std::size_t FileCount() const { return FileEnds.size(); }
@@ -166,12 +172,13 @@ struct TScopeSource {
   }
 };
 
-// entries is the caller's scratch list, reused from one directory to the next.
-void ReadListing(Platform::TFileSystem& fs, const std::string& dir, const TReadOptions& opt, const TPathRules& rules,
-                 TNameSorter& sorter, std::vector<TDirEntry>& entries, TListing& out,
-                 const TScopeSource& source = {}) {
+// Lists handle, the directory at dir (a null handle: it could not be opened). entries is
+// the caller's scratch list, reused from one directory to the next.
+void ReadListing(Platform::TFileSystem& fs, const Platform::TDirHandle* handle, const std::string& dir,
+                 const TReadOptions& opt, const TPathRules& rules, TNameSorter& sorter,
+                 std::vector<TDirEntry>& entries, TListing& out, const TScopeSource& source = {}) {
   entries.clear();
-  if (!fs.ListDirectory(dir, entries)) return;
+  if (handle == nullptr || !fs.ListOpenDirectory(*handle, entries)) return;
   out.HasEntries = !entries.empty();
   out.Scope = source.Make(dir, entries);
   const TDirScope* scope = out.Scope.get();
@@ -192,14 +199,14 @@ void ReadListing(Platform::TFileSystem& fs, const std::string& dir, const TReadO
       out.FileNames.append(entries[i].Name);
       out.FileEnds.push_back(static_cast<std::uint32_t>(out.FileNames.size()));
     } else if (role == TEntryRole::erDirectory && takeSubDirs && (scope == nullptr || scope->KeepsDir(entries[i]))) {
-      out.SubDirs.push_back(std::move(entries[i].Name));
+      out.SubDirs.push_back({std::move(entries[i].Name), entries[i].Type == TFileType::ftLink});
     }
     if (i > 0) ask(i + 1);
   }
   // A big listing is read once: no slack kept for the rest of the walk.
   out.FileNames.shrink_to_fit();
   out.FileEnds.shrink_to_fit();
-  SortByName(out.SubDirs, [](const std::string& name) -> std::string_view { return name; }, sorter);
+  SortByName(out.SubDirs, [](const TSubDir& sub) -> std::string_view { return sub.Name; }, sorter);
 }
 
 // Hands the names of listing's files that match the mask to append, in name order. The
@@ -227,28 +234,91 @@ struct TWalkDir {
   TListing Listing;
   std::shared_ptr<const TDirScope> ParentScope;  // with a filter, for all but the start directory
   std::string Name;                              // the entry name in the parent
+  bool EntryIsLink = false;                      // that entry was a link (followed: its switch is on)
+  std::size_t Parent = 0;                        // position of the parent (the start: itself)
+};
+
+// Opens the walk's directories, each relative to its parent's handle and never through a
+// link the listing did not show (an entry swapped for a link since is refused by the OS),
+// so no path is looked up again and no path length limit applies. It keeps the handles of
+// the last few parents opened, not those of the directories it hands out (each is listed
+// once): the directories of one parent come one after another (by level, then by full
+// path), so a parent is opened once per run of its children, and a deep or wide tree costs
+// a bounded number of descriptors per thread, never one per directory or level. Handles
+// stay on the thread that opened them (each thread may have its own descriptor table).
+class TDirOpener {
+public:
+  TDirOpener(Platform::TFileSystem& fs, const std::vector<TWalkDir>& dirs,
+             const std::shared_ptr<Platform::TDirHandle>& start)
+      : fs_(fs), dirs_(dirs), start_(start) {}
+
+  // The handle of dirs[i]; null when it, or a directory above it, cannot be opened now.
+  std::shared_ptr<Platform::TDirHandle> Open(std::size_t i) { return Open(i, false); }
+
+private:
+  // Eight parents cover the chain above a directory of a usual tree: with up to 12 listing
+  // threads the walk holds about a hundred descriptors at most, far below the usual limit
+  // of 1 024. (1 111 directories, 10 x 10 x 10, one thread: 1 237 openat calls in the run,
+  // 1 117 when each directory was opened by its path.)
+  static constexpr std::size_t KeptHandles = 8;
+
+  std::shared_ptr<Platform::TDirHandle> Open(std::size_t i, bool keep) {
+    if (i == 0) return start_;
+    for (std::size_t k = 0; k < kept_.size(); ++k) {
+      if (kept_[k].first != i) continue;
+      std::rotate(kept_.begin() + static_cast<std::ptrdiff_t>(k), kept_.begin() + static_cast<std::ptrdiff_t>(k) + 1,
+                  kept_.end());  // the most recent last
+      return kept_.back().second;
+    }
+    const TWalkDir& dir = dirs_[i];
+    const std::shared_ptr<Platform::TDirHandle> parent = Open(dir.Parent, true);
+    if (!parent) return nullptr;
+    std::shared_ptr<Platform::TDirHandle> handle = fs_.OpenSubdirectory(*parent, dir.Name, dir.EntryIsLink);
+    if (!handle || !keep) return handle;
+    if (kept_.size() == KeptHandles) kept_.erase(kept_.begin());
+    kept_.emplace_back(i, handle);
+    return handle;
+  }
+
+  Platform::TFileSystem& fs_;
+  const std::vector<TWalkDir>& dirs_;
+  const std::shared_ptr<Platform::TDirHandle>& start_;  // the walk's, opened before any thread
+  std::vector<std::pair<std::size_t, std::shared_ptr<Platform::TDirHandle>>> kept_;
 };
 
 TScopeSource ScopeSourceOf(const TWalkDir& dir, const TWalkFilter* filter) {
   return {filter, dir.ParentScope.get(), dir.Name};
 }
 
-// Lists dirs[i] for every i of which, through pathOf(i), on up to workerCount threads.
-// Each listing lands in its own slot, so the result does not depend on the threads.
+// Lists dirs[i] for every i of which on up to workerCount threads (the calling thread with
+// opener, every other thread with one of its own); lookupPathOf(i) names it for the lookups
+// of link targets. Each listing lands in its own slot, so the result does not depend on
+// the threads. Siblings are taken in runs, so that a thread opens their parent once per
+// run; a level of few directories still goes one by one to every thread.
 template <typename TPathOf>
 void ListDirs(Platform::TFileSystem& fs, std::vector<TWalkDir>& dirs, const std::vector<std::size_t>& which,
-              TPathOf pathOf, const TReadOptions& opt, const TPathRules& rules, unsigned workerCount,
-              const TWalkFilter* filter) {
-  auto listOne = [&](std::size_t i, TNameSorter& sorter, std::vector<TDirEntry>& scratch) {
-    ReadListing(fs, pathOf(i), opt, rules, sorter, scratch, dirs[i].Listing, ScopeSourceOf(dirs[i], filter));
+              TPathOf lookupPathOf, const TReadOptions& opt, const TPathRules& rules, unsigned workerCount,
+              const TWalkFilter* filter, TDirOpener& opener, const std::shared_ptr<Platform::TDirHandle>& start) {
+  auto listOne = [&](std::size_t i, TNameSorter& sorter, TDirOpener& threadOpener, std::vector<TDirEntry>& scratch) {
+    const std::shared_ptr<Platform::TDirHandle> handle = threadOpener.Open(i);
+    ReadListing(fs, handle.get(), lookupPathOf(i), opt, rules, sorter, scratch, dirs[i].Listing,
+                ScopeSourceOf(dirs[i], filter));
     dirs[i].Listed = true;
   };
   const bool inOrder = opt.OnDirEntry != nullptr && *opt.OnDirEntry;  // callbacks stay on this thread
-  RunJobs(which.size(), inOrder ? 1 : workerCount, [&](TJobQueue& jobs, bool startedThread) {
+  const unsigned threads = inOrder ? 1 : std::max(workerCount, 1U);
+  const std::size_t run = std::clamp<std::size_t>(which.size() / (std::size_t{threads} * 4), 1, 16);
+  RunJobs((which.size() + run - 1) / run, threads, [&](TJobQueue& jobs, bool startedThread) {
     if (startedThread) Platform::UseOwnDescriptorTable();  // opening and closing directories contend less
     TNameSorter sorter;
+    std::optional<TDirOpener> own;
+    if (startedThread) own.emplace(fs, dirs, start);
+    TDirOpener& threadOpener = startedThread ? *own : opener;
     std::vector<TDirEntry> scratch;
-    for (std::size_t k = 0; jobs.Next(k);) listOne(which[k], sorter, scratch);
+    for (std::size_t job = 0; jobs.Next(job);) {
+      for (std::size_t k = job * run; k < std::min(which.size(), (job + 1) * run); ++k)
+        listOne(which[k], sorter, threadOpener, scratch);
+    }
   });
 }
 
@@ -283,7 +353,9 @@ void ListFilesInDir(std::string_view mask, std::string_view dir, TStringArray& l
   TReadOptions opt;
   opt.AcceptFileLinks = acceptSymlinks;
   std::vector<TDirEntry> entries;
-  ReadListing(Platform::FileSystem(), std::string(dir), opt, rules, sorter, entries, listing);
+  Platform::TFileSystem& fs = Platform::FileSystem();
+  const std::string path(dir);
+  ReadListing(fs, fs.OpenDirectory(path).get(), path, opt, rules, sorter, entries, listing);
   std::optional<TWildcardMask> parsed;
   AppendMatches(listing, mask, parsed, sorter, [&](std::string_view name) {
     list.push_back(JoinPath(dir, name, rules));
@@ -301,8 +373,10 @@ void ListSubdirectories(std::string_view dir, TStringArray& list, bool acceptSym
   opt.AcceptDirLinks = acceptSymlinks;
   opt.OnDirEntry = &onDirEntry;
   std::vector<TDirEntry> entries;
-  ReadListing(Platform::FileSystem(), std::string(dir), opt, rules, sorter, entries, listing);
-  for (const std::string& name : listing.SubDirs) list.push_back(JoinPath(dir, name, rules));
+  Platform::TFileSystem& fs = Platform::FileSystem();
+  const std::string path(dir);
+  ReadListing(fs, fs.OpenDirectory(path).get(), path, opt, rules, sorter, entries, listing);
+  for (const TSubDir& sub : listing.SubDirs) list.push_back(JoinPath(dir, sub.Name, rules));
 }
 
 namespace {
@@ -321,6 +395,7 @@ public:
     if (start.size() > 1 && start.back() == rules_.Separator) start.pop_back();  // "/" stays the root
     dirs_.resize(1);
     dirs_[0].Path = Shown(start);
+    start_ = fs_.OpenDirectory(start);
     dirs_[0].ListPath = std::move(start);
   }
 
@@ -332,16 +407,18 @@ public:
     std::vector<std::size_t> level{0};
     std::vector<std::size_t> nextLevel;
     for (std::int32_t pass = 0; pass < depth && !level.empty(); ++pass) {
-      ListDirs(fs_, dirs_, level, listPathOf, collect_, rules_, workerCount_, filter_);
+      ListDirs(fs_, dirs_, level, listPathOf, collect_, rules_, workerCount_, filter_, opener_, start_);
       nextLevel.clear();
       for (const std::size_t parent : level) {
-        const TStringArray subDirs = std::move(dirs_[parent].Listing.SubDirs);
-        for (const std::string& name : subDirs) {
+        std::vector<TSubDir> subDirs = std::move(dirs_[parent].Listing.SubDirs);
+        for (TSubDir& sub : subDirs) {
           TWalkDir dir;
-          dir.ListPath = JoinPath(dirs_[parent].ListPath, name, rules_);
+          dir.ListPath = JoinPath(dirs_[parent].ListPath, sub.Name, rules_);
           dir.Path = Shown(dir.ListPath);
           dir.ParentScope = dirs_[parent].Listing.Scope;
-          if (dir.ParentScope) dir.Name = name;
+          dir.Name = std::move(sub.Name);
+          dir.EntryIsLink = sub.IsLink;
+          dir.Parent = parent;
           dirs_.push_back(std::move(dir));
           if (onDirFound && !onDirFound(dirs_.size(), dirs_.back().Path)) return false;
           nextLevel.push_back(dirs_.size() - 1);
@@ -368,15 +445,15 @@ public:
       std::vector<std::size_t> unread;
       for (std::size_t i = 0; i < dirs_.size(); ++i)
         if (!dirs_[i].Listed) unread.push_back(i);
-      ListDirs(fs_, dirs_, unread, filesPathOf, filesOnly_, rules_, workerCount_, filter_);
+      ListDirs(fs_, dirs_, unread, filesPathOf, filesOnly_, rules_, workerCount_, filter_, opener_, start_);
     }
     std::optional<TWildcardMask> mask;
     std::vector<TDirEntry> scratch;
     for (std::size_t n = 0; n < order.size(); ++n) {
       TWalkDir& dir = dirs_[order[n]];
       if (!dir.Listed) {
-        ReadListing(fs_, filesPathOf(order[n]), filesOnly_, rules_, sorter_, scratch, dir.Listing,
-                    ScopeSourceOf(dir, filter_));
+        ReadListing(fs_, opener_.Open(order[n]).get(), filesPathOf(order[n]), filesOnly_, rules_, sorter_, scratch,
+                    dir.Listing, ScopeSourceOf(dir, filter_));
       }
       const bool goOn = AppendMatches(dir.Listing, fileMask, mask, sorter_,
                                       [&](std::string_view name) { return append(n + 1, dir.Path, name); });
@@ -402,6 +479,8 @@ private:
   TReadOptions filesOnly_;
   std::vector<TWalkDir> dirs_;
   TNameSorter sorter_;
+  std::shared_ptr<Platform::TDirHandle> start_;  // held for the whole walk
+  TDirOpener opener_{fs_, dirs_, start_};        // the calling thread's
 };
 
 }  // namespace

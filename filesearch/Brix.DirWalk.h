@@ -22,6 +22,11 @@
 //   FIFO, socket, device    never                         never
 // The start directory itself is searched whatever it is, a link included.
 //
+// Each subdirectory is opened relative to its parent's open handle (Platform::TDirHandle),
+// never by its path: an entry that was a directory when listed and is a link by the time
+// it is opened is skipped, whatever the switches; only an entry listed as a link is
+// followed, and only with its switch on. No limit on the length of a path applies.
+//
 // Every entry listed, "." and ".." included, is tested against the mask before the
 // filters. The mask is parsed once per walk, at the first entry tested: a malformed mask
 // (TMaskSetError) raises in any directory that exists, even an empty one, and never

@@ -165,9 +165,12 @@ bool TFileSelection::IsHidden(const Platform::TDirEntry& entry) const {
 
 std::shared_ptr<const TGitIgnoreList> TFileSelection::LoadIgnoreFile(const std::string& path,
                                                                       std::string baseDir) const {
+  // Keyed by the directory it is compiled for too: outside a work tree two walks may see
+  // one file from different roots.
+  const std::string key = baseDir + '\0' + path;
   {
     const std::lock_guard<std::mutex> guard(lock_);
-    if (const auto found = ignoreFiles_.find(path); found != ignoreFiles_.end()) return found->second;
+    if (const auto found = ignoreFiles_.find(key); found != ignoreFiles_.end()) return found->second;
   }
   std::string text;
   std::string reason;
@@ -175,8 +178,9 @@ std::shared_ptr<const TGitIgnoreList> TFileSelection::LoadIgnoreFile(const std::
   const bool read = ReadSmallFile(path, text, reason);
   if (read) list = std::make_shared<const TGitIgnoreList>(text, std::move(baseDir));
   const std::lock_guard<std::mutex> guard(lock_);
-  if (!read) warnings_.emplace(path, "cannot read \"" + path + "\": " + reason);
-  return ignoreFiles_.emplace(path, std::move(list)).first->second;
+  // Shown as the user would write it: no long-path marker.
+  if (!read) warnings_.emplace(path, "cannot read \"" + RemoveLongPathPrefix(path) + "\": " + reason);
+  return ignoreFiles_.emplace(key, std::move(list)).first->second;
 }
 
 std::shared_ptr<const TDirScope> TFileSelection::Start(const std::string& path,

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <string_view>
+#include <vector>
+
+#include "util/Brix.Strings.h"
 
 namespace Nolvex {
 
@@ -27,13 +31,11 @@ namespace {
 constexpr unsigned char CR = 13;
 constexpr unsigned char LF = 10;
 
-unsigned char LowerAscii(unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c; }
-
 void AddFirst(TStopSet& set, std::string_view marker, bool caseInsensitive) {
   const auto c = static_cast<unsigned char>(marker.front());
   set.Add(c);
   if (caseInsensitive) {
-    set.Add(LowerAscii(c));
+    set.Add(Brix::AsciiLower(c));
     if (c >= 'a' && c <= 'z') set.Add(static_cast<unsigned char>(c - 32));
   }
 }
@@ -45,12 +47,13 @@ bool Matches(const unsigned char* data, std::size_t p, std::size_t end, std::str
   for (std::size_t i = 0; i < marker.size(); ++i) {
     const unsigned char want = static_cast<unsigned char>(marker[i]);
     const unsigned char got = data[p + i];
-    if (got != want && !(caseInsensitive && LowerAscii(got) == LowerAscii(want))) return false;
+    if (got != want && !(caseInsensitive && Brix::AsciiLower(got) == Brix::AsciiLower(want))) return false;
   }
   return true;
 }
 
 bool IsLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsWordChar(unsigned char c) { return IsLetter(c) || (c >= '0' && c <= '9') || c == '_'; }
 
 // The characters a C++ raw string delimiter may hold: any but space, "(", ")", "\" and
 // control characters; at most 16.
@@ -174,14 +177,13 @@ TLanguageCounts TClassifier::Finish() {
 std::size_t TClassifier::Scan(const unsigned char* data, std::size_t p, std::size_t end, bool final) {
   while (p < end) {
     if (lineStart_ && rules_.LineStartChecks) {
-      const std::size_t reached = LineStart(data, p, end, final);
-      if (reached == std::string_view::npos) break;
-      if (reached > p) {
+      const std::size_t before = p;
+      const bool ready = LineStart(data, p, end, final);
+      if (p > before) {
         lineOpen_ = true;
         lastCr_ = false;
       }
-      p = reached;
-      if (p == end) break;
+      if (!ready || p == end) break;
     }
     bool text = false;
     const std::size_t stop = p + skip_(data + p, end - p, CurrentStops(), text);
@@ -219,36 +221,37 @@ std::size_t TClassifier::Scan(const unsigned char* data, std::size_t p, std::siz
   return p;
 }
 
-std::size_t TClassifier::LineStart(const unsigned char* data, std::size_t p, std::size_t end, bool final) {
+bool TClassifier::LineStart(const unsigned char* data, std::size_t& p, std::size_t end, bool final) {
   const TLanguageDef& def = rules_.Def;
   const bool ci = def.CaseInsensitive;
   if (mode_ != TMode::mCode && mode_ != TMode::mColumn1Block) {
     lineStart_ = false;
-    return p;
+    return true;
   }
-  if (!final && end - p < Lookahead) return std::string_view::npos;
+  if (!final && end - p < Lookahead) return false;
   const bool column1 = !lineOpen_;
   if (mode_ == TMode::mColumn1Block) {
     lineStart_ = false;
     const std::string_view close = def.Column1BlockComments[active_].Close;
-    if (column1 && Matches(data, p, end, close)) {
+    if (column1 && Matches(data, p, end, close, ci)) {
       // The rest of the closing line belongs to the comment too.
       mode_ = TMode::mLineComment;
       lineText_ = true;
       lineOpen_ = true;
-      return p + close.size();
+      p += close.size();
     }
-    return p;
+    return true;
   }
   if (column1) {
     for (std::size_t i = 0; i < def.Column1BlockComments.size(); ++i) {
       const std::string_view open = def.Column1BlockComments[i].Open;
-      if (Matches(data, p, end, open)) {
+      if (Matches(data, p, end, open, ci)) {
         mode_ = TMode::mColumn1Block;
         active_ = static_cast<std::uint8_t>(i);
         lineText_ = lineOpen_ = true;
         lineStart_ = false;
-        return p + open.size();
+        p += open.size();
+        return true;
       }
     }
     for (auto m : def.Column1Comments) {
@@ -256,31 +259,36 @@ std::size_t TClassifier::LineStart(const unsigned char* data, std::size_t p, std
         mode_ = TMode::mLineComment;
         lineText_ = lineOpen_ = true;
         lineStart_ = false;
-        return p + m.size();
+        p += m.size();
+        return true;
       }
     }
   }
   if (def.LineStartComments.empty()) {
     lineStart_ = false;
-    return p;
+    return true;
   }
   while (p < end && IsClassifierSpace(data[p])) {
     lineOpen_ = true;
     lastCr_ = false;
     ++p;
   }
-  if (p == end) return p;  // still at the line's start; looked at again with the next bytes
-  if (!final && end - p < Lookahead) return std::string_view::npos;
+  if (p == end) return true;  // still at the line's start; looked at again with the next bytes
+  if (!final && end - p < Lookahead) return false;
   lineStart_ = false;
   for (auto m : def.LineStartComments) {
-    if (Matches(data, p, end, m, ci)) {
+    // A marker that ends in a letter or digit is a word: "rem" does not start "remove".
+    const std::size_t after = p + m.size();
+    if (Matches(data, p, end, m, ci) && !(IsWordChar(static_cast<unsigned char>(m.back())) && after < end &&
+                                          IsWordChar(data[after]))) {
       mode_ = TMode::mLineComment;
       lineText_ = lineOpen_ = true;
       lastCr_ = false;
-      return p + m.size();
+      p += m.size();
+      return true;
     }
   }
-  return p;
+  return true;
 }
 
 void TClassifier::MarkText(const unsigned char* data, std::size_t from, std::size_t to, bool text) {
@@ -315,6 +323,32 @@ void TClassifier::MarkText(const unsigned char* data, std::size_t from, std::siz
   }
 }
 
+// The length of a raw string's opening at p (0 when there is none) and its closing
+// delimiter: R"delim( ... )delim", or r#"..."# (the 'r' has passed as code already).
+std::size_t TClassifier::MatchRawOpen(TRawKind raw, const unsigned char* data, std::size_t p, std::size_t end,
+                                      unsigned char* close, std::size_t& closeSize) const {
+  if (raw == TRawKind::rkCpp) {
+    if (!Matches(data, p, end, "R\"")) return 0;
+    std::size_t q = p + 2;
+    while (q < end && q - p - 2 < MaxRawDelimiter && IsRawDelimiterChar(data[q])) ++q;
+    if (q >= end || data[q] != '(') return 0;
+    const std::size_t delimiter = q - p - 2;
+    close[0] = ')';
+    std::memcpy(close + 1, data + p + 2, delimiter);
+    close[delimiter + 1] = '"';
+    closeSize = delimiter + 2;
+    return q + 1 - p;
+  }
+  if (ByteBefore(data, p) != 'r') return 0;
+  std::size_t hashes = 0;
+  while (p + hashes < end && data[p + hashes] == '#' && hashes <= MaxRawHashes) ++hashes;
+  if (hashes > MaxRawHashes || p + hashes >= end || data[p + hashes] != '"') return 0;
+  close[0] = '"';
+  std::memset(close + 1, '#', hashes);
+  closeSize = hashes + 1;
+  return hashes + 1;
+}
+
 std::size_t TClassifier::StepCode(const unsigned char* data, std::size_t p, std::size_t end) {
   const TLanguageDef& def = rules_.Def;
   const bool ci = def.CaseInsensitive;
@@ -345,35 +379,20 @@ std::size_t TClassifier::StepCode(const unsigned char* data, std::size_t p, std:
   unsigned char close[Lookahead];
   for (std::size_t i = 0; i < def.Strings.size(); ++i) {
     const TStringForm& form = def.Strings[i];
-    if (form.Raw == TRawKind::rkCpp) {
-      if (!Matches(data, p, end, "R\"")) continue;
-      std::size_t q = p + 2;
-      while (q < end && q - p - 2 < MaxRawDelimiter && IsRawDelimiterChar(data[q])) ++q;
-      if (q >= end || data[q] != '(') continue;
-      if (q + 1 - p > length) {
-        const std::size_t delimiter = q - p - 2;
-        close[0] = ')';
-        std::memcpy(close + 1, data + p + 2, delimiter);
-        close[delimiter + 1] = '"';
-        rawClose = delimiter + 2;
-        consider(TFound::fString, q + 1 - p, i);
-      }
-    } else if (form.Raw == TRawKind::rkHash) {
-      if (ByteBefore(data, p) != 'r') continue;
-      std::size_t hashes = 0;
-      while (p + hashes < end && data[p + hashes] == '#' && hashes <= MaxRawHashes) ++hashes;
-      if (hashes > MaxRawHashes || p + hashes >= end || data[p + hashes] != '"') continue;
-      if (hashes + 1 >= length) {
-        close[0] = '"';
-        std::memset(close + 1, '#', hashes);
-        rawClose = hashes + 1;
-        // Ahead of the plain '"' form, which is as long when there are no hashes.
-        found = TFound::fString;
-        length = hashes + 1;
-        index = i;
-      }
-    } else if (Matches(data, p, end, form.Open)) {
-      consider(TFound::fString, form.Open.size(), i);
+    if (form.Raw == TRawKind::rkNone) {
+      if (Matches(data, p, end, form.Open)) consider(TFound::fString, form.Open.size(), i);
+      continue;
+    }
+    unsigned char formClose[Lookahead];
+    std::size_t formCloseSize = 0;
+    const std::size_t size = MatchRawOpen(form.Raw, data, p, end, formClose, formCloseSize);
+    // A raw form wins a tie: r"" is raw although '"' alone opens a plain string too.
+    if (size > 0 && size >= length) {
+      found = TFound::fString;
+      length = size;
+      index = i;
+      std::memcpy(close, formClose, formCloseSize);
+      rawClose = formCloseSize;
     }
   }
   switch (found) {
@@ -507,94 +526,6 @@ void TClassifier::EndLine() {
   lineText_ = lineCode_ = lineOpen_ = false;
   prefix_ = 0;
   lineStart_ = true;
-}
-
-// ---- TLanguageTally ---------------------------------------------------------
-
-TLanguageTally::TLanguageTally(std::optional<TLanguageId> language, TLineKernel kernel)
-    : language_(language), kernel_(kernel) {
-  if (language_) classifier_.emplace(*language_, kernel_);
-}
-
-void TLanguageTally::Feed(std::span<const unsigned char> bytes) {
-  if (!inText_) {
-    const std::size_t take = std::min(sizeof mark_ - markSize_, bytes.size());
-    std::copy_n(bytes.begin(), take, mark_ + markSize_);
-    markSize_ += take;
-    bytes = bytes.subspan(take);
-    if (markSize_ < sizeof mark_) return;
-    const TTextFormat format = DetectTextFormat({mark_, markSize_});
-    encoding_ = format.Encoding;
-    inText_ = true;
-    FeedText(std::span<const unsigned char>(mark_, markSize_).subspan(format.MarkSize));
-  }
-  FeedText(bytes);
-}
-
-void TLanguageTally::FeedText(std::span<const unsigned char> bytes) {
-  if (bytes.empty()) return;
-  std::span<const unsigned char> text = bytes;
-  if (encoding_ != TTextEncoding::teUtf8) {
-    // One byte per UTF-16 code unit: ASCII as itself, anything else as a byte that is
-    // neither white space nor part of a marker, so lines and markers stay where they are.
-    narrow_.clear();
-    const bool little = encoding_ == TTextEncoding::teUtf16LE;
-    auto push = [&](unsigned char a, unsigned char b) {
-      const unsigned unit = little ? (a | unsigned{b} << 8) : (unsigned{a} << 8 | b);
-      narrow_.push_back(unit < 0x80 ? static_cast<unsigned char>(unit) : 0x80);
-    };
-    std::size_t i = 0;
-    if (hasCarry_) {
-      push(carry_, bytes[0]);
-      hasCarry_ = false;
-      i = 1;
-    }
-    for (; i + 1 < bytes.size(); i += 2) push(bytes[i], bytes[i + 1]);
-    if (i < bytes.size()) {
-      carry_ = bytes[i];
-      hasCarry_ = true;
-    }
-    text = narrow_;
-  }
-  if (classifier_) {
-    classifier_->Feed(text);
-    return;
-  }
-  head_.insert(head_.end(), text.begin(), text.end());
-  const auto lineEnd = std::find_if(head_.begin(), head_.end(), [](unsigned char c) { return c == CR || c == LF; });
-  if (lineEnd != head_.end() || head_.size() >= FirstLineLimit) Start(head_);
-}
-
-void TLanguageTally::Start(std::span<const unsigned char> head) {
-  const auto lineEnd = std::find_if(head.begin(), head.end(), [](unsigned char c) { return c == CR || c == LF; });
-  const auto lineSize = static_cast<std::size_t>(std::min<std::ptrdiff_t>(lineEnd - head.begin(), FirstLineLimit));
-  language_ = LanguageByFirstLine(std::string_view(reinterpret_cast<const char*>(head.data()), lineSize))
-                  .value_or(OtherLanguage);
-  classifier_.emplace(*language_, kernel_);
-  classifier_->Feed(head);
-  head_.clear();
-  head_.shrink_to_fit();
-}
-
-TLanguageCounts TLanguageTally::Finish() {
-  if (!inText_) {
-    const TTextFormat format = DetectTextFormat({mark_, markSize_});
-    encoding_ = format.Encoding;
-    inText_ = true;
-    FeedText(std::span<const unsigned char>(mark_, markSize_).subspan(format.MarkSize));
-  }
-  if (hasCarry_) {
-    // The lone last byte of a UTF-16 text is one more character, as the line counter has it.
-    const unsigned char replacement = 0x80;
-    hasCarry_ = false;
-    if (classifier_) {
-      classifier_->Feed({&replacement, 1});
-    } else {
-      head_.push_back(replacement);
-    }
-  }
-  if (!classifier_) Start(head_);
-  return classifier_->Finish();
 }
 
 }  // namespace Nolvex

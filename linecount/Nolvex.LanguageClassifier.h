@@ -11,13 +11,11 @@
 // The classifier is one state machine driven by the table; a skip scan
 // (Nolvex.LanguageScan.h) passes over runs that cannot change its state. The state at a
 // byte depends on everything before it, so one file is classified on one thread.
+// A file's bytes reach it through TLanguageTally (Nolvex.LanguageTally.h).
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <optional>
 #include <span>
-#include <vector>
 
 #include "linecount/Nolvex.LineKernel.h"
 #include "linecount/Nolvex.Languages.h"
@@ -61,11 +59,13 @@ private:
 
   std::size_t Scan(const unsigned char* data, std::size_t from, std::size_t end, bool final);
   std::size_t StepCode(const unsigned char* data, std::size_t p, std::size_t end);
+  std::size_t MatchRawOpen(TRawKind raw, const unsigned char* data, std::size_t p, std::size_t end,
+                           unsigned char* close, std::size_t& closeSize) const;
   std::size_t StepBlock(const unsigned char* data, std::size_t p, std::size_t end);
   std::size_t StepString(const unsigned char* data, std::size_t p, std::size_t end);
-  // At a line's start where column-1 or line-start markers apply; returns the position
-  // reached, or npos when more bytes are needed.
-  std::size_t LineStart(const unsigned char* data, std::size_t p, std::size_t end, bool final);
+  // At a line's start where column-1 or line-start markers apply: moves p past what it
+  // takes (white space, a marker); false when more bytes are needed to decide.
+  bool LineStart(const unsigned char* data, std::size_t& p, std::size_t end, bool final);
   const TStopSet& CurrentStops() const;
   // The run [from, to) passed the skip scan; text: it holds more than white space.
   void MarkText(const unsigned char* data, std::size_t from, std::size_t to, bool text);
@@ -99,38 +99,6 @@ private:
 
   unsigned char carry_[2 * TClassifier::Lookahead] = {};
   std::size_t carrySize_ = 0;
-};
-
-// Classifies a file's bytes fed in pieces of any size, in order: finds the byte-order mark
-// as TLineTally does, decodes UTF-16 and, when the name gave no language, detects one from
-// the first line (up to FirstLineLimit bytes are held for that).
-class TLanguageTally {
-public:
-  static constexpr std::size_t FirstLineLimit = 1024;
-
-  // language: the one the file name gave; empty to detect it from the first line.
-  explicit TLanguageTally(std::optional<TLanguageId> language, TLineKernel kernel = BestLineKernel());
-
-  void Feed(std::span<const unsigned char> bytes);
-  TLanguageCounts Finish();
-  // The language; known after the first line or Finish.
-  TLanguageId Language() const { return language_.value_or(OtherLanguage); }
-
-private:
-  void FeedText(std::span<const unsigned char> text);
-  void Start(std::span<const unsigned char> head);
-
-  std::optional<TLanguageId> language_;
-  TLineKernel kernel_;
-  std::optional<TClassifier> classifier_;
-  unsigned char mark_[3] = {};
-  std::size_t markSize_ = 0;
-  bool inText_ = false;
-  TTextEncoding encoding_ = TTextEncoding::teUtf8;
-  bool hasCarry_ = false;
-  unsigned char carry_ = 0;
-  std::vector<unsigned char> head_;    // the first line while the language is unknown
-  std::vector<unsigned char> narrow_;  // UTF-16 units as bytes
 };
 
 }  // namespace Nolvex

@@ -30,7 +30,11 @@ TSkipScan SkipScanFor(TLineKernel kernel) {
     case TLineKernel::lkAvx2:
     case TLineKernel::lkSse2:
 #endif
-    case TLineKernel::lkNeon:  // no vector form of the skip scan for this body yet
+#if NOLVEX_NEON_KERNELS
+    case TLineKernel::lkNeon: return NeonSkipScan;
+#else
+    case TLineKernel::lkNeon:
+#endif
     case TLineKernel::lkPortable: break;
   }
   return PortableSkipScan;

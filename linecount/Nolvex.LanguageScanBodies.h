@@ -1,7 +1,7 @@
 // linecount/Nolvex.LanguageScanBodies.h: the skip scans behind SkipScanFor, one source file
 // per instruction set (Nolvex.LanguageScan.cpp holds the portable one and the choice,
-// .Sse2.cpp and .Avx2.cpp the vector ones); nothing else includes this. A vector body tests
-// 16 or 32 bytes at once and leaves the tail to PortableSkipScan.
+// .Sse2.cpp, .Avx2.cpp and .Neon.cpp the vector ones); nothing else includes this. A vector
+// body tests 16 or 32 bytes at once and leaves the tail to PortableSkipScan.
 #pragma once
 #include <cstddef>
 
@@ -12,5 +12,6 @@ namespace Nolvex {
 std::size_t PortableSkipScan(const unsigned char* data, std::size_t size, const TStopSet& stops, bool& nonWhite);
 std::size_t Sse2SkipScan(const unsigned char* data, std::size_t size, const TStopSet& stops, bool& nonWhite);
 std::size_t Avx2SkipScan(const unsigned char* data, std::size_t size, const TStopSet& stops, bool& nonWhite);
+std::size_t NeonSkipScan(const unsigned char* data, std::size_t size, const TStopSet& stops, bool& nonWhite);
 
 }  // namespace Nolvex

@@ -5,6 +5,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Platform.h"
+#include "util/Brix.Strings.h"
+
 namespace Nolvex {
 
 namespace {
@@ -17,11 +20,9 @@ constexpr TLanguageDef OtherDef = [] {
   return def;
 }();
 
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 std::string Lower(std::string_view text) {
   std::string lower(text);
-  std::transform(lower.begin(), lower.end(), lower.begin(), LowerAscii);
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) { return Brix::AsciiLower(c); });
   return lower;
 }
 
@@ -103,9 +104,7 @@ std::string_view NextWord(std::string_view& text) {
 
 // "python3.11" is tried as itself, then without its version: "python".
 std::optional<TLanguageId> ByInterpreter(std::string_view program) {
-  const auto slash = program.find_last_of('/');
-  if (slash != std::string_view::npos) program.remove_prefix(slash + 1);
-  const std::string name = Lower(program);
+  const std::string name = Lower(Platform::NamePart(program, "/"));
   if (auto id = Indexes().Interpreters.Find(name)) return id;
   const auto end = name.find_last_not_of("0123456789.");
   if (end == std::string::npos || end + 1 == name.size()) return std::nullopt;
@@ -115,8 +114,7 @@ std::optional<TLanguageId> ByInterpreter(std::string_view program) {
 std::optional<TLanguageId> ByShebang(std::string_view line) {
   line.remove_prefix(2);
   std::string_view program = NextWord(line);
-  const auto slash = program.find_last_of('/');
-  if (program.substr(slash == std::string_view::npos ? 0 : slash + 1) == "env") {
+  if (Platform::NamePart(program, "/") == "env") {
     // env's options ("-S", "-i", "-u NAME") and NAME=VALUE settings come before the program.
     for (program = NextWord(line); !program.empty(); program = NextWord(line)) {
       if (program == "-u" || program == "-C" || program == "--unset" || program == "--chdir") {

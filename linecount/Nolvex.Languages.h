@@ -49,7 +49,7 @@ struct TLanguageDef {
   std::span<const std::string_view> Interpreters;
   std::span<const std::string_view> Aliases;
   std::span<const std::string_view> LineComments;
-  std::span<const std::string_view> LineStartComments;  // only as a line's first text
+  std::span<const std::string_view> LineStartComments;  // only as a line's first text (a word as a word)
   std::span<const std::string_view> Column1Comments;    // only at a line's first byte
   std::span<const TCommentPair> BlockComments;
   std::span<const TCommentPair> Column1BlockComments;   // both markers at a line's first byte

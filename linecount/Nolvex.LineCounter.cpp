@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "linecount/Nolvex.LanguageClassifier.h"
+#include "linecount/Nolvex.LanguageTally.h"
 #include "linecount/Nolvex.LineKernel.h"
 #include "linecount/Nolvex.LineTally.h"
 #include "platform/Platform.h"

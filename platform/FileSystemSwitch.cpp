@@ -1,6 +1,8 @@
 // platform/FileSystemSwitch.cpp: which file system the program uses, the same on every
-// platform: the OS's own (each body's NativeFileSystem) unless a test installed a double.
+// platform: the OS's own (each body's NativeFileSystem) unless a test installed a double;
+// and the directory handles of the base class, which are paths.
 #include <atomic>
+#include <utility>
 
 #include "platform/Platform.h"
 
@@ -8,7 +10,35 @@ namespace Platform {
 
 namespace {
 std::atomic<TFileSystem*> installedFileSystem{nullptr};
+
+class TPathDirHandle final : public TDirHandle {
+public:
+  explicit TPathDirHandle(std::string path) : Path(std::move(path)) {}
+  const std::string Path;
+};
+
+const TPathDirHandle* AsPath(const TDirHandle& dir) { return dynamic_cast<const TPathDirHandle*>(&dir); }
 }  // namespace
+
+std::unique_ptr<TDirHandle> TFileSystem::OpenDirectory(const std::string& path) {
+  if (GetStatus(path, true).Type != TFileType::ftDirectory) return nullptr;
+  return std::make_unique<TPathDirHandle>(path);
+}
+
+std::unique_ptr<TDirHandle> TFileSystem::OpenSubdirectory(const TDirHandle& parent, const std::string& name,
+                                                          bool followLink) {
+  const TPathDirHandle* dir = AsPath(parent);
+  if (dir == nullptr) return nullptr;
+  const bool atRoot = !dir->Path.empty() && PathDelimiters().find(dir->Path.back()) != std::string_view::npos;
+  std::string path = atRoot ? dir->Path + name : dir->Path + PathSeparator() + name;
+  if (GetStatus(path, followLink).Type != TFileType::ftDirectory) return nullptr;
+  return std::make_unique<TPathDirHandle>(std::move(path));
+}
+
+bool TFileSystem::ListOpenDirectory(const TDirHandle& dir, std::vector<TDirEntry>& entries) {
+  const TPathDirHandle* path = AsPath(dir);
+  return path != nullptr && ListDirectory(path->Path, entries);
+}
 
 TFileSystem& FileSystem() {
   TFileSystem* fs = installedFileSystem.load(std::memory_order_acquire);

@@ -98,6 +98,16 @@ public:
   virtual bool IsRegularFile(std::string& /*reason*/) { return true; }
 };
 
+// An open directory: its entries are listed and its subdirectories opened relative to it,
+// so no path is looked up again (a directory swapped for a link after it was listed is never
+// entered) and no limit on the length of a path applies. POSIX: a descriptor; Windows: a
+// handle that pins the directory (it cannot be renamed or removed while it is held). Owns
+// the OS handle; a list may hold it shared (std::shared_ptr) to refer to the directory.
+class TDirHandle {
+public:
+  virtual ~TDirHandle() = default;
+};
+
 // The file-system operations the program needs. Tests replace the process's
 // instance with a double to inject faults (see SetFileSystem).
 class TFileSystem {
@@ -108,6 +118,18 @@ public:
   // Appends every entry of dir, "." and ".." included where the OS lists them, in the
   // OS's order. False (nothing appended) when the listing cannot be started.
   virtual bool ListDirectory(const std::string& dir, std::vector<TDirEntry>& entries) = 0;
+  // Opens the directory at path, links followed (a walk starts there whatever it is);
+  // nullptr when it is no directory or cannot be opened.
+  virtual std::unique_ptr<TDirHandle> OpenDirectory(const std::string& path);
+  // Opens the entry name of parent as a directory. followLink false refuses a link (or a
+  // reparse point) and anything that is no directory now, whatever the listing said.
+  virtual std::unique_ptr<TDirHandle> OpenSubdirectory(const TDirHandle& parent, const std::string& name,
+                                                       bool followLink);
+  // ListDirectory for an open directory; one thread at a time lists a handle.
+  virtual bool ListOpenDirectory(const TDirHandle& dir, std::vector<TDirEntry>& entries);
+  // (The three bodies above of this base class name a directory by its path and go through
+  // GetStatus and ListDirectory, so a double that overrides only those still plays a walk;
+  // the OS's bodies hold real handles.)
   // Opens a file for reading; nullptr with the OS's description in reason on failure.
   // Never opens a FIFO, socket or device (reason then says so).
   virtual std::unique_ptr<TReadFile> OpenRead(const std::string& path, std::string& reason) = 0;
@@ -176,6 +198,13 @@ std::optional<std::uint16_t> ReadConsoleAttributes();
 void SetConsoleAttributes(std::uint16_t attributes);
 // Puts the console output code page back; true when it equals the start-up one.
 bool RestoreOutputCodePage();
+// While on (colours are on), a signal that ends the program (SIGINT, SIGTERM, SIGHUP;
+// Windows: Ctrl+C, Ctrl+Break, closing the console) first puts the default colours back
+// (POSIX: writes SGR 0 from an async-signal-safe handler; Windows: applies attributes),
+// then ends the program by that same signal, so the shell sees the usual status. Off puts
+// back the handling the process had. A signal the process was started with ignored stays
+// ignored. Called from the main thread.
+void ResetColorsOnTerminatingSignals(bool on, std::uint16_t attributes);
 
 // ---- Process ----------------------------------------------------------------
 

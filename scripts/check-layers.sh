@@ -4,8 +4,8 @@
 #   app -> linecount -> util                            (each arrow also reaches what is below)
 # Every folder may include platform/Platform.h, the interface; platform/posix/ and
 # platform/win32/ are included only from their own folder (and from the Windows-only tests
-# of the Win32 body, whose file names say win32). Nothing includes app/ but app/ and its
-# tests. Usage: bash scripts/check-layers.sh [repository root]
+# of the Win32 body, whose file names say win32). Nothing includes app/ but app/, its
+# tests and the benchmarks. Usage: bash scripts/check-layers.sh [repository root]
 set -euo pipefail
 root="${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}"
 cd "$root"
@@ -43,7 +43,8 @@ while IFS= read -r file; do
         esac
         ;;
       platform/*) [ "$target" = platform/Platform.h ] || [ "$folder" = platform ] || bad="the platform interface is platform/Platform.h" ;;
-      app/*) [ "$folder" = app ] || [[ "$file" == tests/app/* ]] || [[ "$file" == tests/e2e/* ]] || bad="nothing includes app/" ;;
+      app/*) [ "$folder" = app ] || [ "$folder" = bench ] || [[ "$file" == tests/app/* ]] || [[ "$file" == tests/e2e/* ]] ||
+        bad="nothing includes app/" ;;
     esac
     if [ -n "$bad" ]; then
       echo "$file:$line: #include \"$target\": $bad"

@@ -74,4 +74,10 @@ std::string RemoveAll(std::string_view text, std::string_view sub, bool ignoreCa
 // RemoveAll applied once for each byte of chars, in order.
 std::string RemoveChars(std::string_view text, std::string_view chars, bool ignoreCase);
 
+// text as a terminal may show it: every control character (U+0000-U+001F, U+007F, and
+// U+0080-U+009F where text is valid UTF-8 there) becomes one "?", so that a file name can
+// neither move the cursor nor change colours nor split a line. Other bytes are kept.
+//   "\x1b[31mred" -> "?[31mred"   "a\nb" -> "a?b"   "\xC2\x9B" -> "?"   "\x9B", "\xC2\xA0" kept
+std::string ShowControlChars(std::string_view text);
+
 }  // namespace Brix

@@ -5,6 +5,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <sched.h>
 #include <spawn.h>
 #include <linux/magic.h>
@@ -17,7 +18,9 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -68,6 +71,46 @@ public:
 
 private:
   DIR* dir_;
+};
+
+// A path the OS takes in one piece (shorter than PATH_MAX) is used as it is. A longer one
+// is looked up in pieces: each leading run of whole components shorter than PATH_MAX is
+// opened as a directory relative to the one before (links followed, as the lookup of the
+// whole path would follow them), and the rest is left for the caller to use relative to it.
+//   "/a/b" -> (AT_FDCWD, "/a/b")        a 9 000-byte path -> (fd of its first ~4 000 bytes, ...)
+class TAtPath {
+public:
+  explicit TAtPath(const std::string& path) : rest_(path.c_str()) {
+    std::size_t from = 0;
+    while (path.size() - from >= PATH_MAX) {
+      const std::size_t cut = path.rfind('/', from + PATH_MAX - 1);
+      if (cut == std::string::npos || cut < from) {  // a component longer than PATH_MAX
+        errno = ENAMETOOLONG;
+        failed_ = true;
+        return;
+      }
+      const std::string prefix = cut == from ? std::string("/") : path.substr(from, cut - from);
+      const int fd = ::openat(At(), prefix.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+      if (fd < 0) {
+        failed_ = true;
+        return;
+      }
+      dir_ = TFd(fd);
+      from = cut + 1;
+      while (from < path.size() && path[from] == '/') ++from;
+    }
+    rest_ = path.c_str() + from;
+    if (*rest_ == '\0') rest_ = ".";
+  }
+  // False when a piece could not be opened; errno then says why.
+  bool Ok() const noexcept { return !failed_; }
+  int At() const noexcept { return dir_.Get() >= 0 ? dir_.Get() : AT_FDCWD; }
+  const char* Rest() const noexcept { return rest_; }
+
+private:
+  TFd dir_{-1};
+  const char* rest_;
+  bool failed_ = false;
 };
 
 TFileType TypeFromMode(mode_t mode) {
@@ -185,6 +228,83 @@ int OpenPlain(int dirFd, const char* name) {
   return fd;
 }
 
+// OpenPlain for a path of any length; errno as the failing call left it.
+int OpenPath(const std::string& path) {
+  int fd = -1;
+  int error = 0;
+  {
+    const TAtPath at(path);
+    if (at.Ok()) fd = OpenPlain(at.At(), at.Rest());
+    error = errno;
+  }
+  if (fd < 0) errno = error;
+  return fd;
+}
+
+// Opens name relative to at as a directory to be listed; followLink false refuses a link.
+int OpenDirectoryFd(int at, const char* name, bool followLink) {
+  const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY | (followLink ? 0 : O_NOFOLLOW);
+  int fd;
+  do {
+    fd = ::openat(at, name, flags);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+// Appends the entries of the directory open as fd, read from its start by getdents64 in
+// 32 KiB blocks (no stream to set up per directory, so no further descriptor or lookup).
+// An entry whose kind the file system does not give is looked up in the directory itself,
+// and skipped when it has vanished since. False when it cannot be rewound.
+bool ReadEntries(int fd, std::vector<TDirEntry>& entries) {
+  if (::lseek(fd, 0, SEEK_SET) < 0) return false;
+  constexpr std::size_t blockSize = 32 * 1024;
+  const auto block = std::make_unique_for_overwrite<char[]>(blockSize);
+  for (;;) {
+    const ssize_t size = ::getdents64(fd, block.get(), blockSize);
+    if (size < 0 && errno == EINTR) continue;
+    if (size <= 0) return true;  // the end, or a failure half-way: what was read stays
+    for (ssize_t at = 0; at < size;) {
+      const char* record = block.get() + at;
+      unsigned short length = 0;
+      unsigned char kind = DT_UNKNOWN;
+      std::memcpy(&length, record + offsetof(struct dirent64, d_reclen), sizeof length);
+      std::memcpy(&kind, record + offsetof(struct dirent64, d_type), sizeof kind);
+      const char* name = record + offsetof(struct dirent64, d_name);
+      at += length;
+      TDirEntry out;
+      out.Name = name;
+      out.Type = TypeFromDirent(kind);
+      if (out.Type == TFileType::ftNone) {
+        struct stat st {};
+        if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;  // vanished
+        out.Type = TypeFromMode(st.st_mode);
+      }
+      entries.push_back(std::move(out));
+    }
+  }
+}
+
+// Lists the directory open as fd and closes it.
+bool ListDescriptor(int fd, std::vector<TDirEntry>& entries) {
+  if (fd < 0) return false;
+  const TFd owner(fd);
+  return ReadEntries(fd, entries);
+}
+
+class TPosixDirHandle final : public TDirHandle {
+public:
+  explicit TPosixDirHandle(TFd fd) noexcept : fd_(std::move(fd)) {}
+  int Fd() const noexcept { return fd_.Get(); }
+
+private:
+  TFd fd_;
+};
+
+std::unique_ptr<TDirHandle> MakeDirHandle(int fd) {
+  if (fd < 0) return nullptr;
+  return std::make_unique<TPosixDirHandle>(TFd(fd));
+}
+
 // The directory of the file a thread opened last. The files of one directory come one
 // after another, and opening them relative to it spares the kernel a walk of the whole
 // path per file (a seventh of the time of counting a tree of small files).
@@ -215,12 +335,14 @@ bool HasExactSizes(int dirFd) {
 int OpenFileForReading(const std::string& path, bool& exactSizes) {
   exactSizes = false;
   const auto slash = path.rfind('/');
-  if (slash == std::string::npos || slash == 0) return OpenPlain(AT_FDCWD, path.c_str());
+  if (slash == std::string::npos || slash == 0) return OpenPath(path);
   thread_local TLastDir last;
   const std::string_view dir(path.data(), slash);
   if (last.Fd.Get() < 0 || last.Path != dir) {
-    const int dirFd = ::open(std::string(dir).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0) return OpenPlain(AT_FDCWD, path.c_str());
+    const std::string dirPath(dir);
+    const TAtPath at(dirPath);
+    const int dirFd = at.Ok() ? ::openat(at.At(), at.Rest(), O_PATH | O_DIRECTORY | O_CLOEXEC) : -1;
+    if (dirFd < 0) return OpenPath(path);
     last.Fd = TFd(dirFd);
     last.Path.assign(dir);
     last.ExactSizes = HasExactSizes(dirFd);
@@ -228,7 +350,7 @@ int OpenFileForReading(const std::string& path, bool& exactSizes) {
   const int fd = OpenPlain(last.Fd.Get(), path.c_str() + slash + 1);
   if (fd >= 0) exactSizes = last.ExactSizes;
   // The directory may have been replaced since: only the path itself has the last word.
-  return fd >= 0 ? fd : OpenPlain(AT_FDCWD, path.c_str());
+  return fd >= 0 ? fd : OpenPath(path);
 }
 
 // Opens path for reading; lazy leaves the lookup to the file where sizes are exact.
@@ -271,7 +393,8 @@ public:
     struct statx stx {};
     const int flags = followLink ? 0 : AT_SYMLINK_NOFOLLOW;
     const unsigned mask = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_ATIME | STATX_MTIME | STATX_CTIME | STATX_BTIME;
-    if (::statx(AT_FDCWD, path.c_str(), flags, mask, &stx) != 0) {
+    const TAtPath at(path);
+    if (!at.Ok() || ::statx(at.At(), at.Rest(), flags, mask, &stx) != 0) {
       status.ErrorCode = errno;
       if (MeansNotFound(status.ErrorCode)) return status;
       // Only the kind can be had this way; size and times stay unknown.
@@ -298,28 +421,31 @@ public:
   }
 
   bool IsReadOnly(const std::string& path) override {
-    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0;
+    const TAtPath at(path);
+    return !at.Ok() || ::faccessat(at.At(), at.Rest(), W_OK, AT_EACCESS) != 0;
   }
 
   bool ListDirectory(const std::string& dir, std::vector<TDirEntry>& entries) override {
-    TDir stream(::opendir(dir.c_str()));
-    if (stream.Get() == nullptr) return false;
-    const int dirFd = ::dirfd(stream.Get());
-    for (;;) {
-      errno = 0;
-      const struct dirent* entry = ::readdir(stream.Get());
-      if (entry == nullptr) break;  // the end, or a failure half-way: what was read stays
-      TDirEntry out;
-      out.Name = entry->d_name;
-      out.Type = TypeFromDirent(entry->d_type);
-      if (out.Type == TFileType::ftNone) {
-        struct stat st {};
-        if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;  // vanished
-        out.Type = TypeFromMode(st.st_mode);
-      }
-      entries.push_back(std::move(out));
-    }
-    return true;
+    const TAtPath at(dir);
+    return at.Ok() && ListDescriptor(OpenDirectoryFd(at.At(), at.Rest(), true), entries);
+  }
+
+  std::unique_ptr<TDirHandle> OpenDirectory(const std::string& path) override {
+    const TAtPath at(path);
+    return at.Ok() ? MakeDirHandle(OpenDirectoryFd(at.At(), at.Rest(), true)) : nullptr;
+  }
+
+  std::unique_ptr<TDirHandle> OpenSubdirectory(const TDirHandle& parent, const std::string& name,
+                                               bool followLink) override {
+    const auto& dir = static_cast<const TPosixDirHandle&>(parent);
+    return MakeDirHandle(OpenDirectoryFd(dir.Fd(), name.c_str(), followLink));
+  }
+
+  // Read from the handle's own position, rewound first: a handle is listed by one thread at
+  // a time. (Opening "." again would need the right to search the directory, which a
+  // directory of mode r-- does not give.)
+  bool ListOpenDirectory(const TDirHandle& dir, std::vector<TDirEntry>& entries) override {
+    return ReadEntries(static_cast<const TPosixDirHandle&>(dir).Fd(), entries);
   }
 
   std::unique_ptr<TReadFile> OpenRead(const std::string& path, std::string& reason) override {
@@ -331,7 +457,8 @@ public:
 
   std::int64_t QuerySizeWithoutReading(const std::string& path) override {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return -1;
+    const TAtPath at(path);
+    if (!at.Ok() || ::fstatat(at.At(), at.Rest(), &st, 0) != 0) return -1;
     return S_ISREG(st.st_mode) ? static_cast<std::int64_t>(st.st_size) : 0;
   }
 

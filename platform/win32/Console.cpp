@@ -52,7 +52,11 @@ const TStartupConsole& Startup() {
 }
 [[maybe_unused]] const bool startupCaptured = (Startup(), true);
 
-bool IsBrokenPipe(DWORD error) { return error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA; }
+// The reader has gone: the pipe was closed, is being closed, or its server end disconnected
+// (Wine reports a POSIX pipe whose reader exited so).
+bool IsBrokenPipe(DWORD error) {
+  return error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA || error == ERROR_PIPE_NOT_CONNECTED;
+}
 
 TWriteResult WriteBytes(HANDLE handle, const char* data, std::size_t size, std::string& reason) {
   if (handle == nullptr || handle == INVALID_HANDLE_VALUE) {

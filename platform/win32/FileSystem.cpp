@@ -12,6 +12,8 @@
 #include <atomic>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <utility>
 
 namespace Platform {
 
@@ -265,6 +267,44 @@ private:
   std::int64_t position_ = 0;
 };
 
+// ---- Directory handles --------------------------------------------------------------------
+
+// An open directory and the path it was opened by. The handle is opened for listing and
+// without FILE_SHARE_DELETE, so the directory cannot be renamed, removed or replaced while
+// it is held: the path listed names the directory that was checked.
+class TWin32DirHandle final : public TDirHandle {
+public:
+  TWin32DirHandle(std::string path, THandle handle) : path_(std::move(path)), handle_(std::move(handle)) {}
+  const std::string& Path() const noexcept { return path_; }
+
+private:
+  std::string path_;
+  THandle handle_;
+};
+
+// Opens path as a directory; followLink false opens a reparse point itself and refuses it.
+std::unique_ptr<TDirHandle> OpenDirectoryHandle(std::string path, bool followLink) {
+  const std::wstring osPath = ToOsPath(path);
+  const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (followLink ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
+  constexpr DWORD access = FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
+  THandle handle(::CreateFileW(osPath.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                               flags, nullptr));
+  // Another process holds it open for deleting: it is listed all the same, unpinned.
+  if (!handle.Valid() && ::GetLastError() == ERROR_SHARING_VIOLATION)
+    handle = THandle(::CreateFileW(osPath.c_str(), access, ShareAll, nullptr, OPEN_EXISTING, flags, nullptr));
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!handle.Valid() || !::GetFileInformationByHandle(handle.Get(), &info)) return nullptr;
+  if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return nullptr;
+  if (!followLink) {
+    // The path's own attribute word too: under Wine the handle of a link the host made does
+    // not carry the reparse bit. A directory opened is pinned by now: its path stays its own.
+    const DWORD own = ::GetFileAttributesW(osPath.c_str());
+    if (((info.dwFileAttributes | own) & FILE_ATTRIBUTE_REPARSE_POINT) != 0 || own == INVALID_FILE_ATTRIBUTES)
+      return nullptr;
+  }
+  return std::make_unique<TWin32DirHandle>(std::move(path), std::move(handle));
+}
+
 // ---- The file system ----------------------------------------------------------------------
 
 class TWin32FileSystem final : public TFileSystem {
@@ -292,6 +332,21 @@ public:
                          (found.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0});
     } while (::FindNextFileW(search.Get(), &found));  // the end, or a failure half-way: what was read stays
     return true;
+  }
+
+  std::unique_ptr<TDirHandle> OpenDirectory(const std::string& path) override {
+    return OpenDirectoryHandle(path, true);
+  }
+
+  std::unique_ptr<TDirHandle> OpenSubdirectory(const TDirHandle& parent, const std::string& name,
+                                               bool followLink) override {
+    const std::string& dir = static_cast<const TWin32DirHandle&>(parent).Path();
+    const bool endsWithDelimiter = !dir.empty() && (dir.back() == '\\' || dir.back() == '/');
+    return OpenDirectoryHandle(endsWithDelimiter ? dir + name : dir + "\\" + name, followLink);
+  }
+
+  bool ListOpenDirectory(const TDirHandle& dir, std::vector<TDirEntry>& entries) override {
+    return ListDirectory(static_cast<const TWin32DirHandle&>(dir).Path(), entries);
   }
 
   // Other readers are allowed, writers are not: a file that another process holds open for

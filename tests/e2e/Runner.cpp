@@ -6,6 +6,7 @@
 #include <pty.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -46,6 +47,19 @@ void Drain(std::vector<std::pair<int, std::string*>> sources) {
   for (auto& s : sources) ::close(s.first);
 }
 
+// Returns once the bytes waiting on the terminal's master side have stopped growing for a
+// while: a writer that nobody reads is then stuck on the full terminal (or has ended).
+void WaitUntilStuck(int master) {
+  int last = -1;
+  for (int steady = 0, round = 0; steady < 10 && round < 500; ++round) {
+    int pending = 0;
+    ::ioctl(master, FIONREAD, &pending);
+    steady = pending > 0 && pending == last ? steady + 1 : 0;
+    last = pending;
+    ::usleep(20000);
+  }
+}
+
 // The build tree may sit below a directory only root can enter (mktemp -d makes 0700
 // ones): an unprivileged run executes a copy in a directory everybody can reach.
 std::string ExecutableFor(const TRunOptions& options) {
@@ -83,11 +97,16 @@ std::vector<std::string> LauncherWords() {
                             const std::string& executable) {
   if (::chdir(cwd.c_str()) != 0) ::_exit(126);
   if (options.Unprivileged && ::geteuid() == 0) {
-    if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(125);
+    // The process limit counts every process of the user: a limited run gets a user of its
+    // own, so that unprivileged runs going on beside it take nothing from its budget.
+    const uid_t user = options.MaxProcesses > 0 ? 65533 : 65534;
+    if (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0) ::_exit(125);
   }
   if (options.MaxProcesses > 0) {
     // After setuid: set before it, the limit would make setuid mark the process, and exec fail.
-    const rlimit limit{static_cast<rlim_t>(options.MaxProcesses), static_cast<rlim_t>(options.MaxProcesses)};
+    // An emulator (qemu-user) runs one thread of its own beside the program's: one more.
+    const auto processes = static_cast<rlim_t>(options.MaxProcesses) + (LauncherWords().empty() ? 0 : 1);
+    const rlimit limit{processes, processes};
     if (::setrlimit(RLIMIT_NPROC, &limit) != 0) ::_exit(122);
     // In the sanitizer build: the leak check at exit needs a thread of its own, which the
     // limit refuses (the program's own threads are what is tested).
@@ -113,6 +132,10 @@ std::vector<std::string> LauncherWords() {
     CPU_SET(first, &one);
     if (::sched_setaffinity(0, sizeof one, &one) != 0) ::_exit(123);
   }
+  if (options.MaxOpenFiles > 0) {
+    const rlimit limit{static_cast<rlim_t>(options.MaxOpenFiles), static_cast<rlim_t>(options.MaxOpenFiles)};
+    if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) ::_exit(122);
+  }
   std::vector<std::string> argvStore = LauncherWords();
   argvStore.push_back(executable);
   argvStore.insert(argvStore.end(), args.begin(), args.end());
@@ -136,6 +159,18 @@ std::string DescribeCall(const std::vector<std::string>& args, const fs::path& c
 
 std::string NolvexPath() { return NOLVEX_EXE; }
 
+std::string NolvexShellCommand() {
+  std::vector<std::string> words = LauncherWords();
+  words.push_back(NolvexPath());
+  std::string command;
+  for (const std::string& word : words) {
+    command += command.empty() ? "'" : " '";
+    for (const char c : word) command += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    command += "'";
+  }
+  return command;
+}
+
 TRunResult RunNolvex(const std::vector<std::string>& args, const fs::path& cwd, const TRunOptions& options) {
   TRunResult result;
   result.Describe = DescribeCall(args, cwd, options);
@@ -149,6 +184,10 @@ TRunResult RunNolvex(const std::vector<std::string>& args, const fs::path& cwd, 
     pid = ::forkpty(&master, nullptr, &raw, &size);
     if (pid < 0) throw std::runtime_error("forkpty failed");
     if (pid == 0) ExecChild(args, cwd, options, executable);
+    if (options.SignalWhenBlocked != 0) {
+      WaitUntilStuck(master);
+      ::kill(pid, options.SignalWhenBlocked);
+    }
     Drain({{master, &result.Out}});
   } else {
     int out[2], err[2];

@@ -1,8 +1,11 @@
 // End-to-end: the options that choose the files, and the rules every extension option
 // follows (hidden from -h, listed by --help-all, errors in the parser's form, exit 2).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,129 @@ using E2E::TRunResult;
 namespace {
 
 std::string Trace(const TRunResult& r) { return r.Describe + "\n--- stdout:\n" + r.Out + "--- stderr:\n" + r.Err; }
+
+// The names of the "Processing file" lines in order, relative to root where below it.
+std::vector<std::string> Counted(const std::string& out, const fs::path& root) {
+  std::vector<std::string> names;
+  const std::string prefix = root.string() + "/";
+  for (std::size_t pos = 0; (pos = out.find("Processing file ", pos)) != std::string::npos;) {
+    const std::size_t colon = out.find(": ", pos);
+    const std::size_t end = out.find('\n', colon);
+    std::string name = out.substr(colon + 2, end - colon - 2);
+    if (name.starts_with(prefix)) name.erase(0, prefix.size());
+    names.push_back(name);
+    pos = end;
+  }
+  return names;
+}
+
+// Runs a shell pipeline in dir and returns its standard output.
+std::string Pipeline(const fs::path& dir, const std::string& command) {
+  std::string out;
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(("cd '" + dir.string() + "' && " + command).c_str(), "r"), pclose);
+  char buffer[4096];
+  std::size_t n = 0;
+  while (pipe && (n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0) out.append(buffer, n);
+  return out;
+}
+
+using TNames = std::vector<std::string>;
+
+// The selection options alone and with each other and the first design's options.
+TEST(TNolvexSelectionTest, OptionsAndTheirCombinations) {
+  E2E::TTempTree tree;
+  for (const char* file : {"a.c", "b.o", "notes.md", ".env", "build/x.c", "build/y.o", "src/c.c", "src/gen/d.c",
+                           "src/.cache/e.c", "vendor/v.c"})
+    tree.File(file, "1\n");
+  tree.Dir(".git");
+  tree.File(".git/config", "x\n");
+  tree.File(".gitignore", "build/\n*.md\n");
+  tree.File("src/.gitignore", "gen/\n");
+  tree.File("list.txt", "vendor/v.c\r\n\r\na.c\n");
+  struct TRow {
+    std::vector<std::string> Args;
+    TNames Expected;
+  };
+  const TRow rows[] = {
+      {{"-r=9", "*.c", "--exclude=a*"}, {"build/x.c", "src/c.c", "src/.cache/e.c", "src/gen/d.c", "vendor/v.c"}},
+      {{"-r=9", "*.c", "--exclude", "src/*.c", "--exclude=**/gen/*"},
+       {"a.c", "build/x.c", "src/.cache/e.c", "vendor/v.c"}},
+      {{"-r=9", "*.c", "--exclude-dir=src", "--exclude-dir", "vendor"}, {"a.c", "build/x.c"}},
+      {{"-r=9", "*.c", "--exclude-dir=src/gen"}, {"a.c", "build/x.c", "src/c.c", "src/.cache/e.c", "vendor/v.c"}},
+      {{"-r=9", "*", "--no-hidden", "--exclude-dir=src", "--exclude-dir=vendor"},
+       {"a.c", "b.o", "list.txt", "notes.md", "build/x.c", "build/y.o"}},
+      {{"-r=9", "*", "--gitignore"},
+       {".env", ".gitignore", "a.c", "b.o", "list.txt", "src/.gitignore", "src/c.c", "src/.cache/e.c", "vendor/v.c"}},
+      {{"-r=9", "*.c", "--gitignore", "--no-hidden", "--exclude-dir=vendor"}, {"a.c", "src/c.c"}},
+      {{"-r=9", "*.c", "--gitignore", "--exclude=c.c"}, {"a.c", "src/.cache/e.c", "vendor/v.c"}},
+      {{"b.o", "--files-from=list.txt"}, {"b.o", "vendor/v.c", "a.c"}},  // found files first, then the list
+      {{"--files-from", "list.txt", "--exclude=*"}, {"vendor/v.c", "a.c"}},  // listed names are not filtered
+      {{"--files-from=list.txt", "-r=0", "--", "--exclude=x"}, {"vendor/v.c", "a.c"}},
+  };
+  for (const TRow& row : rows) {
+    const TRunResult r = RunNolvex(row.Args, tree.Root());
+    EXPECT_EQ(r.ExitCode, 0) << Trace(r);
+    EXPECT_EQ(Counted(r.Out, tree.Root()), row.Expected) << Trace(r);
+    EXPECT_EQ(r.Err, "") << Trace(r);
+  }
+  // With -s only the summary: the same files, counted.
+  const TRunResult silent = RunNolvex({"-s", "-r=9", "*.c", "--gitignore"}, tree.Root());
+  EXPECT_NE(silent.Out.find("\nProcessed files: 4\n"), std::string::npos) << Trace(silent);
+  // Everything excluded: nothing found.
+  const TRunResult none = RunNolvex({"-r=9", "*.c", "--exclude=*"}, tree.Root());
+  EXPECT_EQ(none.Out, "No files found\n") << Trace(none);
+  EXPECT_EQ(none.ExitCode, 0);
+}
+
+TEST(TNolvexSelectionTest, FileListsFromFilesAndStandardInput) {
+  E2E::TTempTree tree;
+  tree.File("a.c", "1\n");
+  tree.File("b c.c", "1\n2\n");
+  tree.File("empty.txt", "");
+  tree.File("nul.lst", std::string("a.c\0\0b c.c\0", 12));
+  tree.File("bad.lst", "a.c\n\nnope.c\n");
+  tree.File("dir.lst", std::string("a.c\0.\0", 6));
+  const std::string nolvex = E2E::NolvexShellCommand();
+  EXPECT_EQ(Counted(Pipeline(tree.Root(), "printf 'b c.c\\r\\na.c' | " + nolvex + " --files-from=-"), tree.Root()),
+            (TNames{"b c.c", "a.c"}));
+  EXPECT_EQ(Counted(Pipeline(tree.Root(), nolvex + " --files0-from=- < nul.lst"), tree.Root()),
+            (TNames{"a.c", "b c.c"}));
+  EXPECT_EQ(Counted(RunNolvex({"--files0-from=nul.lst"}, tree.Root()).Out, tree.Root()), (TNames{"a.c", "b c.c"}));
+  struct TRow {
+    std::vector<std::string> Args;
+    std::string Out;
+    int ExitCode;
+  };
+  const TRow rows[] = {
+      {{"--files-from=empty.txt"}, "No files found\n", 0},
+      {{"--files-from=bad.lst"}, "TFileListError: Not an existing regular file: \"nope.c\" (line 3 of \"bad.lst\")\n", 1},
+      {{"--files0-from=dir.lst"}, "TFileListError: Not an existing regular file: \".\" (entry 2 of \"dir.lst\")\n", 1},
+      {{"a.c", "--files-from=missing.lst"},
+       "TFileListError: Unable to read the file list \"missing.lst\": No such file or directory\n", 1},
+      {{"--files-from=."}, "TFileListError: Unable to read the file list \".\": Is a directory\n", 1},
+  };
+  for (const TRow& row : rows) {
+    const TRunResult r = RunNolvex(row.Args, tree.Root());
+    EXPECT_EQ(r.Out, row.Out) << Trace(r);
+    EXPECT_EQ(r.ExitCode, row.ExitCode) << Trace(r);
+  }
+}
+
+TEST(TNolvexSelectionTest, UnreadableIgnoreFileIsSkippedWithAWarning) {
+  E2E::TTempTree tree;
+  tree.File("a.o", "1\n");
+  tree.File("sub/b.o", "1\n");
+  const fs::path locked = tree.File("sub/.gitignore", "*.o\n");
+  ::chmod(tree.Root().c_str(), 0755);
+  ::chmod((tree.Root() / "sub").c_str(), 0755);
+  ::chmod(locked.c_str(), 0);
+  E2E::TRunOptions unprivileged;
+  unprivileged.Unprivileged = true;
+  const TRunResult r = RunNolvex({"-r=9", "*.o", "--gitignore"}, tree.Root(), unprivileged);
+  EXPECT_EQ(Counted(r.Out, tree.Root()), (TNames{"a.o", "sub/b.o"})) << Trace(r);
+  EXPECT_EQ(r.Err, "nolvex: warning: cannot read \"" + locked.string() + "\": Permission denied\n") << Trace(r);
+  EXPECT_EQ(r.ExitCode, 0) << Trace(r);
+}
 
 TEST(TNolvexExtensionTest, HelpAllIsTheHelpScreenThenTheExtensionOptions) {
   E2E::TTempTree tree;

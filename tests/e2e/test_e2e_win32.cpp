@@ -7,6 +7,7 @@
 
 #include "platform/win32/WinSupport.h"
 #include "tests/e2e/Win32Runner.h"
+#include "tests/platform/win32_test_support.h"
 #include "tests/support/HelpTexts.h"
 
 using E2EWin::Crlf;
@@ -198,6 +199,27 @@ TEST(TNolvexWin32RunTest, FailingStandardOutputIsAnErrorOnStandardError) {
   EXPECT_EQ(r.ExitCode, 1U);
 }
 
+// A reader that has gone, whichever way the pipe says so, ends the run quietly with 1, as a
+// broken pipe does on Linux.
+TEST(TNolvexWin32RunTest, BrokenPipesEndQuietly) {
+  TTempTree tree;
+  tree.File("a.txt", "1\n");
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  HANDLE read = nullptr, write = nullptr;
+  ASSERT_TRUE(::CreatePipe(&read, &write, &inherit, 0));
+  const Platform::Win32::THandle closedWrite(write);
+  ::CloseHandle(read);  // nobody will ever read
+  Platform::Win32::THandle server, client;
+  const HANDLE disconnected = Win32Test::DisconnectedPipeClient(server, client);
+  ASSERT_NE(disconnected, nullptr);
+  for (const HANDLE out : {closedWrite.Get(), disconnected}) {
+    const TRunResult r = RunNolvex({"a.txt", "-r=0"}, tree.Root(), out);
+    SCOPED_TRACE(Trace(r, &tree));
+    EXPECT_EQ(r.Err, "");
+    EXPECT_EQ(r.ExitCode, 1U);
+  }
+}
+
 // Directories and the files of one directory come in the OS's name order, case ignored
 // ("alpha" before "Beta"), whatever order the file system lists them in; a letter with a mark
 // sorts beside its base letter ("\u00E4x" between "alpha" and "Beta", "\u00E4b.txt" between
@@ -220,6 +242,43 @@ TEST(TNolvexWin32RunTest, DirectoriesAndFilesComeInNameOrder) {
   for (const char* name : expected) blocks += FileBlock(++index, 10, root + "\\" + name, " 2 bytes", 1, 0, 1);
   EXPECT_EQ(MaskElapsed(r.Out), Crlf(blocks + Summary(r, 10, "20 bytes", "10", "0", "10")));
   EXPECT_EQ(r.ExitCode, 0U);
+}
+
+// The selection options on Windows: "\\" in path masks, the hidden attribute, CR LF lists.
+TEST(TNolvexWin32RunTest, SelectionOptions) {
+  TTempTree tree;
+  for (const char* f : {"a.c", "b.o", "src/c.c", "src/gen/d.c", "build/e.c", "marked.c"}) tree.File(f, "1\n");
+  tree.Dir(".git");
+  tree.File(".gitignore", "build/\r\n*.o\r\n");
+  tree.File("list.txt", "src\\c.c\r\na.c\r\n");
+  ::SetFileAttributesW(E2EWin::ToWide(tree.Root() + "\\marked.c").c_str(), FILE_ATTRIBUTE_HIDDEN);
+  const std::string root = tree.Root();
+  struct TRow {
+    std::vector<std::string> Args;
+    std::vector<std::string> Expected;  // below root, in order; "=name": shown as listed
+  };
+  const TRow rows[] = {
+      {{"*.c", "--exclude=src\\gen\\*", "--exclude-dir", "build"}, {"a.c", "marked.c", "src\\c.c"}},
+      {{"*.c", "--no-hidden", "--exclude-dir=src/gen"}, {"a.c", "build\\e.c", "src\\c.c"}},
+      {{"*", "--gitignore", "--exclude=*.txt"}, {".gitignore", "a.c", "marked.c", "src\\c.c", "src\\gen\\d.c"}},
+      {{"b.o", "--files-from=list.txt"}, {"b.o", "=src\\c.c", "=a.c"}},
+  };
+  for (const TRow& row : rows) {
+    const TRunResult r = RunNolvex(row.Args, root);
+    std::string expected;
+    for (const std::string& name : row.Expected) {
+      expected += (name.starts_with("=") ? name.substr(1) : root + "\\" + name) + "\n";
+    }
+    std::string counted;
+    for (std::size_t pos = 0; (pos = r.Out.find("Processing file ", pos)) != std::string::npos;) {
+      const std::size_t colon = r.Out.find(": ", pos);
+      const std::size_t end = r.Out.find("\r\n", colon);
+      counted += r.Out.substr(colon + 2, end - colon - 2) + "\n";
+      pos = end;
+    }
+    EXPECT_EQ(counted, expected) << Trace(r, &tree);
+    EXPECT_EQ(r.ExitCode, 0U) << Trace(r, &tree);
+  }
 }
 
 }  // namespace

@@ -203,7 +203,7 @@ TEST(TGitIgnoreDifferentialTest, CountsWhatGitLists) {
     }
     if (t % 20 == 0) {
       // The tracked files through a NUL-separated list: exactly those, in git's order.
-      ASSERT_TRUE(Shell(cd + "git ls-files -z | " + Quoted(E2E::NolvexPath()) + " --files0-from=-", out));
+      ASSERT_TRUE(Shell(cd + "git ls-files -z | " + E2E::NolvexShellCommand() + " --files0-from=-", out));
       std::set<std::string> listed;
       for (const std::string& name : CountedNames(out, root)) listed.insert(name);
       EXPECT_EQ(listed, expected) << out;

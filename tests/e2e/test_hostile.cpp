@@ -5,9 +5,8 @@
 //   link loops                 links are neither files nor descended into; a start directory
 //                              that loops does not exist
 //   300 levels, -r=255         levels 0 to 255 are searched
-//   paths past PATH_MAX        a directory too long to list contributes nothing; the files of
-//                              one that can be listed are counted, even where their own full
-//                              name is past PATH_MAX (they are opened relative to it)
+//   paths past PATH_MAX        walked and counted whole, from a start or a current directory
+//                              of any depth
 //   awkward names              found, shown byte for byte, quoted on the summary's command line
 //   FIFO, socket, device       never listed, never opened
 #include <gtest/gtest.h>
@@ -19,6 +18,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -49,7 +50,11 @@ std::string Field(const std::string& out, const std::string& label) {
 }
 
 // " 7 bytes", "12 bytes": sizes below 10 get a leading blank.
-std::string Bytes(int size) { return (size < 10 ? " " : "") + std::to_string(size) + " bytes"; }
+std::string Bytes(int size) {
+  std::string text = std::to_string(size) + " bytes";
+  if (size < 10) text.insert(0, 1, ' ');  // (not a " " + text: GCC 12 then warns of a memcpy overlap)
+  return text;
+}
 
 std::string Block(int index, int count, const std::string& name, const std::string& size, int lines, int blank) {
   return "Processing file " + std::to_string(index) + " / " + std::to_string(count) + ": " + name +
@@ -157,28 +162,45 @@ TEST(THostileTreeTest, DeepTreeIsSearchedDownToTheDepthGiven) {
   RemoveAt(AT_FDCWD, (tree.Root() / "d").c_str());
 }
 
-TEST(THostileTreeTest, PathsPastPathMaxContributeNothing) {
+TEST(THostileTreeTest, PathsPastPathMaxAreCountedWhole) {
   E2E::TTempTree tree;
   constexpr int levels = 300;
-  const std::size_t rootSize = tree.Root().string().size();
-  const std::size_t fileSize = std::strlen("/f.txt");
-  // The OS takes a path of at most PATH_MAX - 1 bytes. Levels of 30 to 60 bytes end the
-  // tree's reach near level 100; the length is chosen so that the last directory that can
-  // be listed holds a file whose own full name is already too long.
-  std::size_t step = 30;
-  auto lastListable = [&] { return (PATH_MAX - 1 - rootSize) / step; };
-  while (rootSize + lastListable() * step + fileSize < PATH_MAX) ++step;
-  ASSERT_LE(step, 60u);
-  const std::string name(step - 1, 'd');
+  const std::string name(40, 'd');  // 300 levels of 41 bytes: about three times PATH_MAX
   MakeDeepTree(tree.Root(), name, levels);
-  const int listable = static_cast<int>(lastListable()) + 1;  // levels 0 .. lastListable
 
-  const TRunResult r = RunNolvex({"-r=255", "*.txt"}, tree.Root());
+  // 32 descriptors: the walk holds a bounded few, never one per level.
+  E2E::TRunOptions fewDescriptors;
+  fewDescriptors.MaxOpenFiles = 32;
+  const TRunResult r = RunNolvex({"-s", "-r=255", "*.txt"}, tree.Root(), fewDescriptors);
   SCOPED_TRACE(Trace(r));
   ExpectCleanEnd(r);
-  EXPECT_EQ(Field(r.Out, "Files"), std::to_string(listable));
-  EXPECT_EQ(Field(r.Out, "Processed files"), std::to_string(listable));
-  EXPECT_EQ(Field(r.Out, "All lines"), std::to_string(listable));
+  EXPECT_EQ(Field(r.Out, "Processed files"), "256");
+  EXPECT_EQ(Field(r.Out, "All lines"), "256");
+
+  // A relative mask run from a current directory deeper than PATH_MAX (entered by a
+  // descriptor: no path that long can be handed to chdir).
+  constexpr int cwdLevel = 120;
+  std::string deep = tree.Root().string();
+  int fd = ::open(tree.Root().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  for (int level = 0; level < cwdLevel; ++level) {
+    const int next = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ::close(fd);
+    ASSERT_GE(next, 0);
+    fd = next;
+    deep += "/" + name;
+  }
+  ASSERT_GT(deep.size(), static_cast<std::size_t>(PATH_MAX));
+  const TRunResult below = RunNolvex({"-r=2", "*.txt"}, "/proc/self/fd/" + std::to_string(fd));
+  ::close(fd);
+  SCOPED_TRACE(Trace(below));
+  ExpectCleanEnd(below);
+  std::string expected = "Files: 3\n";
+  for (int i = 0; i < 3; ++i) {
+    expected += Block(i + 1, 3, deep + "/f.txt", " 2 bytes", 1, 0);
+    deep += "/" + name;
+  }
+  EXPECT_EQ(E2E::MaskElapsed(below.Out), expected + Summary("-r=2 '*.txt'", 3, " 6 bytes", 3, 0));
   RemoveAt(AT_FDCWD, (tree.Root() / name).c_str());
 }
 
@@ -227,6 +249,85 @@ TEST(THostileTreeTest, AwkwardNamesAreFoundShownAndQuotedAsTheyAre) {
   const TRunResult blank = RunNolvex({"-r=0", " sp .txt"}, tree.Root() / "n");
   ExpectCleanEnd(blank);
   EXPECT_EQ(blank.Out, "No files found\n") << Trace(blank);
+}
+
+// On a terminal no control character of a name reaches it, in a block or in an error line;
+// to a pipe the bytes are unchanged.
+TEST(THostileTreeTest, NamesCannotDriveTheTerminal) {
+  E2E::TTempTree tree;
+  const std::string esc = "\x1b[31mred.txt", c1 = "c1\xC2\x9B" "2J.txt", lf = "new\nline.txt";
+  tree.File("n/" + esc, "1\n");
+  tree.File("n/" + c1, "1\n");
+  tree.File("n/" + lf, "1\n");
+  const std::string dir = (tree.Root() / "n").string();
+  auto coloured = [&](int index, const std::string& shown) {
+    return "Processing file " + std::to_string(index) + " / 3: \x1b[93m" + dir + "/" + shown +
+           "\x1b[0m\x1b[0m\nFile size:  2 bytes\nLines: 1\nBlank lines: 0\nNot blank lines: 1\n\n";
+  };
+  E2E::TRunOptions terminal;
+  terminal.Terminal = true;
+  const TRunResult onTerminal = RunNolvex({"-r=0", "*.txt"}, tree.Root() / "n", terminal);
+  SCOPED_TRACE(Trace(onTerminal));
+  EXPECT_EQ(onTerminal.Signal, 0);
+  EXPECT_EQ(onTerminal.ExitCode, 0);
+  std::string expected = "Files: 3\n";
+  expected += coloured(1, "?[31mred.txt");
+  expected += coloured(2, "c1?2J.txt");
+  expected += coloured(3, "new?line.txt");
+  expected += "Command line: " + E2E::NolvexPath();
+  expected += " -r=0 '*.txt'\nProcessed files: 3\nTotal size:  6 bytes\nElapsed time: <time>\nAll lines: 3\n"
+              "All blank lines: 0\nAll not blank lines:\x1b[97m\x1b[44m 3 \x1b[0m\x1b[0m\n";
+  EXPECT_EQ(E2E::MaskElapsed(onTerminal.Out), expected);
+
+  const TRunResult piped = RunNolvex({"-r=0", "*.txt"}, tree.Root() / "n");
+  ExpectCleanEnd(piped);
+  EXPECT_EQ(E2E::MaskElapsed(piped.Out), "Files: 3\n" + Block(1, 3, dir + "/" + esc, " 2 bytes", 1, 0) +
+                                             Block(2, 3, dir + "/" + c1, " 2 bytes", 1, 0) +
+                                             Block(3, 3, dir + "/" + lf, " 2 bytes", 1, 0) +
+                                             Summary("-r=0 '*.txt'", 3, " 6 bytes", 3, 0))
+      << Trace(piped);
+  // Colours forced into a pipe change nothing of a name.
+  const TRunResult colouredPipe = RunNolvex({"--color=always", "-r=0", "*.txt"}, tree.Root() / "n");
+  EXPECT_NE(colouredPipe.Out.find("\x1b[93m" + dir + "/" + esc + "\x1b[0m"), std::string::npos) << Trace(colouredPipe);
+
+  // The error line that names a file is made safe too.
+  const std::string title = "t\x1b]0;x\x07.txt";
+  ::chmod(tree.File("e/" + title, "1\n").c_str(), 0);
+  terminal.Unprivileged = true;
+  const TRunResult refused = RunNolvex({"-r=0", "*.txt"}, tree.Root() / "e", terminal);
+  const std::string shown = (tree.Root() / "e").string() + "/t?]0;x?.txt";
+  EXPECT_EQ(refused.Out, "Files: 1\nProcessing file 1 / 1: \x1b[93m" + shown + "\x1b[0m\x1b[0m\n"
+                         "TFileOpenError: Unable to open file \"" + shown + "\": Permission denied\n")
+      << Trace(refused);
+  EXPECT_EQ(refused.ExitCode, 1);
+}
+
+// A terminal that stops reading (Ctrl+S, a slow link) takes the output part by part; a
+// signal then must still leave it uncoloured and end the run with that signal's status.
+TEST(THostileTreeTest, SignalOnAStuckTerminalLeavesItUncoloured) {
+  E2E::TTempTree tree;
+  const std::string padding(120, 'n');  // about 300 bytes a block: far more than a terminal holds
+  for (int i = 0; i < 2000; ++i) tree.File("t/" + padding + std::to_string(i) + ".txt", "1\n");
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    E2E::TRunOptions stuck;
+    stuck.Terminal = true;
+    stuck.SignalWhenBlocked = signal;
+    const TRunResult r = RunNolvex({"*.txt"}, tree.Root() / "t", stuck);
+    const std::string tail = r.Out.substr(r.Out.size() - std::min<std::size_t>(r.Out.size(), 200));
+    SCOPED_TRACE(::testing::Message() << "signal " << signal << ", last bytes: " << ::testing::PrintToString(tail));
+    EXPECT_EQ(r.Signal, signal);
+    EXPECT_NE(r.Out.find("\nProcessing file 1 / 2 000: \x1b[93m"), std::string::npos);
+    EXPECT_EQ(r.Out.find("Command line:"), std::string::npos);  // ended by the signal, not done
+    EXPECT_TRUE(tail.size() >= 4 && tail.compare(tail.size() - 4, 4, "\x1b[0m") == 0);
+  }
+  // Without colours nothing is reset: not one escape byte.
+  E2E::TRunOptions plain;
+  plain.Terminal = true;
+  plain.SignalWhenBlocked = SIGINT;
+  const TRunResult never = RunNolvex({"--color=never", "*.txt"}, tree.Root() / "t", plain);
+  EXPECT_EQ(never.Signal, SIGINT);
+  EXPECT_NE(never.Out.find("\nProcessing file 1 / 2 000: "), std::string::npos);
+  EXPECT_EQ(never.Out.find('\x1b'), std::string::npos);
 }
 
 TEST(THostileTreeTest, HundredThousandEntriesInOneDirectory) {

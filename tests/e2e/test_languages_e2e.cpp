@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/e2e/Runner.h"
 
@@ -90,6 +91,49 @@ TEST(TNolvexLanguagesTest, HiddenFromHelpListedByHelpAllAndTakesNoValue) {
   const TRunResult bad = RunNolvex({"--languages=yes", "a"}, tree.Root());
   EXPECT_EQ(bad.ExitCode, 2) << Trace(bad);
   EXPECT_TRUE(bad.Out.starts_with("languages - Option does not accept value  (Position: 1)\n")) << Trace(bad);
+}
+
+// -l with the forms for scripts: the fields and objects of each, with and without -s.
+TEST(TNolvexLanguagesTest, JsonAndCsvCarryTheSplit) {
+  E2E::TTempTree tree;
+  tree.File("a.c", "int a; // b\n\n");
+  tree.File("b,x.py", "# c\n");  // a name that csv must quote
+  const std::string root = tree.Root().string();
+  const std::string fileA = "\"name\":\"" + root + "/a.c\",\"size\":13,\"lines\":2,\"blank_lines\":1,\"not_blank_lines\":1";
+  const std::string fileB = "\"name\":\"" + root + "/b,x.py\",\"size\":4,\"lines\":1,\"blank_lines\":0,\"not_blank_lines\":1";
+  const std::string languages =
+      "{\"type\":\"language\",\"language\":\"C\",\"files\":1,\"lines\":2,\"code\":1,\"comments\":0,\"blanks\":1}\n"
+      "{\"type\":\"language\",\"language\":\"Python\",\"files\":1,\"lines\":1,\"code\":0,\"comments\":1,\"blanks\":0}\n"
+      "{\"type\":\"summary\",\"files\":2,\"size\":17,\"lines\":3,\"blank_lines\":1,\"not_blank_lines\":2,"
+      "\"elapsed_ms\":<ms>,\"errors\":0}\n";
+  struct TRow {
+    std::vector<std::string> Args;
+    std::string Out;
+  };
+  const TRow rows[] = {
+      {{"-l", "--format=json", "*", "-r=0"},
+       "{\"type\":\"begin\",\"version\":1,\"files\":2}\n{\"type\":\"file\",\"index\":1," + fileA +
+           ",\"language\":\"C\",\"code\":1,\"comments\":0,\"blanks\":1}\n{\"type\":\"file\",\"index\":2," + fileB +
+           ",\"language\":\"Python\",\"code\":0,\"comments\":1,\"blanks\":0}\n" + languages},
+      {{"-s", "--format=json", "-l", "*", "-r=0"}, "{\"type\":\"begin\",\"version\":1,\"files\":2}\n" + languages},
+      {{"--format=csv", "-l", "*", "-r=0"},
+       "name,size,lines,blank_lines,not_blank_lines,language,code,comments,blanks\r\n" + root +
+           "/a.c,13,2,1,1,C,1,0,1\r\n\"" + root + "/b,x.py\",4,1,0,1,Python,0,1,0\r\n"},
+      {{"--format=csv", "-l", "-s", "*", "-r=0"},
+       "name,size,lines,blank_lines,not_blank_lines,language,code,comments,blanks\r\n,17,3,1,2,,1,1,1\r\n"},
+  };
+  for (const TRow& row : rows) {
+    const TRunResult r = RunNolvex(row.Args, tree.Root());
+    SCOPED_TRACE(Trace(r));
+    std::string out = r.Out;
+    const auto ms = out.find("\"elapsed_ms\":");
+    if (ms != std::string::npos) {
+      const auto end = out.find(',', ms);
+      out.replace(ms + 13, end - ms - 13, "<ms>");
+    }
+    EXPECT_EQ(out, row.Out);
+    EXPECT_EQ(r.ExitCode, 0);
+  }
 }
 
 }  // namespace

@@ -239,6 +239,41 @@ TEST(TOutputFormsTest, KeepGoingTable) {
   EXPECT_EQ(r.ExitCode, 1);
 }
 
+// A list name that is no regular file ends the run; with -k it is reported and left out.
+TEST(TOutputFormsTest, KeepGoingPastListEntries) {
+  E2E::TTempTree tree;
+  tree.File("a.txt", "1\n");
+  tree.Dir("sub");
+  tree.File("list", "a.txt\nmissing.txt\nsub\n");
+  const std::string missing = "Not an existing regular file: \"missing.txt\" (line 2 of \"list\")";
+  const std::string sub = "Not an existing regular file: \"sub\" (line 3 of \"list\")";
+  const TRunResult json = RunNolvex({"--format=json", "-k", "--files-from=list", "*.none"}, tree.Root());
+  SCOPED_TRACE(Trace(json, &tree));
+  EXPECT_EQ(MaskElapsedMs(json.Out),
+            "{\"type\":\"begin\",\"version\":1,\"files\":1}\n"
+            "{\"type\":\"error\",\"name\":\"missing.txt\",\"kind\":\"TFileListError\",\"message\":\"Not an existing "
+            "regular file: \\\"missing.txt\\\" (line 2 of \\\"list\\\")\"}\n"
+            "{\"type\":\"error\",\"name\":\"sub\",\"kind\":\"TFileListError\",\"message\":\"Not an existing "
+            "regular file: \\\"sub\\\" (line 3 of \\\"list\\\")\"}\n"
+            "{\"type\":\"file\",\"index\":1,\"name\":\"a.txt\",\"size\":2,\"lines\":1,\"blank_lines\":0,"
+            "\"not_blank_lines\":1}\n"
+            "{\"type\":\"summary\",\"files\":1,\"size\":2,\"lines\":1,\"blank_lines\":0,\"not_blank_lines\":1,"
+            "\"elapsed_ms\":<ms>,\"errors\":2}\n");
+  EXPECT_EQ(json.ExitCode, 1);
+
+  const TRunResult text = RunNolvex({"-s", "-k", "--files-from=list", "*.none"}, tree.Root());
+  EXPECT_EQ(text.Err, "TFileListError: " + missing + "\nTFileListError: " + sub + "\n") << Trace(text, &tree);
+  EXPECT_NE(text.Out.find("Processed files: 1\n"), std::string::npos) << Trace(text, &tree);
+  EXPECT_EQ(text.ExitCode, 1);
+
+  // Nothing left to count: the hint, the errors, exit 1.
+  tree.File("bad", "missing.txt\n");
+  const TRunResult none = RunNolvex({"-k", "--files-from=bad", "*.none"}, tree.Root());
+  EXPECT_EQ(none.Out, "No files found\n") << Trace(none, &tree);
+  EXPECT_EQ(none.Err, "TFileListError: Not an existing regular file: \"missing.txt\" (line 1 of \"bad\")\n");
+  EXPECT_EQ(none.ExitCode, 1);
+}
+
 TEST(TOutputFormsTest, ColorChoiceTable) {
   E2E::TTempTree tree;
   tree.File("a.txt", "1\n");
@@ -264,6 +299,13 @@ TEST(TOutputFormsTest, ColorChoiceTable) {
     if (c.Escapes) {
       EXPECT_NE(r.Out.find("\x1b[93m" + (tree.Root() / "a.txt").string() + "\x1b[0m"), std::string::npos);
     }
+  }
+  // The forms for scripts never hold an escape, whatever the colour choice.
+  for (const std::string form : {"json", "csv"}) {
+    TRunOptions terminal;
+    terminal.Terminal = true;
+    const TRunResult r = RunNolvex({FormatOption(form), "--color=always", "a.txt"}, tree.Root(), terminal);
+    EXPECT_EQ(r.Out.find('\x1b'), std::string::npos) << Trace(r, &tree);
   }
   // The same escapes to a pipe as to a terminal.
   TRunOptions terminal;
@@ -304,6 +346,42 @@ TEST(TOutputFormsTest, ProgressOnlyOnATerminalAndErased) {
   EXPECT_NE(silent.Err.find(" / 20 files, "), std::string::npos) << Trace(silent);
   const TRunResult without = RunNolvex({"-s", "*.txt"}, tree.Root(), errTerminal);
   EXPECT_EQ(without.Err, "") << Trace(without);
+}
+
+// Standard output on the same terminal: every progress line is erased before an object is
+// written, so the objects stand on lines of their own.
+TEST(TOutputFormsTest, ProgressNeverMixesIntoOutputOnTheSameTerminal) {
+  E2E::TTempTree tree;
+  for (int i = 0; i < 300; ++i) tree.File(std::to_string(i) + ".txt", std::string(1000, 'x'));
+  TRunOptions terminal;
+  terminal.Terminal = true;
+  const TRunResult r = RunNolvex({"--format=json", "--progress", "*.txt"}, tree.Root(), terminal);
+  SCOPED_TRACE(Trace(r, &tree));
+  ASSERT_EQ(r.ExitCode, 0);
+  bool drawn = false, everDrawn = false;
+  std::string objects;
+  for (std::size_t i = 0; i < r.Out.size();) {
+    if (r.Out[i] == '\r') {
+      const std::size_t next = r.Out.find('\r', i + 1);
+      const std::string part = r.Out.substr(i + 1, next == std::string::npos ? std::string::npos : next - i - 1);
+      if (!part.empty() && part.find_first_not_of(' ') == std::string::npos && next != std::string::npos) {
+        drawn = false;  // the erase: spaces between two CRs
+        i = next + 1;
+      } else {
+        drawn = everDrawn = true;
+        i = next == std::string::npos ? r.Out.size() : next;
+      }
+      continue;
+    }
+    EXPECT_FALSE(drawn) << "output at byte " << i << " follows a progress line that was not erased";
+    const std::size_t end = std::min(r.Out.find('\r', i), r.Out.size());
+    objects += r.Out.substr(i, end - i);
+    i = end;
+  }
+  EXPECT_TRUE(everDrawn);
+  EXPECT_FALSE(drawn);
+  const std::vector<std::string> records = ParseBack("json", objects);
+  EXPECT_EQ(records.size(), 302U);  // begin, 300 files, summary
 }
 
 TEST(TOutputFormsTest, FailedWriteIsOneErrorLine) {

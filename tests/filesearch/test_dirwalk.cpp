@@ -165,6 +165,51 @@ TEST_F(DirWalkTreeTest, LinksFollowTheSwitches) {
   }
 }
 
+// A directory replaced by a link between its parent's listing and its own opening is
+// skipped, whatever the switches say; a link the listing showed follows them.
+TEST_F(DirWalkTreeTest, DirectorySwappedForALinkAfterListingIsNotEntered) {
+  FSTEST_REQUIRE_POSIX();
+  tree.File("walk/r.txt");
+  tree.File("walk/top/in.txt");
+  tree.File("walk/top/deep/d.txt");
+  tree.File("walk/keep/k.txt");
+  tree.File("outside/secret.txt");
+  tree.File("outside/deep/secret2.txt");
+  struct TCase {
+    const char* Swapped;  // the directory whose listing is followed by the swap
+    const char* Victim;   // replaced by a link to "outside"
+    TStringArray Expected;
+  };
+  const TCase cases[] = {
+      {"walk", "walk/top", {"walk/r.txt", "walk/keep/k.txt"}},
+      {"walk/top", "walk/top/deep", {"walk/r.txt", "walk/keep/k.txt", "walk/top/in.txt"}},
+  };
+  for (const bool links : {false, true}) {
+    for (const unsigned workers : {1u, 4u}) {
+      for (const TCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.Victim << ", links " << links << ", workers " << workers);
+        TFakeFileSystem fake;
+        bool swapped = false;
+        fake.AfterListing = [&](const std::string& dir) {
+          if (swapped || dir != tree.Path(c.Swapped)) return;
+          swapped = true;
+          std::filesystem::rename(tree.Path(c.Victim), tree.Path(std::string(c.Victim) + ".moved"));
+          std::filesystem::create_directory_symlink(tree.Path("outside"), tree.Path(c.Victim));
+        };
+        TStringArray names;
+        {
+          TInstalledFileSystem swap(fake);
+          Brix::FindFiles("*.txt", tree.Path("walk"), names, 5, links, links, {}, {}, {}, workers);
+        }
+        EXPECT_TRUE(swapped);
+        EXPECT_EQ(tree.Relative(names), c.Expected);
+        tree.Remove(c.Victim);
+        std::filesystem::rename(tree.Path(std::string(c.Victim) + ".moved"), tree.Path(c.Victim));
+      }
+    }
+  }
+}
+
 TEST_F(DirWalkTreeTest, StartDirectoryThatIsALinkIsSearched) {
   FSTEST_REQUIRE_POSIX();
   tree.File("target/x.txt");

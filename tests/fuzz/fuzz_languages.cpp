@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "linecount/Nolvex.LanguageClassifier.h"
+#include "linecount/Nolvex.LanguageTally.h"
 #include "linecount/Nolvex.LineCounter.h"
 #include "linecount/Nolvex.LineTally.h"
 #include "platform/Platform.h"

@@ -1,19 +1,23 @@
 // Tests of linecount/Nolvex.LanguageClassifier: every fixture of tests/linecount/languages
 // against the counts written in it, the hard cases by table, and the same counts whatever
-// the piece size and scan kernel, with lines equal to the line counter's.
+// the piece size and scan kernel, with lines equal to the line counter's; the skip scan's
+// vector bodies against its portable one.
 #include "linecount/Nolvex.LanguageClassifier.h"
+#include "linecount/Nolvex.LanguageTally.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "linecount/Nolvex.LanguageScan.h"
 #include "linecount/Nolvex.LineKernel.h"
 #include "linecount/Nolvex.LineTally.h"
 
@@ -53,7 +57,7 @@ std::int64_t LineCounterLines(std::string_view bytes) {
 
 std::vector<TLineKernel> Kernels() {
   std::vector<TLineKernel> kernels;
-  for (auto k : {TLineKernel::lkPortable, TLineKernel::lkSse2, TLineKernel::lkAvx2})
+  for (auto k : {TLineKernel::lkPortable, TLineKernel::lkSse2, TLineKernel::lkAvx2, TLineKernel::lkNeon})
     if (IsLineKernelAvailable(k)) kernels.push_back(k);
   return kernels;
 }
@@ -265,6 +269,37 @@ TEST(TClassifierTest, LongRunsAndMarkersAtEveryOffset) {
     const TLanguageCounts counts = ClassifyEveryWay(c, text);
     const TLanguageCounts expected{3, 1, 1, 1};
     EXPECT_TRUE(counts == expected) << Show(counts);
+  }
+}
+
+// Every body of the skip scan against the portable one on random runs of white space (all
+// four kinds), text (UTF-8 bytes from 0x80 on too) and stops, of lengths around the block
+// sizes: the same stop, and the same answer to "text before it", coming in with it seen or not.
+TEST(TLanguageScanTest, EveryBodyStopsWhereThePortableOneDoes) {
+  std::mt19937 rng(20210920);
+  const std::string white = " \t\v\f";
+  const std::string text = "ab;\x80\xFF\x8A\xAF";  // the last two: LF and "/" with the top bit set
+  const std::string markers = "\n\r/*\"\\#";
+  for (int round = 0; round < 20000; ++round) {
+    TStopSet stops;
+    for (const char c : markers.substr(0, 2 + rng() % (markers.size() - 1))) stops.Add(static_cast<unsigned char>(c));
+    if (rng() % 4 == 0) {
+      for (int k = 0; k < 16; ++k) stops.Add(static_cast<unsigned char>('A' + k));  // past the SSE2 body's limit
+    }
+    std::string bytes(rng() % 100, ' ');
+    const unsigned textWeight = rng() % 4;  // 0: white space only
+    for (char& b : bytes) b = rng() % 8 < textWeight ? text[rng() % text.size()] : white[rng() % white.size()];
+    for (unsigned n = rng() % 3; n > 0 && !bytes.empty(); --n) bytes[rng() % bytes.size()] = markers[rng() % markers.size()];
+    const bool seenBefore = rng() % 8 == 0;
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    bool expectedText = seenBefore;
+    const std::size_t expected = SkipScanFor(TLineKernel::lkPortable)(data, bytes.size(), stops, expectedText);
+    for (const TLineKernel kernel : Kernels()) {
+      SCOPED_TRACE("kernel " + std::to_string(static_cast<int>(kernel)) + ", round " + std::to_string(round));
+      bool seenText = seenBefore;
+      ASSERT_EQ(SkipScanFor(kernel)(data, bytes.size(), stops, seenText), expected);
+      ASSERT_EQ(seenText, expectedText);
+    }
   }
 }
 

@@ -442,6 +442,13 @@ TEST_F(TWin32LinkTest, JunctionsAndSymbolicLinksAreFollowedOnce) {
     }
   }
   if (!symlinks) std::cout << "[   NOTE   ] symbolic links not checked: no privilege to create them\n";
+  // A walk enters a reparse point only as a link it chose to follow.
+  const auto rootDir = Fs().OpenDirectory(ToUtf8(root_));
+  ASSERT_NE(rootDir, nullptr);
+  EXPECT_NE(Fs().OpenSubdirectory(*rootDir, "dir", false), nullptr);
+  EXPECT_EQ(Fs().OpenSubdirectory(*rootDir, "junction", false), nullptr);
+  EXPECT_NE(Fs().OpenSubdirectory(*rootDir, "junction", true), nullptr);
+  EXPECT_EQ(Fs().OpenSubdirectory(*rootDir, "broken-junction", true), nullptr);
 }
 
 #ifdef NOLVEX_HOST_LINK_TREE
@@ -470,6 +477,17 @@ TEST(TWin32HostLinkTest, DirectoryLinkIsALinkUntilFollowed) {
   EXPECT_EQ(fs.GetStatus(root + "\\link-dir", true).Type, TFileType::ftDirectory);
   EXPECT_EQ(fs.GetStatus(root + "\\link-file", true).Type, TFileType::ftRegular);
   EXPECT_EQ(fs.GetStatus(root + "\\link-file", true).Size, 4);
+  // A walk enters a link only when it chose to follow it; a file is never a directory.
+  const auto rootDir = fs.OpenDirectory(root);
+  ASSERT_NE(rootDir, nullptr);
+  EXPECT_NE(fs.OpenSubdirectory(*rootDir, "dir", false), nullptr);
+  EXPECT_EQ(fs.OpenSubdirectory(*rootDir, "link-dir", false), nullptr);
+  EXPECT_NE(fs.OpenSubdirectory(*rootDir, "link-dir", true), nullptr);
+  EXPECT_EQ(fs.OpenSubdirectory(*rootDir, "file.txt", true), nullptr);
+  entries.clear();
+  const auto linked = fs.OpenSubdirectory(*rootDir, "link-dir", true);
+  ASSERT_NE(linked, nullptr);
+  EXPECT_TRUE(fs.ListOpenDirectory(*linked, entries));
 }
 #endif
 

@@ -21,7 +21,7 @@ std::wstring ProbePath() {
   return path.substr(0, path.find_last_of(L'\\') + 1) + L"platform_win32_probe.exe";
 }
 
-enum class TOutput { toPipe, toClosedPipe, toReadOnlyFile, toNothing };
+enum class TOutput { toPipe, toClosedPipe, toDisconnectedPipe, toReadOnlyFile, toNothing };
 
 struct TChildResult {
   DWORD ExitCode = 0xFFFFFFFF;
@@ -49,7 +49,7 @@ bool MakePipe(THandle& read, THandle& write) {
 TChildResult RunProbe(const std::wstring& exe, const std::wstring& arguments, TOutput output,
                       const std::wstring& scratchFile) {
   TChildResult result;
-  THandle outRead, outWrite, errRead, errWrite, file;
+  THandle outRead, outWrite, errRead, errWrite, file, server;
   if (!MakePipe(outRead, outWrite) || !MakePipe(errRead, errWrite)) {
     ADD_FAILURE() << "CreatePipe failed";
     return result;
@@ -61,6 +61,10 @@ TChildResult RunProbe(const std::wstring& exe, const std::wstring& arguments, TO
     file = THandle(::CreateFileW(scratchFile.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
                                  CREATE_ALWAYS, 0, nullptr));
     childOut = file.Get();
+  }
+  if (output == TOutput::toDisconnectedPipe) {
+    childOut = Win32Test::DisconnectedPipeClient(server, file);
+    if (childOut == nullptr) return result;
   }
   // INVALID_HANDLE_VALUE, not nullptr: Wine hands a child given nullptr a console handle instead.
   if (output == TOutput::toNothing) childOut = INVALID_HANDLE_VALUE;
@@ -133,6 +137,7 @@ TEST_F(TWin32ProcessTest, FailedWritesAreTold) {
   struct TCase { TOutput Output; DWORD ExitCode; const char* What; };
   const TCase cases[] = {
       {TOutput::toClosedPipe, 10, "a pipe nobody reads: broken pipe"},
+      {TOutput::toDisconnectedPipe, 10, "a named pipe whose server went: broken pipe"},
       {TOutput::toReadOnlyFile, 11, "a file opened for reading only: failed, with a reason"},
       {TOutput::toNothing, 11, "no standard output at all: failed, with a reason"},
   };

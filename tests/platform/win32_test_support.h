@@ -39,6 +39,25 @@ inline bool WriteFileBytes(const std::wstring& path, std::string_view bytes) {
   return ok;
 }
 
+// The inheritable client end (kept in client) of a named pipe whose server end (kept in
+// server) has disconnected it: a write to it fails as one to a pipe whose reader has gone.
+// nullptr, with a test failure, when the OS refuses.
+inline HANDLE DisconnectedPipeClient(Platform::Win32::THandle& server, Platform::Win32::THandle& client) {
+  static int made = 0;
+  const std::wstring name = L"\\\\.\\pipe\\nolvex-test-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+                            std::to_wstring(++made);
+  server = Platform::Win32::THandle(
+      ::CreateNamedPipeW(name.c_str(), PIPE_ACCESS_INBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1, 0, 1 << 16, 0, nullptr));
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  if (server.Valid())
+    client = Platform::Win32::THandle(::CreateFileW(name.c_str(), GENERIC_WRITE, 0, &inherit, OPEN_EXISTING, 0, nullptr));
+  if (!server.Valid() || !client.Valid() || !::DisconnectNamedPipe(server.Get())) {
+    ADD_FAILURE() << "named pipe: error " << ::GetLastError();
+    return nullptr;
+  }
+  return client.Get();
+}
+
 // A fresh directory under the OS's temporary directory, removed with all it holds afterwards.
 class TTempDirTest : public ::testing::Test {
 protected:

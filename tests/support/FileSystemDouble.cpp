@@ -16,7 +16,42 @@ Platform::TFileStatus TFakeFileSystem::GetStatus(const std::string& path, bool f
 }
 
 bool TFakeFileSystem::ListDirectory(const std::string& listed, std::vector<Platform::TDirEntry>& entries) {
+  return List(listed, nullptr, entries);
+}
+
+std::unique_ptr<Platform::TDirHandle> TFakeFileSystem::OpenDirectory(const std::string& path) {
+  const bool madeUp = Listings.count(Brix::RemoveLongPathPrefix(path)) != 0;
+  return Wrap(path, madeUp ? nullptr : native_.OpenDirectory(path));
+}
+
+std::unique_ptr<Platform::TDirHandle> TFakeFileSystem::OpenSubdirectory(const Platform::TDirHandle& parent,
+                                                                        const std::string& name, bool followLink) {
+  const auto& dir = static_cast<const TFakeDirHandle&>(parent);
+  const char separator = Platform::PathSeparator();
+  const std::string path = dir.Path.back() == separator ? dir.Path + name : dir.Path + separator + name;
+  if (Listings.count(Brix::RemoveLongPathPrefix(path)) != 0) return Wrap(path, nullptr);
+  if (!dir.Native) return nullptr;
+  return Wrap(path, native_.OpenSubdirectory(*dir.Native, name, followLink));
+}
+
+bool TFakeFileSystem::ListOpenDirectory(const Platform::TDirHandle& handle, std::vector<Platform::TDirEntry>& entries) {
+  const auto& dir = static_cast<const TFakeDirHandle&>(handle);
+  return List(dir.Path, dir.Native.get(), entries);
+}
+
+std::unique_ptr<Platform::TDirHandle> TFakeFileSystem::Wrap(const std::string& path,
+                                                            std::unique_ptr<Platform::TDirHandle> native) {
+  if (!native && Listings.count(Brix::RemoveLongPathPrefix(path)) == 0) return nullptr;
+  auto handle = std::make_unique<TFakeDirHandle>();
+  handle->Path = path;
+  handle->Native = std::move(native);
+  return handle;
+}
+
+bool TFakeFileSystem::List(const std::string& listed, const Platform::TDirHandle* native,
+                           std::vector<Platform::TDirEntry>& entries) {
   const std::string dir = Brix::RemoveLongPathPrefix(listed);
+  const std::lock_guard<std::mutex> guard(listLock_);
   ListedDirs.push_back(dir);
   if (UnlistableDirs.count(dir) != 0) return false;
   const auto made = Listings.find(dir);
@@ -25,19 +60,22 @@ bool TFakeFileSystem::ListDirectory(const std::string& listed, std::vector<Platf
     return true;
   }
   const std::size_t first = entries.size();
-  if (!native_.ListDirectory(listed, entries)) return false;
+  if (!(native != nullptr ? native_.ListOpenDirectory(*native, entries) : native_.ListDirectory(listed, entries)))
+    return false;
   if (ReverseListings) std::reverse(entries.begin() + static_cast<std::ptrdiff_t>(first), entries.end());
+  if (AfterListing) AfterListing(dir);
   return true;
 }
 
-std::unique_ptr<Platform::TReadFile> TFakeFileSystem::OpenRead(const std::string& path, std::string& reason) {
+std::unique_ptr<Platform::TReadFile> TFakeFileSystem::OpenRead(const std::string& opened, std::string& reason) {
+  const std::string path = Brix::RemoveLongPathPrefix(opened);
   OpenedFiles.push_back(path);
   if (NextFile) return std::move(NextFile);
   if (UnopenableFiles.count(path) != 0) {
     reason = Refusal;
     return nullptr;
   }
-  return native_.OpenRead(path, reason);
+  return native_.OpenRead(opened, reason);
 }
 
 std::int64_t TFakeFileSystem::QuerySizeWithoutReading(const std::string& path) {

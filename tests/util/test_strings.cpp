@@ -194,4 +194,28 @@ TEST(TStringsTest, ReplaceAllIgnoreCaseTable) {
   EXPECT_FALSE(Brix::EqualsIgnoreAsciiCase("ab", "abc"));
 }
 
+TEST(TStringsTest, ShowControlCharsTable) {
+  struct TCase {
+    std::string_view Text;
+    std::string_view Shown;
+  };
+  using namespace std::string_view_literals;
+  const TCase cases[] = {
+      {"", ""},
+      {"plain name.txt", "plain name.txt"},
+      {"\x1b[31mred.txt", "?[31mred.txt"},
+      {"new\nline\r.txt", "new?line?.txt"},
+      {"nul\0x"sv, "nul?x"},
+      {"\x01\x1f \x7f~", "?? ?~"},
+      {"c1 \xC2\x80 \xC2\x9B[2J \xC2\x9F", "c1 ? ?[2J ?"},  // one "?" per character, not per byte
+      {"\xC2\xA0 \xC3\xA4 \xE2\x80\x8B", "\xC2\xA0 \xC3\xA4 \xE2\x80\x8B"},  // printable, or not a C1 control
+      {"lone \x9B \x85 \xC2", "lone \x9B \x85 \xC2"},  // not valid UTF-8 there: kept
+      {"\xFF\xFE", "\xFF\xFE"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Text));
+    EXPECT_EQ(Brix::ShowControlChars(c.Text), c.Shown);
+  }
+}
+
 }  // namespace

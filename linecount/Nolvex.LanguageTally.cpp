@@ -1,0 +1,98 @@
+#include "linecount/Nolvex.LanguageTally.h"
+
+#include <algorithm>
+
+namespace Nolvex {
+
+namespace {
+constexpr unsigned char CR = 13;
+constexpr unsigned char LF = 10;
+}  // namespace
+
+TLanguageTally::TLanguageTally(std::optional<TLanguageId> language, TLineKernel kernel)
+    : language_(language), kernel_(kernel) {
+  if (language_) classifier_.emplace(*language_, kernel_);
+}
+
+void TLanguageTally::Feed(std::span<const unsigned char> bytes) {
+  if (!inText_) {
+    const std::size_t take = std::min(sizeof mark_ - markSize_, bytes.size());
+    std::copy_n(bytes.begin(), take, mark_ + markSize_);
+    markSize_ += take;
+    bytes = bytes.subspan(take);
+    if (markSize_ < sizeof mark_) return;
+    const TTextFormat format = DetectTextFormat({mark_, markSize_});
+    encoding_ = format.Encoding;
+    inText_ = true;
+    FeedText(std::span<const unsigned char>(mark_, markSize_).subspan(format.MarkSize));
+  }
+  FeedText(bytes);
+}
+
+void TLanguageTally::FeedText(std::span<const unsigned char> bytes) {
+  if (bytes.empty()) return;
+  std::span<const unsigned char> text = bytes;
+  if (encoding_ != TTextEncoding::teUtf8) {
+    // One byte per UTF-16 code unit: ASCII as itself, anything else as a byte that is
+    // neither white space nor part of a marker, so lines and markers stay where they are.
+    narrow_.clear();
+    const bool little = encoding_ == TTextEncoding::teUtf16LE;
+    auto push = [&](unsigned char a, unsigned char b) {
+      const unsigned unit = little ? (a | unsigned{b} << 8) : (unsigned{a} << 8 | b);
+      narrow_.push_back(unit < 0x80 ? static_cast<unsigned char>(unit) : 0x80);
+    };
+    std::size_t i = 0;
+    if (hasCarry_) {
+      push(carry_, bytes[0]);
+      hasCarry_ = false;
+      i = 1;
+    }
+    for (; i + 1 < bytes.size(); i += 2) push(bytes[i], bytes[i + 1]);
+    if (i < bytes.size()) {
+      carry_ = bytes[i];
+      hasCarry_ = true;
+    }
+    text = narrow_;
+  }
+  if (classifier_) {
+    classifier_->Feed(text);
+    return;
+  }
+  head_.insert(head_.end(), text.begin(), text.end());
+  const auto lineEnd = std::find_if(head_.begin(), head_.end(), [](unsigned char c) { return c == CR || c == LF; });
+  if (lineEnd != head_.end() || head_.size() >= FirstLineLimit) Start(head_);
+}
+
+void TLanguageTally::Start(std::span<const unsigned char> head) {
+  const auto lineEnd = std::find_if(head.begin(), head.end(), [](unsigned char c) { return c == CR || c == LF; });
+  const auto lineSize = static_cast<std::size_t>(std::min<std::ptrdiff_t>(lineEnd - head.begin(), FirstLineLimit));
+  language_ = LanguageByFirstLine(std::string_view(reinterpret_cast<const char*>(head.data()), lineSize))
+                  .value_or(OtherLanguage);
+  classifier_.emplace(*language_, kernel_);
+  classifier_->Feed(head);
+  head_.clear();
+  head_.shrink_to_fit();
+}
+
+TLanguageCounts TLanguageTally::Finish() {
+  if (!inText_) {
+    const TTextFormat format = DetectTextFormat({mark_, markSize_});
+    encoding_ = format.Encoding;
+    inText_ = true;
+    FeedText(std::span<const unsigned char>(mark_, markSize_).subspan(format.MarkSize));
+  }
+  if (hasCarry_) {
+    // The lone last byte of a UTF-16 text is one more character, as the line counter has it.
+    const unsigned char replacement = 0x80;
+    hasCarry_ = false;
+    if (classifier_) {
+      classifier_->Feed({&replacement, 1});
+    } else {
+      head_.push_back(replacement);
+    }
+  }
+  if (!classifier_) Start(head_);
+  return classifier_->Finish();
+}
+
+}  // namespace Nolvex

@@ -1,0 +1,186 @@
+// Which entries a walk keeps: exclude masks by name and by path, excluded directories
+// never listed, hidden entries, git's ignore files found from the work tree's root.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "filesearch/Brix.DirWalk.h"
+#include "filesearch/Brix.FileSelection.h"
+#include "tests/filesearch/FsTestSupport.h"
+#include "tests/support/FileSystemDouble.h"
+
+namespace {
+
+using Brix::TFileSelection;
+using Brix::TFileSelectionRules;
+using Brix::TStringArray;
+using TestSupport::TFakeFileSystem;
+using TestSupport::TInstalledFileSystem;
+using FsTest::TTempTree;
+
+TEST(TPathMaskTest, NameAndPathMasks) {
+  struct TRow {
+    const char* Mask;
+    const char* Path;  // below the start directory; the name is its last component
+    bool Expected;
+  };
+  const TRow rows[] = {
+      {"*.o", "a.o", true},
+      {"*.o", "x/y/A.O", true},  // a name mask at any depth, case-insensitive
+      {"build/*.o", "build/a.o", true},
+      {"build/*.o", "x/build/a.o", false},  // a path mask is anchored at the start directory
+      {"build/*.o", "build/x/a.o", false},  // "*" stays within one component
+      {"**/gen/*", "gen/a", true},
+      {"**/gen/*", "x/y/gen/a", true},
+      {"src/**/*.c", "src/a.c", true},
+      {"src/**/*.c", "src/x/y/a.c", true},
+      {"src/**", "src/x/y", true},
+      {"./build/a.o", "build/a.o", true},
+      {"/build/a.o", "build/a.o", true},
+      {"build/", "x/build", true},  // a trailing separator leaves a name mask
+      {"b?ild/a.o", "build/a.o", true},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(std::string(row.Mask) + " vs " + row.Path);
+    const std::string path = row.Path;
+    const std::string name = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
+    EXPECT_EQ(Brix::TPathMask(row.Mask).Matches(name, path), row.Expected);
+  }
+  EXPECT_THROW(Brix::TPathMask("x/[]"), Brix::TMaskSetError);
+}
+
+class TFileSelectionTest : public ::testing::Test {
+protected:
+  TStringArray Walk(const TFileSelectionRules& rules, std::string_view start = "", std::string_view mask = "*",
+                    unsigned workers = 1) {
+    const TFileSelection selection(rules);
+    TStringArray names;
+    Brix::FindFiles(mask, start.empty() ? tree.Root() : tree.Path(start), names, 10, false, false, {}, {}, {},
+                    workers, &selection);
+    warnings = selection.Warnings();
+    TStringArray relative = tree.Relative(names);
+    std::sort(relative.begin(), relative.end());
+    return relative;
+  }
+
+  TTempTree tree;
+  TStringArray warnings;
+};
+
+TEST_F(TFileSelectionTest, ExcludeMasksAndHiddenEntries) {
+  for (const char* file : {"a.c", "a.o", "build/b.c", "build/x/c.c", "src/build/d.c", ".e.c", ".hid/f.c", "src/g.o"})
+    tree.File(file, "x\n");
+  struct TRow {
+    TFileSelectionRules Rules;
+    TStringArray Expected;
+  };
+  const TRow rows[] = {
+      {{{"*.o"}, {}, false, false}, {".e.c", ".hid/f.c", "a.c", "build/b.c", "build/x/c.c", "src/build/d.c"}},
+      {{{"src/*.o", "build/*"}, {}, false, false},
+       {".e.c", ".hid/f.c", "a.c", "a.o", "build/x/c.c", "src/build/d.c"}},
+      {{{}, {"build"}, false, false}, {".e.c", ".hid/f.c", "a.c", "a.o", "src/g.o"}},
+      {{{}, {"build/"}, false, false}, {".e.c", ".hid/f.c", "a.c", "a.o", "src/g.o"}},
+      {{{}, {"src/build"}, false, false}, {".e.c", ".hid/f.c", "a.c", "a.o", "build/b.c", "build/x/c.c", "src/g.o"}},
+      {{{}, {"**/x"}, false, false}, {".e.c", ".hid/f.c", "a.c", "a.o", "build/b.c", "src/build/d.c", "src/g.o"}},
+      {{{}, {}, true, false}, {"a.c", "a.o", "build/b.c", "build/x/c.c", "src/build/d.c", "src/g.o"}},
+  };
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    SCOPED_TRACE("row " + std::to_string(i));
+    EXPECT_EQ(Walk(rows[i].Rules), rows[i].Expected);
+    EXPECT_EQ(Walk(rows[i].Rules, "", "*", 4), rows[i].Expected);  // the same on listing threads
+  }
+  // The start directory is searched whatever the rules say of its own name.
+  EXPECT_EQ(Walk({{}, {"build"}, true, false}, ".hid"), TStringArray{".hid/f.c"});
+}
+
+TEST_F(TFileSelectionTest, AnExcludedDirectoryIsNeverListed) {
+  tree.File("keep/a.c", "x\n");
+  tree.File("skip/deep/b.c", "x\n");
+  TFakeFileSystem fake;
+  const TInstalledFileSystem swap(fake);
+  EXPECT_EQ(Walk({{}, {"skip"}, false, false}), TStringArray{"keep/a.c"});
+  for (const std::string& dir : fake.ListedDirs) EXPECT_EQ(dir.find("skip"), std::string::npos) << dir;
+}
+
+TEST_F(TFileSelectionTest, HiddenAttributeCountsAsHidden) {
+  tree.Dir("d");
+  TFakeFileSystem fake;
+  fake.Listings[tree.Path("d")] = {{"shown.c", Platform::TFileType::ftRegular, false},
+                                   {"marked.c", Platform::TFileType::ftRegular, true}};
+  const TInstalledFileSystem swap(fake);
+  EXPECT_EQ(Walk({{}, {}, true, false}, "d", "*", 1), TStringArray{"d/shown.c"});
+}
+
+TEST_F(TFileSelectionTest, GitIgnoreFilesFromTheWorkTreeRootDown) {
+  tree.Dir("repo/.git/info");
+  tree.File("repo/.git/info/exclude", "*.tmp\n");
+  tree.File("repo/.git/HEAD", "x\n");
+  tree.File("repo/.gitignore", "*.o\nout/\n!keep.o\n");
+  tree.File("repo/a.c", "x\n");
+  tree.File("repo/a.o", "x\n");
+  tree.File("repo/keep.o", "x\n");
+  tree.File("repo/t.tmp", "x\n");
+  tree.File("repo/out/x.c", "x\n");
+  tree.File("repo/src/.gitignore", "!*.o\n/gen\n");
+  tree.File("repo/src/b.o", "x\n");
+  tree.File("repo/src/gen/g.c", "x\n");
+  tree.File("repo/src/sub/gen/h.c", "x\n");
+  const TFileSelectionRules rules{{}, {}, false, true};
+  EXPECT_EQ(Walk(rules, "repo"), (TStringArray{"repo/.gitignore", "repo/a.c", "repo/keep.o", "repo/src/.gitignore",
+                                               "repo/src/b.o", "repo/src/sub/gen/h.c"}));
+  // Started below the root, the rules above still hold.
+  EXPECT_EQ(Walk(rules, "repo/src"), (TStringArray{"repo/src/.gitignore", "repo/src/b.o", "repo/src/sub/gen/h.c"}));
+  // Inside an ignored directory everything is ignored, as for git.
+  EXPECT_EQ(Walk(rules, "repo/out"), TStringArray{});
+  // With --exclude on top: both apply.
+  EXPECT_EQ(Walk({{"*.c"}, {}, false, true}, "repo"),
+            (TStringArray{"repo/.gitignore", "repo/keep.o", "repo/src/.gitignore", "repo/src/b.o"}));
+  EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(TFileSelectionTest, OutsideAWorkTreeTheStartDirectorysFilesApply) {
+  tree.File("plain/.gitignore", "*.o\n");
+  tree.File("plain/a.c", "x\n");
+  tree.File("plain/a.o", "x\n");
+  tree.File("plain/x/.gitignore", "*.c\n");
+  tree.File("plain/x/b.c", "x\n");
+  EXPECT_EQ(Walk({{}, {}, false, true}, "plain"), (TStringArray{"plain/.gitignore", "plain/a.c", "plain/x/.gitignore"}));
+  // One selection, two walks from different directories: each sees the files from its own.
+  tree.File("plain/x/y/.gitignore", "/c.c\n");
+  tree.File("plain/x/y/c.c", "x\n");
+  tree.File("plain/x/y/y/c.c", "x\n");
+  const TFileSelection selection({{}, {}, false, true});
+  TStringArray names;
+  Brix::FindFiles("*.c", tree.Path("plain/x"), names, 5, false, false, {}, {}, {}, 1, &selection);
+  EXPECT_TRUE(names.empty());  // plain/x/.gitignore leaves out every .c file
+  Brix::FindFiles("*.c", tree.Path("plain/x/y"), names, 5, false, false, {}, {}, {}, 1, &selection);
+  EXPECT_EQ(tree.Relative(names), TStringArray{"plain/x/y/y/c.c"});  // "/c.c" anchored at plain/x/y now
+}
+
+// Each ignore file is read once, and one that cannot be read is skipped with a warning.
+TEST_F(TFileSelectionTest, IgnoreFilesAreReadOnceAndUnreadableOnesWarn) {
+  struct TCountingFs : TFakeFileSystem {
+    std::map<std::string, int> Opened;
+    std::unique_ptr<Platform::TReadFile> OpenRead(const std::string& path, std::string& reason) override {
+      ++Opened[Brix::RemoveLongPathPrefix(path)];  // as shown, without a long-path marker
+      return TFakeFileSystem::OpenRead(path, reason);
+    }
+  };
+  tree.File("r/.gitignore", "*.o\n");
+  tree.File("r/a.o", "x\n");
+  tree.File("r/bad/.gitignore", "*.c\n");
+  tree.File("r/bad/b.c", "x\n");
+  for (const char* dir : {"r/x/1", "r/x/2", "r/y"}) tree.File(std::string(dir) + "/c.o", "x\n");
+  TCountingFs fake;
+  fake.UnopenableFiles.insert(tree.Path("r/bad/.gitignore"));
+  const TInstalledFileSystem swap(fake);
+  // One listing thread: the double is not made for several.
+  EXPECT_EQ(Walk({{}, {}, false, true}, "r", "*", 1), (TStringArray{"r/.gitignore", "r/bad/.gitignore", "r/bad/b.c"}));
+  for (const auto& [path, count] : fake.Opened) EXPECT_EQ(count, 1) << path;
+  EXPECT_EQ(fake.Opened.count(tree.Path("r/.gitignore")), 1U);
+  ASSERT_EQ(warnings.size(), 1U);
+  EXPECT_EQ(warnings[0], "cannot read \"" + tree.Path("r/bad/.gitignore") + "\": Permission denied");
+}
+
+}  // namespace

@@ -1,0 +1,8 @@
+-- "MoonScript" 8 lines 5 code 2 comments 1 blanks
+s = [[
+-- in a long string
+]]
+
+-- a comment
+print s -- trailing
+c = '-- x'

@@ -1,0 +1,8 @@
+; "Scheme" 8 lines 3 code 4 comments 1 blanks
+#| outer #| nested |# still
+   a comment |#
+(define (f x) x)
+
+(define s "; not a comment")
+;; end
+(f s)

@@ -1,0 +1,7 @@
+#!/bin/csh
+# "Csh" 7 lines 4 code 2 comments 1 blanks
+set a = "x # not a comment"
+
+echo a#b
+echo done # trailing
+echo 'a # b'
