@@ -6,7 +6,8 @@
 # against the bare open-read-close loop (bench_floor) plus the walk, the 1 000 000-file tree
 # (MILLION=1 builds it: about 4 GB of inodes; delete bench-data/million afterwards), 20
 # masks over it, and cold rows, the page cache dropped before each run (only as root;
-# skipped with a note otherwise). REAL_SRC names the real-source tree of the cold rows.
+# skipped with a note otherwise). REAL_SRC names the real-source tree of the cold rows
+# (tree-real of languages.sh by default).
 # Usage: [MILLION=1] [REAL_SRC=dir] bench/compare.sh [data dir]   (needs a release build in build/)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -112,7 +113,7 @@ if [ -f "$data/million/.complete" ]; then
 else
   notes+=("1 000 000-file rows skipped: run with MILLION=1 to build the tree")
 fi
-real="${REAL_SRC:-/usr/include}"
+real="${REAL_SRC:-$data/tree-real}"
 if [ "$(id -u)" = 0 ] && [ -w /proc/sys/vm/drop_caches ]; then
   cold coldtree "$data/tree" "$exe" -s '*.txt'
   cold coldrg "$data/tree" rg -c '' -uuu
