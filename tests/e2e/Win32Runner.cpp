@@ -186,16 +186,6 @@ std::string TTempTree::Listing() const {
   return s.str();
 }
 
-std::string Crlf(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + text.size() / 16);
-  for (const char c : text) {
-    if (c == '\n') out.push_back('\r');
-    out.push_back(c);
-  }
-  return out;
-}
-
 std::string MaskElapsed(std::string text) {
   static const std::regex elapsed("Elapsed time: [0-9]{2,}:[0-9]{2}:[0-9]{2}\\.[0-9]{3}");
   return std::regex_replace(text, elapsed, "Elapsed time: <time>");

@@ -8,6 +8,8 @@
 #endif
 #include <windows.h>
 
+#include "tests/support/HelpTexts.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,7 +63,7 @@ std::wstring ToWide(std::string_view text);
 std::string ToUtf8(std::wstring_view text);
 
 // Every "\n" of text as "\r\n" (the expected texts are written with "\n").
-std::string Crlf(std::string_view text);
+using TestSupport::Crlf;
 // Replaces the variable part of "Elapsed time: 00:00:00.000" with "<time>".
 std::string MaskElapsed(std::string text);
 

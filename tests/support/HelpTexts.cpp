@@ -38,4 +38,14 @@ THelpTexts ExpectedHelpTexts(std::string_view osShort, std::string_view exeName,
   return texts;
 }
 
+std::string Crlf(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 16);
+  for (const char c : text) {
+    if (c == '\n') out.push_back('\r');
+    out.push_back(c);
+  }
+  return out;
+}
+
 }  // namespace TestSupport

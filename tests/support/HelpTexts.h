@@ -18,4 +18,7 @@ struct THelpTexts {
 // "nolvex.exe"), optionSigns as the usage says them ("\"-\"" or "\"-\" or \"/\"").
 THelpTexts ExpectedHelpTexts(std::string_view osShort, std::string_view exeName, std::string_view optionSigns);
 
+// Every "\n" of text as "\r\n".
+std::string Crlf(std::string_view text);
+
 }  // namespace TestSupport
