@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include "tests/support/HelpTexts.h"
+#include "tests/support/TempTree.h"
 
 #include <string>
 #include <string_view>
@@ -39,24 +40,8 @@ std::wstring QuoteArgument(std::wstring_view arg);
 TRunResult RunNolvex(const std::vector<std::string>& args, const std::string& cwd, HANDLE stdOutput = nullptr);
 
 // A fresh directory below the OS's temporary directory, removed with all it holds on
-// destruction. Relative paths may use "/" or "\\".
-class TTempTree {
-public:
-  TTempTree();
-  ~TTempTree();
-  TTempTree(const TTempTree&) = delete;
-  TTempTree& operator=(const TTempTree&) = delete;
-  // Full path in its long form ("C:\\users\\...\\nolvex-e2e-..."), UTF-8, no trailing "\\".
-  const std::string& Root() const { return root_; }
-  // Writes a file (parent directories created); its full path.
-  std::string File(std::string_view relative, std::string_view content);
-  std::string Dir(std::string_view relative);
-  // Every entry below the root, for failure messages.
-  std::string Listing() const;
-
-private:
-  std::string root_;
-};
+// destruction; its root in the long form ("C:\\users\\...\\nolvex-tree-...").
+using TestSupport::TTempTree;
 
 // UTF-8 <-> UTF-16 by the OS.
 std::wstring ToWide(std::string_view text);

@@ -132,7 +132,7 @@ TEST(TNolvexSelectionTest, UnreadableIgnoreFileIsSkippedWithAWarning) {
   tree.File("sub/b.o", "1\n");
   const fs::path locked = tree.File("sub/.gitignore", "*.o\n");
   ::chmod(tree.Root().c_str(), 0755);
-  ::chmod((tree.Root() / "sub").c_str(), 0755);
+  ::chmod((tree.RootPath() / "sub").c_str(), 0755);
   ::chmod(locked.c_str(), 0);
   E2E::TRunOptions unprivileged;
   unprivileged.Unprivileged = true;

@@ -40,7 +40,7 @@ TEST(TNolvexLanguagesTest, PrintsTheSplitOfEachFileAndTheTable) {
   tree.File("b.h", "// x\rint y;\r");                              // CR only
   tree.File("run", "#!/usr/bin/env python3\n'''doc\n'''\n");      // detected by its first line
   tree.File("notes", "text\n\t\n// not a comment in Other\n");
-  const std::string root = tree.Root().string();
+  const std::string root = tree.Root();
   const std::string exe = E2E::NolvexPath();
 
   const TRunResult r = RunNolvex({"-l", "*", "-r=0"}, tree.Root());
@@ -98,7 +98,7 @@ TEST(TNolvexLanguagesTest, JsonAndCsvCarryTheSplit) {
   E2E::TTempTree tree;
   tree.File("a.c", "int a; // b\n\n");
   tree.File("b,x.py", "# c\n");  // a name that csv must quote
-  const std::string root = tree.Root().string();
+  const std::string root = tree.Root();
   const std::string fileA = "\"name\":\"" + root + "/a.c\",\"size\":13,\"lines\":2,\"blank_lines\":1,\"not_blank_lines\":1";
   const std::string fileB = "\"name\":\"" + root + "/b,x.py\",\"size\":4,\"lines\":1,\"blank_lines\":0,\"not_blank_lines\":1";
   const std::string languages =

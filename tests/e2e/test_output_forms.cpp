@@ -96,7 +96,7 @@ TEST(TOutputFormsTest, HostileNamesReadBackByteForByte) {
   std::vector<std::string> expected;
   for (const auto& name : HostileNames()) {
     tree.File(name, "x\n");
-    expected.push_back(Hex((tree.Root() / name).string()));
+    expected.push_back(Hex((tree.RootPath() / name).string()));
   }
   std::sort(expected.begin(), expected.end());
   for (const std::string form : {"json", "csv"}) {
@@ -156,7 +156,7 @@ TEST(TOutputFormsTest, SchemasTable) {
        "\\\"x[1\\\" is not valid!\"}\n",
        1},
   };
-  const std::string root = tree.Root().string();
+  const std::string root = tree.Root();
   for (const auto& c : cases) {
     const TRunResult r = RunNolvex(c.Args, tree.Root());
     SCOPED_TRACE(Trace(r, &tree));
@@ -192,7 +192,7 @@ TEST(TOutputFormsTest, KeepGoingTable) {
   tree.File("a.txt", "1\n");
   ::chmod(tree.File("b.txt", "secret\n").c_str(), 0);
   tree.File("c.txt", "3\n\n");
-  const std::string root = tree.Root().string();
+  const std::string root = tree.Root();
   const std::string errorLine = "TFileOpenError: Unable to open file \"" + root + "/b.txt\": Permission denied\n";
   const std::string errorObject = "{\"type\":\"error\",\"name\":\"" + root +
                                   "/b.txt\",\"kind\":\"TFileOpenError\",\"message\":\"Unable to open file \\\"" +
@@ -297,7 +297,7 @@ TEST(TOutputFormsTest, ColorChoiceTable) {
     EXPECT_EQ(r.ExitCode, 0);
     EXPECT_EQ(r.Out.find('\x1b') != std::string::npos, c.Escapes);
     if (c.Escapes) {
-      EXPECT_NE(r.Out.find("\x1b[93m" + (tree.Root() / "a.txt").string() + "\x1b[0m"), std::string::npos);
+      EXPECT_NE(r.Out.find("\x1b[93m" + (tree.RootPath() / "a.txt").string() + "\x1b[0m"), std::string::npos);
     }
   }
   // The forms for scripts never hold an escape, whatever the colour choice.

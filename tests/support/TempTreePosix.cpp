@@ -1,0 +1,40 @@
+// The temporary tree on POSIX: mkdtemp below the temporary directory (TMPDIR or /tmp).
+#include "tests/support/TempTree.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace TestSupport {
+
+TTempTree::TTempTree() {
+  std::string pattern = (fs::temp_directory_path() / "nolvex-tree-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed for " + pattern);
+  root_ = fs::canonical(pattern).string();
+  ::chmod(root_.c_str(), 0755);  // readable by the unprivileged user of permission tests
+}
+
+TTempTree::~TTempTree() {
+  std::error_code ec;
+  // Restore rights that a test took away, so that everything can be removed.
+  for (auto it = fs::recursive_directory_iterator(root_, fs::directory_options::skip_permission_denied, ec);
+       it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    if (!it->is_symlink(ec)) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+  }
+  fs::remove_all(root_, ec);
+}
+
+std::string TTempTree::File(std::string_view rel, std::string_view content) const {
+  const std::string path = Path(rel);
+  fs::create_directories(fs::path(path).parent_path());
+  std::ofstream(path, std::ios::binary) << content;
+  return path;
+}
+
+bool TTempTree::Fifo(std::string_view rel) const { return ::mkfifo(Path(rel).c_str(), 0600) == 0; }
+
+}  // namespace TestSupport
