@@ -23,6 +23,7 @@
 #include "linecount/Nolvex.LineTally.h"
 #include "platform/Platform.h"
 #include "tests/support/FileSystemDouble.h"
+#include "tests/support/MemoryFile.h"
 #include "tests/support/ThreadStarterDouble.h"
 #include "util/Brix.WorkerCaps.h"
 
@@ -30,6 +31,7 @@ namespace {
 
 using namespace Nolvex;
 using namespace std::string_literals;
+using TestSupport::TMemoryFile;
 
 std::span<const unsigned char> Bytes(std::string_view text) {
   return {reinterpret_cast<const unsigned char*>(text.data()), text.size()};
@@ -94,40 +96,6 @@ TFileStats ReferenceCounts(std::string_view bytes) {
 }
 
 // ---- Doubles ----------------------------------------------------------------
-
-// A file in memory. Optionally hands out at most maxChunk bytes per read, fails every
-// read that reaches failAt, and reports a size other than its content's.
-class TMemoryFile final : public Platform::TReadFile {
-public:
-  explicit TMemoryFile(std::string content) : content_(std::move(content)), size_(content_.size()) {}
-  TMemoryFile& MaxChunk(std::size_t bytes) { return maxChunk_ = bytes, *this; }
-  TMemoryFile& FailAt(std::int64_t offset) { return failAt_ = offset, *this; }
-  TMemoryFile& ReportSize(std::int64_t size) { return size_ = size, *this; }
-
-  std::int64_t Read(void* buffer, std::size_t size, std::string& reason) override {
-    const std::int64_t got = ReadAt(buffer, size, position_, reason);
-    if (got > 0) position_ += got;
-    return got;
-  }
-  std::int64_t ReadAt(void* buffer, std::size_t size, std::int64_t offset, std::string& reason) override {
-    const auto available = static_cast<std::int64_t>(content_.size()) - std::min<std::int64_t>(offset, content_.size());
-    const auto n = std::min(static_cast<std::int64_t>(std::min(size, maxChunk_)), available);
-    if (failAt_ >= 0 && offset + std::max<std::int64_t>(n, 1) > failAt_) {
-      reason = "Input/output error";
-      return -1;
-    }
-    if (n > 0) std::memcpy(buffer, content_.data() + offset, static_cast<std::size_t>(n));
-    return n;
-  }
-  std::int64_t Size() override { return size_; }
-
-private:
-  std::string content_;
-  std::int64_t size_;
-  std::size_t maxChunk_ = std::numeric_limits<std::size_t>::max();
-  std::int64_t failAt_ = -1;
-  std::int64_t position_ = 0;
-};
 
 // A file of size bytes that repeat pattern, produced while it is read.
 class TPatternFile final : public Platform::TReadFile {
