@@ -230,6 +230,15 @@ TRunResult RunNolvex(const std::vector<std::string>& args, const fs::path& cwd, 
   return result;
 }
 
+std::string Trace(const TRunResult& r, const TTempTree* tree) {
+  const std::string out =
+      r.Out.size() > 4000 ? r.Out.substr(0, 2000) + "\n[...]\n" + r.Out.substr(r.Out.size() - 2000) : r.Out;
+  std::string s = r.Describe + "\nexit=" + std::to_string(r.ExitCode) + " signal=" + std::to_string(r.Signal) +
+                  "\n--- stdout ---\n" + out + "\n--- stderr ---\n" + r.Err;
+  if (tree != nullptr) s += "\n--- tree ---\n" + tree->Listing();
+  return s;
+}
+
 std::string MaskElapsed(std::string text) {
   static const std::regex elapsed("Elapsed time: [0-9]{2,}:[0-9]{2}:[0-9]{2}\\.[0-9]{3}");
   return std::regex_replace(text, elapsed, "Elapsed time: <time>");

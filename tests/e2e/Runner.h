@@ -43,6 +43,10 @@ TRunResult RunNolvex(const std::vector<std::string>& args, const std::filesystem
 // A fresh temporary directory, removed (links not followed) on destruction.
 using TestSupport::TTempTree;
 
+// The run, its exit, its output (a long one cut in the middle) and (with a tree) the tree's
+// entries, for failure messages.
+std::string Trace(const TRunResult& r, const TTempTree* tree = nullptr);
+
 // Replaces the variable part of "Elapsed time: 00:00:00.000" with "<time>".
 std::string MaskElapsed(std::string text);
 

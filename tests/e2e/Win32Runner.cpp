@@ -131,6 +131,13 @@ TRunResult RunNolvex(const std::vector<std::string>& args, const std::string& cw
   return result;
 }
 
+std::string Trace(const TRunResult& r, const TTempTree* tree) {
+  std::string s = r.Describe + "\nexit=" + std::to_string(r.ExitCode) + (r.TimedOut ? " (timed out)" : "") +
+                  "\n--- stdout ---\n" + r.Out + "\n--- stderr ---\n" + r.Err;
+  if (tree != nullptr) s += "\n--- tree ---\n" + tree->Listing();
+  return s;
+}
+
 std::string MaskElapsed(std::string text) {
   static const std::regex elapsed("Elapsed time: [0-9]{2,}:[0-9]{2}:[0-9]{2}\\.[0-9]{3}");
   return std::regex_replace(text, elapsed, "Elapsed time: <time>");

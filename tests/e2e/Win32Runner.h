@@ -43,6 +43,9 @@ TRunResult RunNolvex(const std::vector<std::string>& args, const std::string& cw
 // destruction; its root in the long form ("C:\\users\\...\\nolvex-tree-...").
 using TestSupport::TTempTree;
 
+// The run, its exit, its output and (with a tree) the tree's entries, for failure messages.
+std::string Trace(const TRunResult& r, const TTempTree* tree = nullptr);
+
 // UTF-8 <-> UTF-16 by the OS.
 std::wstring ToWide(std::string_view text);
 std::string ToUtf8(std::wstring_view text);

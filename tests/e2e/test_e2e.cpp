@@ -19,28 +19,11 @@ using E2E::TRunResult;
 
 namespace {
 
+using E2E::Trace;
+using TestSupport::FileBlock;
+using TestSupport::Summary;
+
 const auto [Banner, Usage, Options, TryHelp] = TestSupport::ExpectedHelpTexts("Linux", "nolvex", "\"-\"");
-
-std::string Trace(const TRunResult& r, const E2E::TTempTree* tree = nullptr) {
-  std::string s = r.Describe + "\nexit=" + std::to_string(r.ExitCode) + " signal=" + std::to_string(r.Signal) +
-                  "\n--- stdout ---\n" + r.Out + "\n--- stderr ---\n" + r.Err;
-  if (tree != nullptr) s += "\n--- tree ---\n" + tree->Listing();
-  return s;
-}
-
-std::string FileBlock(int index, int count, const std::string& name, const std::string& size, long lines, long blank,
-                      long notBlank) {
-  return "Processing file " + std::to_string(index) + " / " + std::to_string(count) + ": " + name + "\nFile size: " +
-         size + "\nLines: " + std::to_string(lines) + "\nBlank lines: " + std::to_string(blank) +
-         "\nNot blank lines: " + std::to_string(notBlank) + "\n\n";
-}
-
-std::string Summary(const std::string& commandLine, int files, const std::string& size, const std::string& lines,
-                    const std::string& blank, const std::string& notBlank) {
-  return "Command line: " + commandLine + "\nProcessed files: " + std::to_string(files) + "\nTotal size: " + size +
-         "\nElapsed time: <time>\nAll lines: " + lines + "\nAll blank lines: " + blank +
-         "\nAll not blank lines: " + notBlank + " \n";
-}
 
 TEST(TNolvexHelpTest, HelpScreenAndVersionAreExact) {
   struct TCase { std::vector<std::string> Args; std::string Expected; };

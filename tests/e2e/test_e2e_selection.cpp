@@ -14,10 +14,9 @@
 namespace fs = std::filesystem;
 using E2E::RunNolvex;
 using E2E::TRunResult;
+using E2E::Trace;
 
 namespace {
-
-std::string Trace(const TRunResult& r) { return r.Describe + "\n--- stdout:\n" + r.Out + "--- stderr:\n" + r.Err; }
 
 // The names of the "Processing file" lines in order, relative to root where below it.
 std::vector<std::string> Counted(const std::string& out, const fs::path& root) {

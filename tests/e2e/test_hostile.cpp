@@ -27,18 +27,14 @@
 #include <vector>
 
 #include "tests/e2e/Runner.h"
+#include "tests/support/HelpTexts.h"
 
 namespace fs = std::filesystem;
 using E2E::RunNolvex;
 using E2E::TRunResult;
+using E2E::Trace;
 
 namespace {
-
-std::string Trace(const TRunResult& r) {
-  const std::string out = r.Out.size() > 4000 ? r.Out.substr(0, 2000) + "\n[...]\n" + r.Out.substr(r.Out.size() - 2000) : r.Out;
-  return r.Describe + "\nexit=" + std::to_string(r.ExitCode) + " signal=" + std::to_string(r.Signal) +
-         "\n--- stdout ---\n" + out + "\n--- stderr ---\n" + r.Err;
-}
 
 // The value after "LABEL: " on the first line that starts with it; "<none>" without one.
 std::string Field(const std::string& out, const std::string& label) {
@@ -57,16 +53,12 @@ std::string Bytes(int size) {
 }
 
 std::string Block(int index, int count, const std::string& name, const std::string& size, int lines, int blank) {
-  return "Processing file " + std::to_string(index) + " / " + std::to_string(count) + ": " + name +
-         "\nFile size: " + size + "\nLines: " + std::to_string(lines) + "\nBlank lines: " + std::to_string(blank) +
-         "\nNot blank lines: " + std::to_string(lines - blank) + "\n\n";
+  return TestSupport::FileBlock(index, count, name, size, lines, blank, lines - blank);
 }
 
 std::string Summary(const std::string& args, int files, const std::string& size, int lines, int blank) {
-  return "Command line: " + E2E::NolvexPath() + " " + args + "\nProcessed files: " + std::to_string(files) +
-         "\nTotal size: " + size + "\nElapsed time: <time>\nAll lines: " + std::to_string(lines) +
-         "\nAll blank lines: " + std::to_string(blank) + "\nAll not blank lines: " + std::to_string(lines - blank) +
-         " \n";
+  return TestSupport::Summary(E2E::NolvexPath() + " " + args, files, size, std::to_string(lines),
+                              std::to_string(blank), std::to_string(lines - blank));
 }
 
 void ExpectCleanEnd(const TRunResult& r, int exitCode = 0) {

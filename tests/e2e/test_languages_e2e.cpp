@@ -12,11 +12,7 @@ namespace {
 
 using E2E::RunNolvex;
 using E2E::TRunResult;
-
-std::string Trace(const TRunResult& r) {
-  return r.Describe + "\nexit=" + std::to_string(r.ExitCode) + "\n--- stdout ---\n" + r.Out + "\n--- stderr ---\n" +
-         r.Err;
-}
+using E2E::Trace;
 
 std::string Block(int index, const std::string& name, const std::string& size, int lines, int blank,
                   const std::string& language, int code, int comments, int blanks) {

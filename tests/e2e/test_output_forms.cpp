@@ -18,15 +18,9 @@ namespace fs = std::filesystem;
 using E2E::RunNolvex;
 using E2E::TRunOptions;
 using E2E::TRunResult;
+using E2E::Trace;
 
 namespace {
-
-std::string Trace(const TRunResult& r, const E2E::TTempTree* tree = nullptr) {
-  std::string s = r.Describe + "\nexit=" + std::to_string(r.ExitCode) + " signal=" + std::to_string(r.Signal) +
-                  "\n--- stdout ---\n" + r.Out + "\n--- stderr ---\n" + r.Err;
-  if (tree != nullptr) s += "\n--- tree ---\n" + tree->Listing();
-  return s;
-}
 
 std::string Hex(const std::string& bytes) {
   static const char digits[] = "0123456789abcdef";

@@ -38,6 +38,20 @@ THelpTexts ExpectedHelpTexts(std::string_view osShort, std::string_view exeName,
   return texts;
 }
 
+std::string FileBlock(int index, int count, std::string_view name, std::string_view size, long lines, long blank,
+                      long notBlank) {
+  return "Processing file " + std::to_string(index) + " / " + std::to_string(count) + ": " + std::string(name) +
+         "\nFile size: " + std::string(size) + "\nLines: " + std::to_string(lines) +
+         "\nBlank lines: " + std::to_string(blank) + "\nNot blank lines: " + std::to_string(notBlank) + "\n\n";
+}
+
+std::string Summary(std::string_view commandLine, int files, std::string_view size, std::string_view lines,
+                    std::string_view blank, std::string_view notBlank) {
+  return "Command line: " + std::string(commandLine) + "\nProcessed files: " + std::to_string(files) +
+         "\nTotal size: " + std::string(size) + "\nElapsed time: <time>\nAll lines: " + std::string(lines) +
+         "\nAll blank lines: " + std::string(blank) + "\nAll not blank lines: " + std::string(notBlank) + " \n";
+}
+
 std::string Crlf(std::string_view text) {
   std::string out;
   out.reserve(text.size() + text.size() / 16);
