@@ -397,6 +397,53 @@ TEST(TLineCounterTest, SizeFromTheOpenFileAndContentToTheEnd) {
   }
 }
 
+// A file opened without a lookup: a short first read is the whole file and nothing is
+// looked up; anything else looks the file up, and a file that proves no regular one fails
+// as its opening would have.
+TEST(TLineCounterTest, AFileOpenedWithoutALookupIsLookedUpOnlyWhenItsFirstReadLeavesItOpen) {
+  const std::string big = "one\n\ntwo\r\nthree";  // longer than the 8-byte buffer
+  struct TCase {
+    const char* Name;
+    std::string Content;
+    std::string NotRegular;
+    std::int64_t FailAt;
+    unsigned Threads;
+    std::string Expected;  // the counts, or the error's message
+    std::int64_t Size;
+    bool LookedUp;
+  };
+  const TCase cases[] = {
+      {"short first read", "a\n\nb", "", -1, 1, Show(3, 1, 2), 4, false},
+      {"short first read, split allowed", "a\n\nb", "", -1, 4, Show(3, 1, 2), 4, false},
+      {"empty", "", "", -1, 1, Show(0, 0, 0), 0, true},
+      {"empty, a FIFO by now", "", "Not a regular file", -1, 1,
+       "Unable to open file \"f.txt\": Not a regular file", 0, true},
+      {"read refused, a directory by now", "x", "Is a directory", 0, 1,
+       "Unable to open file \"f.txt\": Is a directory", 0, true},
+      {"read fails, a regular file", "x", "", 0, 1, "Unable to read file \"f.txt\": Input/output error", 0, true},
+      {"full first buffer, one thread", big, "", -1, 1, Show(ReferenceCounts(big)), 15, true},
+      {"full first buffer, split", big, "", -1, 4, Show(ReferenceCounts(big)), 15, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TMemoryFile file(c.Content);
+    file.Unlooked(c.NotRegular).FailAt(c.FailAt);
+    TFileStats stats;
+    std::string outcome;
+    try {
+      CountOpenFile(file, "f.txt", stats, Options(c.Threads, 8));
+      outcome = Show(stats);
+      EXPECT_EQ(stats.Size, c.Size);
+    } catch (const TFileOpenError& error) {
+      outcome = error.what();
+    } catch (const TFileReadError& error) {
+      outcome = error.what();
+    }
+    EXPECT_EQ(outcome, c.Expected);
+    EXPECT_EQ(file.Lookups() > 0, c.LookedUp);
+  }
+}
+
 // A count that is no longer wanted stops at its next read, on one thread and split, and
 // a flag that stays false changes nothing.
 TEST(TLineCounterTest, CancelledCountStopsAtItsNextRead) {

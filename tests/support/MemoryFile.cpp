@@ -24,4 +24,10 @@ std::int64_t TMemoryFile::ReadAt(void* buffer, std::size_t size, std::int64_t of
   return n;
 }
 
+bool TMemoryFile::IsRegularFile(std::string& reason) {
+  ++lookups_;
+  reason = notRegular_;
+  return notRegular_.empty();
+}
+
 }  // namespace TestSupport
