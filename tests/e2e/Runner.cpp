@@ -239,9 +239,4 @@ std::string Trace(const TRunResult& r, const TTempTree* tree) {
   return s;
 }
 
-std::string MaskElapsed(std::string text) {
-  static const std::regex elapsed("Elapsed time: [0-9]{2,}:[0-9]{2}:[0-9]{2}\\.[0-9]{3}");
-  return std::regex_replace(text, elapsed, "Elapsed time: <time>");
-}
-
 }  // namespace E2E

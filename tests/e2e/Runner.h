@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/HelpTexts.h"
 #include "tests/support/TempTree.h"
 
 namespace E2E {
@@ -48,6 +49,6 @@ using TestSupport::TTempTree;
 std::string Trace(const TRunResult& r, const TTempTree* tree = nullptr);
 
 // Replaces the variable part of "Elapsed time: 00:00:00.000" with "<time>".
-std::string MaskElapsed(std::string text);
+using TestSupport::MaskElapsed;
 
 }  // namespace E2E

@@ -53,6 +53,6 @@ std::string ToUtf8(std::wstring_view text);
 // Every "\n" of text as "\r\n" (the expected texts are written with "\n").
 using TestSupport::Crlf;
 // Replaces the variable part of "Elapsed time: 00:00:00.000" with "<time>".
-std::string MaskElapsed(std::string text);
+using TestSupport::MaskElapsed;
 
 }  // namespace E2EWin

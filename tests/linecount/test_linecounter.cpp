@@ -24,6 +24,7 @@
 #include "platform/Platform.h"
 #include "tests/support/FileSystemDouble.h"
 #include "tests/support/MemoryFile.h"
+#include "tests/support/TempTree.h"
 #include "tests/support/ThreadStarterDouble.h"
 #include "util/Brix.WorkerCaps.h"
 
@@ -568,23 +569,8 @@ TEST(TLineCounterTest, ReadErrorIsNeverAShortCount) {
 
 class TLineCounterFileTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("nolvex-linecounter-" + std::to_string(std::random_device{}()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::permissions(dir_ / "locked.txt", std::filesystem::perms::owner_all, ignored);
-    std::filesystem::remove_all(dir_, ignored);
-  }
-  std::string Write(const std::string& name, const std::string& content) {
-    const auto path = dir_ / name;
-    std::ofstream(path, std::ios::binary) << content;
-    return path.string();
-  }
-  std::filesystem::path dir_;
+  std::string Write(const std::string& name, const std::string& content) { return tree_.File(name, content); }
+  TestSupport::TTempTree tree_;
 };
 
 TEST_F(TLineCounterFileTest, CountsARealFile) {
@@ -599,7 +585,7 @@ TEST_F(TLineCounterFileTest, CountsARealFile) {
 }
 
 TEST_F(TLineCounterFileTest, MissingFileMessage) {
-  const std::string name = (dir_ / "missing.txt").string();
+  const std::string name = tree_.Path("missing.txt");
   std::string reason;
   ASSERT_EQ(Platform::NativeFileSystem().OpenRead(name, reason), nullptr);
   ASSERT_FALSE(reason.empty());

@@ -1,5 +1,7 @@
 #include "tests/support/HelpTexts.h"
 
+#include <regex>
+
 namespace TestSupport {
 
 THelpTexts ExpectedHelpTexts(std::string_view osShort, std::string_view exeName, std::string_view optionSigns) {
@@ -50,6 +52,11 @@ std::string Summary(std::string_view commandLine, int files, std::string_view si
   return "Command line: " + std::string(commandLine) + "\nProcessed files: " + std::to_string(files) +
          "\nTotal size: " + std::string(size) + "\nElapsed time: <time>\nAll lines: " + std::string(lines) +
          "\nAll blank lines: " + std::string(blank) + "\nAll not blank lines: " + std::string(notBlank) + " \n";
+}
+
+std::string MaskElapsed(std::string_view text) {
+  static const std::regex elapsed("Elapsed time: [0-9]{2,}:[0-9]{2}:[0-9]{2}\\.[0-9]{3}");
+  return std::regex_replace(std::string(text), elapsed, "Elapsed time: <time>");
 }
 
 std::string Crlf(std::string_view text) {

@@ -26,6 +26,9 @@ std::string FileBlock(int index, int count, std::string_view name, std::string_v
 std::string Summary(std::string_view commandLine, int files, std::string_view size, std::string_view lines,
                     std::string_view blank, std::string_view notBlank);
 
+// Replaces the variable part of "Elapsed time: 00:00:00.000" with "<time>".
+std::string MaskElapsed(std::string_view text);
+
 // Every "\n" of text as "\r\n".
 std::string Crlf(std::string_view text);
 

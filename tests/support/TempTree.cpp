@@ -53,6 +53,14 @@ Brix::TStringArray TTempTree::Relative(const Brix::TStringArray& names) const {
   return out;
 }
 
+void TTempTree::RestoreRights() const {
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(RootPath(), fs::directory_options::skip_permission_denied, ec);
+       it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    if (!it->is_symlink(ec)) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+  }
+}
+
 std::string TTempTree::Listing() const {
   std::ostringstream s;
   std::error_code ec;

@@ -46,6 +46,10 @@ public:
   std::string Listing() const;
 
 private:
+  // Gives the owner every right again below the root (links not followed), so that all can
+  // be removed whatever a test took away.
+  void RestoreRights() const;
+
   std::string root_;
 };
 

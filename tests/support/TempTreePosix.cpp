@@ -19,13 +19,9 @@ TTempTree::TTempTree() {
 }
 
 TTempTree::~TTempTree() {
-  std::error_code ec;
-  // Restore rights that a test took away, so that everything can be removed.
-  for (auto it = fs::recursive_directory_iterator(root_, fs::directory_options::skip_permission_denied, ec);
-       it != fs::recursive_directory_iterator(); it.increment(ec)) {
-    if (!it->is_symlink(ec)) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
-  }
-  fs::remove_all(root_, ec);
+  RestoreRights();
+  std::error_code ignored;
+  fs::remove_all(root_, ignored);
 }
 
 std::string TTempTree::File(std::string_view rel, std::string_view content) const {

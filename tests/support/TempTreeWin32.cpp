@@ -36,6 +36,7 @@ TTempTree::TTempTree() {
 }
 
 TTempTree::~TTempTree() {
+  RestoreRights();  // a read-only file could not be deleted
   std::error_code ignored;
   fs::remove_all(fs::path(L"\\\\?\\" + Widen(root_)), ignored);
 }
