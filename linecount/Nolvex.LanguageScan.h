@@ -47,4 +47,20 @@ using TSkipScan = std::size_t (*)(const unsigned char* data, std::size_t size, c
 // The skip scan of a kernel; the kernel must be available (IsLineKernelAvailable).
 TSkipScan SkipScanFor(TLineKernel kernel);
 
+// Whole lines from data[0], which starts a line: the lines ended by an LF that hold no
+// byte of stops before it (LF must be one of them) are counted, text when they hold more
+// than white space, blank when not. Returns the start of the first line that is not such
+// a line or that data ends in.
+//   "a\n\n  \nb/c\n" with "/" a stop: 1 text, 2 blank, returns 6 (the start of "b/c")
+struct TWholeLines {
+  std::int64_t Text = 0;
+  std::int64_t Blank = 0;
+};
+using TWholeLineScan = std::size_t (*)(const unsigned char* data, std::size_t size, const TStopSet& stops,
+                                       TSkipScan skip, TWholeLines& lines);
+
+// The whole-line scan of a kernel: AVX2 handles every line end of a 32-byte block in the
+// block; the others call skip (that kernel's skip scan) once per line.
+TWholeLineScan WholeLineScanFor(TLineKernel kernel);
+
 }  // namespace Nolvex
