@@ -3,9 +3,11 @@
 // marker, an escape) and tells whether anything but white space stands before it, so that
 // runs of plain code or comment text cost a few vector instructions per 32 bytes.
 // One function per instruction set (portable, SSE2, AVX2, NEON: Nolvex.LanguageScanBodies.h),
-// picked like the line kernel's. Measured with bench_languages (generated C, 1 MiB in
-// cache, one CPU of an AMD EPYC): portable 0.55 GB/s, SSE2 0.81 GB/s, AVX2 1.05 GB/s; on
-// 1 GiB of concatenated system headers nolvex -l -s ran at 1.7 GB/s on one CPU.
+// picked like the line kernel's. Measured with bench_languages (generated C dense with
+// markers, 1 MiB in cache, one CPU of an AMD EPYC): portable 0.55 GB/s, SSE2 0.74 GB/s,
+// AVX2 1.08 GB/s. On 1 GiB of concatenated system headers nolvex -l -s took 0.61 s on one
+// CPU, and 0.51-0.53 s (2.0 GB/s) once the whole-line scan counted the lines that hold no
+// marker a block at a time.
 #pragma once
 #include <cstddef>
 #include <cstdint>
