@@ -7,6 +7,7 @@
 #include <exception>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <optional>
 #include <typeinfo>
 #include <utility>
@@ -89,7 +90,7 @@ void TApp::Init() {
   AppParams = TAppParams{};
   Totals.Clear();
   LanguageTotals = TLanguageTotals{};
-  FileList.clear();
+  FileList.Clear();
 }
 
 void TApp::Run() {
@@ -100,7 +101,7 @@ void TApp::Run() {
 }
 
 void TApp::Done() {
-  FileList.clear();
+  FileList.Clear();
   AppParams.FileMasks.clear();
 }
 
@@ -256,11 +257,13 @@ void TApp::PerformMainAction() {
     const Brix::TFileSelection selection(AppParams.Selection);
     if (!AppParams.Selection.Empty()) searcher.SetWalkFilter(&selection);
     for (const auto& mask : AppParams.FileMasks) searcher.AddInput(mask, AppParams.RecurseDepth);
-    searcher.Search();
+    searcher.Search(FileList);
     for (const std::string& warning : selection.Warnings()) {
       Platform::WriteStderr("nolvex: warning: " + warning + std::string(Platform::LineEnd()));
     }
-    if (searcher.FileCount() == 0 && listed.empty()) {
+    // Listed names as given, after the masks' files.
+    for (const std::string& name : listed) FileList.AppendPath(name, Platform::PathDelimiters());
+    if (FileList.Empty()) {
       Writer->Begin(0);
       ReportSkippedListEntries();
       // Text shows the hint and no summary; the forms for scripts a begin and a summary of zeros.
@@ -268,11 +271,10 @@ void TApp::PerformMainAction() {
       if (SkippedFiles > 0) SetExitCode(ExitRunError);
       return;
     }
-    searcher.TakeFileList(FileList);
-    FileList.insert(FileList.end(), listed.begin(), listed.end());
+    FileList.FinishAdding();
   }
   ProcessFileList();
-  FileList.clear();
+  FileList.Clear();
   if (RunEnded) return;
   // The time covers all per-file output: what is still buffered is written (and a slow
   // reader waited for) before the clock stops.
@@ -284,7 +286,7 @@ void TApp::PerformMainAction() {
 }
 
 void TApp::ProcessFileList() {
-  const std::size_t count = FileList.size();
+  const std::size_t count = FileList.Size();
   if (count == 0) return;
   Writer->Begin(count);
   ReportSkippedListEntries();
@@ -301,6 +303,7 @@ void TApp::ProcessFileList() {
   const bool outputPerFile = toTerminal && !AppParams.Silent;
 
   TOrderedLookAheadCounter processor(FileList, 0, DefaultLookAheadPerWorker, AppParams.Languages);
+  std::string name;  // reused: a full name is built only to be printed
   for (std::size_t i = 0; i < count; ++i) {
     TFileOutcome outcome = processor.Take(i);  // counted ahead by the workers, taken in list order
     if (outcome.Skipped) {                     // vanished, or no longer a file: silently
@@ -308,12 +311,13 @@ void TApp::ProcessFileList() {
       continue;
     }
     if (progress && (outcome.Error || outputPerFile)) progress->Clear();
+    FileList.GetFullName(i, name);
     if (outcome.Error) {
       try {
         std::rethrow_exception(outcome.Error);
       } catch (const std::exception& error) {
         const std::string kind = ErrorTypeName(error);
-        Writer->Error({i + 1, FileList[i], kind, error.what(), !AppParams.KeepGoing});
+        Writer->Error({i + 1, name, kind, error.what(), !AppParams.KeepGoing});
       }
       if (!AppParams.KeepGoing) {
         RunEnded = true;
@@ -324,7 +328,7 @@ void TApp::ProcessFileList() {
     } else {
       Totals.AddFileStats(outcome.Stats, true);
       if (AppParams.Languages) LanguageTotals.Add(outcome.Language);
-      Writer->File({i + 1, FileList[i], outcome.Stats, AppParams.Languages ? &outcome.Language : nullptr});
+      Writer->File({i + 1, name, outcome.Stats, AppParams.Languages ? &outcome.Language : nullptr});
     }
     if (toTerminal) Brix::FlushOutput();
     if (Brix::OutputFailed()) return;  // nobody can read the rest; the entry reports it
@@ -362,6 +366,12 @@ int RunProgram(int argc, char** argv) {
       app->Init();
       app->Run();
       app->Done();
+    } catch (const std::bad_alloc&) {
+      // A tree too big even for the compact list: its memory goes first, so that the error
+      // can be written; nothing of it is reported as counted.
+      app->FileList.Clear();
+      app->ReportRunError({0, {}, "bad_alloc", "Not enough memory to go on", true});
+      SetExitCode(ExitRunError);
     } catch (const std::exception& error) {
       const std::string kind = ErrorTypeName(error);
       app->ReportRunError({0, {}, kind, error.what(), true});

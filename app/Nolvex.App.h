@@ -16,7 +16,7 @@
 #include "filesearch/Brix.FileSelection.h"
 #include "linecount/Nolvex.LineCounter.h"
 #include "console/Brix.ConsoleApp.h"
-#include "linecount/Nolvex.LineCounter.h"
+#include "filesearch/Brix.FoundFileList.h"
 #include "util/Brix.Strings.h"
 
 namespace Nolvex {
@@ -72,7 +72,7 @@ public:
   void ReportRunError(const TErrorReport& error);
 
   TAppParams AppParams;
-  Brix::TStringArray FileList;
+  Brix::TFoundFileList FileList;
   TTotalStats Totals;
   TLanguageTotals LanguageTotals;  // with -l
   std::string RepositoryUrl;

@@ -94,21 +94,21 @@ std::string ZshEscaped(std::string_view text) {
   return out;
 }
 
-std::string ZshSpec(const TClpOption& option, const std::string& name, bool isLong) {
-  std::string spec = option.Repeatable ? "*" : "";
-  spec.append(isLong ? "--" : "-").append(name);
+std::string ZshOptionWord(const TClpOption& option, const std::string& name, bool isLong) {
+  std::string word = option.Repeatable ? "*" : "";
+  word.append(isLong ? "--" : "-").append(name);
   const std::string valueName = option.ValueName.empty() ? std::string(Brix::DefaultValueName) : option.ValueName;
   std::string action;
   if (option.ValueKind == TClpValueKind::cvkRequired) {
-    spec += "=";  // "--name=value" and "--name value"
+    word += "=";  // "--name=value" and "--name value"
     action.append(":").append(valueName).append(":");
     if (option.AllowedValues.empty()) action.append("_files");
     else action.append("(").append(JoinValues(option)).append(")");
   } else if (option.ValueKind == TClpValueKind::cvkOptional) {
-    spec += "=-";  // only "--name=value"
+    word += "=-";  // only "--name=value"
     action.append("::").append(valueName).append(": ");
   }
-  return ShellQuoted(spec + "[" + ZshEscaped(option.Description) + "]" + action);
+  return ShellQuoted(word + "[" + ZshEscaped(option.Description) + "]" + action);
 }
 
 std::string ZshScript(const Brix::TBrixCmdLineParser& parser) {
@@ -117,8 +117,8 @@ std::string ZshScript(const Brix::TBrixCmdLineParser& parser) {
   s += "# zsh completion for nolvex, generated from its option registry\n";
   s += "_arguments \\\n";
   for (const TClpOption* option : CompletedOptions(parser)) {
-    if (!option->ShortName.empty()) s += "  " + ZshSpec(*option, option->ShortName, false) + " \\\n";
-    if (!option->LongName.empty()) s += "  " + ZshSpec(*option, option->LongName, true) + " \\\n";
+    if (!option->ShortName.empty()) s += "  " + ZshOptionWord(*option, option->ShortName, false) + " \\\n";
+    if (!option->LongName.empty()) s += "  " + ZshOptionWord(*option, option->LongName, true) + " \\\n";
   }
   s += "  '*:file or mask:_files'\n";
   return s;

@@ -1,6 +1,7 @@
 #include "app/Nolvex.OrderedLookAheadCounter.h"
 
 #include <algorithm>
+#include <chrono>
 #include <new>
 #include <string>
 #include <thread>
@@ -15,22 +16,24 @@ namespace Nolvex {
 namespace {
 // Consecutive files one worker claims at once.
 constexpr std::size_t ClaimBatch = 8;
-// Files the printer takes between two wake-ups of workers waiting for room.
-constexpr std::size_t RoomWakeStep = 64;
+// A printer that waited this long for one file starts Brix::IoWorkerStep more workers.
+constexpr auto SlowWait = std::chrono::milliseconds(2);
 }  // namespace
 
-TOrderedLookAheadCounter::TOrderedLookAheadCounter(const Brix::TStringArray& files, unsigned workers,
+TOrderedLookAheadCounter::TOrderedLookAheadCounter(const Brix::TFoundFileList& files, unsigned workers,
                                                    std::size_t lookAheadPerWorker, bool languages)
     : files_(files), languages_(languages) {
   const unsigned cpus = workers != 0 ? workers : Platform::AvailableCpuCount();
   threadsPerFile_ = std::max(1U, cpus);
-  const std::size_t threads = std::min<std::size_t>(std::min(cpus, Brix::MaxWorkers), files.size());
+  const std::size_t threads = std::min<std::size_t>(std::min(cpus, Brix::MaxWorkers), files.Size());
   if (threads <= 1) return;  // one CPU or one file: Take counts inline
   ringSize_ = threads * std::max<std::size_t>(lookAheadPerWorker, 1);
   try {
     ring_ = std::make_unique<TSlot[]>(ringSize_);
-    buffers_.reserve(threads);
-    workers_.reserve(threads);
+    // Room for the I/O workers too, so that starting one never moves the others' buffers.
+    const std::size_t most = std::max<std::size_t>(threads, std::min<std::size_t>(Brix::MaxIoWorkers, files.Size()));
+    buffers_.reserve(most);
+    workers_.reserve(most);
   } catch (const std::bad_alloc&) {
     ring_.reset();
     return;  // Take counts inline
@@ -55,6 +58,15 @@ void TOrderedLookAheadCounter::StartWorkers(std::size_t wanted) {
   } catch (const std::bad_alloc&) {
     // a buffer that cannot be had: the workers started so far go on alone
   }
+}
+
+void TOrderedLookAheadCounter::AddIoWorkers() {
+  const std::size_t most = buffers_.capacity();
+  const std::size_t before = workers_.size();
+  const std::size_t wanted = std::min<std::size_t>(Brix::IoWorkerStep, most - std::min(most, before));
+  StartWorkers(wanted);
+  // Done when the cap is reached or a thread or buffer could not be had.
+  if (workers_.size() >= most || workers_.size() < before + wanted) ioWorkersDone_ = true;
 }
 
 TOrderedLookAheadCounter::~TOrderedLookAheadCounter() {
@@ -85,9 +97,9 @@ bool TOrderedLookAheadCounter::WaitForRoom(std::size_t index) {
   return !stop_.load();
 }
 
-TFileOutcome TOrderedLookAheadCounter::Process(std::size_t index, TCountBuffer& buffer) const {
+TFileOutcome TOrderedLookAheadCounter::Process(std::size_t index, TCountBuffer& buffer, std::string& name) const {
   TFileOutcome outcome;
-  const std::string& name = files_[index];
+  files_.GetFullName(index, name);
   // A file that no longer exists as a file is skipped silently, one that exists but cannot
   // be opened ends the run. The file is opened first and looked up only when that fails:
   // the same decision at one path lookup less per file.
@@ -109,17 +121,18 @@ TFileOutcome TOrderedLookAheadCounter::Process(std::size_t index, TCountBuffer& 
 void TOrderedLookAheadCounter::WorkerLoop(TCountBuffer& buffer) {
   // A worker's files are opened, read and closed on this thread and the helpers it starts.
   Platform::UseOwnDescriptorTable();
+  std::string name;
   for (;;) {
     if (stop_.load(std::memory_order_relaxed)) return;
     // A few neighbours at a time: fewer contended claims, and files of one directory
     // stay on one thread, where the kernel finds their directory warm.
     const std::size_t first = nextToClaim_.fetch_add(ClaimBatch);
-    if (first >= files_.size()) return;
-    const std::size_t last = std::min(first + ClaimBatch, files_.size());
+    if (first >= files_.Size()) return;
+    const std::size_t last = std::min(first + ClaimBatch, files_.Size());
     for (std::size_t index = first; index < last; ++index) {
       if (!WaitForRoom(index)) return;
       TSlot& slot = ring_[index % ringSize_];
-      slot.Outcome = Process(index, buffer);
+      slot.Outcome = Process(index, buffer, name);
       slot.ReadyFor.store(index + 1);
       if (printerWaitsFor_.load() == index + 1) Wake(readyChanged_);
     }
@@ -127,7 +140,7 @@ void TOrderedLookAheadCounter::WorkerLoop(TCountBuffer& buffer) {
 }
 
 TFileOutcome TOrderedLookAheadCounter::Take(std::size_t index) {
-  if (workers_.empty()) return Process(index, inlineBuffer_);
+  if (workers_.empty()) return Process(index, inlineBuffer_, inlineName_);
   TSlot& slot = ring_[index % ringSize_];
   auto ready = [&] { return slot.ReadyFor.load() == index + 1; };
   // A small file takes a few microseconds: a short spin is cheaper than sleeping and being
@@ -138,16 +151,23 @@ TFileOutcome TOrderedLookAheadCounter::Take(std::size_t index) {
     // have made (the wake-ups below come in steps): it must not be left waiting for the
     // printer while the printer waits for it.
     if (workersWaiting_.load() > 0) Wake(roomChanged_);
-    std::unique_lock<std::mutex> guard(lock_);
-    printerWaitsFor_.store(index + 1);
-    readyChanged_.wait(guard, ready);
-    printerWaitsFor_.store(0);
+    const auto waitStart = std::chrono::steady_clock::now();
+    {
+      std::unique_lock<std::mutex> guard(lock_);
+      printerWaitsFor_.store(index + 1);
+      readyChanged_.wait(guard, ready);
+      printerWaitsFor_.store(0);
+    }
+    if (!ioWorkersDone_ && std::chrono::steady_clock::now() - waitStart >= SlowWait) AddIoWorkers();
   }
   TFileOutcome outcome = std::move(slot.Outcome);
   taken_.store(index + 1);
-  // Workers that ran a whole ring ahead resume in groups, not one wake-up per file: the
-  // worker of the next file never waits for room, so the printer never waits on them.
-  if ((index + 1) % RoomWakeStep == 0 && workersWaiting_.load() > 0) Wake(roomChanged_);
+  // Workers that ran a whole ring ahead resume once half of it is free, not every few
+  // files: each wake-up rouses all of them. The worker of the next file never waits for
+  // room, so the printer never waits on them. 1 000 000 empty files, 12 workers: woken
+  // every 64 files, 50 000 waits for room and 1.34 s in one run of two; every half ring,
+  // under 100 waits and 0.53-0.56 s in five.
+  if ((index + 1) % std::max<std::size_t>(ringSize_ / 2, 1) == 0 && workersWaiting_.load() > 0) Wake(roomChanged_);
   return outcome;
 }
 

@@ -1,6 +1,6 @@
 // app/Nolvex.OrderedLookAheadCounter.h: counts the files of a list ahead of the printer.
-// Workers (one per CPU the process may run on) check and count files in list order into
-// a bounded ring of outcomes; the printer takes them strictly in list order, so the output
+// Workers (one per CPU the process may run on, more while the disk is what they wait
+// for) check and count files in list order into a bounded ring of outcomes; the printer takes them strictly in list order, so the output
 // is the same as counting one file after the other. With one CPU, or when no worker
 // thread can be started, Take counts the file itself; with fewer workers than wanted the
 // ring runs on those. Once the counter is destroyed (the run ended, e.g. at an error), a
@@ -13,12 +13,13 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
+#include "filesearch/Brix.FoundFileList.h"
 #include "linecount/Nolvex.LanguageClassifier.h"
 #include "linecount/Nolvex.LineCounter.h"
 #include "platform/Platform.h"
-#include "util/Brix.Strings.h"
 
 namespace Nolvex {
 
@@ -39,7 +40,7 @@ public:
   // files must outlive the counter; workers 0 means one per available CPU (at most
   // Brix::MaxWorkers). lookAheadPerWorker 0 is taken as 1. languages: each file is also
   // split into code, comments and blanks by its language.
-  explicit TOrderedLookAheadCounter(const Brix::TStringArray& files, unsigned workers = 0,
+  explicit TOrderedLookAheadCounter(const Brix::TFoundFileList& files, unsigned workers = 0,
                                     std::size_t lookAheadPerWorker = DefaultLookAheadPerWorker,
                                     bool languages = false);
   ~TOrderedLookAheadCounter();
@@ -55,18 +56,23 @@ private:
     TFileOutcome Outcome;
   };
 
-  TFileOutcome Process(std::size_t index, TCountBuffer& buffer) const;
+  // name is the caller's scratch for the file's full name.
+  TFileOutcome Process(std::size_t index, TCountBuffer& buffer, std::string& name) const;
   void StartWorkers(std::size_t wanted);
+  // More workers than CPUs, for files whose opens and reads wait on the disk.
+  void AddIoWorkers();
   void WorkerLoop(TCountBuffer& buffer);
   bool WaitForRoom(std::size_t index);
   void Wake(std::condition_variable& cv);
 
-  const Brix::TStringArray& files_;
+  const Brix::TFoundFileList& files_;
   unsigned threadsPerFile_ = 1;
   bool languages_ = false;
   TCountBuffer inlineBuffer_;  // Take's, when there are no workers
+  std::string inlineName_;
   std::vector<std::unique_ptr<TCountBuffer>> buffers_;  // one per worker, had before it starts
-  std::vector<std::unique_ptr<Platform::TThread>> workers_;
+  std::vector<std::unique_ptr<Platform::TThread>> workers_;  // started by the printer's thread only
+  bool ioWorkersDone_ = false;  // no more I/O workers will be started
   std::unique_ptr<TSlot[]> ring_;
   std::size_t ringSize_ = 0;
   std::atomic<std::size_t> nextToClaim_{0};

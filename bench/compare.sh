@@ -2,7 +2,13 @@
 # Times nolvex -s against wc -l and rg -c '' on the corpora of make_corpora.py, side by
 # side in one hyperfine run per corpus, and prints the ratios the performance goals name.
 # The -l rows run on the corpora of languages.sh, with cloc (Debian's package) as the peer.
-# Usage: bench/compare.sh [data dir]   (needs a release build in build/)
+# Then a table of the scale rows, one run each, with the peak resident memory: the tree
+# against the bare open-read-close loop (bench_floor) plus the walk, the 1 000 000-file tree
+# (MILLION=1 builds it: about 4 GB of inodes; delete bench-data/million afterwards), 20
+# masks over it, and cold rows, the page cache dropped before each run (only as root;
+# skipped with a note otherwise). REAL_SRC names the real-source tree of the cold rows
+# (tree-real of languages.sh by default).
+# Usage: [MILLION=1] [REAL_SRC=dir] bench/compare.sh [data dir]   (needs a release build in build/)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 data="${1:-$root/bench-data}"
@@ -13,8 +19,11 @@ for tool in hyperfine rg; do
     break
   fi
 done
-[ -x "$exe" ] || { cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null; cmake --build "$root/build" --target nolvex; }
-python3 "$root/bench/make_corpora.py" "$data" >/dev/null
+[ -x "$exe" ] && [ -x "$root/build/bench/bench_floor" ] || {
+  cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$root/build" --target nolvex bench_floor
+}
+python3 "$root/bench/make_corpora.py" "$data" ${MILLION:+--million} >/dev/null
 bash "$root/bench/languages.sh" "$data"
 command -v cloc >/dev/null || { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq cloc; }
 out="$(mktemp -d)"
@@ -78,4 +87,80 @@ for f in big-lf.txt; do
 done
 /usr/bin/time -f "peak RSS classifying big-headers.c: %M KiB" "$exe" -l -s -r=0 "$data/big-headers.c" >/dev/null
 (cd "$data/tree" && /usr/bin/time -f "peak RSS counting the tree: %M KiB" "$exe" -s '*.txt' >/dev/null)
+
+# ---- Scale rows: one run each; seconds and peak RSS from /usr/bin/time ----------------
+measure() {  # measure <key> <dir> <command...>: "<seconds> <KiB>" into $out/<key>.m
+  local key="$1" dir="$2"; shift 2
+  (cd "$dir" && /usr/bin/time -o "$out/$key.m" -f "%e %M" "$@" >/dev/null 2>&1) || true
+}
+cold() {  # cold <key> <dir> <command...>: measure after dropping the page cache
+  local key="$1"; shift
+  sync
+  echo 3 >/proc/sys/vm/drop_caches
+  measure "$key" "$@"
+}
+measure tree "$data/tree" "$exe" -s '*.txt'
+measure tree1 "$data/tree" $cpu0 "$exe" -s '*.txt'
+measure rg "$data/tree" rg -c '' -uuu
+measure rg1 "$data/tree" $cpu0 rg -c '' -uuu -j1
+measure walk "$data/tree" "$exe" -s '*.none-of-them'
+"$root/build/bench/bench_floor" "$data/tree" 12 | awk '{print $3, 0}' >"$out/floor.m"
+notes=()
+if [ -f "$data/million/.complete" ]; then
+  measure million "$data/million" "$exe" -s '*'
+  masks=(); for i in $(seq 20); do masks+=('*'); done
+  measure million20 "$data/million" "$exe" -s "${masks[@]}"
+else
+  notes+=("1 000 000-file rows skipped: run with MILLION=1 to build the tree")
+fi
+real="${REAL_SRC:-$data/tree-real}"
+if [ "$(id -u)" = 0 ] && [ -w /proc/sys/vm/drop_caches ]; then
+  cold coldtree "$data/tree" "$exe" -s '*.txt'
+  cold coldrg "$data/tree" rg -c '' -uuu
+  if [ -d "$real" ]; then
+    cold coldreal "$real" "$exe" -s '*'
+    cold coldrealrg "$real" rg -c '' -uuu
+  fi
+else
+  notes+=("cold rows skipped: dropping the page cache needs root")
+fi
+python3 - "$out" "$real" "${notes[@]}" <<'PY'
+import os, sys
+out, real, notes = sys.argv[1], sys.argv[2], sys.argv[3:]
+def m(key):
+    try:
+        t, kib = open(os.path.join(out, key + ".m")).read().split()[-2:]
+        return float(t), int(kib)
+    except (OSError, ValueError):
+        return None
+rows = []  # case, seconds, RSS MiB, against, ratio, goal
+def row(case, key, against=None, peer=None, goal=None, rss_goal=None):
+    r = m(key)
+    if r is None:
+        return
+    t, kib = r
+    p = peer() if callable(peer) else (m(peer)[0] if peer and m(peer) else None)
+    ratio = f"{t / p:.2f}" if p else ""
+    g = " ".join(x for x in (f"ratio <= {goal}" if goal else "", f"RSS <= {rss_goal}" if rss_goal else "") if x)
+    rows.append((case, f"{t:.2f} s", f"{kib / 1024:.1f} MiB", against or "", ratio, g))
+floor = lambda: (m("floor")[0] + m("walk")[0]) if m("floor") and m("walk") else None
+row("tree, all CPUs", "tree", "rg -c '' -uuu", "rg", "0.2", "24 MiB")
+row("tree, all CPUs", "tree", "bare loop + walk", floor, "1.5")
+row("tree, 1 CPU", "tree1", "rg -j1", "rg1", "0.5")
+row("1 000 000 files", "million", "the tree run", "tree", "5.5", "80 MiB")
+row("1 000 000 files x 20 masks", "million20", "", None, None, "400 MB")
+row("tree, cold", "coldtree", "rg cold", "coldrg", "0.6")
+row("real source (" + real + "), cold", "coldreal", "rg cold", "coldrealrg", "0.5")
+f = m("floor")
+widths = [max(len(str(r[i])) for r in rows + [("case", "time", "peak RSS", "against", "ratio", "goal")]) for i in range(6)]
+line = lambda r: "| " + " | ".join(str(c).ljust(w) for c, w in zip(r, widths)) + " |"
+print(line(("case", "time", "peak RSS", "against", "ratio", "goal")))
+print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
+for r in rows:
+    print(line(r))
+if f and m("walk"):
+    print(f"bare loop {f[0]:.3f} s (bench_floor, 12 threads), walk {m('walk')[0]:.3f} s (nolvex, no file matching)")
+for n in notes:
+    print("note: " + n)
+PY
 rm -rf "$out"

@@ -6,6 +6,8 @@
   tree/         200 000 small files (about 2.3 KB each) in about 9 300 directories
   tree-git/     tree/ again (hard links) as a work tree: .git, a 30-pattern .gitignore at
                 the root and 500 nested .gitignore files
+  million/      1 000 000 empty files in 1 000 directories (only with --million: about
+                4 GB of inodes and directory blocks; delete it when done)
 """
 import os
 import random
@@ -103,13 +105,33 @@ def write_git_tree(source, root):
     open(marker, "w").close()
 
 
+def write_million(root, files, dirs):
+    """Empty files: what is measured is the list and the per-file work, not the reading."""
+    marker = os.path.join(root, ".complete")
+    if os.path.exists(marker):
+        return
+    per_dir = files // dirs
+    for d in range(dirs):
+        sub = os.path.join(root, "dir%04d" % d)
+        os.makedirs(sub, exist_ok=True)
+        for i in range(per_dir):
+            # Names of about 35 bytes with the directory, as in a source tree.
+            name = os.path.join(sub, "file_%04d_%07d.txt" % (d, d * per_dir + i))
+            os.close(os.open(name, os.O_CREAT | os.O_WRONLY, 0o644))
+    open(marker, "w").close()
+
+
 def main():
-    out = sys.argv[1] if len(sys.argv) > 1 else "bench-data"
+    args = [a for a in sys.argv[1:] if not a.startswith("--")]
+    million = "--million" in sys.argv[1:]
+    out = args[0] if args else "bench-data"
     os.makedirs(out, exist_ok=True)
     write_big(os.path.join(out, "big-lf.txt"), b"\n", GIB)
     write_big(os.path.join(out, "big-crlf.txt"), b"\r\n", GIB)
     write_tree(os.path.join(out, "tree"), 200_000, 9_300)
     write_git_tree(os.path.join(out, "tree"), os.path.join(out, "tree-git"))
+    if million:
+        write_million(os.path.join(out, "million"), 1_000_000, 1_000)
     print(out)
 
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -134,13 +135,20 @@ struct TSubDir {
   bool IsLink = false;
 };
 
-// One directory read once and split the way the walk needs it.
+// One directory read once and split the way the walk needs it. The file names are kept
+// packed, not as one string each: a walk holds the listings of a whole level at once.
 struct TListing {
-  bool HasEntries = false;             // something came back, "." at least: the mask gets tested
+  bool HasEntries = false;              // something came back, "." at least: the mask gets tested
+  std::string FileNames;                // the file entries' names, one after the other
+  std::vector<std::uint32_t> FileEnds;  // where each name ends in FileNames, in listing order
+  std::vector<TSubDir> SubDirs;         // the subdirectory entries, in name order
   std::shared_ptr<const TDirScope> Scope;  // with a filter: what holds inside this directory
-  std::vector<TDirEntry> Entries;      // as listed
-  std::vector<std::uint32_t> FileIds;  // positions of the file entries, in listing order
-  std::vector<TSubDir> SubDirs;        // the subdirectory entries, in name order
+
+  std::size_t FileCount() const { return FileEnds.size(); }
+  std::string_view FileName(std::size_t i) const {
+    const std::size_t begin = i == 0 ? 0 : FileEnds[i - 1];
+    return std::string_view(FileNames).substr(begin, FileEnds[i] - begin);
+  }
 };
 
 struct TReadOptions {
@@ -164,12 +172,13 @@ struct TScopeSource {
   }
 };
 
-// Lists handle, the directory at dir (a null handle: it could not be opened).
+// Lists handle, the directory at dir (a null handle: it could not be opened). entries is
+// the caller's scratch list, reused from one directory to the next.
 void ReadListing(Platform::TFileSystem& fs, const Platform::TDirHandle* handle, const std::string& dir,
-                 const TReadOptions& opt, const TPathRules& rules, TNameSorter& sorter, TListing& out,
-                 const TScopeSource& source = {}) {
-  if (handle == nullptr || !fs.ListOpenDirectory(*handle, out.Entries)) return;
-  std::vector<TDirEntry>& entries = out.Entries;
+                 const TReadOptions& opt, const TPathRules& rules, TNameSorter& sorter,
+                 std::vector<TDirEntry>& entries, TListing& out, const TScopeSource& source = {}) {
+  entries.clear();
+  if (handle == nullptr || !fs.ListOpenDirectory(*handle, entries)) return;
   out.HasEntries = !entries.empty();
   out.Scope = source.Make(dir, entries);
   const TDirScope* scope = out.Scope.get();
@@ -181,38 +190,39 @@ void ReadListing(Platform::TFileSystem& fs, const Platform::TDirHandle* handle, 
   auto ask = [&](std::size_t count) {
     if (asking && takeSubDirs && !(*opt.OnDirEntry)(count)) takeSubDirs = false;
   };
-  out.FileIds.reserve(entries.size());
   for (std::size_t i = 0; i < entries.size(); ++i) {
     if (i == 0) ask(1);
     const TEntryRole role =
         Classify(fs, entries[i], dir, takeSubDirs && opt.AcceptDirLinks, opt.AcceptFileLinks, rules);
-    if (role == TEntryRole::erFile && (scope == nullptr || scope->KeepsFile(entries[i])))
-      out.FileIds.push_back(static_cast<std::uint32_t>(i));
-    else if (role == TEntryRole::erDirectory && takeSubDirs && (scope == nullptr || scope->KeepsDir(entries[i])))
-      out.SubDirs.push_back({entries[i].Name, entries[i].Type == TFileType::ftLink});
+    if (role == TEntryRole::erFile && (scope == nullptr || scope->KeepsFile(entries[i]))) {
+      if (out.FileNames.size() + entries[i].Name.size() > UINT32_MAX) throw std::length_error("directory too big");
+      out.FileNames.append(entries[i].Name);
+      out.FileEnds.push_back(static_cast<std::uint32_t>(out.FileNames.size()));
+    } else if (role == TEntryRole::erDirectory && takeSubDirs && (scope == nullptr || scope->KeepsDir(entries[i]))) {
+      out.SubDirs.push_back({std::move(entries[i].Name), entries[i].Type == TFileType::ftLink});
+    }
     if (i > 0) ask(i + 1);
   }
+  // A big listing is read once: no slack kept for the rest of the walk.
+  out.FileNames.shrink_to_fit();
+  out.FileEnds.shrink_to_fit();
   SortByName(out.SubDirs, [](const TSubDir& sub) -> std::string_view { return sub.Name; }, sorter);
 }
 
-// Appends the names of listing's files that match the mask to list, in name order, each
-// joined to dir. The mask is parsed at the first entry tested. False when onAppend asked
-// to stop.
-template <typename TOnAppend>
+// Hands the names of listing's files that match the mask to append, in name order. The
+// mask is parsed at the first entry tested. False when append asked to stop.
+template <typename TAppend>
 bool AppendMatches(const TListing& listing, std::string_view maskText, std::optional<TWildcardMask>& mask,
-                   std::string_view dir, const TPathRules& rules, TNameSorter& sorter, TStringArray& list,
-                   TOnAppend onAppend) {
+                   TNameSorter& sorter, TAppend append) {
   if (!listing.HasEntries) return true;
   if (!mask) mask.emplace(maskText, WalkCaseSensitive);
   const TWildcardMask& m = *mask;
   std::vector<std::uint32_t> matched;
-  for (const std::uint32_t i : listing.FileIds)
-    if (m.Matches(listing.Entries[i].Name)) matched.push_back(i);
-  sorter.Sort(matched, [&](std::uint32_t i) -> std::string_view { return listing.Entries[i].Name; });
-  for (const std::uint32_t i : matched) {
-    list.push_back(JoinPath(dir, listing.Entries[i].Name, rules));
-    if (!onAppend(list.back())) return false;
-  }
+  for (std::size_t i = 0; i < listing.FileCount(); ++i)
+    if (m.Matches(listing.FileName(i))) matched.push_back(static_cast<std::uint32_t>(i));
+  sorter.Sort(matched, [&](std::uint32_t i) -> std::string_view { return listing.FileName(i); });
+  for (const std::uint32_t i : matched)
+    if (!append(listing.FileName(i))) return false;
   return true;
 }
 
@@ -289,9 +299,10 @@ template <typename TPathOf>
 void ListDirs(Platform::TFileSystem& fs, std::vector<TWalkDir>& dirs, const std::vector<std::size_t>& which,
               TPathOf lookupPathOf, const TReadOptions& opt, const TPathRules& rules, unsigned workerCount,
               const TWalkFilter* filter, TDirOpener& opener, const std::shared_ptr<Platform::TDirHandle>& start) {
-  auto listOne = [&](std::size_t i, TNameSorter& sorter, TDirOpener& threadOpener) {
+  auto listOne = [&](std::size_t i, TNameSorter& sorter, TDirOpener& threadOpener, std::vector<TDirEntry>& scratch) {
     const std::shared_ptr<Platform::TDirHandle> handle = threadOpener.Open(i);
-    ReadListing(fs, handle.get(), lookupPathOf(i), opt, rules, sorter, dirs[i].Listing, ScopeSourceOf(dirs[i], filter));
+    ReadListing(fs, handle.get(), lookupPathOf(i), opt, rules, sorter, scratch, dirs[i].Listing,
+                ScopeSourceOf(dirs[i], filter));
     dirs[i].Listed = true;
   };
   const bool inOrder = opt.OnDirEntry != nullptr && *opt.OnDirEntry;  // callbacks stay on this thread
@@ -303,9 +314,10 @@ void ListDirs(Platform::TFileSystem& fs, std::vector<TWalkDir>& dirs, const std:
     std::optional<TDirOpener> own;
     if (startedThread) own.emplace(fs, dirs, start);
     TDirOpener& threadOpener = startedThread ? *own : opener;
+    std::vector<TDirEntry> scratch;
     for (std::size_t job = 0; jobs.Next(job);) {
       for (std::size_t k = job * run; k < std::min(which.size(), (job + 1) * run); ++k)
-        listOne(which[k], sorter, threadOpener);
+        listOne(which[k], sorter, threadOpener, scratch);
     }
   });
 }
@@ -340,11 +352,15 @@ void ListFilesInDir(std::string_view mask, std::string_view dir, TStringArray& l
   TListing listing;
   TReadOptions opt;
   opt.AcceptFileLinks = acceptSymlinks;
+  std::vector<TDirEntry> entries;
   Platform::TFileSystem& fs = Platform::FileSystem();
   const std::string path(dir);
-  ReadListing(fs, fs.OpenDirectory(path).get(), path, opt, rules, sorter, listing);
+  ReadListing(fs, fs.OpenDirectory(path).get(), path, opt, rules, sorter, entries, listing);
   std::optional<TWildcardMask> parsed;
-  AppendMatches(listing, mask, parsed, dir, rules, sorter, list, [](const std::string&) { return true; });
+  AppendMatches(listing, mask, parsed, sorter, [&](std::string_view name) {
+    list.push_back(JoinPath(dir, name, rules));
+    return true;
+  });
 }
 
 void ListSubdirectories(std::string_view dir, TStringArray& list, bool acceptSymlinks,
@@ -356,9 +372,10 @@ void ListSubdirectories(std::string_view dir, TStringArray& list, bool acceptSym
   opt.WantSubDirs = true;
   opt.AcceptDirLinks = acceptSymlinks;
   opt.OnDirEntry = &onDirEntry;
+  std::vector<TDirEntry> entries;
   Platform::TFileSystem& fs = Platform::FileSystem();
   const std::string path(dir);
-  ReadListing(fs, fs.OpenDirectory(path).get(), path, opt, rules, sorter, listing);
+  ReadListing(fs, fs.OpenDirectory(path).get(), path, opt, rules, sorter, entries, listing);
   for (const TSubDir& sub : listing.SubDirs) list.push_back(JoinPath(dir, sub.Name, rules));
 }
 
@@ -413,9 +430,11 @@ public:
   }
 
   // Phase 2: the start directory first, then the others by full path; the matching files
-  // of each in name order. The deepest level is read only now (the start directory through
-  // its listing form, the others as shown).
-  void ListFiles(std::string_view fileMask, TStringArray& fileList, const TFileFoundFunc& onFileFound) {
+  // of each in name order, handed to append(dirNumber, dirPath, name), which answers true
+  // to go on. The deepest level is read only now (the start directory through its listing
+  // form, the others as shown).
+  template <typename TAppend>
+  void ListFiles(std::string_view fileMask, TAppend append) {
     std::vector<std::uint32_t> order = AllPositions(dirs_.size());
     sorter_.Sort(order, [this](std::uint32_t i) -> std::string_view { return dirs_[i].Path; });
     std::stable_partition(order.begin(), order.end(), [](std::uint32_t i) { return i == 0; });
@@ -429,20 +448,23 @@ public:
       ListDirs(fs_, dirs_, unread, filesPathOf, filesOnly_, rules_, workerCount_, filter_, opener_, start_);
     }
     std::optional<TWildcardMask> mask;
+    std::vector<TDirEntry> scratch;
     for (std::size_t n = 0; n < order.size(); ++n) {
       TWalkDir& dir = dirs_[order[n]];
       if (!dir.Listed) {
-        ReadListing(fs_, opener_.Open(order[n]).get(), filesPathOf(order[n]), filesOnly_, rules_, sorter_,
+        ReadListing(fs_, opener_.Open(order[n]).get(), filesPathOf(order[n]), filesOnly_, rules_, sorter_, scratch,
                     dir.Listing, ScopeSourceOf(dir, filter_));
       }
-      auto report = [&](const std::string& name) {
-        return !onFileFound || onFileFound(dirs_.size(), fileList.size(), n + 1, name);
-      };
-      if (!AppendMatches(dir.Listing, fileMask, mask, dir.Path, rules_, sorter_, fileList, report)) return;
+      const bool goOn = AppendMatches(dir.Listing, fileMask, mask, sorter_,
+                                      [&](std::string_view name) { return append(n + 1, dir.Path, name); });
+      if (!goOn) return;
       dir.Listing = TListing();  // done with it: give the memory back early
       dir.ParentScope.reset();
     }
   }
+
+  std::size_t DirCount() const { return dirs_.size(); }
+  const TPathRules& Rules() const { return rules_; }
 
 private:
   std::string Shown(std::string_view path) const {
@@ -456,9 +478,9 @@ private:
   TReadOptions collect_;
   TReadOptions filesOnly_;
   std::vector<TWalkDir> dirs_;
+  TNameSorter sorter_;
   std::shared_ptr<Platform::TDirHandle> start_;  // held for the whole walk
   TDirOpener opener_{fs_, dirs_, start_};        // the calling thread's
-  TNameSorter sorter_;
 };
 
 }  // namespace
@@ -468,7 +490,32 @@ void FindFiles(std::string_view fileMask, std::string_view startDir, TStringArra
                const TDirFoundFunc& onDirFound, const TFileFoundFunc& onFileFound, const TDirEntryFunc& onDirEntry,
                unsigned workerCount, const TWalkFilter* filter) {
   TWalk walk(startDir, acceptDirSymlinks, acceptFileSymlinks, workerCount, filter);
-  if (walk.Collect(recurseDepth, onDirFound, onDirEntry)) walk.ListFiles(fileMask, fileList, onFileFound);
+  if (!walk.Collect(recurseDepth, onDirFound, onDirEntry)) return;
+  walk.ListFiles(fileMask, [&](std::size_t dirNumber, std::string_view dir, std::string_view name) {
+    fileList.push_back(JoinPath(dir, name, walk.Rules()));
+    return !onFileFound || onFileFound(walk.DirCount(), fileList.size(), dirNumber, fileList.back());
+  });
+}
+
+void FindFiles(std::string_view fileMask, std::string_view startDir, TFoundFileList& fileList,
+               std::int32_t recurseDepth, bool acceptDirSymlinks, bool acceptFileSymlinks,
+               const TDirFoundFunc& onDirFound, const TFileFoundFunc& onFileFound, const TDirEntryFunc& onDirEntry,
+               unsigned workerCount, const TWalkFilter* filter) {
+  TWalk walk(startDir, acceptDirSymlinks, acceptFileSymlinks, workerCount, filter);
+  if (!walk.Collect(recurseDepth, onDirFound, onDirEntry)) return;
+  std::size_t lastDirNumber = 0;
+  std::uint32_t dirIndex = 0;
+  std::string fullName;  // built only for onFileFound
+  walk.ListFiles(fileMask, [&](std::size_t dirNumber, std::string_view dir, std::string_view name) {
+    if (dirNumber != lastDirNumber) {  // a directory enters the table with its first file
+      dirIndex = fileList.AddDirectory(JoinPath(dir, "", walk.Rules()));
+      lastDirNumber = dirNumber;
+    }
+    fileList.Append(dirIndex, name);
+    if (!onFileFound) return true;
+    fileList.GetFullName(fileList.Size() - 1, fullName);
+    return onFileFound(walk.DirCount(), fileList.Size(), dirNumber, fullName);
+  });
 }
 
 }  // namespace Brix

@@ -40,6 +40,7 @@
 #include <string>
 #include <string_view>
 
+#include "filesearch/Brix.FoundFileList.h"
 #include "filesearch/Brix.WalkFilter.h"
 #include "platform/Platform.h"
 #include "util/Brix.Strings.h"
@@ -85,6 +86,14 @@ void ListSubdirectories(std::string_view dir, TStringArray& list, bool acceptSym
 // A mask error leaves the names appended before it in fileList. A filter leaves out what
 // its scopes reject (Brix.WalkFilter), before the mask is tested.
 void FindFiles(std::string_view fileMask, std::string_view startDir, TStringArray& fileList,
+               std::int32_t recurseDepth, bool acceptDirSymlinks, bool acceptFileSymlinks,
+               const TDirFoundFunc& onDirFound = {}, const TFileFoundFunc& onFileFound = {},
+               const TDirEntryFunc& onDirEntry = {}, unsigned workerCount = 1,
+               const TWalkFilter* filter = nullptr);
+// The same walk into the compact list: a directory joins the list's table with its first
+// matching file (its prefix is the directory and the separator, as the names above have
+// them), so the full names are exactly those of the form above.
+void FindFiles(std::string_view fileMask, std::string_view startDir, TFoundFileList& fileList,
                std::int32_t recurseDepth, bool acceptDirSymlinks, bool acceptFileSymlinks,
                const TDirFoundFunc& onDirFound = {}, const TFileFoundFunc& onFileFound = {},
                const TDirEntryFunc& onDirEntry = {}, unsigned workerCount = 1,

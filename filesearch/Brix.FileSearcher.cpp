@@ -75,6 +75,24 @@ void TBrixFileSearcher::Search() {
   }
 }
 
+void TBrixFileSearcher::Search(TFoundFileList& list) {
+  const std::size_t sizeBefore = list.Size();
+  auto found = [&] { return list.Size() - sizeBefore; };
+  for (const TFSItem& item : items_) {
+    if (item.FileMasks.empty()) continue;
+    const std::string dir(Trim(item.Dir));
+    if (dir.empty() || !IsExistingDirectory(dir, true)) continue;
+    for (const std::string& rawMask : item.FileMasks) {
+      if (maxFiles_ != 0 && found() >= maxFiles_) return;
+      const std::string_view mask = Trim(rawMask);
+      if (mask.empty()) continue;
+      FindFiles(mask, dir, list, item.RecurseDepth, acceptDirSymlinks_, acceptFileSymlinks_, onDirFound_,
+                onFileFound_, {}, walkWorkers_, walkFilter_);
+      if (maxFiles_ != 0 && found() > maxFiles_) list.Truncate(sizeBefore + maxFiles_);
+    }
+  }
+}
+
 std::int64_t TBrixFileSearcher::FileCount() const {
   std::int64_t count = 0;
   for (const TFSItem& item : items_) count += static_cast<std::int64_t>(item.Results.size());

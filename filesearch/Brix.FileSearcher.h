@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "filesearch/Brix.DirWalk.h"
+#include "filesearch/Brix.FoundFileList.h"
 #include "util/Brix.Strings.h"
 
 namespace Brix {
@@ -71,6 +72,10 @@ public:
   // directory (links followed), and blank masks, are skipped silently. MaxFiles bounds
   // the files this call collects over all items together.
   void Search();
+  // Search for a caller that needs the names only: every item's files are appended to list
+  // in the same order, compactly (Brix.FoundFileList), and nothing is stored in the items.
+  // MaxFiles bounds the files this call appends; FileInfoMode is not looked at.
+  void Search(TFoundFileList& list);
 
   // Files found over all items.
   std::int64_t FileCount() const;

@@ -105,18 +105,22 @@ public:
 
   bool KeepsFile(const Platform::TDirEntry& entry) const override {
     if (!KeepsEither(entry)) return false;
-    const std::string path = JoinRelative(relStart_, entry.Name);
-    for (const TPathMask& mask : owner_.exclude_) {
-      if (mask.Matches(entry.Name, path)) return false;
+    if (!owner_.exclude_.empty()) {
+      const std::string path = JoinRelative(relStart_, entry.Name);
+      for (const TPathMask& mask : owner_.exclude_) {
+        if (mask.Matches(entry.Name, path)) return false;
+      }
     }
     return !IsGitIgnored(entry.Name, false);
   }
 
   bool KeepsDir(const Platform::TDirEntry& entry) const override {
     if (!KeepsEither(entry)) return false;
-    const std::string path = JoinRelative(relStart_, entry.Name);
-    for (const TPathMask& mask : owner_.excludeDir_) {
-      if (mask.Matches(entry.Name, path)) return false;
+    if (!owner_.excludeDir_.empty()) {
+      const std::string path = JoinRelative(relStart_, entry.Name);
+      for (const TPathMask& mask : owner_.excludeDir_) {
+        if (mask.Matches(entry.Name, path)) return false;
+      }
     }
     return !IsGitIgnored(entry.Name, true);
   }

@@ -1,6 +1,7 @@
 #include "filesearch/Brix.GitIgnore.h"
 
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <utility>
 
@@ -153,27 +154,36 @@ TGlob CompileGlob(std::string_view p) {
   return glob;
 }
 
-// A state set of the automaton; sized once per match, 64 states to a word.
+// A state set of the automaton, 64 states to a word. Patterns of up to 128 states (all
+// but freak ones) keep it on the stack: a match allocates nothing then.
 class TStateSet {
 public:
-  explicit TStateSet(std::size_t states) : words_((states + 63) / 64, 0) {}
+  explicit TStateSet(std::size_t states) : count_((states + 63) / 64) {
+    if (count_ > InlineWords) heap_.resize(count_);
+    words_ = count_ > InlineWords ? heap_.data() : inline_.data();
+  }
+  TStateSet(const TStateSet&) = delete;
+  TStateSet& operator=(const TStateSet&) = delete;
   void Set(std::size_t i) { words_[i / 64] |= std::uint64_t{1} << (i % 64); }
   bool Has(std::size_t i) const { return (words_[i / 64] >> (i % 64)) & 1U; }
-  bool Any() const {
-    return std::any_of(words_.begin(), words_.end(), [](std::uint64_t w) { return w != 0; });
-  }
-  void Clear() { std::fill(words_.begin(), words_.end(), 0); }
-  void Swap(TStateSet& other) { words_.swap(other.words_); }
+  bool Any() const { return std::any_of(words_, words_ + count_, [](std::uint64_t w) { return w != 0; }); }
+  void Clear() { std::fill(words_, words_ + count_, 0); }
 
 private:
-  std::vector<std::uint64_t> words_;
+  static constexpr std::size_t InlineWords = 2;
+  std::array<std::uint64_t, InlineWords> inline_{};
+  std::vector<std::uint64_t> heap_;
+  std::size_t count_;
+  std::uint64_t* words_;
 };
 
 bool TGlob::Matches(std::string_view text) const {
   if (Dead) return false;
   const std::size_t m = Tokens.size();
-  TStateSet current(m + 1);
-  TStateSet next(m + 1);
+  TStateSet first(m + 1);
+  TStateSet second(m + 1);
+  TStateSet* current = &first;
+  TStateSet* next = &second;
   const auto close = [this, m](TStateSet& s) {
     for (std::size_t k = 0; k < m; ++k) {
       if (!s.Has(k)) continue;
@@ -183,28 +193,28 @@ bool TGlob::Matches(std::string_view text) const {
       if (t.Kind == TTokenKind::tkFork) s.Set(t.SkipTo);
     }
   };
-  current.Set(0);
-  close(current);
+  current->Set(0);
+  close(*current);
   for (const char ch : text) {
     const auto c = static_cast<unsigned char>(ch);
-    next.Clear();
+    next->Clear();
     for (std::size_t k = 0; k < m; ++k) {
-      if (!current.Has(k)) continue;
+      if (!current->Has(k)) continue;
       const TToken& t = Tokens[k];
       switch (t.Kind) {
-        case TTokenKind::tkByte: if (c == t.Byte) next.Set(k + 1); break;
-        case TTokenKind::tkAny: if (c != '/') next.Set(k + 1); break;
-        case TTokenKind::tkSet: if (Sets[t.SetIndex].test(c)) next.Set(k + 1); break;
-        case TTokenKind::tkStar: if (c != '/') next.Set(k); break;
-        case TTokenKind::tkStarStar: next.Set(k); break;
+        case TTokenKind::tkByte: if (c == t.Byte) next->Set(k + 1); break;
+        case TTokenKind::tkAny: if (c != '/') next->Set(k + 1); break;
+        case TTokenKind::tkSet: if (Sets[t.SetIndex].test(c)) next->Set(k + 1); break;
+        case TTokenKind::tkStar: if (c != '/') next->Set(k); break;
+        case TTokenKind::tkStarStar: next->Set(k); break;
         case TTokenKind::tkFork: break;
       }
     }
-    if (!next.Any()) return false;
-    close(next);
-    current.Swap(next);
+    if (!next->Any()) return false;
+    close(*next);
+    std::swap(current, next);
   }
-  return current.Has(m);
+  return current->Has(m);
 }
 
 constexpr std::string_view WildcardChars = "*?[\\";
@@ -236,13 +246,12 @@ struct TGitIgnoreList::TPattern {
   std::size_t Prefix = 0;  // leading bytes without a wildcard: compared directly
   TGlob Rest;              // the glob after Prefix (BaseName: the whole text)
 
-  bool Matches(std::string_view path, std::string_view baseDir) const;
+  // name: the last component of path.
+  bool Matches(std::string_view path, std::string_view name, std::string_view baseDir) const;
 };
 
-bool TGitIgnoreList::TPattern::Matches(std::string_view path, std::string_view baseDir) const {
+bool TGitIgnoreList::TPattern::Matches(std::string_view path, std::string_view name, std::string_view baseDir) const {
   if (BaseName) {
-    const std::size_t slash = path.rfind('/');
-    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
     if (Prefix == Text.size()) return name == Text;
     if (EndsWith) return name.size() + 1 >= Text.size() && name.ends_with(std::string_view(Text).substr(1));
     return Rest.Matches(name);
@@ -299,9 +308,11 @@ TGitIgnoreList::TGitIgnoreList(TGitIgnoreList&&) noexcept = default;
 TGitIgnoreList& TGitIgnoreList::operator=(TGitIgnoreList&&) noexcept = default;
 
 std::optional<bool> TGitIgnoreList::Verdict(std::string_view path, bool isDir) const {
+  const std::size_t slash = path.rfind('/');
+  const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
   for (auto it = patterns_.rbegin(); it != patterns_.rend(); ++it) {
     if (it->DirOnly && !isDir) continue;
-    if (it->Matches(path, baseDir_)) return !it->Negative;
+    if (it->Matches(path, name, baseDir_)) return !it->Negative;
   }
   return std::nullopt;
 }

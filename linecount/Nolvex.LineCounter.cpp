@@ -187,7 +187,7 @@ void CountLines(std::string_view fileName, TFileStats& stats, unsigned threadCou
                 const std::atomic<bool>* cancel, TCountBuffer* buffer, TFileLanguage* language) {
   const std::string name(fileName);
   std::string reason;
-  const std::unique_ptr<Platform::TReadFile> file = Platform::FileSystem().OpenRead(name, reason);
+  const std::unique_ptr<Platform::TReadFile> file = Platform::FileSystem().OpenReadForCounting(name, reason);
   if (!file) throw TFileOpenError(fileName, reason);
   TCountOptions options;
   options.Threads = threadCount;
@@ -197,19 +197,64 @@ void CountLines(std::string_view fileName, TFileStats& stats, unsigned threadCou
   CountOpenFile(*file, fileName, stats, options);
 }
 
+namespace {
+
+// A file opened without a lookup (TReadFile::ShortReadEndsFile): its first read, short,
+// is the whole file, so that a small file costs an open, one read and a close. Anything
+// else (an empty read, a failed one, a full buffer) asks for the lookup after all: a file
+// that proves to be no regular one fails as its opening would have. False when the count
+// has to go the usual way; the first read's bytes are then in tally, fed, and in *got.
+bool CountByFirstRead(Platform::TReadFile& file, std::string_view fileName, unsigned char* buffer,
+                      std::size_t bufferSize, TLineTally& tally, std::int64_t& got, TFileStats& stats) {
+  std::string reason;
+  got = file.ReadAt(buffer, bufferSize, 0, reason);
+  if (got > 0 && static_cast<std::size_t>(got) < bufferSize) {
+    tally.Feed({buffer, static_cast<std::size_t>(got)});
+    stats.Size = got;
+    return true;
+  }
+  std::string notRegular;
+  if (!file.IsRegularFile(notRegular)) throw TFileOpenError(fileName, notRegular);
+  if (got < 0) throw TFileReadError(fileName, reason);
+  tally.Feed({buffer, static_cast<std::size_t>(got)});
+  stats.Size = file.Size();
+  return got == 0 && stats.Size == 0;  // empty, as the lookup confirms
+}
+
+}  // namespace
+
 void CountOpenFile(Platform::TReadFile& file, std::string_view fileName, TFileStats& stats,
                    const TCountOptions& options) {
-  stats.Size = file.Size();
   const unsigned threads = std::clamp(options.Threads, 1U, Brix::MaxCountThreads);
+  TCountBuffer ownBuffer;
+  TCountBuffer& buffer = options.Buffer != nullptr ? *options.Buffer : ownBuffer;
+  const std::size_t bufferSize = std::max<std::size_t>(options.BufferSize, 1);
   TLineSummary text;
   // A file's classification depends on all that comes before, so it is done on one thread.
-  if (threads > 1 && options.Language == nullptr && stats.Size >= 0 && stats.Size >= options.MinSplitSize) {
-    text = TSplitCount(file, fileName, std::max<std::size_t>(options.SplitBufferSize, 1), options.Cancel)
-               .Run(stats.Size, threads);
+  const bool mayTakeSplit = threads > 1 && options.Language == nullptr;
+  if (file.ShortReadEndsFile() && options.Language == nullptr) {
+    TLineTally tally;
+    std::int64_t got = 0;
+    unsigned char* const data = buffer.Reserve(bufferSize);
+    if (CountByFirstRead(file, fileName, data, bufferSize, tally, got, stats) ||
+        !(mayTakeSplit && stats.Size >= options.MinSplitSize)) {
+      if (got > 0 && static_cast<std::size_t>(got) == bufferSize)
+        ReadInto(file, fileName, got, -1, data, bufferSize, tally, options.Cancel, stats.Size);
+      text = tally.Finish();
+    } else {  // a big file: counted split, from its start (the first buffer is read again)
+      text = TSplitCount(file, fileName, std::max<std::size_t>(options.SplitBufferSize, 1), options.Cancel)
+                 .Run(stats.Size, threads);
+    }
   } else {
-    TCountBuffer ownBuffer;
-    text = CountOneThread(file, fileName, stats.Size, options.Buffer != nullptr ? *options.Buffer : ownBuffer,
-                          std::max<std::size_t>(options.BufferSize, 1), options.Cancel, options.Language);
+    std::string notRegular;  // a file opened without a lookup is looked up now
+    if (!file.IsRegularFile(notRegular)) throw TFileOpenError(fileName, notRegular);
+    stats.Size = file.Size();
+    if (mayTakeSplit && stats.Size >= 0 && stats.Size >= options.MinSplitSize) {
+      text = TSplitCount(file, fileName, std::max<std::size_t>(options.SplitBufferSize, 1), options.Cancel)
+                 .Run(stats.Size, threads);
+    } else {
+      text = CountOneThread(file, fileName, stats.Size, buffer, bufferSize, options.Cancel, options.Language);
+    }
   }
   stats.Lines = LinesOf(text);
   stats.BlankLines = BlankLinesOf(text);

@@ -88,6 +88,14 @@ public:
   virtual std::int64_t ReadAt(void* buffer, std::size_t size, std::int64_t offset, std::string& reason) = 0;
   // Size of the open file, -1 when it cannot be had.
   virtual std::int64_t Size() = 0;
+  // True for a file opened without looking it up, where the file system's sizes are exact:
+  // a read shorter than asked for then ends the file, and Size and IsRegularFile each cost
+  // the lookup a caller can spare when the first read already ended it. False (the usual
+  // case): the file was looked up at opening, is a regular file and has its size.
+  virtual bool ShortReadEndsFile() const { return false; }
+  // False, with the reason the opening would have given, when the file is no regular file
+  // (a directory or a FIFO put in its place since it was listed).
+  virtual bool IsRegularFile(std::string& /*reason*/) { return true; }
 };
 
 // An open directory: its entries are listed and its subdirectories opened relative to it,
@@ -125,6 +133,12 @@ public:
   // Opens a file for reading; nullptr with the OS's description in reason on failure.
   // Never opens a FIFO, socket or device (reason then says so).
   virtual std::unique_ptr<TReadFile> OpenRead(const std::string& path, std::string& reason) = 0;
+  // OpenRead for a counter that reads the file at once: where the file system's sizes are
+  // exact the lookup is left to the file (TReadFile::ShortReadEndsFile), so a FIFO or a
+  // directory put in the file's place is refused at the first read instead.
+  virtual std::unique_ptr<TReadFile> OpenReadForCounting(const std::string& path, std::string& reason) {
+    return OpenRead(path, reason);
+  }
   // True when the running user may not write the path. POSIX asks access(W_OK), which
   // costs a path lookup, so GetStatus leaves it out; Windows reads the attribute word.
   virtual bool IsReadOnly(const std::string& path) {

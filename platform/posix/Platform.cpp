@@ -8,7 +8,9 @@
 #include <limits.h>
 #include <sched.h>
 #include <spawn.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -160,6 +162,8 @@ TFileType TypeFromParentListing(const std::string& path, bool followLink) {
 class TPosixReadFile final : public TReadFile {
 public:
   TPosixReadFile(TFd fd, std::int64_t size) : fd_(std::move(fd)), size_(size) {}
+  // Opened without a lookup: see ShortReadEndsFile.
+  explicit TPosixReadFile(TFd fd) : fd_(std::move(fd)), size_(-1), lookedUp_(false), shortReadEnds_(true) {}
 
   std::int64_t Read(void* buffer, std::size_t size, std::string& reason) override {
     for (;;) {
@@ -181,12 +185,39 @@ public:
     }
   }
 
-  // The size seen when the file was opened: one fstat per file, not two.
-  std::int64_t Size() override { return size_; }
+  // The size seen when the file was opened (one fstat per file, not two), or at the first
+  // question for a file opened without a lookup.
+  std::int64_t Size() override {
+    LookUp();
+    return size_;
+  }
+  bool ShortReadEndsFile() const override { return shortReadEnds_; }
+  bool IsRegularFile(std::string& reason) override {
+    LookUp();
+    reason = notRegular_;
+    return notRegular_.empty();
+  }
 
 private:
+  void LookUp() {
+    if (lookedUp_) return;
+    lookedUp_ = true;
+    struct stat st {};
+    if (::fstat(fd_.Get(), &st) != 0) {
+      notRegular_ = ErrnoText(errno);
+      return;
+    }
+    if (S_ISDIR(st.st_mode)) notRegular_ = ErrnoText(EISDIR);
+    else if (!S_ISREG(st.st_mode)) notRegular_ = "Not a regular file";
+    size_ = static_cast<std::int64_t>(st.st_size);
+    if (size_ > (std::int64_t{4} << 20)) ::posix_fadvise(fd_.Get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+  }
+
   TFd fd_;
   std::int64_t size_;
+  bool lookedUp_ = true;
+  bool shortReadEnds_ = false;
+  std::string notRegular_;  // why it is no regular file; empty when it is one
 };
 
 int OpenPlain(int dirFd, const char* name) {
@@ -280,9 +311,29 @@ std::unique_ptr<TDirHandle> MakeDirHandle(int fd) {
 struct TLastDir {
   std::string Path;
   TFd Fd{-1};
+  bool ExactSizes = false;
 };
 
-int OpenFileForReading(const std::string& path) {
+// File systems whose regular files report their true size, so that a short read is the
+// end of the file; /proc, sysfs and network file systems are not among them.
+bool HasExactSizes(int dirFd) {
+  struct statfs fs {};
+  if (::fstatfs(dirFd, &fs) != 0) return false;
+  switch (static_cast<unsigned long>(fs.f_type)) {
+    case EXT4_SUPER_MAGIC:  // ext2, ext3 and ext4
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+    case F2FS_SUPER_MAGIC:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// exactSizes tells whether the file lies where a short read ends a file.
+int OpenFileForReading(const std::string& path, bool& exactSizes) {
+  exactSizes = false;
   const auto slash = path.rfind('/');
   if (slash == std::string::npos || slash == 0) return OpenPath(path);
   thread_local TLastDir last;
@@ -294,10 +345,45 @@ int OpenFileForReading(const std::string& path) {
     if (dirFd < 0) return OpenPath(path);
     last.Fd = TFd(dirFd);
     last.Path.assign(dir);
+    last.ExactSizes = HasExactSizes(dirFd);
   }
   const int fd = OpenPlain(last.Fd.Get(), path.c_str() + slash + 1);
+  if (fd >= 0) exactSizes = last.ExactSizes;
   // The directory may have been replaced since: only the path itself has the last word.
   return fd >= 0 ? fd : OpenPath(path);
+}
+
+// Opens path for reading; lazy leaves the lookup to the file where sizes are exact.
+std::unique_ptr<TReadFile> OpenForReading(const std::string& path, bool lazy, std::string& reason) {
+  // O_NONBLOCK: a FIFO that slipped in between the listing and this call must never hang
+  // the run; regular files ignore the flag.
+  bool exactSizes = false;
+  const int fd = OpenFileForReading(path, exactSizes);
+  if (fd < 0) {
+    reason = ErrnoText(errno);
+    return nullptr;
+  }
+  TFd owner(fd);
+  // Where sizes are exact the lookup waits until a read leaves the question open: a small
+  // file is then opened, read once and closed (see TReadFile::ShortReadEndsFile).
+  if (lazy && exactSizes) return std::make_unique<TPosixReadFile>(std::move(owner));
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    reason = ErrnoText(errno);
+    return nullptr;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    reason = ErrnoText(EISDIR);
+    return nullptr;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    reason = "Not a regular file";
+    return nullptr;
+  }
+  // O_NONBLOCK stays: reads of a regular file ignore it, and clearing it costs two calls
+  // per file. Read-ahead advice pays only for files larger than a few reads.
+  if (st.st_size > (std::int64_t{4} << 20)) ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+  return std::make_unique<TPosixReadFile>(std::move(owner), static_cast<std::int64_t>(st.st_size));
 }
 
 class TPosixFileSystem final : public TFileSystem {
@@ -363,31 +449,10 @@ public:
   }
 
   std::unique_ptr<TReadFile> OpenRead(const std::string& path, std::string& reason) override {
-    // O_NONBLOCK: a FIFO that slipped in between the listing and this call must never hang
-    // the run; regular files ignore the flag.
-    const int fd = OpenFileForReading(path);
-    if (fd < 0) {
-      reason = ErrnoText(errno);
-      return nullptr;
-    }
-    TFd owner(fd);
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-      reason = ErrnoText(errno);
-      return nullptr;
-    }
-    if (S_ISDIR(st.st_mode)) {
-      reason = ErrnoText(EISDIR);
-      return nullptr;
-    }
-    if (!S_ISREG(st.st_mode)) {
-      reason = "Not a regular file";
-      return nullptr;
-    }
-    // O_NONBLOCK stays: reads of a regular file ignore it, and clearing it costs two calls
-    // per file. Read-ahead advice pays only for files larger than a few reads.
-    if (st.st_size > (std::int64_t{4} << 20)) ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-    return std::make_unique<TPosixReadFile>(std::move(owner), static_cast<std::int64_t>(st.st_size));
+    return OpenForReading(path, false, reason);
+  }
+  std::unique_ptr<TReadFile> OpenReadForCounting(const std::string& path, std::string& reason) override {
+    return OpenForReading(path, true, reason);
   }
 
   std::int64_t QuerySizeWithoutReading(const std::string& path) override {

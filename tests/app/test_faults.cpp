@@ -5,6 +5,7 @@
 //   a file that cannot be opened                                its error line, exit 1
 //   a read that fails half-way (one thread or split)            its error line, exit 1, no count
 //   a directory whose listing fails                             contributes nothing, exit 0
+//   memory running out during the search                        one error line, exit 1
 //   short reads                                                 the same counts as whole ones
 //   standard output failing half-way                            one message on stderr, exit 1
 // The program counts files ahead of the printer on several threads, so the double is
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -21,11 +23,13 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <random>
 #include <regex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/Nolvex.App.h"
@@ -48,6 +52,8 @@ enum class TInjectedFault {
   ifListFails,         // a directory whose listing cannot be started
   ifShortReads,        // every read returns at most a few bytes
   ifEndless,           // opens; its reads never come to an end
+  ifNoMemory,          // listing the directory runs out of memory
+  ifSlowDisk,          // opens only after a wait, as a cold disk does
 };
 
 constexpr std::string_view NoSuchFile = "No such file or directory";
@@ -128,14 +134,17 @@ public:
   }
 
   bool ListDirectory(const std::string& dir, std::vector<Platform::TDirEntry>& entries) override {
-    if (FaultAt(dir, {TInjectedFault::ifListFails})) return false;
+    const auto fault = FaultAt(dir, {TInjectedFault::ifListFails, TInjectedFault::ifNoMemory});
+    if (fault == TInjectedFault::ifNoMemory) throw std::bad_alloc();
+    if (fault) return false;
     return native_.ListDirectory(dir, entries);
   }
 
   std::unique_ptr<Platform::TReadFile> OpenRead(const std::string& path, std::string& reason) override {
     const auto fault = FaultAt(path, {TInjectedFault::ifVanished, TInjectedFault::ifBecameDirectory,
                                       TInjectedFault::ifOpenFails, TInjectedFault::ifReadFailsHalfWay,
-                                      TInjectedFault::ifShortReads, TInjectedFault::ifEndless});
+                                      TInjectedFault::ifShortReads, TInjectedFault::ifEndless,
+                                      TInjectedFault::ifSlowDisk});
     if (fault == TInjectedFault::ifVanished || fault == TInjectedFault::ifBecameDirectory ||
         fault == TInjectedFault::ifOpenFails) {
       reason = fault == TInjectedFault::ifVanished ? NoSuchFile
@@ -144,6 +153,10 @@ public:
       return nullptr;
     }
     if (fault == TInjectedFault::ifEndless) return std::make_unique<TEndlessReadFile>();
+    if (fault == TInjectedFault::ifSlowDisk) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(3));
+      return native_.OpenRead(path, reason);
+    }
     auto file = native_.OpenRead(path, reason);
     if (!file || !fault) return file;
     const std::int64_t failAt = fault == TInjectedFault::ifReadFailsHalfWay ? file->Size() / 2 : -1;
@@ -302,6 +315,9 @@ TEST_F(TFaultTreeTest, EachFaultGivesTheDocumentedOutputAndExitCode) {
        "Files: 3\n" + Block(1, 3, "a.txt", " 2 bytes", 1, 0) + Block(2, 3, "b.txt", " 3 bytes", 2, 1) +
            Block(3, 3, "c.txt", " 1 bytes", 1, 0) + Summary(3, " 6 bytes", 4, 1), 0},
       {"start directory not listable", {""}, TInjectedFault::ifListFails, false, "No files found\n", 0},
+      // A tree too big for memory: neither an abort nor a count of what fitted.
+      {"out of memory in the search", {"sub"}, TInjectedFault::ifNoMemory, false,
+       "bad_alloc: Not enough memory to go on\n", 1},
       {"short reads", {"a.txt", "b.txt", "c.txt", "sub/d.txt"}, TInjectedFault::ifShortReads, false,
        "Files: 4\n" + a + b + c + d + Summary(4, "15 bytes", 7, 1), 0},
   };
@@ -414,6 +430,46 @@ TEST_F(TFaultTreeTest, PerFileOutputIsWrittenBeforeTheSummary) {
   EXPECT_NE(writes.front().find("Processing file 1 / "), std::string::npos) << writes.front();
 }
 
+// Files that keep the workers waiting on the disk get more workers than CPUs; what is
+// printed stays that of counting one file after the other, up to a file that ends the run.
+TEST_F(TFaultTreeTest, ASlowDiskGivesTheSameOutput) {
+  constexpr int count = 150;
+  for (int i = 0; i < count; ++i) File("slow/f" + std::to_string(1000 + i) + ".txt", std::string(i % 5, '\n'));
+  const std::vector<std::string> args{"-r=0", Path("slow") + "/*.txt"};
+  const TRun fast = RunInProcess(args);
+  ASSERT_EQ(fast.ExitCode, 0);
+  const std::string failing = Path("slow/f1100.txt");
+  const std::size_t cut = fast.Out.find("Processing file 101 / 150: ");
+  ASSERT_NE(cut, std::string::npos);
+  struct TCase {
+    const char* Name;
+    bool FailOne;
+    std::string Expected;
+    int ExitCode;
+  };
+  const TCase cases[] = {
+      {"all slow", false, MaskElapsed(fast.Out), 0},
+      {"all slow, one refused", true,
+       fast.Out.substr(0, cut) + Processing(101, 150, "slow/f1100.txt") + "TFileOpenError: Unable to open file \"" +
+           failing + "\": Permission denied\n",
+       1},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TFaultyFileSystem faulty;
+    for (int i = 0; i < count; ++i) faulty.Inject(Path("slow/f" + std::to_string(1000 + i) + ".txt"), TInjectedFault::ifSlowDisk);
+    if (c.FailOne) faulty.Inject(failing, TInjectedFault::ifOpenFails);
+    TRun run;
+    {
+      const TInstalledFileSystem installed(faulty);
+      run = RunInProcess(args);
+    }
+    EXPECT_EQ(MaskElapsed(run.Out), c.Expected);
+    EXPECT_EQ(run.ExitCode, c.ExitCode);
+    EXPECT_EQ(run.Err, "");
+  }
+}
+
 // A broken pipe ends the run quietly, yet never as a success.
 TEST_F(TFaultTreeTest, BrokenPipeEndsQuietly) {
   const TRun run = RunInProcess({Mask()}, [](std::string_view, std::string& reason) {
@@ -438,7 +494,8 @@ protected:
   void SetUp() override {
     TFaultTreeTest::SetUp();
     for (std::size_t i = 0; i < FileCount; ++i) {
-      files_.push_back(Path("list/f" + std::to_string(10 + i) + ".txt"));
+      names_.push_back(Path("list/f" + std::to_string(10 + i) + ".txt"));
+      files_.AppendPath(names_.back(), "/");
       File("list/f" + std::to_string(10 + i) + ".txt", std::string(i, '\n'));  // i lines, all blank
     }
   }
@@ -461,7 +518,8 @@ protected:
     }
   }
 
-  Brix::TStringArray files_;
+  Brix::TStringArray names_;
+  Brix::TFoundFileList files_;  // the same names, as the counter takes them
 };
 
 TEST_F(TOrderedLookAheadCounterTest, OrderKeptErrorsInPlaceCountsAheadGivenUp) {
@@ -473,9 +531,9 @@ TEST_F(TOrderedLookAheadCounterTest, OrderKeptErrorsInPlaceCountsAheadGivenUp) {
         SCOPED_TRACE(std::to_string(workers) + " workers, ring " + std::to_string(ring) + " per worker, fault " +
                      std::to_string(fault ? static_cast<int>(*fault) : -1));
         TFaultyFileSystem faulty;
-        if (fault) faulty.Inject(files_[FaultAt], *fault);
+        if (fault) faulty.Inject(names_[FaultAt], *fault);
         const bool endsTheRun = fault && fault != TInjectedFault::ifVanished;
-        if (endsTheRun) faulty.Inject(files_[EndlessAt], TInjectedFault::ifEndless);
+        if (endsTheRun) faulty.Inject(names_[EndlessAt], TInjectedFault::ifEndless);
         const TInstalledFileSystem installed(faulty);
         Nolvex::TOrderedLookAheadCounter counter(files_, workers, ring);
         TakeInOrder(counter, endsTheRun ? FaultAt : FileCount - 1, fault);

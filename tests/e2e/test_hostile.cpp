@@ -178,7 +178,12 @@ TEST(THostileTreeTest, PathsPastPathMaxAreCountedWhole) {
   EXPECT_EQ(Field(r.Out, "All lines"), "256");
 
   // A relative mask run from a current directory deeper than PATH_MAX (entered by a
-  // descriptor: no path that long can be handed to chdir).
+  // descriptor: no path that long can be handed to chdir). A user-mode emulator answers
+  // the program's getcwd from a path of its own, which cannot be that long: native only.
+  if (!std::string_view(NOLVEX_EXE_LAUNCHER).empty()) {
+    RemoveAt(AT_FDCWD, (tree.Root() / name).c_str());
+    return;
+  }
   constexpr int cwdLevel = 120;
   std::string deep = tree.Root().string();
   int fd = ::open(tree.Root().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -41,6 +41,12 @@ protected:
                     bool acceptFileLinks = false, std::string_view rel = "", unsigned workers = 1) const {
     TStringArray names;
     Brix::FindFiles(mask, tree.Path(rel), names, depth, acceptDirLinks, acceptFileLinks, {}, {}, {}, workers);
+    // The compact form of the walk finds exactly the same names.
+    Brix::TFoundFileList compact;
+    Brix::FindFiles(mask, tree.Path(rel), compact, depth, acceptDirLinks, acceptFileLinks, {}, {}, {}, workers);
+    TStringArray compactNames;
+    for (std::size_t i = 0; i < compact.Size(); ++i) compactNames.push_back(compact.FullName(i));
+    EXPECT_EQ(compactNames, names);
     return tree.Relative(names);
   }
 
@@ -264,7 +270,9 @@ TEST_F(DirWalkTreeTest, EveryDirectoryIsListedOnce) {
   tree.File("c/y");
   TFakeFileSystem fake;
   TInstalledFileSystem swap(fake);
-  EXPECT_EQ(Walk("*", 50).size(), 2u);
+  TStringArray names;  // one walk (the Walk helper walks twice)
+  Brix::FindFiles("*", tree.Root(), names, 50, false, false);
+  EXPECT_EQ(names.size(), 2u);
   TStringArray listed = fake.ListedDirs;
   std::sort(listed.begin(), listed.end());
   EXPECT_EQ(tree.Relative(TStringArray(listed.begin() + 1, listed.end())), (TStringArray{"a", "a/b", "c"}));

@@ -88,6 +88,13 @@ protected:
     searcher.GetFileList(names);
     return tree.Relative(names);
   }
+  // The compact search of the same items.
+  TStringArray CompactList(TBrixFileSearcher& searcher, Brix::TFoundFileList& list) const {
+    searcher.Search(list);
+    TStringArray names;
+    for (std::size_t i = 0; i < list.Size(); ++i) names.push_back(list.FullName(i));
+    return tree.Relative(names);
+  }
   TTempTree tree;
 };
 
@@ -98,6 +105,12 @@ TEST_F(FileSearcherTreeTest, TwoMasksMatchingOneFileGiveItTwice) {
   searcher.Search();
   EXPECT_EQ(searcher.FileCount(), 4);
   EXPECT_EQ(List(searcher), (TStringArray{"a.txt", "b.txt", "a.txt", "a.txt"}));
+  Brix::TFoundFileList list;
+  EXPECT_EQ(CompactList(searcher, list), (TStringArray{"a.txt", "b.txt", "a.txt", "a.txt"}));
+  EXPECT_EQ(list.DirectoryCount(), 1u);  // one directory, its names stored once
+  EXPECT_EQ(list.NameOf(2).data(), list.NameOf(0).data());
+  EXPECT_EQ(list.NameOf(3).data(), list.NameOf(0).data());
+  EXPECT_EQ(searcher.FileCount(), 4);  // the items' results are not touched
 }
 
 TEST_F(FileSearcherTreeTest, SearchTwiceWithoutClearDoublesTheResults) {
@@ -124,6 +137,12 @@ TEST_F(FileSearcherTreeTest, MaxFilesBoundsAllItemsTogether) {
   EXPECT_EQ(List(searcher), (TStringArray{"a.txt", "b.txt", "sub/c.txt"}));
   searcher.Search();  // the bound counts the files of one call
   EXPECT_EQ(searcher.FileCount(), 6);
+  Brix::TFoundFileList list;
+  list.AppendPath("before", "/");
+  const TStringArray bounded = {"<outside>before", "a.txt", "b.txt", "sub/c.txt"};
+  EXPECT_EQ(CompactList(searcher, list), bounded);
+  searcher.SetMaxFiles(1);
+  EXPECT_EQ(CompactList(searcher, list), (TStringArray{"<outside>before", "a.txt", "b.txt", "sub/c.txt", "a.txt"}));
 }
 
 TEST_F(FileSearcherTreeTest, ItemsThatFindNothingSilently) {

@@ -116,6 +116,10 @@ TEST(TGitIgnoreTest, ManyStarsOnALongNameStayLinear) {
   const TGitIgnoreList list("a*a*a*a*a*a*a*a*a*a*a*a*b\n", "");
   EXPECT_EQ(list.Verdict(std::string(100000, 'a'), false), std::nullopt);
   EXPECT_EQ(list.Verdict(std::string(100000, 'a') + "b", false), true);
+  // A pattern longer than the automaton's inline state words.
+  const TGitIgnoreList longList("?" + std::string(200, 'a') + "*\n", "");
+  EXPECT_EQ(longList.Verdict("x" + std::string(200, 'a') + "yz", false), true);
+  EXPECT_EQ(longList.Verdict("x" + std::string(199, 'a'), false), std::nullopt);
 }
 
 }  // namespace

@@ -103,6 +103,12 @@ public:
   TMemoryFile& MaxChunk(std::size_t bytes) { return maxChunk_ = bytes, *this; }
   TMemoryFile& FailAt(std::int64_t offset) { return failAt_ = offset, *this; }
   TMemoryFile& ReportSize(std::int64_t size) { return size_ = size, *this; }
+  // Opened without a lookup, as where sizes are exact; notRegular non-empty: what the
+  // lookup finds (a FIFO or a directory in the file's place).
+  TMemoryFile& Unlooked(std::string notRegular = {}) {
+    return unlooked_ = true, notRegular_ = std::move(notRegular), *this;
+  }
+  int Lookups() const { return lookups_; }
 
   std::int64_t Read(void* buffer, std::size_t size, std::string& reason) override {
     const std::int64_t got = ReadAt(buffer, size, position_, reason);
@@ -119,11 +125,20 @@ public:
     if (n > 0) std::memcpy(buffer, content_.data() + offset, static_cast<std::size_t>(n));
     return n;
   }
-  std::int64_t Size() override { return size_; }
+  std::int64_t Size() override { return ++lookups_, size_; }
+  bool ShortReadEndsFile() const override { return unlooked_; }
+  bool IsRegularFile(std::string& reason) override {
+    ++lookups_;
+    reason = notRegular_;
+    return notRegular_.empty();
+  }
 
 private:
   std::string content_;
   std::int64_t size_;
+  bool unlooked_ = false;
+  std::string notRegular_;
+  int lookups_ = 0;
   std::size_t maxChunk_ = std::numeric_limits<std::size_t>::max();
   std::int64_t failAt_ = -1;
   std::int64_t position_ = 0;
@@ -426,6 +441,53 @@ TEST(TLineCounterTest, SizeFromTheOpenFileAndContentToTheEnd) {
       EXPECT_EQ(stats.Size, c.Reported);
       EXPECT_EQ(Show(stats), expected);
     }
+  }
+}
+
+// A file opened without a lookup: a short first read is the whole file and nothing is
+// looked up; anything else looks the file up, and a file that proves no regular one fails
+// as its opening would have.
+TEST(TLineCounterTest, AFileOpenedWithoutALookupIsLookedUpOnlyWhenItsFirstReadLeavesItOpen) {
+  const std::string big = "one\n\ntwo\r\nthree";  // longer than the 8-byte buffer
+  struct TCase {
+    const char* Name;
+    std::string Content;
+    std::string NotRegular;
+    std::int64_t FailAt;
+    unsigned Threads;
+    std::string Expected;  // the counts, or the error's message
+    std::int64_t Size;
+    bool LookedUp;
+  };
+  const TCase cases[] = {
+      {"short first read", "a\n\nb", "", -1, 1, Show(3, 1, 2), 4, false},
+      {"short first read, split allowed", "a\n\nb", "", -1, 4, Show(3, 1, 2), 4, false},
+      {"empty", "", "", -1, 1, Show(0, 0, 0), 0, true},
+      {"empty, a FIFO by now", "", "Not a regular file", -1, 1,
+       "Unable to open file \"f.txt\": Not a regular file", 0, true},
+      {"read refused, a directory by now", "x", "Is a directory", 0, 1,
+       "Unable to open file \"f.txt\": Is a directory", 0, true},
+      {"read fails, a regular file", "x", "", 0, 1, "Unable to read file \"f.txt\": Input/output error", 0, true},
+      {"full first buffer, one thread", big, "", -1, 1, Show(ReferenceCounts(big)), 15, true},
+      {"full first buffer, split", big, "", -1, 4, Show(ReferenceCounts(big)), 15, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TMemoryFile file(c.Content);
+    file.Unlooked(c.NotRegular).FailAt(c.FailAt);
+    TFileStats stats;
+    std::string outcome;
+    try {
+      CountOpenFile(file, "f.txt", stats, Options(c.Threads, 8));
+      outcome = Show(stats);
+      EXPECT_EQ(stats.Size, c.Size);
+    } catch (const TFileOpenError& error) {
+      outcome = error.what();
+    } catch (const TFileReadError& error) {
+      outcome = error.what();
+    }
+    EXPECT_EQ(outcome, c.Expected);
+    EXPECT_EQ(file.Lookups() > 0, c.LookedUp);
   }
 }
 

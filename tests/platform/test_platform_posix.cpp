@@ -93,6 +93,28 @@ TEST_F(TPosixTreeTest, OpenReadReadsRegularFilesAndRefusesTheRest) {
   EXPECT_EQ(reason, "No such file or directory");
 }
 
+// Opened for counting, a file may skip its lookup; then a FIFO or a directory in its place
+// is refused when asked, with the reason opening would give.
+TEST_F(TPosixTreeTest, OpenReadForCountingLeavesTheLookupToTheFile) {
+  struct TCase { const char* Name; const char* Reason; };
+  const TCase cases[] = {{"file.txt", ""}, {"fifo", "Not a regular file"}, {"dir", "Is a directory"}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::string reason;
+    auto file = Platform::FileSystem().OpenReadForCounting(P(c.Name), reason);
+    if (file == nullptr) {  // looked up at once: a file system without exact sizes
+      EXPECT_EQ(reason, c.Reason);
+      continue;
+    }
+    std::string notRegular = "stale";
+    EXPECT_EQ(file->IsRegularFile(notRegular), std::string_view(c.Reason).empty());
+    EXPECT_EQ(notRegular, c.Reason);
+    if (notRegular.empty()) {
+      EXPECT_EQ(file->Size(), 4);
+    }
+  }
+}
+
 TEST(TPosixProcessTest, CommandLineIsShownAsTypedWithShellQuoting) {
   struct TCase { std::vector<std::string> Argv; const char* Expected; };
   const TCase cases[] = {
