@@ -1,4 +1,5 @@
-// The temporary tree on POSIX: mkdtemp below the temporary directory (TMPDIR or /tmp).
+// The temporary tree on POSIX: mkdtemp below /tmp, not TMPDIR: the unprivileged runs of the
+// end-to-end tests work in the tree, and TMPDIR may be a directory only its owner can enter.
 #include "tests/support/TempTree.h"
 
 #include <sys/stat.h>
@@ -12,7 +13,7 @@ namespace fs = std::filesystem;
 namespace TestSupport {
 
 TTempTree::TTempTree() {
-  std::string pattern = (fs::temp_directory_path() / "nolvex-tree-XXXXXX").string();
+  std::string pattern = "/tmp/nolvex-tree-XXXXXX";
   if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed for " + pattern);
   root_ = fs::canonical(pattern).string();
   ::chmod(root_.c_str(), 0755);  // readable by the unprivileged user of permission tests
