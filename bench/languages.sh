@@ -9,9 +9,10 @@ data="$(cd "$1" && pwd)"
 if [ ! -d "$data/tree-real" ]; then
   mkdir -p "$data/tree-real.tmp"
   cp -R /usr/include "$data/tree-real.tmp/include"
-  # Sources only: no compiled caches, no third-party packages.
+  # Sources only: no compiled caches, no third-party packages, no static libraries.
   mkdir -p "$data/tree-real.tmp/python"
   (cd /usr/lib/python3.11 && find . -name __pycache__ -prune -o -name site-packages -prune -o -name dist-packages \
+    -prune -o -name "config-*" \
     -prune -o -type f -print | cpio -pdm --quiet "$data/tree-real.tmp/python")
   mv "$data/tree-real.tmp" "$data/tree-real"
 fi

@@ -127,7 +127,7 @@ const TLanguageRules& RulesOf(TLanguageId id) {
 }  // namespace
 
 TClassifier::TClassifier(TLanguageId language, TLineKernel kernel)
-    : rules_(RulesOf(language)), skip_(SkipScanFor(kernel)) {}
+    : rules_(RulesOf(language)), skip_(SkipScanFor(kernel)), wholeLines_(WholeLineScanFor(kernel)) {}
 
 const TStopSet& TClassifier::CurrentStops() const {
   switch (mode_) {
@@ -204,6 +204,7 @@ std::size_t TClassifier::Scan(const unsigned char* data, std::size_t p, std::siz
     if (c == CR || c == LF) {
       LineEnd(c);
       ++p;
+      if (!lastCr_) SkipWholeLines(data, p, end);
       continue;
     }
     if (!final && end - p < Lookahead) break;  // the marker may go on in the next piece
@@ -486,6 +487,27 @@ std::size_t TClassifier::StepString(const unsigned char* data, std::size_t p, st
     docClosed_ = true;
   }
   return p + (form.Raw == TRawKind::rkNone ? form.Close.size() : closeSize_);
+}
+
+// At a line's start, the lines ahead that hold nothing the state machine stops at but
+// their LF are alike: each is blank or, by the mode, code, comment or docstring text. They
+// are counted in one pass: most lines of most sources are such lines.
+void TClassifier::SkipWholeLines(const unsigned char* data, std::size_t& p, std::size_t end) {
+  if (rules_.LineStartChecks || mode_ == TMode::mLineComment || mode_ == TMode::mColumn1Block) return;
+  if (mode_ == TMode::mString && !rules_.Def.Strings[active_].MultiLine) return;
+  TWholeLines lines;
+  const std::size_t start = p + wholeLines_(data + p, end - p, CurrentStops(), skip_, lines);
+  if (start == p) return;
+  counts_.Lines += lines.Text + lines.Blank;
+  counts_.Blanks += lines.Blank;
+  if (mode_ == TMode::mBlock) {
+    counts_.Comments += lines.Text;
+  } else if (mode_ == TMode::mString && docstring_) {
+    pendingDoc_ += lines.Text;
+  } else {
+    counts_.Code += lines.Text;
+  }
+  p = start;
 }
 
 void TClassifier::LineEnd(unsigned char c) {

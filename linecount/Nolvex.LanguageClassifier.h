@@ -69,12 +69,14 @@ private:
   const TStopSet& CurrentStops() const;
   // The run [from, to) passed the skip scan; text: it holds more than white space.
   void MarkText(const unsigned char* data, std::size_t from, std::size_t to, bool text);
+  void SkipWholeLines(const unsigned char* data, std::size_t& p, std::size_t end);
   void LineEnd(unsigned char c);
   void EndLine();
   unsigned char ByteBefore(const unsigned char* data, std::size_t p) const { return p > 0 ? data[p - 1] : lastByte_; }
 
   const TLanguageRules& rules_;
   TSkipScan skip_;
+  TWholeLineScan wholeLines_;
   TLanguageCounts counts_;
 
   TMode mode_ = TMode::mCode;

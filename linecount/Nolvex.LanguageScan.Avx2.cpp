@@ -44,4 +44,57 @@ __attribute__((target("avx2"))) std::size_t Avx2SkipScan(const unsigned char* da
   return i + PortableSkipScan(data + i, size - i, stops, nonWhite);
 }
 
+// The lines of a block are taken from its stop and line-end masks: each LF below the
+// block's first other stop ends a line, text when a text bit lies between it and the line's
+// start. The first other stop ends the scan at its line's start.
+__attribute__((target("avx2"))) std::size_t Avx2WholeLines(const unsigned char* data, std::size_t size,
+                                                          const TStopSet& stops, TSkipScan skip,
+                                                          TWholeLines& lines) {
+  const __m256i low = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(stops.NibbleLow())));
+  const __m256i high =
+      _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(stops.NibbleHigh())));
+  const __m256i nibble = _mm256_set1_epi8(0x0F);
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i space = _mm256_set1_epi8(' ');
+  const __m256i nine = _mm256_set1_epi8(9);
+  const __m256i four = _mm256_set1_epi8(4);
+  const __m256i lf = _mm256_set1_epi8('\n');
+  std::size_t start = 0;    // of the current line
+  bool startText = false;   // the current line's bytes in earlier blocks hold text
+  std::size_t i = 0;
+  for (; i + 32 <= size; i += 32) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i));
+    const __m256i lo = _mm256_and_si256(v, nibble);
+    const __m256i hi = _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble);
+    const __m256i hit = _mm256_and_si256(_mm256_shuffle_epi8(low, lo), _mm256_shuffle_epi8(high, hi));
+    const auto stopBits = ~static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(hit, zero)));
+    const auto lfBits = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, lf)));
+    const __m256i shifted = _mm256_sub_epi8(v, nine);
+    const __m256i white =
+        _mm256_or_si256(_mm256_cmpeq_epi8(v, space), _mm256_cmpeq_epi8(_mm256_min_epu8(shifted, four), shifted));
+    const auto textBits = ~static_cast<std::uint32_t>(_mm256_movemask_epi8(white));
+    const std::uint32_t other = stopBits & ~lfBits;
+    const std::uint32_t below = other != 0 ? (std::uint32_t{1} << std::countr_zero(other)) - 1 : ~std::uint32_t{0};
+    // Bits of the current line in this block; it began at this block's start or before.
+    std::uint32_t lineMask = ~std::uint32_t{0};
+    for (std::uint32_t ends = lfBits & below; ends != 0; ends &= ends - 1) {
+      const unsigned end = static_cast<unsigned>(std::countr_zero(ends));
+      const std::uint32_t before = (std::uint32_t{1} << end) - 1;
+      ++((startText || (textBits & lineMask & before) != 0) ? lines.Text : lines.Blank);
+      startText = false;
+      start = i + end + 1;
+      lineMask = end == 31 ? 0 : ~std::uint32_t{0} << (end + 1);
+    }
+    if (other != 0) return start;
+    startText |= (textBits & lineMask) != 0;
+  }
+  // The tail: the rest of the current line, then whole lines one at a time.
+  bool text = startText;
+  const std::size_t stop = i + skip(data + i, size - i, stops, text);
+  if (stop == size || data[stop] != '\n') return start;
+  ++(text ? lines.Text : lines.Blank);
+  start = stop + 1;
+  return start + LoopWholeLines(data + start, size - start, stops, skip, lines);
+}
+
 }  // namespace Nolvex

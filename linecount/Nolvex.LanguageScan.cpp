@@ -21,6 +21,27 @@ std::size_t PortableSkipScan(const unsigned char* data, std::size_t size, const 
   return i;
 }
 
+std::size_t LoopWholeLines(const unsigned char* data, std::size_t size, const TStopSet& stops, TSkipScan skip,
+                           TWholeLines& lines) {
+  std::size_t start = 0;
+  for (;;) {
+    bool text = false;
+    const std::size_t stop = start + skip(data + start, size - start, stops, text);
+    if (stop == size || data[stop] != '\n') return start;
+    ++(text ? lines.Text : lines.Blank);
+    start = stop + 1;
+  }
+}
+
+TWholeLineScan WholeLineScanFor(TLineKernel kernel) {
+#if NOLVEX_X86_KERNELS
+  if (kernel == TLineKernel::lkAvx2) return Avx2WholeLines;
+#else
+  (void)kernel;
+#endif
+  return LoopWholeLines;
+}
+
 TSkipScan SkipScanFor(TLineKernel kernel) {
   switch (kernel) {
 #if NOLVEX_X86_KERNELS

@@ -3,9 +3,11 @@
 // marker, an escape) and tells whether anything but white space stands before it, so that
 // runs of plain code or comment text cost a few vector instructions per 32 bytes.
 // One function per instruction set (portable, SSE2, AVX2, NEON: Nolvex.LanguageScanBodies.h),
-// picked like the line kernel's. Measured with bench_languages (generated C, 1 MiB in
-// cache, one CPU of an AMD EPYC): portable 0.55 GB/s, SSE2 0.81 GB/s, AVX2 1.05 GB/s; on
-// 1 GiB of concatenated system headers nolvex -l -s ran at 1.7 GB/s on one CPU.
+// picked like the line kernel's. Measured with bench_languages (generated C dense with
+// markers, 1 MiB in cache, one CPU of an AMD EPYC): portable 0.55 GB/s, SSE2 0.74 GB/s,
+// AVX2 1.08 GB/s. On 1 GiB of concatenated system headers nolvex -l -s took 0.61 s on one
+// CPU, and 0.51-0.53 s (2.0 GB/s) once the whole-line scan counted the lines that hold no
+// marker a block at a time.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -46,5 +48,21 @@ using TSkipScan = std::size_t (*)(const unsigned char* data, std::size_t size, c
 
 // The skip scan of a kernel; the kernel must be available (IsLineKernelAvailable).
 TSkipScan SkipScanFor(TLineKernel kernel);
+
+// Whole lines from data[0], which starts a line: the lines ended by an LF that hold no
+// byte of stops before it (LF must be one of them) are counted, text when they hold more
+// than white space, blank when not. Returns the start of the first line that is not such
+// a line or that data ends in.
+//   "a\n\n  \nb/c\n" with "/" a stop: 1 text, 2 blank, returns 6 (the start of "b/c")
+struct TWholeLines {
+  std::int64_t Text = 0;
+  std::int64_t Blank = 0;
+};
+using TWholeLineScan = std::size_t (*)(const unsigned char* data, std::size_t size, const TStopSet& stops,
+                                       TSkipScan skip, TWholeLines& lines);
+
+// The whole-line scan of a kernel: AVX2 handles every line end of a 32-byte block in the
+// block; the others call skip (that kernel's skip scan) once per line.
+TWholeLineScan WholeLineScanFor(TLineKernel kernel);
 
 }  // namespace Nolvex

@@ -14,4 +14,9 @@ std::size_t Sse2SkipScan(const unsigned char* data, std::size_t size, const TSto
 std::size_t Avx2SkipScan(const unsigned char* data, std::size_t size, const TStopSet& stops, bool& nonWhite);
 std::size_t NeonSkipScan(const unsigned char* data, std::size_t size, const TStopSet& stops, bool& nonWhite);
 
+std::size_t LoopWholeLines(const unsigned char* data, std::size_t size, const TStopSet& stops, TSkipScan skip,
+                           TWholeLines& lines);
+std::size_t Avx2WholeLines(const unsigned char* data, std::size_t size, const TStopSet& stops, TSkipScan skip,
+                           TWholeLines& lines);
+
 }  // namespace Nolvex

@@ -313,4 +313,35 @@ TEST(TLanguageScanTest, EveryBodyStopsWhereThePortableOneDoes) {
   }
 }
 
+// Many short lines of known kinds in random order, so that vector blocks hold several line
+// ends, blank and white-space lines, and markers at every offset: the counts are known
+// from the lines chosen.
+TEST(TClassifierTest, ManyShortLinesOfKnownKinds) {
+  struct TKind {
+    const char* Text;
+    int Code, Comments, Blanks;  // lines of each kind it adds
+  };
+  constexpr TKind Kinds[] = {
+      {"x", 1, 0, 0},          {"", 0, 0, 1},      {" \t ", 0, 0, 1},      {"int a = 1;", 1, 0, 0},
+      {"// c", 0, 1, 0},       {"  /* c */", 0, 1, 0}, {"/* a\n\n b */", 0, 2, 1}, {"s = \"// no\";", 1, 0, 0},
+      {"/*\n x\n */ y", 1, 2, 0}, {"       z", 1, 0, 0},
+  };
+  std::mt19937 rng(7);
+  for (int round = 0; round < 20; ++round) {
+    std::string text;
+    TLanguageCounts expected;
+    for (int i = 0; i < 60; ++i) {
+      const TKind& kind = Kinds[rng() % std::size(Kinds)];
+      text.append(kind.Text).append(rng() % 4 == 0 ? "\r\n" : "\n");
+      expected.Code += kind.Code;
+      expected.Comments += kind.Comments;
+      expected.Blanks += kind.Blanks;
+    }
+    expected.Lines = expected.Code + expected.Comments + expected.Blanks;
+    SCOPED_TRACE(testing::PrintToString(text));
+    const TLanguageCounts counts = ClassifyEveryWay(*FindLanguage("C"), text);
+    EXPECT_TRUE(counts == expected) << Show(counts) << " instead of " << Show(expected);
+  }
+}
+
 }  // namespace
