@@ -200,12 +200,17 @@ TRunResult RunNolvex(const std::vector<std::string>& args, const fs::path& cwd, 
     } else if (::pipe(err) != 0) {
       throw std::runtime_error("pipe failed");
     }
+    if (options.BrokenStdout) {
+      // Closed before the child exists, so that its first write can only meet no reader.
+      ::close(out[0]);
+      out[0] = -1;
+    }
     pid = ::fork();
     if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) {
       ::dup2(out[1], STDOUT_FILENO);
       ::dup2(err[1], STDERR_FILENO);
-      ::close(out[0]);
+      if (out[0] >= 0) ::close(out[0]);
       ::close(out[1]);
       ::close(err[0]);
       ::close(err[1]);
@@ -216,7 +221,6 @@ TRunResult RunNolvex(const std::vector<std::string>& args, const fs::path& cwd, 
     ::close(out[1]);
     ::close(err[1]);
     if (options.BrokenStdout) {
-      ::close(out[0]);  // before the child can write: its first write meets no reader
       Drain({{err[0], &result.Err}});
     } else {
       Drain({{out[0], &result.Out}, {err[0], &result.Err}});
