@@ -47,10 +47,11 @@ std::string MaskVarying(const std::string& out) {
 //   w/a.c        int a; // x, blank   (13 B, 2 lines, 1 blank; C: 1 code, 1 blank)
 //   w/b.py       # c      (4 B; Python: 1 comment)
 //   w/x.log, w/z.tmp, w/build/gen.c (3 B), w/sub/d.c /* d */ (8 B; C: 1 comment), w/sub/y.log
-//   secret.c beside w, unreadable; the lists below
+//   secret.c beside w, unreadable; the lists in the test
 const std::string Begin4 = "{\"type\":\"begin\",\"version\":1,\"files\":4}\n";
 const std::string CsvHeader = "name,size,lines,blank_lines,not_blank_lines\r\n";
 const std::string CsvLanguageHeader = "name,size,lines,blank_lines,not_blank_lines,language,code,comments,blanks\r\n";
+const std::string OpenError = "TFileOpenError: Unable to open file \"../secret.c\": Permission denied\n";
 const std::string ListError = "TFileListError: Not an existing regular file: \"nope.c\" (entry 2 of \"bad0\")\n";
 
 // -l over .hidden.c, a.c and b.py ("*.c" "*.py" -r=0).
@@ -162,10 +163,11 @@ const TPairRow Rows[] = {
      "file: \\\"nope.c\\\" (entry 2 of \\\"bad0\\\")\"}\n",
      "", 1},
 
-    // -k with the forms: csv reports on standard error, json in the stream; -l counts only
-    // what was counted.
-    {{"-k", "--format=csv", "a.c", "-r=0", "--files-from=locked.lst"}, CsvHeader + "%W%/a.c,13,2,1,1\r\n",
-     "TFileOpenError: Unable to open file \"../secret.c\": Permission denied\n", 1},
+    // An unreadable file with the forms: csv reports on standard error, with -k or without,
+    // json in the stream; -l counts only what was counted.
+    {{"-k", "--format=csv", "a.c", "-r=0", "--files-from=locked2.lst"},
+     CsvHeader + "%W%/a.c,13,2,1,1\r\nb.py,4,1,0,1\r\n", OpenError, 1},
+    {{"--format=csv", "a.c", "-r=0", "--files-from=locked2.lst"}, CsvHeader + "%W%/a.c,13,2,1,1\r\n", OpenError, 1},
     {{"-k", "-l", "--format=json", "a.c", "-r=0", "--files-from=locked.lst"},
      "{\"type\":\"begin\",\"version\":1,\"files\":2}\n" + FileA +
          ",\"language\":\"C\",\"code\":1,\"comments\":0,\"blanks\":1}\n"
@@ -205,6 +207,7 @@ TEST(TOptionPairsTest, EveryInteractingPairPrintsWhatTheContractSays) {
   tree.File("w/bad0", std::string("sub/d.c\0nope.c\0a.c\0", 19));
   tree.File("w/given.lst", ".hidden.c\nx.log\nbuild/gen.c\n");
   tree.File("w/locked.lst", "../secret.c\n");
+  tree.File("w/locked2.lst", "../secret.c\nb.py\n");
   ::chmod(tree.File("secret.c", "s\n").c_str(), 0);
   const auto work = tree.Root() / "w";
   E2E::TRunOptions unprivileged;  // so that the unreadable file stays unreadable under root
