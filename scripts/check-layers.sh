@@ -4,7 +4,7 @@
 #   app -> linecount -> util                            (each arrow also reaches what is below)
 # Every folder may include platform/Platform.h, the interface; platform/posix/ and
 # platform/win32/ are included only from their own folder (and from the Windows-only tests
-# of the Win32 body, whose file names say win32). Nothing includes app/ but app/, its
+# of the Win32 body, whose file names say win32). Nothing includes app/ but app/, the
 # tests and the benchmarks. Usage: bash scripts/check-layers.sh [repository root]
 set -euo pipefail
 root="${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}"
@@ -43,8 +43,7 @@ while IFS= read -r file; do
         esac
         ;;
       platform/*) [ "$target" = platform/Platform.h ] || [ "$folder" = platform ] || bad="the platform interface is platform/Platform.h" ;;
-      app/*) [ "$folder" = app ] || [ "$folder" = bench ] || [[ "$file" == tests/app/* ]] || [[ "$file" == tests/e2e/* ]] ||
-        bad="nothing includes app/" ;;
+      app/*) [ "$folder" = app ] || [ "$folder" = bench ] || [ "$folder" = tests ] || bad="nothing includes app/" ;;
     esac
     if [ -n "$bad" ]; then
       echo "$file:$line: #include \"$target\": $bad"

@@ -38,6 +38,8 @@
 #include "console/Brix.Output.h"
 #include "platform/Platform.h"
 #include "tests/support/FileSystemDouble.h"
+#include "tests/support/HelpTexts.h"
+#include "tests/support/TempTree.h"
 #include "tests/support/ThreadStarterDouble.h"
 
 namespace {
@@ -190,6 +192,7 @@ private:
   std::set<std::string> met_;
 };
 
+using TestSupport::MaskElapsed;
 using TestSupport::TInstalledFileSystem;
 
 struct TRun {
@@ -220,6 +223,12 @@ TRun RunInProcess(const std::vector<std::string>& args, Brix::TWriteSink sink = 
   return run;
 }
 
+// The same with the program's file system replaced by fs for the run.
+TRun RunWith(Platform::TFileSystem& fs, const std::vector<std::string>& args) {
+  const TInstalledFileSystem installed(fs);
+  return RunInProcess(args);
+}
+
 // An output that takes budget bytes into accepted, then fails as a full disk does.
 Brix::TWriteSink FullDiskAfter(std::size_t budget, std::string& accepted) {
   return [budget, &accepted](std::string_view data, std::string& reason) mutable {
@@ -233,51 +242,33 @@ Brix::TWriteSink FullDiskAfter(std::size_t budget, std::string& accepted) {
   };
 }
 
-std::string MaskElapsed(const std::string& text) {
-  static const std::regex elapsed("Elapsed time: [0-9]{2,}:[0-9]{2}:[0-9]{2}\\.[0-9]{3}");
-  return std::regex_replace(text, elapsed, "Elapsed time: <time>");
-}
-
 // A fresh temporary directory with a few small files, removed afterwards.
 class TFaultTreeTest : public testing::Test {
 protected:
   void SetUp() override {
-    std::random_device random;
-    do root_ = (fs::temp_directory_path() / ("nolvex-faults-" + std::to_string(random()))).string();
-    while (!fs::create_directory(root_));
-    root_ = fs::canonical(root_).string();
     File("a.txt", "1\n");       // 1 line
     File("b.txt", "2\n\n");     // 2 lines, 1 blank
     File("c.txt", "3");         // 1 line without a line end
     File("sub/d.txt", "4\r\n4\r\n4\r\n");  // 3 lines
   }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-  }
 
-  void File(const std::string& rel, const std::string& content) const {
-    fs::create_directories(fs::path(Path(rel)).parent_path());
-    std::ofstream(Path(rel), std::ios::binary) << content;
-  }
-  std::string Path(const std::string& rel) const { return rel.empty() ? root_ : root_ + "/" + rel; }
-  std::string Mask() const { return root_ + "/*.txt"; }
+  void File(const std::string& rel, const std::string& content) const { tree_.File(rel, content); }
+  std::string Path(const std::string& rel) const { return tree_.Path(rel); }
+  std::string Mask() const { return tree_.Root() + "/*.txt"; }
 
   std::string Block(int index, int count, const std::string& rel, const std::string& size, int lines,
                     int blank) const {
-    return Processing(index, count, rel) + "File size: " + size + "\nLines: " + std::to_string(lines) +
-           "\nBlank lines: " + std::to_string(blank) + "\nNot blank lines: " + std::to_string(lines - blank) + "\n\n";
+    return TestSupport::FileBlock(index, count, Path(rel), size, lines, blank, lines - blank);
   }
   std::string Processing(int index, int count, const std::string& rel) const {
     return "Processing file " + std::to_string(index) + " / " + std::to_string(count) + ": " + Path(rel) + "\n";
   }
   std::string Summary(int files, const std::string& size, int lines, int blank) const {
-    return "Command line: nolvex '" + Mask() + "'\nProcessed files: " + std::to_string(files) + "\nTotal size: " +
-           size + "\nElapsed time: <time>\nAll lines: " + std::to_string(lines) + "\nAll blank lines: " +
-           std::to_string(blank) + "\nAll not blank lines: " + std::to_string(lines - blank) + " \n";
+    return TestSupport::Summary("nolvex '" + Mask() + "'", files, size, std::to_string(lines), std::to_string(blank),
+                                std::to_string(lines - blank));
   }
 
-  std::string root_;
+  TestSupport::TTempTree tree_;
 };
 
 TEST_F(TFaultTreeTest, EachFaultGivesTheDocumentedOutputAndExitCode) {
@@ -327,11 +318,7 @@ TEST_F(TFaultTreeTest, EachFaultGivesTheDocumentedOutputAndExitCode) {
     for (const std::string& rel : c.Paths) faulty.Inject(Path(rel), c.Fault);
     std::vector<std::string> args{Mask()};
     if (c.Silent) args.insert(args.begin(), "-s");
-    TRun run;
-    {
-      const TInstalledFileSystem installed(faulty);
-      run = RunInProcess(args);
-    }
+    const TRun run = RunWith(faulty, args);
     EXPECT_EQ(MaskElapsed(run.Out), c.Expected);
     EXPECT_EQ(run.ExitCode, c.ExitCode);
     EXPECT_EQ(run.Err, "");
@@ -348,11 +335,7 @@ TEST_F(TFaultTreeTest, ACountAheadOfAFailedFileIsGivenUp) {
   TFaultyFileSystem faulty;
   faulty.Inject(Path("b.txt"), TInjectedFault::ifOpenFails);
   faulty.Inject(Path("c.txt"), TInjectedFault::ifEndless);
-  TRun run;
-  {
-    const TInstalledFileSystem installed(faulty);
-    run = RunInProcess({Mask()});
-  }
+  const TRun run = RunWith(faulty, {Mask()});
   EXPECT_EQ(MaskElapsed(run.Out), "Files: 4\n" + Block(1, 4, "a.txt", " 2 bytes", 1, 0) + Processing(2, 4, "b.txt") +
                                       "TFileOpenError: Unable to open file \"" + Path("b.txt") +
                                       "\": Permission denied\n");
@@ -375,11 +358,7 @@ TEST_F(TFaultTreeTest, ReadFailureInASplitCountIsAnError) {
     TFaultyFileSystem faulty;
     faulty.Inject(big, fault);
     faulty.SetShortRead(4093);
-    TRun run;
-    {
-      const TInstalledFileSystem installed(faulty);
-      run = RunInProcess({"-s", "-r=0", big});
-    }
+    const TRun run = RunWith(faulty, {"-s", "-r=0", big});
     EXPECT_EQ(faulty.Met(), std::set<std::string>{big});
     if (fault == TInjectedFault::ifReadFailsHalfWay) {
       EXPECT_EQ(run.Out, "TFileReadError: Unable to read file \"" + big + "\": Input/output error\n");
@@ -459,11 +438,7 @@ TEST_F(TFaultTreeTest, ASlowDiskGivesTheSameOutput) {
     TFaultyFileSystem faulty;
     for (int i = 0; i < count; ++i) faulty.Inject(Path("slow/f" + std::to_string(1000 + i) + ".txt"), TInjectedFault::ifSlowDisk);
     if (c.FailOne) faulty.Inject(failing, TInjectedFault::ifOpenFails);
-    TRun run;
-    {
-      const TInstalledFileSystem installed(faulty);
-      run = RunInProcess(args);
-    }
+    const TRun run = RunWith(faulty, args);
     EXPECT_EQ(MaskElapsed(run.Out), c.Expected);
     EXPECT_EQ(run.ExitCode, c.ExitCode);
     EXPECT_EQ(run.Err, "");

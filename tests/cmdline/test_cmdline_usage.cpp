@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
+#include "app/Nolvex.App.h"
 #include "cmdline/Brix.CmdLineParser.h"
 #include "cmdline/Brix.CmdLineUsage.h"
+#include "tests/support/HelpTexts.h"
 
 using namespace Brix;
 
@@ -11,19 +14,12 @@ namespace {
 
 using enum TClpValueKind;
 
-// The application's option table, in its order.
-void RegisterAppOptions(TBrixCmdLineParser& parser) {
-  parser.RegisterOption("ifsl", "ignore-file-symlinks", cvkNone, false, "Ignore symbolic links to files.", "",
-                        "inout");
-  parser.RegisterOption("idsl", "ignore-dir-symlinks", cvkNone, false, "Ignore symbolic links to directories.",
-                        "", "inout");
-  parser.RegisterOption("r", "recurse-depth", cvkOptional, false,
-                        "Recurse subdirectories. X - recursion depth (def. X = 50)", "X", "inout");
-  parser.RegisterOption("s", "silent", cvkNone, false, "Only display a summary (no details).", "", "inout");
-  parser.RegisterOption("h", "help", cvkNone, false, "Show this help.", "", "info");
-  parser.RegisterShortOption("?", cvkNone, true, "", "", "");
-  parser.RegisterOption("V", "version", cvkNone, false, "Show application version.", "", "info");
-  parser.RegisterLongOption("github", cvkNone, false, "Opens source code repository on the GitHub.", "", "info");
+// The application's own option table, as it registers it.
+std::unique_ptr<Nolvex::TApp> AppWithOptions() {
+  auto app = std::make_unique<Nolvex::TApp>(TArgv{});
+  app->Init();
+  app->RegisterOptions();
+  return app;
 }
 
 void RegisterWrapOptions(TBrixCmdLineParser& parser) {
@@ -33,18 +29,11 @@ void RegisterWrapOptions(TBrixCmdLineParser& parser) {
 }
 
 TEST(TCmdLineUsageTest, ThreeColumnsReproducesTheApplicationsHelp) {
-  TBrixCmdLineParser parser(TArgv{});
-  parser.SetUsageFormat(TClpUsageFormat::cufThreeColumns);
-  RegisterAppOptions(parser);
-  EXPECT_EQ(parser.OptionsUsageStr("  ", "info", 120, "  ", 30),
-            "  -h, --help     Show this help.\r\n"
-            "  -V, --version  Show application version.\r\n"
-            "      --github   Opens source code repository on the GitHub.");
-  EXPECT_EQ(parser.OptionsUsageStr("  ", "inout", 120, "  ", 30),
-            "  -ifsl, --ignore-file-symlinks  Ignore symbolic links to files.\r\n"
-            "  -idsl, --ignore-dir-symlinks  Ignore symbolic links to directories.\r\n"
-            "  -r,    --recurse-depth=[X]    Recurse subdirectories. X - recursion depth (def. X = 50)\r\n"
-            "  -s,    --silent               Only display a summary (no details).");
+  const auto app = AppWithOptions();
+  auto& parser = *app->CmdLineParser;
+  const std::string shown = "\r\nInput/output:\r\n" + parser.OptionsUsageStr("  ", "inout", 120, "  ", 30) +
+                            "\r\n\r\nInfo:\r\n" + parser.OptionsUsageStr("  ", "info", 120, "  ", 30) + "\r\n";
+  EXPECT_EQ(shown, TestSupport::Crlf(TestSupport::ExpectedHelpTexts("", "", "").Options));
 }
 
 TEST(TCmdLineUsageTest, ThreeColumnsWrapsWithAHangingIndent) {
@@ -59,8 +48,9 @@ TEST(TCmdLineUsageTest, ThreeColumnsWrapsWithAHangingIndent) {
 }
 
 TEST(TCmdLineUsageTest, SimpleAndTwoColumnLayouts) {
-  TBrixCmdLineParser parser(TArgv{});  // two columns until told otherwise
-  RegisterAppOptions(parser);
+  const auto app = AppWithOptions();
+  auto& parser = *app->CmdLineParser;
+  parser.SetUsageFormat(TClpUsageFormat::cufTwoColumns);
   EXPECT_EQ(parser.OptionsUsageStr("  ", "info", 120, "  ", 30),
             "  -h, --help     Show this help.\r\n"
             "  -V, --version  Show application version.\r\n"

@@ -230,48 +230,13 @@ TRunResult RunNolvex(const std::vector<std::string>& args, const fs::path& cwd, 
   return result;
 }
 
-TTempTree::TTempTree() {
-  char pattern[] = "/tmp/nolvex-e2e-XXXXXX";
-  if (::mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
-  root_ = pattern;
-  ::chmod(root_.c_str(), 0755);  // readable by the unprivileged user of permission tests
-}
-
-TTempTree::~TTempTree() {
-  std::error_code ec;
-  // Restore rights that a test took away, so that everything can be removed.
-  for (auto it = fs::recursive_directory_iterator(root_, fs::directory_options::skip_permission_denied, ec);
-       it != fs::recursive_directory_iterator(); it.increment(ec)) {
-    if (!it->is_symlink(ec)) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
-  }
-  fs::remove_all(root_, ec);
-}
-
-fs::path TTempTree::File(const std::string& relative, const std::string& content) {
-  const fs::path path = root_ / relative;
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << content;
-  return path;
-}
-
-fs::path TTempTree::Dir(const std::string& relative) {
-  fs::create_directories(root_ / relative);
-  return root_ / relative;
-}
-
-std::string TTempTree::Listing() const {
-  std::ostringstream s;
-  std::error_code ec;
-  for (auto it = fs::recursive_directory_iterator(root_, ec); it != fs::recursive_directory_iterator();
-       it.increment(ec)) {
-    s << "  " << fs::relative(it->path(), root_, ec).string() << (it->is_directory(ec) ? "/" : "") << "\n";
-  }
-  return s.str();
-}
-
-std::string MaskElapsed(std::string text) {
-  static const std::regex elapsed("Elapsed time: [0-9]{2,}:[0-9]{2}:[0-9]{2}\\.[0-9]{3}");
-  return std::regex_replace(text, elapsed, "Elapsed time: <time>");
+std::string Trace(const TRunResult& r, const TTempTree* tree) {
+  const std::string out =
+      r.Out.size() > 4000 ? r.Out.substr(0, 2000) + "\n[...]\n" + r.Out.substr(r.Out.size() - 2000) : r.Out;
+  std::string s = r.Describe + "\nexit=" + std::to_string(r.ExitCode) + " signal=" + std::to_string(r.Signal) +
+                  "\n--- stdout ---\n" + out + "\n--- stderr ---\n" + r.Err;
+  if (tree != nullptr) s += "\n--- tree ---\n" + tree->Listing();
+  return s;
 }
 
 }  // namespace E2E

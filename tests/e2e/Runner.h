@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/HelpTexts.h"
+#include "tests/support/TempTree.h"
+
 namespace E2E {
 
 struct TRunOptions {
@@ -39,24 +42,13 @@ std::string NolvexShellCommand();
 TRunResult RunNolvex(const std::vector<std::string>& args, const std::filesystem::path& cwd, const TRunOptions& options = {});
 
 // A fresh temporary directory, removed (links not followed) on destruction.
-class TTempTree {
-public:
-  TTempTree();
-  ~TTempTree();
-  TTempTree(const TTempTree&) = delete;
-  TTempTree& operator=(const TTempTree&) = delete;
-  const std::filesystem::path& Root() const { return root_; }
-  // Writes a file (parent directories created), returns its full path.
-  std::filesystem::path File(const std::string& relative, const std::string& content);
-  std::filesystem::path Dir(const std::string& relative);
-  // Every entry below the root, for failure messages.
-  std::string Listing() const;
+using TestSupport::TTempTree;
 
-private:
-  std::filesystem::path root_;
-};
+// The run, its exit, its output (a long one cut in the middle) and (with a tree) the tree's
+// entries, for failure messages.
+std::string Trace(const TRunResult& r, const TTempTree* tree = nullptr);
 
 // Replaces the variable part of "Elapsed time: 00:00:00.000" with "<time>".
-std::string MaskElapsed(std::string text);
+using TestSupport::MaskElapsed;
 
 }  // namespace E2E

@@ -131,74 +131,11 @@ TRunResult RunNolvex(const std::vector<std::string>& args, const std::string& cw
   return result;
 }
 
-TTempTree::TTempTree() {
-  wchar_t base[MAX_PATH + 1];
-  if (::GetTempPathW(MAX_PATH + 1, base) == 0) throw std::runtime_error("GetTempPathW failed");
-  std::wstring root;
-  for (unsigned attempt = 0; root.empty(); ++attempt) {
-    if (attempt == 100) throw std::runtime_error("no fresh temporary directory");
-    const std::wstring candidate = std::wstring(base) + L"nolvex-e2e-" + std::to_wstring(::GetCurrentProcessId()) +
-                                   L"-" + std::to_wstring(::GetTickCount64()) + L"-" + std::to_wstring(attempt);
-    if (::CreateDirectoryW(candidate.c_str(), nullptr)) root = candidate;
-  }
-  // The long form: the names nolvex prints are built from the directory it is started in.
-  std::wstring longForm(32768, L'\0');
-  const DWORD length = ::GetLongPathNameW(root.c_str(), longForm.data(), static_cast<DWORD>(longForm.size()));
-  if (length > 0 && length < longForm.size()) root = longForm.substr(0, length);
-  root_ = ToUtf8(root);
-}
-
-TTempTree::~TTempTree() {
-  std::error_code ignored;
-  fs::remove_all(fs::path(L"\\\\?\\" + ToWide(root_)), ignored);
-}
-
-std::string TTempTree::File(std::string_view relative, std::string_view content) {
-  const std::wstring path = ToWide(root_) + L"\\" + Native(relative);
-  const std::size_t slash = path.find_last_of(L'\\');
-  std::error_code ec;
-  fs::create_directories(fs::path(path.substr(0, slash)), ec);
-  const HANDLE file =
-      ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot create " + ToUtf8(path));
-  DWORD written = 0;
-  const bool ok = ::WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written, nullptr) &&
-                  written == content.size();
-  ::CloseHandle(file);
-  if (!ok) throw std::runtime_error("cannot write " + ToUtf8(path));
-  return ToUtf8(path);
-}
-
-std::string TTempTree::Dir(std::string_view relative) {
-  const std::wstring path = ToWide(root_) + L"\\" + Native(relative);
-  fs::create_directories(fs::path(path));
-  return ToUtf8(path);
-}
-
-std::string TTempTree::Listing() const {
-  std::ostringstream s;
-  std::error_code ec;
-  const fs::path root(ToWide(root_));
-  for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator();
-       it.increment(ec)) {
-    s << "  " << ToUtf8(fs::relative(it->path(), root).wstring()) << (it->is_directory(ec) ? "\\" : "") << "\n";
-  }
-  return s.str();
-}
-
-std::string Crlf(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + text.size() / 16);
-  for (const char c : text) {
-    if (c == '\n') out.push_back('\r');
-    out.push_back(c);
-  }
-  return out;
-}
-
-std::string MaskElapsed(std::string text) {
-  static const std::regex elapsed("Elapsed time: [0-9]{2,}:[0-9]{2}:[0-9]{2}\\.[0-9]{3}");
-  return std::regex_replace(text, elapsed, "Elapsed time: <time>");
+std::string Trace(const TRunResult& r, const TTempTree* tree) {
+  std::string s = r.Describe + "\nexit=" + std::to_string(r.ExitCode) + (r.TimedOut ? " (timed out)" : "") +
+                  "\n--- stdout ---\n" + r.Out + "\n--- stderr ---\n" + r.Err;
+  if (tree != nullptr) s += "\n--- tree ---\n" + tree->Listing();
+  return s;
 }
 
 }  // namespace E2EWin

@@ -8,6 +8,9 @@
 #endif
 #include <windows.h>
 
+#include "tests/support/HelpTexts.h"
+#include "tests/support/TempTree.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,32 +40,19 @@ std::wstring QuoteArgument(std::wstring_view arg);
 TRunResult RunNolvex(const std::vector<std::string>& args, const std::string& cwd, HANDLE stdOutput = nullptr);
 
 // A fresh directory below the OS's temporary directory, removed with all it holds on
-// destruction. Relative paths may use "/" or "\\".
-class TTempTree {
-public:
-  TTempTree();
-  ~TTempTree();
-  TTempTree(const TTempTree&) = delete;
-  TTempTree& operator=(const TTempTree&) = delete;
-  // Full path in its long form ("C:\\users\\...\\nolvex-e2e-..."), UTF-8, no trailing "\\".
-  const std::string& Root() const { return root_; }
-  // Writes a file (parent directories created); its full path.
-  std::string File(std::string_view relative, std::string_view content);
-  std::string Dir(std::string_view relative);
-  // Every entry below the root, for failure messages.
-  std::string Listing() const;
+// destruction; its root in the long form ("C:\\users\\...\\nolvex-tree-...").
+using TestSupport::TTempTree;
 
-private:
-  std::string root_;
-};
+// The run, its exit, its output and (with a tree) the tree's entries, for failure messages.
+std::string Trace(const TRunResult& r, const TTempTree* tree = nullptr);
 
 // UTF-8 <-> UTF-16 by the OS.
 std::wstring ToWide(std::string_view text);
 std::string ToUtf8(std::wstring_view text);
 
 // Every "\n" of text as "\r\n" (the expected texts are written with "\n").
-std::string Crlf(std::string_view text);
+using TestSupport::Crlf;
 // Replaces the variable part of "Elapsed time: 00:00:00.000" with "<time>".
-std::string MaskElapsed(std::string text);
+using TestSupport::MaskElapsed;
 
 }  // namespace E2EWin

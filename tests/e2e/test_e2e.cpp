@@ -19,28 +19,11 @@ using E2E::TRunResult;
 
 namespace {
 
+using E2E::Trace;
+using TestSupport::FileBlock;
+using TestSupport::Summary;
+
 const auto [Banner, Usage, Options, TryHelp] = TestSupport::ExpectedHelpTexts("Linux", "nolvex", "\"-\"");
-
-std::string Trace(const TRunResult& r, const E2E::TTempTree* tree = nullptr) {
-  std::string s = r.Describe + "\nexit=" + std::to_string(r.ExitCode) + " signal=" + std::to_string(r.Signal) +
-                  "\n--- stdout ---\n" + r.Out + "\n--- stderr ---\n" + r.Err;
-  if (tree != nullptr) s += "\n--- tree ---\n" + tree->Listing();
-  return s;
-}
-
-std::string FileBlock(int index, int count, const std::string& name, const std::string& size, long lines, long blank,
-                      long notBlank) {
-  return "Processing file " + std::to_string(index) + " / " + std::to_string(count) + ": " + name + "\nFile size: " +
-         size + "\nLines: " + std::to_string(lines) + "\nBlank lines: " + std::to_string(blank) +
-         "\nNot blank lines: " + std::to_string(notBlank) + "\n\n";
-}
-
-std::string Summary(const std::string& commandLine, int files, const std::string& size, const std::string& lines,
-                    const std::string& blank, const std::string& notBlank) {
-  return "Command line: " + commandLine + "\nProcessed files: " + std::to_string(files) + "\nTotal size: " + size +
-         "\nElapsed time: <time>\nAll lines: " + lines + "\nAll blank lines: " + blank +
-         "\nAll not blank lines: " + notBlank + " \n";
-}
 
 TEST(TNolvexHelpTest, HelpScreenAndVersionAreExact) {
   struct TCase { std::vector<std::string> Args; std::string Expected; };
@@ -93,7 +76,7 @@ TEST(TNolvexRunTest, CountsFilesAndPrintsTheSummary) {
   tree.File("a.txt", "");
   tree.File("sub/c.txt", "x\ny\nz");
   tree.File("sub/d.log", "not matched\n");
-  const std::string root = tree.Root().string();
+  const std::string root = tree.Root();
   const std::string exe = E2E::NolvexPath();
 
   const TRunResult r = RunNolvex({"*.txt"}, tree.Root());
@@ -129,7 +112,7 @@ TEST(TNolvexRunTest, ArgumentsAfterTheMarkerAreMasks) {
   tree.File("-s", "1\n2\n");
   const TRunResult r = RunNolvex({"a.txt", "--", "-s"}, tree.Root());
   SCOPED_TRACE(Trace(r, &tree));
-  const std::string root = tree.Root().string();
+  const std::string root = tree.Root();
   EXPECT_EQ(E2E::MaskElapsed(r.Out), "Files: 2\n" + FileBlock(1, 2, root + "/a.txt", " 2 bytes", 1, 0, 1) +
                                          FileBlock(2, 2, root + "/-s", " 4 bytes", 2, 0, 2) +
                                          Summary(E2E::NolvexPath() + " a.txt -- -s", 2, " 6 bytes", "3", "0", "3"));
@@ -138,7 +121,7 @@ TEST(TNolvexRunTest, ArgumentsAfterTheMarkerAreMasks) {
 TEST(TNolvexRunTest, TerminalGetsColourSequences) {
   E2E::TTempTree tree;
   tree.File("a.txt", "1\n\n");
-  const std::string root = tree.Root().string();
+  const std::string root = tree.Root();
   TRunOptions terminal;
   terminal.Terminal = true;
 
@@ -171,7 +154,7 @@ TEST(TNolvexRunTest, UnreadableFileEndsTheRunWithOneErrorLine) {
   unprivileged.Unprivileged = true;
   const TRunResult r = RunNolvex({"*.txt"}, tree.Root(), unprivileged);
   SCOPED_TRACE(Trace(r, &tree));
-  const std::string root = tree.Root().string();
+  const std::string root = tree.Root();
   EXPECT_EQ(r.Out, "Files: 3\n" + FileBlock(1, 3, root + "/a.txt", " 2 bytes", 1, 0, 1) +
                        "Processing file 2 / 3: " + root + "/b.txt\n" +
                        "TFileOpenError: Unable to open file \"" + root + "/b.txt\": Permission denied\n");
@@ -217,7 +200,7 @@ TEST(TNolvexRunTest, ProcessLimitGivesTheOutputOfAOneCpuRun) {
 TEST(TNolvexRunTest, FileInAListableButClosedDirectoryIsAnOpenError) {
   E2E::TTempTree tree;
   tree.File("closed/a.txt", "1\n");
-  const fs::path closed = tree.Root() / "closed";
+  const fs::path closed = tree.RootPath() / "closed";
   ::chmod(closed.c_str(), 0644);
   TRunOptions unprivileged;
   unprivileged.Unprivileged = true;

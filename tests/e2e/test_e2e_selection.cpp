@@ -14,10 +14,9 @@
 namespace fs = std::filesystem;
 using E2E::RunNolvex;
 using E2E::TRunResult;
+using E2E::Trace;
 
 namespace {
-
-std::string Trace(const TRunResult& r) { return r.Describe + "\n--- stdout:\n" + r.Out + "--- stderr:\n" + r.Err; }
 
 // The names of the "Processing file" lines in order, relative to root where below it.
 std::vector<std::string> Counted(const std::string& out, const fs::path& root) {
@@ -132,7 +131,7 @@ TEST(TNolvexSelectionTest, UnreadableIgnoreFileIsSkippedWithAWarning) {
   tree.File("sub/b.o", "1\n");
   const fs::path locked = tree.File("sub/.gitignore", "*.o\n");
   ::chmod(tree.Root().c_str(), 0755);
-  ::chmod((tree.Root() / "sub").c_str(), 0755);
+  ::chmod((tree.RootPath() / "sub").c_str(), 0755);
   ::chmod(locked.c_str(), 0);
   E2E::TRunOptions unprivileged;
   unprivileged.Unprivileged = true;

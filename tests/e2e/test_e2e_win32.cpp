@@ -11,6 +11,8 @@
 #include "tests/support/HelpTexts.h"
 
 using E2EWin::Crlf;
+using E2EWin::Trace;
+using TestSupport::FileBlock;
 using E2EWin::MaskElapsed;
 using E2EWin::RunNolvex;
 using E2EWin::TRunResult;
@@ -22,27 +24,11 @@ namespace {
 // CR in the output fails the comparison.
 const auto [Banner, Usage, Options, TryHelp] = TestSupport::ExpectedHelpTexts("Win", "nolvex.exe", "\"-\" or \"/\"");
 
-std::string Trace(const TRunResult& r, const TTempTree* tree = nullptr) {
-  std::string s = r.Describe + "\nexit=" + std::to_string(r.ExitCode) + (r.TimedOut ? " (timed out)" : "") +
-                  "\n--- stdout ---\n" + r.Out + "\n--- stderr ---\n" + r.Err;
-  if (tree != nullptr) s += "\n--- tree ---\n" + tree->Listing();
-  return s;
-}
-
-std::string FileBlock(int index, int count, const std::string& name, const std::string& size, long lines, long blank,
-                      long notBlank) {
-  return "Processing file " + std::to_string(index) + " / " + std::to_string(count) + ": " + name + "\nFile size: " +
-         size + "\nLines: " + std::to_string(lines) + "\nBlank lines: " + std::to_string(blank) +
-         "\nNot blank lines: " + std::to_string(notBlank) + "\n\n";
-}
-
 // The command line is the one the child was given: Windows (and Wine, for a child started by
 // a Windows process) hands it over unchanged.
 std::string Summary(const TRunResult& r, int files, const std::string& size, const std::string& lines,
                     const std::string& blank, const std::string& notBlank) {
-  return "Command line: " + r.CommandLine + "\nProcessed files: " + std::to_string(files) + "\nTotal size: " + size +
-         "\nElapsed time: <time>\nAll lines: " + lines + "\nAll blank lines: " + blank +
-         "\nAll not blank lines: " + notBlank + " \n";
+  return TestSupport::Summary(r.CommandLine, files, size, lines, blank, notBlank);
 }
 
 TEST(TNolvexWin32HelpTest, HelpScreenAndVersionAreExact) {

@@ -155,18 +155,18 @@ TEST(TGitIgnoreDifferentialTest, CountsWhatGitLists) {
   SCOPED_TRACE("seed " + std::to_string(seed) + " (NOLVEX_GITIGNORE_SEED repeats it)");
   TTreeMaker maker(seed);
   E2E::TTempTree home;  // an empty home: no user configuration applies
-  const std::string env = "HOME=" + Quoted(home.Root().string()) +
+  const std::string env = "HOME=" + Quoted(home.Root()) +
                           " XDG_CONFIG_HOME= GIT_CONFIG_NOSYSTEM=1 GIT_CONFIG_GLOBAL=/dev/null ";
   for (int t = 0; t < trees; ++t) {
     E2E::TTempTree tree;
-    const std::string root = tree.Root().string();
+    const std::string root = tree.Root();
     const std::vector<std::string> dirs = maker.MakeTree(tree.Root());
     for (const std::string& dir : dirs) {
-      if (dir.empty() || maker.Chance(40)) std::ofstream(tree.Root() / dir / ".gitignore") << maker.IgnoreFile(dirs);
+      if (dir.empty() || maker.Chance(40)) std::ofstream(tree.RootPath() / dir / ".gitignore") << maker.IgnoreFile(dirs);
     }
     const std::string cd = "cd " + Quoted(root) + " && " + env;
     ASSERT_TRUE(Shell(cd + "git init -q 2>/dev/null", out)) << "git init failed";
-    if (maker.Chance(30)) std::ofstream(tree.Root() / ".git/info/exclude") << maker.IgnoreFile(dirs);
+    if (maker.Chance(30)) std::ofstream(tree.RootPath() / ".git/info/exclude") << maker.IgnoreFile(dirs);
     ASSERT_TRUE(Shell(cd + "git add -A 2>/dev/null && " + env + "git ls-files -z", out)) << "git add failed";
     const std::set<std::string> expected = SplitNul(out);
 
@@ -174,10 +174,10 @@ TEST(TGitIgnoreDifferentialTest, CountsWhatGitLists) {
     const std::set<std::string> counted = CountedNames(run.Out, root);
     std::string ignoreFiles;
     for (const std::string& dir : dirs) {
-      std::ifstream in(tree.Root() / dir / ".gitignore");
+      std::ifstream in(tree.RootPath() / dir / ".gitignore");
       if (in) ignoreFiles += "--- " + dir + "/.gitignore\n" + std::string(std::istreambuf_iterator<char>(in), {});
     }
-    std::ifstream exclude(tree.Root() / ".git/info/exclude");
+    std::ifstream exclude(tree.RootPath() / ".git/info/exclude");
     ignoreFiles += "--- .git/info/exclude\n" + std::string(std::istreambuf_iterator<char>(exclude), {});
     const std::string listing = tree.Listing();
     std::string shown;  // the listing without git's own files

@@ -27,18 +27,14 @@
 #include <vector>
 
 #include "tests/e2e/Runner.h"
+#include "tests/support/HelpTexts.h"
 
 namespace fs = std::filesystem;
 using E2E::RunNolvex;
 using E2E::TRunResult;
+using E2E::Trace;
 
 namespace {
-
-std::string Trace(const TRunResult& r) {
-  const std::string out = r.Out.size() > 4000 ? r.Out.substr(0, 2000) + "\n[...]\n" + r.Out.substr(r.Out.size() - 2000) : r.Out;
-  return r.Describe + "\nexit=" + std::to_string(r.ExitCode) + " signal=" + std::to_string(r.Signal) +
-         "\n--- stdout ---\n" + out + "\n--- stderr ---\n" + r.Err;
-}
 
 // The value after "LABEL: " on the first line that starts with it; "<none>" without one.
 std::string Field(const std::string& out, const std::string& label) {
@@ -57,16 +53,12 @@ std::string Bytes(int size) {
 }
 
 std::string Block(int index, int count, const std::string& name, const std::string& size, int lines, int blank) {
-  return "Processing file " + std::to_string(index) + " / " + std::to_string(count) + ": " + name +
-         "\nFile size: " + size + "\nLines: " + std::to_string(lines) + "\nBlank lines: " + std::to_string(blank) +
-         "\nNot blank lines: " + std::to_string(lines - blank) + "\n\n";
+  return TestSupport::FileBlock(index, count, name, size, lines, blank, lines - blank);
 }
 
 std::string Summary(const std::string& args, int files, const std::string& size, int lines, int blank) {
-  return "Command line: " + E2E::NolvexPath() + " " + args + "\nProcessed files: " + std::to_string(files) +
-         "\nTotal size: " + size + "\nElapsed time: <time>\nAll lines: " + std::to_string(lines) +
-         "\nAll blank lines: " + std::to_string(blank) + "\nAll not blank lines: " + std::to_string(lines - blank) +
-         " \n";
+  return TestSupport::Summary(E2E::NolvexPath() + " " + args, files, size, std::to_string(lines),
+                              std::to_string(blank), std::to_string(lines - blank));
 }
 
 void ExpectCleanEnd(const TRunResult& r, int exitCode = 0) {
@@ -116,12 +108,12 @@ void RemoveAt(int parent, const char* name) {
 TEST(THostileTreeTest, LinkLoopsAreNeitherFollowedNorFatal) {
   E2E::TTempTree tree;
   tree.File("loop/a.txt", "1\n");
-  fs::create_directory_symlink(".", tree.Root() / "loop/self");
-  fs::create_directory_symlink("..", tree.Root() / "loop/up");
-  fs::create_symlink("l2", tree.Root() / "l1");  // l1 -> l2 -> l1
-  fs::create_symlink("l1", tree.Root() / "l2");
-  fs::create_symlink("../l1", tree.Root() / "loop/b.txt");  // a looping link named like the mask
-  const std::string root = tree.Root().string();
+  fs::create_directory_symlink(".", tree.RootPath() / "loop/self");
+  fs::create_directory_symlink("..", tree.RootPath() / "loop/up");
+  fs::create_symlink("l2", tree.RootPath() / "l1");  // l1 -> l2 -> l1
+  fs::create_symlink("l1", tree.RootPath() / "l2");
+  fs::create_symlink("../l1", tree.RootPath() / "loop/b.txt");  // a looping link named like the mask
+  const std::string root = tree.Root();
 
   const TRunResult all = RunNolvex({"-s", "*.txt"}, tree.Root());
   SCOPED_TRACE(Trace(all));  // no tree listing: it would follow the loop
@@ -159,7 +151,7 @@ TEST(THostileTreeTest, DeepTreeIsSearchedDownToTheDepthGiven) {
     EXPECT_EQ(Field(r.Out, "Processed files"), c.Files);
     EXPECT_EQ(Field(r.Out, "All lines"), c.Files);
   }
-  RemoveAt(AT_FDCWD, (tree.Root() / "d").c_str());
+  RemoveAt(AT_FDCWD, (tree.RootPath() / "d").c_str());
 }
 
 TEST(THostileTreeTest, PathsPastPathMaxAreCountedWhole) {
@@ -181,11 +173,11 @@ TEST(THostileTreeTest, PathsPastPathMaxAreCountedWhole) {
   // descriptor: no path that long can be handed to chdir). A user-mode emulator answers
   // the program's getcwd from a path of its own, which cannot be that long: native only.
   if (!std::string_view(NOLVEX_EXE_LAUNCHER).empty()) {
-    RemoveAt(AT_FDCWD, (tree.Root() / name).c_str());
+    RemoveAt(AT_FDCWD, (tree.RootPath() / name).c_str());
     return;
   }
   constexpr int cwdLevel = 120;
-  std::string deep = tree.Root().string();
+  std::string deep = tree.Root();
   int fd = ::open(tree.Root().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   ASSERT_GE(fd, 0);
   for (int level = 0; level < cwdLevel; ++level) {
@@ -206,7 +198,7 @@ TEST(THostileTreeTest, PathsPastPathMaxAreCountedWhole) {
     deep += "/" + name;
   }
   EXPECT_EQ(E2E::MaskElapsed(below.Out), expected + Summary("-r=2 '*.txt'", 3, " 6 bytes", 3, 0));
-  RemoveAt(AT_FDCWD, (tree.Root() / name).c_str());
+  RemoveAt(AT_FDCWD, (tree.RootPath() / name).c_str());
 }
 
 TEST(THostileTreeTest, AwkwardNamesAreFoundShownAndQuotedAsTheyAre) {
@@ -217,7 +209,7 @@ TEST(THostileTreeTest, AwkwardNamesAreFoundShownAndQuotedAsTheyAre) {
       "bad\xff\xfe.txt", "co:lon.txt", "it's.txt", "new\nline.txt",
   };
   for (std::size_t i = 0; i < names.size(); ++i) tree.File("n/" + names[i], std::string(i + 1, '\n'));
-  const std::string dir = (tree.Root() / "n").string();
+  const std::string dir = (tree.RootPath() / "n").string();
   const int count = static_cast<int>(names.size());
 
   std::string expected = "Files: " + std::to_string(count) + "\n";
@@ -226,7 +218,7 @@ TEST(THostileTreeTest, AwkwardNamesAreFoundShownAndQuotedAsTheyAre) {
     expected += Block(i + 1, count, dir + "/" + names[i], Bytes(i + 1), i + 1, i + 1);
     lines += i + 1;
   }
-  const TRunResult all = RunNolvex({"-r=0", "*"}, tree.Root() / "n");
+  const TRunResult all = RunNolvex({"-r=0", "*"}, tree.RootPath() / "n");
   SCOPED_TRACE(Trace(all) + "\n--- tree ---\n" + tree.Listing());
   ExpectCleanEnd(all);
   EXPECT_EQ(E2E::MaskElapsed(all.Out), expected + Summary("-r=0 '*'", count, "55 bytes", lines, lines));
@@ -234,7 +226,7 @@ TEST(THostileTreeTest, AwkwardNamesAreFoundShownAndQuotedAsTheyAre) {
   // Named one by one after "--": each name is its own mask; "[[]" is the set holding "[".
   const TRunResult named = RunNolvex({"-r=0", "--", "-dash.txt", "[[]ab].txt", "back\\slash.txt", "bad\xff\xfe.txt",
                                       "co:lon.txt", "it's.txt", "new\nline.txt"},
-                                     tree.Root() / "n");
+                                     tree.RootPath() / "n");
   ExpectCleanEnd(named);
   const int order[] = {1, 3, 5, 6, 7, 8, 9};
   expected = "Files: 7\n";
@@ -251,7 +243,7 @@ TEST(THostileTreeTest, AwkwardNamesAreFoundShownAndQuotedAsTheyAre) {
       << Trace(named);
 
   // Masks are trimmed, so a name with a leading blank is found only by a wildcard.
-  const TRunResult blank = RunNolvex({"-r=0", " sp .txt"}, tree.Root() / "n");
+  const TRunResult blank = RunNolvex({"-r=0", " sp .txt"}, tree.RootPath() / "n");
   ExpectCleanEnd(blank);
   EXPECT_EQ(blank.Out, "No files found\n") << Trace(blank);
 }
@@ -264,14 +256,14 @@ TEST(THostileTreeTest, NamesCannotDriveTheTerminal) {
   tree.File("n/" + esc, "1\n");
   tree.File("n/" + c1, "1\n");
   tree.File("n/" + lf, "1\n");
-  const std::string dir = (tree.Root() / "n").string();
+  const std::string dir = (tree.RootPath() / "n").string();
   auto coloured = [&](int index, const std::string& shown) {
     return "Processing file " + std::to_string(index) + " / 3: \x1b[93m" + dir + "/" + shown +
            "\x1b[0m\x1b[0m\nFile size:  2 bytes\nLines: 1\nBlank lines: 0\nNot blank lines: 1\n\n";
   };
   E2E::TRunOptions terminal;
   terminal.Terminal = true;
-  const TRunResult onTerminal = RunNolvex({"-r=0", "*.txt"}, tree.Root() / "n", terminal);
+  const TRunResult onTerminal = RunNolvex({"-r=0", "*.txt"}, tree.RootPath() / "n", terminal);
   SCOPED_TRACE(Trace(onTerminal));
   EXPECT_EQ(onTerminal.Signal, 0);
   EXPECT_EQ(onTerminal.ExitCode, 0);
@@ -284,7 +276,7 @@ TEST(THostileTreeTest, NamesCannotDriveTheTerminal) {
               "All blank lines: 0\nAll not blank lines:\x1b[97m\x1b[44m 3 \x1b[0m\x1b[0m\n";
   EXPECT_EQ(E2E::MaskElapsed(onTerminal.Out), expected);
 
-  const TRunResult piped = RunNolvex({"-r=0", "*.txt"}, tree.Root() / "n");
+  const TRunResult piped = RunNolvex({"-r=0", "*.txt"}, tree.RootPath() / "n");
   ExpectCleanEnd(piped);
   EXPECT_EQ(E2E::MaskElapsed(piped.Out), "Files: 3\n" + Block(1, 3, dir + "/" + esc, " 2 bytes", 1, 0) +
                                              Block(2, 3, dir + "/" + c1, " 2 bytes", 1, 0) +
@@ -292,15 +284,15 @@ TEST(THostileTreeTest, NamesCannotDriveTheTerminal) {
                                              Summary("-r=0 '*.txt'", 3, " 6 bytes", 3, 0))
       << Trace(piped);
   // Colours forced into a pipe change nothing of a name.
-  const TRunResult colouredPipe = RunNolvex({"--color=always", "-r=0", "*.txt"}, tree.Root() / "n");
+  const TRunResult colouredPipe = RunNolvex({"--color=always", "-r=0", "*.txt"}, tree.RootPath() / "n");
   EXPECT_NE(colouredPipe.Out.find("\x1b[93m" + dir + "/" + esc + "\x1b[0m"), std::string::npos) << Trace(colouredPipe);
 
   // The error line that names a file is made safe too.
   const std::string title = "t\x1b]0;x\x07.txt";
   ::chmod(tree.File("e/" + title, "1\n").c_str(), 0);
   terminal.Unprivileged = true;
-  const TRunResult refused = RunNolvex({"-r=0", "*.txt"}, tree.Root() / "e", terminal);
-  const std::string shown = (tree.Root() / "e").string() + "/t?]0;x?.txt";
+  const TRunResult refused = RunNolvex({"-r=0", "*.txt"}, tree.RootPath() / "e", terminal);
+  const std::string shown = (tree.RootPath() / "e").string() + "/t?]0;x?.txt";
   EXPECT_EQ(refused.Out, "Files: 1\nProcessing file 1 / 1: \x1b[93m" + shown + "\x1b[0m\x1b[0m\n"
                          "TFileOpenError: Unable to open file \"" + shown + "\": Permission denied\n")
       << Trace(refused);
@@ -317,7 +309,7 @@ TEST(THostileTreeTest, SignalOnAStuckTerminalLeavesItUncoloured) {
     E2E::TRunOptions stuck;
     stuck.Terminal = true;
     stuck.SignalWhenBlocked = signal;
-    const TRunResult r = RunNolvex({"*.txt"}, tree.Root() / "t", stuck);
+    const TRunResult r = RunNolvex({"*.txt"}, tree.RootPath() / "t", stuck);
     const std::string tail = r.Out.substr(r.Out.size() - std::min<std::size_t>(r.Out.size(), 200));
     SCOPED_TRACE(::testing::Message() << "signal " << signal << ", last bytes: " << ::testing::PrintToString(tail));
     EXPECT_EQ(r.Signal, signal);
@@ -329,7 +321,7 @@ TEST(THostileTreeTest, SignalOnAStuckTerminalLeavesItUncoloured) {
   E2E::TRunOptions plain;
   plain.Terminal = true;
   plain.SignalWhenBlocked = SIGINT;
-  const TRunResult never = RunNolvex({"--color=never", "*.txt"}, tree.Root() / "t", plain);
+  const TRunResult never = RunNolvex({"--color=never", "*.txt"}, tree.RootPath() / "t", plain);
   EXPECT_EQ(never.Signal, SIGINT);
   EXPECT_NE(never.Out.find("\nProcessing file 1 / 2 000: "), std::string::npos);
   EXPECT_EQ(never.Out.find('\x1b'), std::string::npos);
@@ -348,7 +340,7 @@ TEST(THostileTreeTest, HundredThousandEntriesInOneDirectory) {
   for (int i = 0; i < 100000; ++i) {
     const bool text = i % 2 == 0;
     std::snprintf(name, sizeof name, text ? "f%06d.txt" : "g%06d.dat", i);
-    ASSERT_EQ(::linkat(AT_FDCWD, (tree.Root() / (text ? "one" : "empty")).c_str(), fd, name, 0), 0) << name;
+    ASSERT_EQ(::linkat(AT_FDCWD, (tree.RootPath() / (text ? "one" : "empty")).c_str(), fd, name, 0), 0) << name;
   }
   ::close(fd);
 
@@ -370,20 +362,20 @@ TEST(THostileTreeTest, HundredThousandEntriesInOneDirectory) {
 TEST(THostileTreeTest, SpecialFilesNamedLikeTheMaskAreNeverOpened) {
   E2E::TTempTree tree;
   tree.File("a.txt", "1\n");
-  ASSERT_EQ(::mkfifo((tree.Root() / "pipe.txt").c_str(), 0644), 0);
+  ASSERT_EQ(::mkfifo((tree.RootPath() / "pipe.txt").c_str(), 0644), 0);
   const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
   ASSERT_GE(sock, 0);
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
-  const std::string sockPath = (tree.Root() / "sock.txt").string();
+  const std::string sockPath = (tree.RootPath() / "sock.txt").string();
   ASSERT_LT(sockPath.size(), sizeof address.sun_path);
   std::memcpy(address.sun_path, sockPath.c_str(), sockPath.size() + 1);
   ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-  fs::create_symlink("pipe.txt", tree.Root() / "link.txt");
+  fs::create_symlink("pipe.txt", tree.RootPath() / "link.txt");
 
   const TRunResult all = RunNolvex({"-r=0", "*.txt"}, tree.Root());
   ExpectCleanEnd(all);
-  EXPECT_EQ(E2E::MaskElapsed(all.Out), "Files: 1\n" + Block(1, 1, (tree.Root() / "a.txt").string(), " 2 bytes", 1, 0) +
+  EXPECT_EQ(E2E::MaskElapsed(all.Out), "Files: 1\n" + Block(1, 1, (tree.RootPath() / "a.txt").string(), " 2 bytes", 1, 0) +
                                            Summary("-r=0 '*.txt'", 1, " 2 bytes", 1, 0))
       << Trace(all);
   for (const std::vector<std::string>& args :

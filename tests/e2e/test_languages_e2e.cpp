@@ -12,11 +12,7 @@ namespace {
 
 using E2E::RunNolvex;
 using E2E::TRunResult;
-
-std::string Trace(const TRunResult& r) {
-  return r.Describe + "\nexit=" + std::to_string(r.ExitCode) + "\n--- stdout ---\n" + r.Out + "\n--- stderr ---\n" +
-         r.Err;
-}
+using E2E::Trace;
 
 std::string Block(int index, const std::string& name, const std::string& size, int lines, int blank,
                   const std::string& language, int code, int comments, int blanks) {
@@ -40,7 +36,7 @@ TEST(TNolvexLanguagesTest, PrintsTheSplitOfEachFileAndTheTable) {
   tree.File("b.h", "// x\rint y;\r");                              // CR only
   tree.File("run", "#!/usr/bin/env python3\n'''doc\n'''\n");      // detected by its first line
   tree.File("notes", "text\n\t\n// not a comment in Other\n");
-  const std::string root = tree.Root().string();
+  const std::string root = tree.Root();
   const std::string exe = E2E::NolvexPath();
 
   const TRunResult r = RunNolvex({"-l", "*", "-r=0"}, tree.Root());
@@ -98,7 +94,7 @@ TEST(TNolvexLanguagesTest, JsonAndCsvCarryTheSplit) {
   E2E::TTempTree tree;
   tree.File("a.c", "int a; // b\n\n");
   tree.File("b,x.py", "# c\n");  // a name that csv must quote
-  const std::string root = tree.Root().string();
+  const std::string root = tree.Root();
   const std::string fileA = "\"name\":\"" + root + "/a.c\",\"size\":13,\"lines\":2,\"blank_lines\":1,\"not_blank_lines\":1";
   const std::string fileB = "\"name\":\"" + root + "/b,x.py\",\"size\":4,\"lines\":1,\"blank_lines\":0,\"not_blank_lines\":1";
   const std::string languages =

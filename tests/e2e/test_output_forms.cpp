@@ -18,15 +18,9 @@ namespace fs = std::filesystem;
 using E2E::RunNolvex;
 using E2E::TRunOptions;
 using E2E::TRunResult;
+using E2E::Trace;
 
 namespace {
-
-std::string Trace(const TRunResult& r, const E2E::TTempTree* tree = nullptr) {
-  std::string s = r.Describe + "\nexit=" + std::to_string(r.ExitCode) + " signal=" + std::to_string(r.Signal) +
-                  "\n--- stdout ---\n" + r.Out + "\n--- stderr ---\n" + r.Err;
-  if (tree != nullptr) s += "\n--- tree ---\n" + tree->Listing();
-  return s;
-}
 
 std::string Hex(const std::string& bytes) {
   static const char digits[] = "0123456789abcdef";
@@ -96,7 +90,7 @@ TEST(TOutputFormsTest, HostileNamesReadBackByteForByte) {
   std::vector<std::string> expected;
   for (const auto& name : HostileNames()) {
     tree.File(name, "x\n");
-    expected.push_back(Hex((tree.Root() / name).string()));
+    expected.push_back(Hex((tree.RootPath() / name).string()));
   }
   std::sort(expected.begin(), expected.end());
   for (const std::string form : {"json", "csv"}) {
@@ -156,7 +150,7 @@ TEST(TOutputFormsTest, SchemasTable) {
        "\\\"x[1\\\" is not valid!\"}\n",
        1},
   };
-  const std::string root = tree.Root().string();
+  const std::string root = tree.Root();
   for (const auto& c : cases) {
     const TRunResult r = RunNolvex(c.Args, tree.Root());
     SCOPED_TRACE(Trace(r, &tree));
@@ -192,7 +186,7 @@ TEST(TOutputFormsTest, KeepGoingTable) {
   tree.File("a.txt", "1\n");
   ::chmod(tree.File("b.txt", "secret\n").c_str(), 0);
   tree.File("c.txt", "3\n\n");
-  const std::string root = tree.Root().string();
+  const std::string root = tree.Root();
   const std::string errorLine = "TFileOpenError: Unable to open file \"" + root + "/b.txt\": Permission denied\n";
   const std::string errorObject = "{\"type\":\"error\",\"name\":\"" + root +
                                   "/b.txt\",\"kind\":\"TFileOpenError\",\"message\":\"Unable to open file \\\"" +
@@ -297,7 +291,7 @@ TEST(TOutputFormsTest, ColorChoiceTable) {
     EXPECT_EQ(r.ExitCode, 0);
     EXPECT_EQ(r.Out.find('\x1b') != std::string::npos, c.Escapes);
     if (c.Escapes) {
-      EXPECT_NE(r.Out.find("\x1b[93m" + (tree.Root() / "a.txt").string() + "\x1b[0m"), std::string::npos);
+      EXPECT_NE(r.Out.find("\x1b[93m" + (tree.RootPath() / "a.txt").string() + "\x1b[0m"), std::string::npos);
     }
   }
   // The forms for scripts never hold an escape, whatever the colour choice.

@@ -12,15 +12,9 @@
 using E2EWin::RunNolvex;
 using E2EWin::TRunResult;
 using E2EWin::TTempTree;
+using E2EWin::Trace;
 
 namespace {
-
-std::string Trace(const TRunResult& r, const TTempTree* tree = nullptr) {
-  std::string s = r.Describe + "\nexit=" + std::to_string(r.ExitCode) + (r.TimedOut ? " (timed out)" : "") +
-                  "\n--- stdout ---\n" + r.Out + "\n--- stderr ---\n" + r.Err;
-  if (tree != nullptr) s += "\n--- tree ---\n" + tree->Listing();
-  return s;
-}
 
 // A path as a JSON string holds it: every "\" doubled.
 std::string JsonPath(const std::string& path) { return std::regex_replace(path, std::regex(R"(\\)"), R"(\\)"); }

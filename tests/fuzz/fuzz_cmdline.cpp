@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/Nolvex.App.h"
 #include "cmdline/Brix.CmdLineParser.h"
 #include "cmdline/Brix.CmdLineTokenizer.h"
 
@@ -53,24 +54,13 @@ void CheckTokenizer(std::string_view text) {
     Fail("the program path is not the first argument", args);
 }
 
-void RegisterAppOptions(Brix::TBrixCmdLineParser& p) {
-  using Brix::TClpValueKind;
-  p.RegisterOption("ifsl", "ignore-file-symlinks", TClpValueKind::cvkNone, false, "Ignore file links.", "", "inout");
-  p.RegisterOption("idsl", "ignore-dir-symlinks", TClpValueKind::cvkNone, false, "Ignore dir links.", "", "inout");
-  p.RegisterOption("r", "recurse-depth", TClpValueKind::cvkOptional, false, "Recurse.", "X", "inout");
-  p.RegisterOption("s", "silent", TClpValueKind::cvkNone, false, "Summary only.", "", "inout");
-  p.RegisterOption("o", "output", TClpValueKind::cvkRequired, false, "A required value.", "FILE", "inout");
-  p.RegisterOption("h", "help", TClpValueKind::cvkNone, false, "Help.", "", "info");
-  p.RegisterShortOption("?", TClpValueKind::cvkNone, true);
-  p.RegisterOption("V", "version", TClpValueKind::cvkNone, false, "Version.", "", "info");
-  p.RegisterLongOption("github", TClpValueKind::cvkNone, false, "Repository.", "", "info");
-}
-
 void CheckParser(const Brix::TArgv& argv, bool windowsPrefixes, bool acceptAll) {
-  Brix::TBrixCmdLineParser p(argv);
+  Nolvex::TApp app(argv);  // the program's own option table, as it registers it
+  app.Init();
+  app.RegisterOptions();
+  Brix::TBrixCmdLineParser& p = *app.CmdLineParser;
   p.SetShortOptionPrefixes(windowsPrefixes ? "-/" : "-");
   p.SetAcceptAllNonOptions(acceptAll);
-  RegisterAppOptions(p);
   p.Parse();
 
   std::vector<std::string> args;  // the non-empty arguments: what positions count

@@ -22,6 +22,7 @@
 #include "linecount/Nolvex.LineCounter.h"
 #include "linecount/Nolvex.LineTally.h"
 #include "platform/Platform.h"
+#include "tests/support/MemoryFile.h"
 
 namespace {
 
@@ -30,27 +31,6 @@ using namespace Nolvex;
 std::span<const unsigned char> Bytes(std::string_view text) {
   return {reinterpret_cast<const unsigned char*>(text.data()), text.size()};
 }
-
-class TMemoryFile final : public Platform::TReadFile {
-public:
-  TMemoryFile(std::string_view content, std::size_t maxRead) : content_(content), maxRead_(maxRead) {}
-  std::int64_t Read(void*, std::size_t, std::string& reason) override {
-    reason = "sequential reads are not used";
-    return -1;
-  }
-  std::int64_t ReadAt(void* buffer, std::size_t size, std::int64_t offset, std::string&) override {
-    if (offset < 0) std::abort();
-    const auto from = std::min(static_cast<std::size_t>(offset), content_.size());
-    const std::size_t n = std::min({size, maxRead_, content_.size() - from});
-    if (n > 0) std::memcpy(buffer, content_.data() + from, n);
-    return static_cast<std::int64_t>(n);
-  }
-  std::int64_t Size() override { return static_cast<std::int64_t>(content_.size()); }
-
-private:
-  std::string_view content_;
-  std::size_t maxRead_;
-};
 
 bool Same(const TLanguageCounts& a, const TLanguageCounts& b) {
   return a.Lines == b.Lines && a.Code == b.Code && a.Comments == b.Comments && a.Blanks == b.Blanks;
@@ -103,7 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Through the file counter: the name decides the language there, so only a text whose
   // language came from its first line (the name "fuzzed" gives none) is compared.
   if (!language) {
-    TMemoryFile file(content, readBits == 0 ? content.size() + 1 : std::size_t{1} << (readBits - 1));
+    TestSupport::TMemoryFile file{std::string(content)};
+    file.MaxChunk(readBits == 0 ? content.size() + 1 : std::size_t{1} << (readBits - 1));
     TCountOptions options;
     options.Threads = 4;  // asked for, but a classified file is read on one thread
     options.BufferSize = piece;

@@ -22,6 +22,7 @@
 #include "linecount/Nolvex.LineKernel.h"
 #include "linecount/Nolvex.LineTally.h"
 #include "platform/Platform.h"
+#include "tests/support/MemoryFile.h"
 
 namespace {
 
@@ -60,28 +61,6 @@ TFileStats Reference(std::string_view bytes) {
   counts.NotBlankLines = counts.Lines - counts.BlankLines;
   return counts;
 }
-
-// The content in memory, handing out at most maxRead bytes per call; safe from several threads.
-class TMemoryFile final : public Platform::TReadFile {
-public:
-  TMemoryFile(std::string_view content, std::size_t maxRead) : content_(content), maxRead_(maxRead) {}
-  std::int64_t Read(void*, std::size_t, std::string& reason) override {
-    reason = "sequential reads are not used";
-    return -1;
-  }
-  std::int64_t ReadAt(void* buffer, std::size_t size, std::int64_t offset, std::string&) override {
-    if (offset < 0) std::abort();
-    const auto from = std::min(static_cast<std::size_t>(offset), content_.size());
-    const std::size_t n = std::min({size, maxRead_, content_.size() - from});
-    if (n > 0) std::memcpy(buffer, content_.data() + from, n);
-    return static_cast<std::int64_t>(n);
-  }
-  std::int64_t Size() override { return static_cast<std::int64_t>(content_.size()); }
-
-private:
-  std::string_view content_;
-  std::size_t maxRead_;
-};
 
 [[noreturn]] void Fail(const char* what, std::string_view content, std::size_t bufferSize, const TFileStats& got,
                        const TFileStats& expected) {
@@ -126,7 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fed.NotBlankLines = fed.Lines - fed.BlankLines;
   if (!Same(fed, expected)) Fail("the tally fed in pieces differs", content, bufferSize, fed, expected);
 
-  TMemoryFile file(content, readBits == 0 ? content.size() + 1 : std::size_t{1} << (readBits - 1));
+  TestSupport::TMemoryFile file{std::string(content)};
+  file.MaxChunk(readBits == 0 ? content.size() + 1 : std::size_t{1} << (readBits - 1));
   TCountOptions options;
   options.Threads = threadBits == 7 ? 4 : threadBits == 6 ? 2 : 1;
   options.BufferSize = bufferSize;

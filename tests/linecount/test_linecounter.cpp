@@ -23,6 +23,8 @@
 #include "linecount/Nolvex.LineTally.h"
 #include "platform/Platform.h"
 #include "tests/support/FileSystemDouble.h"
+#include "tests/support/MemoryFile.h"
+#include "tests/support/TempTree.h"
 #include "tests/support/ThreadStarterDouble.h"
 #include "util/Brix.WorkerCaps.h"
 
@@ -30,6 +32,7 @@ namespace {
 
 using namespace Nolvex;
 using namespace std::string_literals;
+using TestSupport::TMemoryFile;
 
 std::span<const unsigned char> Bytes(std::string_view text) {
   return {reinterpret_cast<const unsigned char*>(text.data()), text.size()};
@@ -94,55 +97,6 @@ TFileStats ReferenceCounts(std::string_view bytes) {
 }
 
 // ---- Doubles ----------------------------------------------------------------
-
-// A file in memory. Optionally hands out at most maxChunk bytes per read, fails every
-// read that reaches failAt, and reports a size other than its content's.
-class TMemoryFile final : public Platform::TReadFile {
-public:
-  explicit TMemoryFile(std::string content) : content_(std::move(content)), size_(content_.size()) {}
-  TMemoryFile& MaxChunk(std::size_t bytes) { return maxChunk_ = bytes, *this; }
-  TMemoryFile& FailAt(std::int64_t offset) { return failAt_ = offset, *this; }
-  TMemoryFile& ReportSize(std::int64_t size) { return size_ = size, *this; }
-  // Opened without a lookup, as where sizes are exact; notRegular non-empty: what the
-  // lookup finds (a FIFO or a directory in the file's place).
-  TMemoryFile& Unlooked(std::string notRegular = {}) {
-    return unlooked_ = true, notRegular_ = std::move(notRegular), *this;
-  }
-  int Lookups() const { return lookups_; }
-
-  std::int64_t Read(void* buffer, std::size_t size, std::string& reason) override {
-    const std::int64_t got = ReadAt(buffer, size, position_, reason);
-    if (got > 0) position_ += got;
-    return got;
-  }
-  std::int64_t ReadAt(void* buffer, std::size_t size, std::int64_t offset, std::string& reason) override {
-    const auto available = static_cast<std::int64_t>(content_.size()) - std::min<std::int64_t>(offset, content_.size());
-    const auto n = std::min(static_cast<std::int64_t>(std::min(size, maxChunk_)), available);
-    if (failAt_ >= 0 && offset + std::max<std::int64_t>(n, 1) > failAt_) {
-      reason = "Input/output error";
-      return -1;
-    }
-    if (n > 0) std::memcpy(buffer, content_.data() + offset, static_cast<std::size_t>(n));
-    return n;
-  }
-  std::int64_t Size() override { return ++lookups_, size_; }
-  bool ShortReadEndsFile() const override { return unlooked_; }
-  bool IsRegularFile(std::string& reason) override {
-    ++lookups_;
-    reason = notRegular_;
-    return notRegular_.empty();
-  }
-
-private:
-  std::string content_;
-  std::int64_t size_;
-  bool unlooked_ = false;
-  std::string notRegular_;
-  int lookups_ = 0;
-  std::size_t maxChunk_ = std::numeric_limits<std::size_t>::max();
-  std::int64_t failAt_ = -1;
-  std::int64_t position_ = 0;
-};
 
 // A file of size bytes that repeat pattern, produced while it is read.
 class TPatternFile final : public Platform::TReadFile {
@@ -615,23 +569,8 @@ TEST(TLineCounterTest, ReadErrorIsNeverAShortCount) {
 
 class TLineCounterFileTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("nolvex-linecounter-" + std::to_string(std::random_device{}()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::permissions(dir_ / "locked.txt", std::filesystem::perms::owner_all, ignored);
-    std::filesystem::remove_all(dir_, ignored);
-  }
-  std::string Write(const std::string& name, const std::string& content) {
-    const auto path = dir_ / name;
-    std::ofstream(path, std::ios::binary) << content;
-    return path.string();
-  }
-  std::filesystem::path dir_;
+  std::string Write(const std::string& name, const std::string& content) { return tree_.File(name, content); }
+  TestSupport::TTempTree tree_;
 };
 
 TEST_F(TLineCounterFileTest, CountsARealFile) {
@@ -646,7 +585,7 @@ TEST_F(TLineCounterFileTest, CountsARealFile) {
 }
 
 TEST_F(TLineCounterFileTest, MissingFileMessage) {
-  const std::string name = (dir_ / "missing.txt").string();
+  const std::string name = tree_.Path("missing.txt");
   std::string reason;
   ASSERT_EQ(Platform::NativeFileSystem().OpenRead(name, reason), nullptr);
   ASSERT_FALSE(reason.empty());

@@ -1,5 +1,6 @@
 // The POSIX body: entry kinds, links, special files, reading, and the displayed command line.
 #include "platform/Platform.h"
+#include "tests/support/TempTree.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -20,19 +21,16 @@ namespace {
 class TPosixTreeTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/nolvex-platform-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    root_ = tmpl;
-    std::ofstream(root_ / "file.txt") << "abc\n";
-    fs::create_directory(root_ / "dir");
-    fs::create_symlink("file.txt", root_ / "link-file");
-    fs::create_directory_symlink("dir", root_ / "link-dir");
-    fs::create_symlink("missing", root_ / "link-broken");
-    ASSERT_EQ(::mkfifo((root_ / "fifo").c_str(), 0600), 0);
+    tree_.File("file.txt", "abc\n");
+    tree_.Dir("dir");
+    tree_.Link("link-file", "file.txt");
+    tree_.Link("link-dir", "dir");
+    tree_.Link("link-broken", "missing");
+    ASSERT_TRUE(tree_.Fifo("fifo"));
   }
-  void TearDown() override { fs::remove_all(root_); }
-  std::string P(const char* name) const { return (root_ / name).string(); }
-  fs::path root_;
+  std::string P(const char* name) const { return tree_.Path(name); }
+  TestSupport::TTempTree tree_;
+  fs::path root_ = tree_.RootPath();
 };
 
 TEST_F(TPosixTreeTest, ListingGivesEachEntryItsOwnKind) {

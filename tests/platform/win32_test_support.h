@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "platform/win32/WinSupport.h"
+#include "tests/support/TempTree.h"
 
 namespace Win32Test {
 
@@ -62,25 +63,12 @@ inline HANDLE DisconnectedPipeClient(Platform::Win32::THandle& server, Platform:
 // A fresh directory under the OS's temporary directory, removed with all it holds afterwards.
 class TTempDirTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    wchar_t base[MAX_PATH + 1];
-    ASSERT_NE(::GetTempPathW(MAX_PATH + 1, base), 0U);
-    for (unsigned attempt = 0; root_.empty(); ++attempt) {
-      ASSERT_LT(attempt, 100U);
-      std::wstring candidate = std::wstring(base) + L"nolvex-win32-" + std::to_wstring(::GetCurrentProcessId()) +
-                               L"-" + std::to_wstring(::GetTickCount64()) + L"-" + std::to_wstring(attempt);
-      if (::CreateDirectoryW(candidate.c_str(), nullptr)) root_ = candidate;
-    }
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(std::filesystem::path(L"\\\\?\\" + root_), ignored);
-  }
   // The path of a name below the directory, in UTF-16 and in UTF-8.
   std::wstring WPath(std::wstring_view name) const { return root_ + L"\\" + std::wstring(name); }
   std::string Path(std::wstring_view name) const { return ToUtf8(WPath(name)); }
 
-  std::wstring root_;
+  TestSupport::TTempTree tree_;
+  std::wstring root_ = ToWide(tree_.Root());
 };
 
 }  // namespace Win32Test

@@ -1,5 +1,7 @@
 #include "tests/support/HelpTexts.h"
 
+#include <regex>
+
 namespace TestSupport {
 
 THelpTexts ExpectedHelpTexts(std::string_view osShort, std::string_view exeName, std::string_view optionSigns) {
@@ -36,6 +38,35 @@ THelpTexts ExpectedHelpTexts(std::string_view osShort, std::string_view exeName,
       "      --github   Opens source code repository on the GitHub.\n";
   texts.TryHelp = "\nTry \"" + exe + " --help for more info.\n";
   return texts;
+}
+
+std::string FileBlock(int index, int count, std::string_view name, std::string_view size, long lines, long blank,
+                      long notBlank) {
+  return "Processing file " + std::to_string(index) + " / " + std::to_string(count) + ": " + std::string(name) +
+         "\nFile size: " + std::string(size) + "\nLines: " + std::to_string(lines) +
+         "\nBlank lines: " + std::to_string(blank) + "\nNot blank lines: " + std::to_string(notBlank) + "\n\n";
+}
+
+std::string Summary(std::string_view commandLine, int files, std::string_view size, std::string_view lines,
+                    std::string_view blank, std::string_view notBlank) {
+  return "Command line: " + std::string(commandLine) + "\nProcessed files: " + std::to_string(files) +
+         "\nTotal size: " + std::string(size) + "\nElapsed time: <time>\nAll lines: " + std::string(lines) +
+         "\nAll blank lines: " + std::string(blank) + "\nAll not blank lines: " + std::string(notBlank) + " \n";
+}
+
+std::string MaskElapsed(std::string_view text) {
+  static const std::regex elapsed("Elapsed time: [0-9]{2,}:[0-9]{2}:[0-9]{2}\\.[0-9]{3}");
+  return std::regex_replace(std::string(text), elapsed, "Elapsed time: <time>");
+}
+
+std::string Crlf(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 16);
+  for (const char c : text) {
+    if (c == '\n') out.push_back('\r');
+    out.push_back(c);
+  }
+  return out;
 }
 
 }  // namespace TestSupport
