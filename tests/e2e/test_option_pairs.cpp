@@ -23,11 +23,6 @@ struct TPairRow {
   int ExitCode;
 };
 
-std::string Trace(const TRunResult& r, const E2E::TTempTree& tree) {
-  return r.Describe + "\nexit=" + std::to_string(r.ExitCode) + "\n--- stdout ---\n" + r.Out + "\n--- stderr ---\n" +
-         r.Err + "\n--- tree ---\n" + tree.Listing();
-}
-
 std::string WithWorkTree(std::string text, const std::string& work) {
   for (std::size_t at = 0; (at = text.find("%W%", at)) != std::string::npos; at += work.size())
     text.replace(at, 3, work);
@@ -209,13 +204,13 @@ TEST(TOptionPairsTest, EveryInteractingPairPrintsWhatTheContractSays) {
   tree.File("w/locked.lst", "../secret.c\n");
   tree.File("w/locked2.lst", "../secret.c\nb.py\n");
   ::chmod(tree.File("secret.c", "s\n").c_str(), 0);
-  const auto work = tree.Root() / "w";
+  const std::string work = tree.Path("w");
   E2E::TRunOptions unprivileged;  // so that the unreadable file stays unreadable under root
   unprivileged.Unprivileged = true;
   for (const TPairRow& row : Rows) {
     const TRunResult r = RunNolvex(row.Args, work, unprivileged);
-    SCOPED_TRACE(Trace(r, tree));
-    EXPECT_EQ(MaskVarying(r.Out), WithWorkTree(row.Out, work.string()));
+    SCOPED_TRACE(E2E::Trace(r, &tree));
+    EXPECT_EQ(MaskVarying(r.Out), WithWorkTree(row.Out, work));
     EXPECT_EQ(r.Err, row.Err);
     EXPECT_EQ(r.ExitCode, row.ExitCode);
   }
