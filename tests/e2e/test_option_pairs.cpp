@@ -32,7 +32,8 @@ std::string WithWorkTree(std::string text, const std::string& work) {
 // The parts that differ between runs and builds: the time, and argv[0] (an unprivileged run
 // starts a copy of the program).
 std::string MaskVarying(const std::string& out) {
-  std::string masked = std::regex_replace(E2E::MaskElapsed(out), std::regex("\"elapsed_ms\":[0-9]+"), "\"elapsed_ms\":0");
+  const std::string masked =
+      std::regex_replace(E2E::MaskElapsed(out), std::regex("\"elapsed_ms\":[0-9]+"), "\"elapsed_ms\":0");
   return std::regex_replace(masked, std::regex("(^|\n)Command line: [^ \n]+"), "$1Command line: nolvex");
 }
 
@@ -41,7 +42,7 @@ std::string MaskVarying(const std::string& out) {
 //   w/-w.txt     w        (2 B)
 //   w/a.c        int a; // x, blank   (13 B, 2 lines, 1 blank; C: 1 code, 1 blank)
 //   w/b.py       # c      (4 B; Python: 1 comment)
-//   w/x.log, w/z.tmp, w/build/gen.c (3 B), w/sub/d.c /* d */ (8 B; C: 1 comment), w/sub/y.log
+//   w/x.log, w/W.LOG (2 B), w/z.tmp, w/build/gen.c (3 B), w/sub/d.c /* d */ (8 B; C: 1 comment), w/sub/y.log
 //   secret.c beside w, unreadable; the lists in the test
 const std::string Begin4 = "{\"type\":\"begin\",\"version\":1,\"files\":4}\n";
 const std::string CsvHeader = "name,size,lines,blank_lines,not_blank_lines\r\n";
@@ -73,13 +74,16 @@ const std::string LanguageObjects =
 
 // The two files of names0 (sub/d.c, a.c) as given.
 const std::string ListedFiles =
-    "{\"type\":\"file\",\"index\":1,\"name\":\"sub/d.c\",\"size\":8,\"lines\":1,\"blank_lines\":0,\"not_blank_lines\":1}\n"
-    "{\"type\":\"file\",\"index\":2,\"name\":\"a.c\",\"size\":13,\"lines\":2,\"blank_lines\":1,\"not_blank_lines\":1}\n";
+    "{\"type\":\"file\",\"index\":1,\"name\":\"sub/d.c\",\"size\":8,\"lines\":1,\"blank_lines\":0,"
+    "\"not_blank_lines\":1}\n"
+    "{\"type\":\"file\",\"index\":2,\"name\":\"a.c\",\"size\":13,\"lines\":2,\"blank_lines\":1,"
+    "\"not_blank_lines\":1}\n";
 const std::string ListedSummary =
     "Processed files: 2\nTotal size: 21 bytes\nElapsed time: <time>\nAll lines: 3\nAll blank lines: 1\n"
     "All not blank lines: 2 \n";
 const std::string FileA =
-    "{\"type\":\"file\",\"index\":1,\"name\":\"%W%/a.c\",\"size\":13,\"lines\":2,\"blank_lines\":1,\"not_blank_lines\":1";
+    "{\"type\":\"file\",\"index\":1,\"name\":\"%W%/a.c\",\"size\":13,\"lines\":2,\"blank_lines\":1,"
+    "\"not_blank_lines\":1";
 
 const TPairRow Rows[] = {
     // -s with each form: the totals only.
@@ -94,8 +98,8 @@ const TPairRow Rows[] = {
     {{"-s", "--format=csv", "*.c"}, CsvHeader + ",27,5,1,4\r\n", "", 0},
 
     // -l with each form, with and without -s.
-    {{"-l", "*.c", "*.py", "-r=0"}, LanguageBlocks + "Command line: nolvex -l '*.c' '*.py' -r=0\n" + LanguageSummary, "",
-     0},
+    {{"-l", "*.c", "*.py", "-r=0"},
+     LanguageBlocks + "Command line: nolvex -l '*.c' '*.py' -r=0\n" + LanguageSummary, "", 0},
     {{"-l", "-s", "*.c", "*.py", "-r=0"}, "Command line: nolvex -l -s '*.c' '*.py' -r=0\n" + LanguageSummary, "", 0},
     {{"-l", "--format=json", "*.c", "*.py", "-r=0"},
      "{\"type\":\"begin\",\"version\":1,\"files\":3}\n"
@@ -110,13 +114,15 @@ const TPairRow Rows[] = {
     {{"-l", "-s", "--format=json", "*.c", "*.py", "-r=0"},
      "{\"type\":\"begin\",\"version\":1,\"files\":3}\n" + LanguageObjects, "", 0},
     {{"-l", "--format=csv", "*.c", "*.py", "-r=0"},
-     CsvLanguageHeader + "%W%/.hidden.c,3,1,0,1,C,1,0,0\r\n%W%/a.c,13,2,1,1,C,1,0,1\r\n%W%/b.py,4,1,0,1,Python,0,1,0\r\n",
+     CsvLanguageHeader +
+         "%W%/.hidden.c,3,1,0,1,C,1,0,0\r\n%W%/a.c,13,2,1,1,C,1,0,1\r\n%W%/b.py,4,1,0,1,Python,0,1,0\r\n",
      "", 0},
     {{"-l", "-s", "--format=csv", "*.c", "*.py", "-r=0"}, CsvLanguageHeader + ",20,4,1,3,,2,1,1\r\n", "", 0},
 
     // Selection options with each other, with -r and with masks: every filter applies.
-    {{"--gitignore", "--exclude=a*", "--format=csv", "*.c", "*.log"},
-     CsvHeader + "%W%/.hidden.c,3,1,0,1\r\n%W%/sub/d.c,8,1,0,1\r\n", "", 0},
+    // git's patterns are case-sensitive (W.LOG stays), masks are not.
+    {{"--gitignore", "--exclude=A*", "--format=csv", "*.c", "*.log"},
+     CsvHeader + "%W%/.hidden.c,3,1,0,1\r\n%W%/sub/d.c,8,1,0,1\r\n%W%/W.LOG,2,1,0,1\r\n", "", 0},
     {{"--gitignore", "--exclude-dir=sub", "--format=csv", "*.c", "*.tmp"},
      CsvHeader + "%W%/.hidden.c,3,1,0,1\r\n%W%/a.c,13,2,1,1\r\n", "", 0},
     // The rules of the work tree's root hold for a mask below it.
@@ -146,7 +152,8 @@ const TPairRow Rows[] = {
          "Total                2          3          1          1          1\n",
      "", 0},
     {{"--files0-from=bad0", "-s"}, ListError, "", 1},
-    {{"-k", "-s", "--files0-from=bad0"}, "Command line: nolvex -k -s --files0-from=bad0\n" + ListedSummary, ListError, 1},
+    {{"-k", "-s", "--files0-from=bad0"},
+     "Command line: nolvex -k -s --files0-from=bad0\n" + ListedSummary, ListError, 1},
     {{"--format=json", "--files0-from=names0"},
      "{\"type\":\"begin\",\"version\":1,\"files\":2}\n" + ListedFiles +
          "{\"type\":\"summary\",\"files\":2,\"size\":21,\"lines\":3,\"blank_lines\":1,\"not_blank_lines\":2,"
@@ -193,6 +200,7 @@ TEST(TOptionPairsTest, EveryInteractingPairPrintsWhatTheContractSays) {
   tree.File("w/a.c", "int a; // x\n\n");
   tree.File("w/b.py", "# c\n");
   tree.File("w/x.log", "log\n");
+  tree.File("w/W.LOG", "L\n");
   tree.File("w/z.tmp", "z\n");
   tree.File("w/build/gen.c", "g;\n");
   tree.File("w/sub/d.c", "/* d */\n");
