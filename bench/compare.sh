@@ -89,15 +89,18 @@ done
 (cd "$data/tree" && /usr/bin/time -f "peak RSS counting the tree: %M KiB" "$exe" -s '*.txt' >/dev/null)
 
 # ---- Scale rows: one run each; seconds and peak RSS from /usr/bin/time ----------------
-measure() {  # measure <key> <dir> <command...>: "<seconds> <KiB>" into $out/<key>.m
+timed() {  # timed <key> <dir> <command...>: "<seconds> <KiB>" into $out/<key>.m
   local key="$1" dir="$2"; shift 2
   (cd "$dir" && /usr/bin/time -o "$out/$key.m" -f "%e %M" "$@" >/dev/null 2>&1) || true
 }
-cold() {  # cold <key> <dir> <command...>: measure after dropping the page cache
-  local key="$1"; shift
+measure() {  # measure <key> <dir> <command...>: warm, after one untimed run
+  (cd "$2" && "${@:3}" >/dev/null 2>&1) || true
+  timed "$@"
+}
+cold() {  # cold <key> <dir> <command...>: after dropping the page cache
   sync
   echo 3 >/proc/sys/vm/drop_caches
-  measure "$key" "$@"
+  timed "$@"
 }
 measure tree "$data/tree" "$exe" -s '*.txt'
 measure tree1 "$data/tree" $cpu0 "$exe" -s '*.txt'

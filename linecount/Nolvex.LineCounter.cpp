@@ -205,18 +205,23 @@ namespace {
 // that proves to be no regular one fails as its opening would have. False when the count
 // has to go the usual way; the first read's bytes are then in tally, fed, and in *got.
 bool CountByFirstRead(Platform::TReadFile& file, std::string_view fileName, unsigned char* buffer,
-                      std::size_t bufferSize, TLineTally& tally, std::int64_t& got, TFileStats& stats) {
+                      std::size_t bufferSize, TLineTally& tally, TLanguageTally* languages, std::int64_t& got,
+                      TFileStats& stats) {
   std::string reason;
   got = file.ReadAt(buffer, bufferSize, 0, reason);
-  if (got > 0 && static_cast<std::size_t>(got) < bufferSize) {
+  auto feed = [&] {
     tally.Feed({buffer, static_cast<std::size_t>(got)});
+    if (languages != nullptr) languages->Feed({buffer, static_cast<std::size_t>(got)});
+  };
+  if (got > 0 && static_cast<std::size_t>(got) < bufferSize) {
+    feed();
     stats.Size = got;
     return true;
   }
   std::string notRegular;
   if (!file.IsRegularFile(notRegular)) throw TFileOpenError(fileName, notRegular);
   if (got < 0) throw TFileReadError(fileName, reason);
-  tally.Feed({buffer, static_cast<std::size_t>(got)});
+  feed();
   stats.Size = file.Size();
   return got == 0 && stats.Size == 0;  // empty, as the lookup confirms
 }
@@ -232,15 +237,22 @@ void CountOpenFile(Platform::TReadFile& file, std::string_view fileName, TFileSt
   TLineSummary text;
   // A file's classification depends on all that comes before, so it is done on one thread.
   const bool mayTakeSplit = threads > 1 && options.Language == nullptr;
-  if (file.ShortReadEndsFile() && options.Language == nullptr) {
+  if (file.ShortReadEndsFile()) {
     TLineTally tally;
+    std::optional<TLanguageTally> languages;
+    if (options.Language != nullptr) languages.emplace(LanguageByFileName(fileName));
+    TLanguageTally* const fed = languages ? &*languages : nullptr;
     std::int64_t got = 0;
     unsigned char* const data = buffer.Reserve(bufferSize);
-    if (CountByFirstRead(file, fileName, data, bufferSize, tally, got, stats) ||
+    if (CountByFirstRead(file, fileName, data, bufferSize, tally, fed, got, stats) ||
         !(mayTakeSplit && stats.Size >= options.MinSplitSize)) {
       if (got > 0 && static_cast<std::size_t>(got) == bufferSize)
-        ReadInto(file, fileName, got, -1, data, bufferSize, tally, options.Cancel, stats.Size);
+        ReadInto(file, fileName, got, -1, data, bufferSize, tally, options.Cancel, stats.Size, fed);
       text = tally.Finish();
+      if (languages) {
+        options.Language->Counts = languages->Finish();
+        options.Language->Language = languages->Language();
+      }
     } else {  // a big file: counted split, from its start (the first buffer is read again)
       text = TSplitCount(file, fileName, std::max<std::size_t>(options.SplitBufferSize, 1), options.Cancel)
                  .Run(stats.Size, threads);

@@ -3,6 +3,7 @@
 // kernel, every split point, range merging, threads, tiny buffers, short reads), the
 // errors with their exact messages, and counts past 32 bits.
 #include "linecount/Nolvex.LineCounter.h"
+#include "linecount/Nolvex.LanguageClassifier.h"
 
 #include <gtest/gtest.h>
 
@@ -442,6 +443,34 @@ TEST(TLineCounterTest, AFileOpenedWithoutALookupIsLookedUpOnlyWhenItsFirstReadLe
     }
     EXPECT_EQ(outcome, c.Expected);
     EXPECT_EQ(file.Lookups() > 0, c.LookedUp);
+  }
+}
+
+// The short way splits a file by its language exactly as the looked-up one does, whether
+// the first read holds the whole file or not.
+TEST(TLineCounterTest, AFileOpenedWithoutALookupIsSplitByLanguageTheSame) {
+  const std::string content = "int a; // one\n\n/* two\n   three */\nint b;\n";
+  for (const std::size_t buffer : {std::size_t{8}, std::size_t{256}}) {
+    SCOPED_TRACE("buffer " + std::to_string(buffer));
+    TFileLanguage looked, unlooked;
+    TFileStats lookedStats, unlookedStats;
+    TCountOptions options = Options(1, buffer);
+    TMemoryFile eager(content);
+    options.Language = &looked;
+    CountOpenFile(eager, "f.c", lookedStats, options);
+    TMemoryFile lazy(content);
+    lazy.Unlooked();
+    options.Language = &unlooked;
+    CountOpenFile(lazy, "f.c", unlookedStats, options);
+    EXPECT_EQ(unlooked.Language, looked.Language);
+    EXPECT_NE(looked.Language, OtherLanguage);
+    EXPECT_EQ(unlooked.Counts.Lines, looked.Counts.Lines);
+    EXPECT_EQ(unlooked.Counts.Code, looked.Counts.Code);
+    EXPECT_EQ(unlooked.Counts.Comments, looked.Counts.Comments);
+    EXPECT_EQ(unlooked.Counts.Blanks, looked.Counts.Blanks);
+    EXPECT_GT(looked.Counts.Comments, 0);
+    EXPECT_EQ(Show(unlookedStats), Show(lookedStats));
+    EXPECT_EQ(unlookedStats.Size, lookedStats.Size);
   }
 }
 
