@@ -374,7 +374,9 @@ int RunProgram(int argc, char** argv) {
       SetExitCode(ExitRunError);
     } catch (const std::exception& error) {
       const std::string kind = ErrorTypeName(error);
-      app->ReportRunError({0, {}, kind, error.what(), true});
+      // A list entry that is no file names that file, as it does when --keep-going skips it.
+      const auto* listError = dynamic_cast<const TFileListError*>(&error);
+      app->ReportRunError({0, listError != nullptr ? listError->Entry() : std::string(), kind, error.what(), true});
       SetExitCode(ExitRunError);
     }
   }

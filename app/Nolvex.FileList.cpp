@@ -52,7 +52,7 @@ Brix::TStringArray ReadFileList(const std::string& source, bool nulSeparated,
       std::string message = "Not an existing regular file: \"" + file + "\" (" +
                             (nulSeparated ? "entry " : "line ") + std::to_string(position) + " of " +
                             ListName(source) + ")";
-      if (skipped == nullptr) throw TFileListError(message);
+      if (skipped == nullptr) throw TFileListError(message, file);
       skipped->push_back({std::move(file), std::move(message)});
       return;
     }

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "util/Brix.Strings.h"
@@ -19,7 +20,13 @@ namespace Nolvex {
 // run ends with the message naming the list and the entry's position.
 class TFileListError : public std::runtime_error {
 public:
-  explicit TFileListError(const std::string& message) : std::runtime_error(message) {}
+  explicit TFileListError(const std::string& message, std::string entry = {})
+      : std::runtime_error(message), entry_(std::move(entry)) {}
+  // The name that is no regular file, as the list gives it; empty when the list itself failed.
+  const std::string& Entry() const { return entry_; }
+
+private:
+  std::string entry_;
 };
 
 // The names of a list's text, in order.
