@@ -106,7 +106,29 @@ TFileOutcome TOrderedLookAheadCounter::Process(std::size_t index, TCountBuffer& 
   try {
     // Workers count ahead: once the run stops (a file before this one ended it), a long
     // count here is given up at its next read rather than waited for.
-    CountLines(name, outcome.Stats, threadsPerFile_, &stop_, &buffer, languages_ ? &outcome.Language : nullptr);
+    TFileLanguage* const language = languages_ ? &outcome.Language : nullptr;
+    const Platform::TFileIdentity* listedDir = files_.ListedIdentity(files_.DirIndexOf(index));
+    if (listedDir == nullptr) {
+      CountLines(name, outcome.Stats, threadsPerFile_, &stop_, &buffer, language);
+    } else {
+      // A file is read only from the directory the walk listed: one that is another now (a
+      // link put in its place leads out of the tree) holds none of the files found there.
+      std::string reason;
+      bool vanished = false;
+      const std::unique_ptr<Platform::TReadFile> file =
+          Platform::FileSystem().OpenListedForCounting(name, *listedDir, reason, vanished);
+      if (vanished) {
+        outcome.Skipped = true;
+        return outcome;
+      }
+      if (!file) throw TFileOpenError(name, reason);
+      TCountOptions options;
+      options.Threads = threadsPerFile_;
+      options.Cancel = &stop_;
+      options.Buffer = &buffer;
+      options.Language = language;
+      CountOpenFile(*file, name, outcome.Stats, options);
+    }
   } catch (const TFileOpenError&) {
     if (Brix::IsExistingFile(name, true))
       outcome.Error = std::current_exception();

@@ -236,6 +236,7 @@ struct TWalkDir {
   std::string Name;                              // the entry name in the parent
   bool EntryIsLink = false;                      // that entry was a link (followed: its switch is on)
   std::size_t Parent = 0;                        // position of the parent (the start: itself)
+  std::optional<Platform::TFileIdentity> Identity;  // of the directory listed, when it was opened
 };
 
 // Opens the walk's directories, each relative to its parent's handle and never through a
@@ -301,6 +302,7 @@ void ListDirs(Platform::TFileSystem& fs, std::vector<TWalkDir>& dirs, const std:
               const TWalkFilter* filter, TDirOpener& opener, const std::shared_ptr<Platform::TDirHandle>& start) {
   auto listOne = [&](std::size_t i, TNameSorter& sorter, TDirOpener& threadOpener, std::vector<TDirEntry>& scratch) {
     const std::shared_ptr<Platform::TDirHandle> handle = threadOpener.Open(i);
+    if (handle) dirs[i].Identity = fs.IdentityOf(*handle);
     ReadListing(fs, handle.get(), lookupPathOf(i), opt, rules, sorter, scratch, dirs[i].Listing,
                 ScopeSourceOf(dirs[i], filter));
     dirs[i].Listed = true;
@@ -430,9 +432,10 @@ public:
   }
 
   // Phase 2: the start directory first, then the others by full path; the matching files
-  // of each in name order, handed to append(dirNumber, dirPath, name), which answers true
-  // to go on. The deepest level is read only now (the start directory through its listing
-  // form, the others as shown).
+  // of each in name order, handed to append(dirNumber, dirPath, dirIdentity, name), which
+  // answers true to go on (dirIdentity: the directory's as it was opened for listing). The
+  // deepest level is read only now (the start directory through its listing form, the
+  // others as shown).
   template <typename TAppend>
   void ListFiles(std::string_view fileMask, TAppend append) {
     std::vector<std::uint32_t> order = AllPositions(dirs_.size());
@@ -452,11 +455,14 @@ public:
     for (std::size_t n = 0; n < order.size(); ++n) {
       TWalkDir& dir = dirs_[order[n]];
       if (!dir.Listed) {
-        ReadListing(fs_, opener_.Open(order[n]).get(), filesPathOf(order[n]), filesOnly_, rules_, sorter_, scratch,
-                    dir.Listing, ScopeSourceOf(dir, filter_));
+        const std::shared_ptr<Platform::TDirHandle> handle = opener_.Open(order[n]);
+        if (handle) dir.Identity = fs_.IdentityOf(*handle);
+        ReadListing(fs_, handle.get(), filesPathOf(order[n]), filesOnly_, rules_, sorter_, scratch, dir.Listing,
+                    ScopeSourceOf(dir, filter_));
       }
-      const bool goOn = AppendMatches(dir.Listing, fileMask, mask, sorter_,
-                                      [&](std::string_view name) { return append(n + 1, dir.Path, name); });
+      const bool goOn = AppendMatches(dir.Listing, fileMask, mask, sorter_, [&](std::string_view name) {
+        return append(n + 1, dir.Path, dir.Identity, name);
+      });
       if (!goOn) return;
       dir.Listing = TListing();  // done with it: give the memory back early
       dir.ParentScope.reset();
@@ -491,7 +497,8 @@ void FindFiles(std::string_view fileMask, std::string_view startDir, TStringArra
                unsigned workerCount, const TWalkFilter* filter) {
   TWalk walk(startDir, acceptDirSymlinks, acceptFileSymlinks, workerCount, filter);
   if (!walk.Collect(recurseDepth, onDirFound, onDirEntry)) return;
-  walk.ListFiles(fileMask, [&](std::size_t dirNumber, std::string_view dir, std::string_view name) {
+  walk.ListFiles(fileMask, [&](std::size_t dirNumber, std::string_view dir,
+                               const std::optional<Platform::TFileIdentity>&, std::string_view name) {
     fileList.push_back(JoinPath(dir, name, walk.Rules()));
     return !onFileFound || onFileFound(walk.DirCount(), fileList.size(), dirNumber, fileList.back());
   });
@@ -506,9 +513,10 @@ void FindFiles(std::string_view fileMask, std::string_view startDir, TFoundFileL
   std::size_t lastDirNumber = 0;
   std::uint32_t dirIndex = 0;
   std::string fullName;  // built only for onFileFound
-  walk.ListFiles(fileMask, [&](std::size_t dirNumber, std::string_view dir, std::string_view name) {
+  walk.ListFiles(fileMask, [&](std::size_t dirNumber, std::string_view dir,
+                               const std::optional<Platform::TFileIdentity>& identity, std::string_view name) {
     if (dirNumber != lastDirNumber) {  // a directory enters the table with its first file
-      dirIndex = fileList.AddDirectory(JoinPath(dir, "", walk.Rules()));
+      dirIndex = fileList.AddDirectory(JoinPath(dir, "", walk.Rules()), identity);
       lastDirNumber = dirNumber;
     }
     fileList.Append(dirIndex, name);

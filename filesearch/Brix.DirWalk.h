@@ -92,7 +92,8 @@ void FindFiles(std::string_view fileMask, std::string_view startDir, TStringArra
                const TWalkFilter* filter = nullptr);
 // The same walk into the compact list: a directory joins the list's table with its first
 // matching file (its prefix is the directory and the separator, as the names above have
-// them), so the full names are exactly those of the form above.
+// them) and with the identity it had when it was opened for listing, so the full names are
+// exactly those of the form above.
 void FindFiles(std::string_view fileMask, std::string_view startDir, TFoundFileList& fileList,
                std::int32_t recurseDepth, bool acceptDirSymlinks, bool acceptFileSymlinks,
                const TDirFoundFunc& onDirFound = {}, const TFileFoundFunc& onFileFound = {},

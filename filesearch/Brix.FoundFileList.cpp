@@ -14,13 +14,15 @@ void TFoundFileList::Clear() {
   std::vector<std::uint32_t>().swap(slots_);
   std::unordered_map<std::string_view, std::uint32_t>().swap(dirIndex_);
   dirs_.clear();
+  dirIds_.clear();
   nameUsed_ = NameBlockSize;
   size_ = 0;
   sharing_ = false;
   indexed_ = 0;
 }
 
-std::uint32_t TFoundFileList::AddDirectory(std::string_view prefix) {
+std::uint32_t TFoundFileList::AddDirectory(std::string_view prefix,
+                                           const std::optional<Platform::TFileIdentity>& identity) {
   if (const auto it = dirIndex_.find(prefix); it != dirIndex_.end()) {
     // A directory seen before: its names may come again, so from now on a name is looked
     // up before it is stored.
@@ -28,7 +30,13 @@ std::uint32_t TFoundFileList::AddDirectory(std::string_view prefix) {
     return it->second;
   }
   if (dirs_.size() >= std::numeric_limits<std::uint32_t>::max()) throw std::length_error("too many directories");
-  dirs_.emplace_back(prefix);
+  dirIds_.push_back(identity);
+  try {
+    dirs_.emplace_back(prefix);
+  } catch (...) {
+    dirIds_.pop_back();  // the two tables stay the same length
+    throw;
+  }
   const auto index = static_cast<std::uint32_t>(dirs_.size() - 1);
   dirIndex_.emplace(dirs_.back(), index);
   return index;

@@ -7,16 +7,21 @@
 // Nothing is allocated per file: entries and names live in fixed-size blocks, so the list
 // also never copies itself while it grows. A file found again (the same directory and
 // name, through a second mask) is one more entry sharing the stored name.
-// Relies on nothing but the standard library; the prefix text is the caller's.
+// A directory a walk listed may carry the identity it had then, so that its files are read
+// from that directory only. Relies on the standard library and the platform's identity
+// type; the prefix text is the caller's.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/Platform.h"
 
 namespace Brix {
 
@@ -36,7 +41,9 @@ public:
 
   // The index of the directory whose names start with prefix (the directory's path and the
   // separator, "" for names without one); the same prefix always gets the same index.
-  std::uint32_t AddDirectory(std::string_view prefix);
+  // identity, when given, is the directory's as it was listed; a prefix added again keeps
+  // the identity it first got.
+  std::uint32_t AddDirectory(std::string_view prefix, const std::optional<Platform::TFileIdentity>& identity = {});
   // Appends a file of directory dirIndex. Throws std::length_error when name is longer
   // than MaxNameLength, std::out_of_range for an unknown dirIndex.
   void Append(std::uint32_t dirIndex, std::string_view name);
@@ -51,6 +58,11 @@ public:
   std::uint32_t DirIndexOf(std::size_t index) const { return EntryAt(index).Dir; }
   std::string_view DirectoryOf(std::size_t index) const { return dirs_[EntryAt(index).Dir]; }
   std::string_view Directory(std::uint32_t dirIndex) const { return dirs_[dirIndex]; }
+  // The identity directory dirIndex was listed with; null when it has none (a name given whole).
+  const Platform::TFileIdentity* ListedIdentity(std::uint32_t dirIndex) const {
+    const auto& identity = dirIds_[dirIndex];
+    return identity ? &*identity : nullptr;
+  }
   std::string_view NameOf(std::size_t index) const;
   // The directory prefix and the name; the second form reuses out's storage.
   std::string FullName(std::size_t index) const;
@@ -86,6 +98,7 @@ private:
   void StartIndex();
 
   std::deque<std::string> dirs_;  // deque: the map's keys stay where they are
+  std::deque<std::optional<Platform::TFileIdentity>> dirIds_;  // by directory index
   std::unordered_map<std::string_view, std::uint32_t> dirIndex_;
   std::vector<std::unique_ptr<TEntry[]>> entryBlocks_;
   std::vector<std::unique_ptr<char[]>> nameBlocks_;

@@ -98,6 +98,15 @@ public:
   virtual bool IsRegularFile(std::string& /*reason*/) { return true; }
 };
 
+// What tells one file or directory from every other while it exists: equal for two handles
+// exactly when they refer to the same object (POSIX: st_dev and st_ino; Windows: the volume
+// serial number and the file index).
+struct TFileIdentity {
+  std::uint64_t Volume = 0;
+  std::uint64_t Index = 0;
+  friend bool operator==(const TFileIdentity&, const TFileIdentity&) = default;
+};
+
 // An open directory: its entries are listed and its subdirectories opened relative to it,
 // so no path is looked up again (a directory swapped for a link after it was listed is never
 // entered) and no limit on the length of a path applies. POSIX: a descriptor; Windows: a
@@ -130,6 +139,18 @@ public:
   // (The three bodies above of this base class name a directory by its path and go through
   // GetStatus and ListDirectory, so a double that overrides only those still plays a walk;
   // the OS's bodies hold real handles.)
+  // The identity of an open directory; nullopt when it cannot be had.
+  virtual std::optional<TFileIdentity> IdentityOf(const TDirHandle& /*dir*/) { return std::nullopt; }
+  // OpenReadForCounting for a file listed in the directory of identity listedDir: the file
+  // is read only from that directory. When the path's directory is another one now (a link
+  // or another directory put in its place) or the file is gone from it, nullptr with
+  // vanished set; a failure for another reason leaves vanished false. (This base class
+  // cannot tell directories apart and opens the path as OpenReadForCounting does.)
+  virtual std::unique_ptr<TReadFile> OpenListedForCounting(const std::string& path, const TFileIdentity& /*listedDir*/,
+                                                           std::string& reason, bool& vanished) {
+    vanished = false;
+    return OpenReadForCounting(path, reason);
+  }
   // Opens a file for reading; nullptr with the OS's description in reason on failure.
   // Never opens a FIFO, socket or device (reason then says so).
   virtual std::unique_ptr<TReadFile> OpenRead(const std::string& path, std::string& reason) = 0;

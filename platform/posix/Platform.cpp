@@ -312,7 +312,13 @@ struct TLastDir {
   std::string Path;
   TFd Fd{-1};
   bool ExactSizes = false;
+  std::optional<TFileIdentity> Identity;  // asked for once per directory opened
 };
+
+TLastDir& LastDir() {
+  thread_local TLastDir last;
+  return last;
+}
 
 // File systems whose regular files report their true size, so that a short read is the
 // end of the file; /proc, sysfs and network file systems are not among them.
@@ -331,34 +337,74 @@ bool HasExactSizes(int dirFd) {
   }
 }
 
+// Makes last the directory at dir, opened by its path now; false when it cannot be opened.
+bool OpenLastDir(TLastDir& last, std::string_view dir) {
+  const std::string dirPath(dir);
+  const TAtPath at(dirPath);
+  const int dirFd = at.Ok() ? ::openat(at.At(), at.Rest(), O_PATH | O_DIRECTORY | O_CLOEXEC) : -1;
+  if (dirFd < 0) return false;
+  last.Fd = TFd(dirFd);
+  last.Path.assign(dir);
+  last.ExactSizes = HasExactSizes(dirFd);
+  last.Identity.reset();
+  return true;
+}
+
+bool LastDirIs(TLastDir& last, const TFileIdentity& identity) {
+  if (!last.Identity) {
+    struct stat st {};
+    if (::fstat(last.Fd.Get(), &st) != 0) return false;
+    last.Identity = TFileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+  }
+  return *last.Identity == identity;
+}
+
 // exactSizes tells whether the file lies where a short read ends a file.
 int OpenFileForReading(const std::string& path, bool& exactSizes) {
   exactSizes = false;
   const auto slash = path.rfind('/');
   if (slash == std::string::npos || slash == 0) return OpenPath(path);
-  thread_local TLastDir last;
+  TLastDir& last = LastDir();
   const std::string_view dir(path.data(), slash);
-  if (last.Fd.Get() < 0 || last.Path != dir) {
-    const std::string dirPath(dir);
-    const TAtPath at(dirPath);
-    const int dirFd = at.Ok() ? ::openat(at.At(), at.Rest(), O_PATH | O_DIRECTORY | O_CLOEXEC) : -1;
-    if (dirFd < 0) return OpenPath(path);
-    last.Fd = TFd(dirFd);
-    last.Path.assign(dir);
-    last.ExactSizes = HasExactSizes(dirFd);
-  }
+  if ((last.Fd.Get() < 0 || last.Path != dir) && !OpenLastDir(last, dir)) return OpenPath(path);
   const int fd = OpenPlain(last.Fd.Get(), path.c_str() + slash + 1);
   if (fd >= 0) exactSizes = last.ExactSizes;
   // The directory may have been replaced since: only the path itself has the last word.
   return fd >= 0 ? fd : OpenPath(path);
 }
 
-// Opens path for reading; lazy leaves the lookup to the file where sizes are exact.
-std::unique_ptr<TReadFile> OpenForReading(const std::string& path, bool lazy, std::string& reason) {
-  // O_NONBLOCK: a FIFO that slipped in between the listing and this call must never hang
-  // the run; regular files ignore the flag.
-  bool exactSizes = false;
-  const int fd = OpenFileForReading(path, exactSizes);
+// OpenFileForReading for a file listed in the directory of identity listed: opened only in
+// that directory, whatever its path leads to now. The directory a thread holds is reused
+// while it is the listed one (it may have been moved since: it is still the directory the
+// file was listed in); otherwise the path is opened again, and a directory that is not the
+// listed one sets vanished, as does a file that is gone from the listed one.
+int OpenListedFile(const std::string& path, const TFileIdentity& listed, bool& exactSizes, bool& vanished) {
+  exactSizes = false;
+  vanished = false;
+  const auto slash = path.rfind('/');
+  const std::string_view dir = slash == std::string::npos ? std::string_view(".")
+                               : slash == 0              ? std::string_view("/")
+                                                         : std::string_view(path.data(), slash);
+  const char* name = path.c_str() + (slash == std::string::npos ? 0 : slash + 1);
+  TLastDir& last = LastDir();
+  if (last.Fd.Get() < 0 || last.Path != dir || !LastDirIs(last, listed)) {
+    // Not to be had by its path at all: the path fails as it would have.
+    if (!OpenLastDir(last, dir)) return OpenPath(path);
+    if (!LastDirIs(last, listed)) {
+      vanished = true;
+      errno = ENOENT;
+      return -1;
+    }
+  }
+  const int fd = OpenPlain(last.Fd.Get(), name);
+  if (fd >= 0) exactSizes = last.ExactSizes;
+  else if (errno == ENOENT) vanished = true;
+  return fd;
+}
+
+// The file of fd as OpenForReading hands it out; lazy leaves the lookup to the file where
+// sizes are exact.
+std::unique_ptr<TReadFile> MakeReadFile(int fd, bool lazy, bool exactSizes, std::string& reason) {
   if (fd < 0) {
     reason = ErrnoText(errno);
     return nullptr;
@@ -384,6 +430,15 @@ std::unique_ptr<TReadFile> OpenForReading(const std::string& path, bool lazy, st
   // per file. Read-ahead advice pays only for files larger than a few reads.
   if (st.st_size > (std::int64_t{4} << 20)) ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
   return std::make_unique<TPosixReadFile>(std::move(owner), static_cast<std::int64_t>(st.st_size));
+}
+
+// Opens path for reading; lazy leaves the lookup to the file where sizes are exact.
+std::unique_ptr<TReadFile> OpenForReading(const std::string& path, bool lazy, std::string& reason) {
+  // O_NONBLOCK: a FIFO that slipped in between the listing and this call must never hang
+  // the run; regular files ignore the flag.
+  bool exactSizes = false;
+  const int fd = OpenFileForReading(path, exactSizes);
+  return MakeReadFile(fd, lazy, exactSizes, reason);
 }
 
 class TPosixFileSystem final : public TFileSystem {
@@ -453,6 +508,19 @@ public:
   }
   std::unique_ptr<TReadFile> OpenReadForCounting(const std::string& path, std::string& reason) override {
     return OpenForReading(path, true, reason);
+  }
+
+  std::optional<TFileIdentity> IdentityOf(const TDirHandle& dir) override {
+    struct stat st {};
+    if (::fstat(static_cast<const TPosixDirHandle&>(dir).Fd(), &st) != 0) return std::nullopt;
+    return TFileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+  }
+
+  std::unique_ptr<TReadFile> OpenListedForCounting(const std::string& path, const TFileIdentity& listedDir,
+                                                   std::string& reason, bool& vanished) override {
+    bool exactSizes = false;
+    const int fd = OpenListedFile(path, listedDir, exactSizes, vanished);
+    return MakeReadFile(fd, true, exactSizes, reason);
   }
 
   std::int64_t QuerySizeWithoutReading(const std::string& path) override {

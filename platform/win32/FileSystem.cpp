@@ -272,14 +272,21 @@ private:
 // An open directory and the path it was opened by. The handle is opened for listing and
 // without FILE_SHARE_DELETE, so the directory cannot be renamed, removed or replaced while
 // it is held: the path listed names the directory that was checked.
+TFileIdentity IdentityFrom(const BY_HANDLE_FILE_INFORMATION& info) {
+  return {info.dwVolumeSerialNumber, static_cast<std::uint64_t>(Join(info.nFileIndexHigh, info.nFileIndexLow))};
+}
+
 class TWin32DirHandle final : public TDirHandle {
 public:
-  TWin32DirHandle(std::string path, THandle handle) : path_(std::move(path)), handle_(std::move(handle)) {}
+  TWin32DirHandle(std::string path, THandle handle, TFileIdentity identity)
+      : path_(std::move(path)), handle_(std::move(handle)), identity_(identity) {}
   const std::string& Path() const noexcept { return path_; }
+  const TFileIdentity& Identity() const noexcept { return identity_; }
 
 private:
   std::string path_;
   THandle handle_;
+  TFileIdentity identity_;
 };
 
 // Opens path as a directory; followLink false opens a reparse point itself and refuses it.
@@ -302,7 +309,22 @@ std::unique_ptr<TDirHandle> OpenDirectoryHandle(std::string path, bool followLin
     if (((info.dwFileAttributes | own) & FILE_ATTRIBUTE_REPARSE_POINT) != 0 || own == INVALID_FILE_ATTRIBUTES)
       return nullptr;
   }
-  return std::make_unique<TWin32DirHandle>(std::move(path), std::move(handle));
+  return std::make_unique<TWin32DirHandle>(std::move(path), std::move(handle), IdentityFrom(info));
+}
+
+// Opens the directory at path, links followed, as the path of a file in it leads there now,
+// and without FILE_SHARE_DELETE, so that it cannot be renamed or replaced while it is held.
+THandle OpenCountedDir(const std::string& path, TFileIdentity& identity) {
+  const std::wstring osPath = ToOsPath(path);
+  THandle handle(::CreateFileW(osPath.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!handle.Valid() && ::GetLastError() == ERROR_SHARING_VIOLATION)
+    handle = THandle(::CreateFileW(osPath.c_str(), FILE_READ_ATTRIBUTES, ShareAll, nullptr, OPEN_EXISTING,
+                                   FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!handle.Valid() || !::GetFileInformationByHandle(handle.Get(), &info)) return THandle();
+  identity = IdentityFrom(info);
+  return handle;
 }
 
 // ---- The file system ----------------------------------------------------------------------
@@ -364,6 +386,30 @@ public:
       return nullptr;
     }
     return std::make_unique<TWin32ReadFile>(std::move(handle));
+  }
+
+  std::optional<TFileIdentity> IdentityOf(const TDirHandle& dir) override {
+    return static_cast<const TWin32DirHandle&>(dir).Identity();
+  }
+
+  // The directory is checked per file and held while the file is opened: no state is kept
+  // per thread (a thread_local with a destructor is not safe in the MinGW-w64 build).
+  std::unique_ptr<TReadFile> OpenListedForCounting(const std::string& path, const TFileIdentity& listedDir,
+                                                   std::string& reason, bool& vanished) override {
+    vanished = false;
+    const std::size_t cut = path.find_last_of("\\/");
+    if (cut == std::string::npos) return OpenRead(path, reason);
+    // A file of a drive's root lies in the root, not in the drive's current directory ("C:").
+    const bool keepSeparator = cut == 0 || path[cut - 1] == ':';
+    TFileIdentity identity;
+    const THandle dir = OpenCountedDir(path.substr(0, keepSeparator ? cut + 1 : cut), identity);
+    if (!dir.Valid()) return OpenRead(path, reason);  // fails as it would have
+    if (!(identity == listedDir)) {
+      vanished = true;
+      reason = ErrorText(ERROR_PATH_NOT_FOUND);
+      return nullptr;
+    }
+    return OpenRead(path, reason);
   }
 
   // No access rights asked for, so neither another process's share mode nor a missing read

@@ -36,6 +36,7 @@
 #include "app/Nolvex.OrderedLookAheadCounter.h"
 #include "console/Brix.Console.h"
 #include "console/Brix.Output.h"
+#include "filesearch/Brix.DirWalk.h"
 #include "platform/Platform.h"
 #include "tests/support/FileSystemDouble.h"
 #include "tests/support/HelpTexts.h"
@@ -529,6 +530,81 @@ TEST_F(TOrderedLookAheadCounterTest, WorkersThatCannotStartChangeNoOutcome) {
       TakeInOrder(counter, FileCount - 1, std::nullopt);
     }
     EXPECT_GT(starter.Attempts(), failAt) << "the ring never met the failing start";
+  }
+}
+
+// A directory of the found list that is another one by the time its files are counted (a
+// link to a directory outside the tree, or another directory renamed into its place after
+// the walk listed it) holds none of the files found: they are skipped as vanished, never
+// read from where the path leads now. The same directory moved away and back is still the
+// one listed; names given whole carry no identity and are opened by their path, as before.
+TEST_F(TFaultTreeTest, DirectoryReplacedAfterTheWalkIsNotReadThrough) {
+  enum class TSwap { swNone, swLink, swOtherDirectory, swMovedBack };
+  struct TCase {
+    TSwap Swap;
+    bool NamesGivenWhole;
+    bool Skipped;       // the files of walk/d
+    std::int64_t Lines;  // each, when counted
+  };
+  const TCase cases[] = {
+      {TSwap::swNone, false, false, 1},
+      {TSwap::swLink, false, true, 0},
+      {TSwap::swOtherDirectory, false, true, 0},
+      {TSwap::swMovedBack, false, false, 1},
+      {TSwap::swLink, true, false, 3},  // read through the link, as such names always were
+  };
+  int run = 0;
+  for (const unsigned workers : {1U, 4U}) {
+    for (const TCase& c : cases) {
+      // A tree of its own per run: a thread may still hold a directory of an earlier one.
+      const std::string root = "run" + std::to_string(++run) + "/";
+      File(root + "walk/d/a.txt", "a\n");
+      File(root + "walk/d/b.txt", "b\n");
+      File(root + "walk/top.txt", "t\n");
+      File(root + "outside/a.txt", "x\nx\nx\n");
+      File(root + "outside/b.txt", "x\nx\nx\n");
+      const std::string dir = Path(root + "walk/d");
+      const std::string moved = Path(root + "walk/d.moved");
+      const std::string outside = Path(root + "outside");
+      SCOPED_TRACE(::testing::Message() << "swap " << static_cast<int>(c.Swap) << ", names given whole "
+                                        << c.NamesGivenWhole << ", workers " << workers);
+      TestSupport::TFakeFileSystem fake;
+      bool swapped = false;
+      // Right after the listing of walk/d, before any of its files is counted.
+      fake.AfterListing = [&](const std::string& listed) {
+        if (swapped || listed != dir) return;
+        swapped = true;
+        if (c.Swap == TSwap::swNone) return;
+        std::filesystem::rename(dir, moved);
+        if (c.Swap == TSwap::swLink) std::filesystem::create_directory_symlink(outside, dir);
+        if (c.Swap == TSwap::swOtherDirectory) std::filesystem::rename(outside, dir);
+        if (c.Swap == TSwap::swMovedBack) std::filesystem::rename(moved, dir);
+      };
+      const TInstalledFileSystem installed(fake);
+      Brix::TFoundFileList found;
+      Brix::FindFiles("*.txt", Path(root + "walk"), found, 1, false, false);
+      ASSERT_TRUE(swapped);
+      ASSERT_EQ(found.Size(), 3u);
+      Brix::TFoundFileList files;
+      if (c.NamesGivenWhole) {
+        for (std::size_t i = 0; i < found.Size(); ++i) files.AppendPath(found.FullName(i), "/");
+      } else {
+        files = std::move(found);
+      }
+      {
+        Nolvex::TOrderedLookAheadCounter counter(files, workers, 1);
+        for (std::size_t i = 0; i < files.Size(); ++i) {
+          SCOPED_TRACE(files.FullName(i));
+          const Nolvex::TFileOutcome outcome = counter.Take(i);
+          const bool inSwapped = files.DirectoryOf(i) == dir + "/";
+          EXPECT_FALSE(outcome.Error);
+          EXPECT_EQ(outcome.Skipped, inSwapped && c.Skipped);
+          if (!outcome.Skipped) {
+            EXPECT_EQ(outcome.Stats.Lines, inSwapped ? c.Lines : 1);
+          }
+        }
+      }
+    }
   }
 }
 

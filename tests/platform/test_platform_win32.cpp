@@ -13,6 +13,7 @@
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -298,6 +299,41 @@ TEST_F(TWin32FileSystemTest, DevicesAndDirectoriesAreNeverRead) {
     SCOPED_TRACE(c.Path);
     EXPECT_EQ(Fs().QuerySizeWithoutReading(c.Path), c.Size);
   }
+}
+
+// A file listed in a directory is read only while its path leads to that directory: another
+// directory renamed into its place holds none of the files listed.
+TEST_F(TWin32FileSystemTest, ListedFilesAreReadOnlyFromTheListedDirectory) {
+  ASSERT_TRUE(::CreateDirectoryW(WPath(L"other").c_str(), nullptr));
+  ASSERT_TRUE(WriteFileBytes(WPath(L"dir\\a.txt"), "ab"));
+  ASSERT_TRUE(WriteFileBytes(WPath(L"other\\a.txt"), "abcdef"));
+  std::optional<Platform::TFileIdentity> listed, other;
+  {
+    const auto dir = Fs().OpenDirectory(Path(L"dir"));
+    const auto otherDir = Fs().OpenDirectory(Path(L"other"));
+    ASSERT_NE(dir, nullptr);
+    ASSERT_NE(otherDir, nullptr);
+    listed = Fs().IdentityOf(*dir);
+    other = Fs().IdentityOf(*otherDir);
+  }
+  ASSERT_TRUE(listed && other);
+  EXPECT_FALSE(*listed == *other);
+  std::string reason;
+  bool vanished = true;
+  auto file = Fs().OpenListedForCounting(Path(L"dir\\a.txt"), *listed, reason, vanished);
+  ASSERT_NE(file, nullptr) << reason;
+  EXPECT_FALSE(vanished);
+  EXPECT_EQ(file->Size(), 2);
+  file.reset();
+  ASSERT_TRUE(::MoveFileW(WPath(L"dir").c_str(), WPath(L"dir.moved").c_str()));
+  ASSERT_TRUE(::MoveFileW(WPath(L"other").c_str(), WPath(L"dir").c_str()));
+  EXPECT_EQ(Fs().OpenListedForCounting(Path(L"dir\\a.txt"), *listed, reason, vanished), nullptr);
+  EXPECT_TRUE(vanished);
+  vanished = true;
+  file = Fs().OpenListedForCounting(Path(L"dir\\a.txt"), *other, reason, vanished);
+  ASSERT_NE(file, nullptr) << reason;  // the directory now there, had it been the one listed
+  EXPECT_FALSE(vanished);
+  EXPECT_EQ(file->Size(), 6);
 }
 
 // Paths longer than the classic limit work without the marker: the body adds it.

@@ -78,6 +78,20 @@ std::unique_ptr<Platform::TReadFile> TFakeFileSystem::OpenRead(const std::string
   return native_.OpenRead(opened, reason);
 }
 
+std::optional<Platform::TFileIdentity> TFakeFileSystem::IdentityOf(const Platform::TDirHandle& handle) {
+  const auto& dir = static_cast<const TFakeDirHandle&>(handle);
+  return dir.Native ? native_.IdentityOf(*dir.Native) : std::nullopt;
+}
+
+std::unique_ptr<Platform::TReadFile> TFakeFileSystem::OpenListedForCounting(const std::string& opened,
+                                                                            const Platform::TFileIdentity& listedDir,
+                                                                            std::string& reason, bool& vanished) {
+  vanished = false;
+  if (NextFile || UnopenableFiles.count(Brix::RemoveLongPathPrefix(opened)) != 0) return OpenRead(opened, reason);
+  OpenedFiles.push_back(Brix::RemoveLongPathPrefix(opened));
+  return native_.OpenListedForCounting(opened, listedDir, reason, vanished);
+}
+
 std::int64_t TFakeFileSystem::QuerySizeWithoutReading(const std::string& path) {
   return UnsizeableFiles.count(path) != 0 ? -1 : native_.QuerySizeWithoutReading(path);
 }

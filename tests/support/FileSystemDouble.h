@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -43,6 +44,13 @@ public:
                                                          bool followLink) override;
   bool ListOpenDirectory(const Platform::TDirHandle& dir, std::vector<Platform::TDirEntry>& entries) override;
   std::unique_ptr<Platform::TReadFile> OpenRead(const std::string& opened, std::string& reason) override;
+  // The OS's, for a directory it opened; none for a made-up listing.
+  std::optional<Platform::TFileIdentity> IdentityOf(const Platform::TDirHandle& dir) override;
+  // The OS's check of the directory, unless a file is injected (NextFile, UnopenableFiles):
+  // that one is handed out as OpenRead does.
+  std::unique_ptr<Platform::TReadFile> OpenListedForCounting(const std::string& opened,
+                                                             const Platform::TFileIdentity& listedDir,
+                                                             std::string& reason, bool& vanished) override;
   std::int64_t QuerySizeWithoutReading(const std::string& path) override;
   std::string CurrentDirectory() override;
   std::string DriveCurrentDirectory(char drive) override;
