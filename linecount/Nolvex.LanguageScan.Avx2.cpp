@@ -7,6 +7,19 @@
 
 namespace Nolvex {
 
+namespace {
+
+// The bytes of v that are the pair's first byte with something other than its second
+// after them (next: the 32 bytes after v's first).
+__attribute__((target("avx2"))) std::uint32_t LoneFirsts(__m256i v, const unsigned char* next, __m256i first,
+                                                         __m256i second) {
+  const __m256i after = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(next));
+  return static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, first))) &
+         ~static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(after, second)));
+}
+
+}  // namespace
+
 // White space as in the SSE2 body.
 // Set membership for any set by two table lookups (the nibble tables of TStopSet): the
 // cost does not grow with the number of markers.
@@ -20,13 +33,17 @@ __attribute__((target("avx2"))) std::size_t Avx2SkipScan(const unsigned char* da
   const __m256i space = _mm256_set1_epi8(' ');
   const __m256i nine = _mm256_set1_epi8(9);
   const __m256i four = _mm256_set1_epi8(4);
+  const bool pair = stops.HasPair();
+  const __m256i pairFirst = _mm256_set1_epi8(static_cast<char>(stops.PairFirst()));
+  const __m256i pairSecond = _mm256_set1_epi8(static_cast<char>(stops.PairSecond()));
   std::size_t i = 0;
-  for (; i + 32 <= size; i += 32) {
+  for (; i + 32 < size; i += 32) {  // the byte after the block is read for the pair
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i));
     const __m256i lo = _mm256_and_si256(v, nibble);
     const __m256i hi = _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble);
     const __m256i hit = _mm256_and_si256(_mm256_shuffle_epi8(low, lo), _mm256_shuffle_epi8(high, hi));
-    const auto stopBits = ~static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(hit, zero)));
+    auto stopBits = ~static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(hit, zero)));
+    if (pair) stopBits &= ~LoneFirsts(v, data + i + 1, pairFirst, pairSecond);
     std::uint32_t textBits = 0;
     if (!nonWhite) {
       const __m256i shifted = _mm256_sub_epi8(v, nine);
@@ -58,16 +75,20 @@ __attribute__((target("avx2"))) std::size_t Avx2WholeLines(const unsigned char* 
   const __m256i space = _mm256_set1_epi8(' ');
   const __m256i nine = _mm256_set1_epi8(9);
   const __m256i four = _mm256_set1_epi8(4);
+  const bool pair = stops.HasPair();
+  const __m256i pairFirst = _mm256_set1_epi8(static_cast<char>(stops.PairFirst()));
+  const __m256i pairSecond = _mm256_set1_epi8(static_cast<char>(stops.PairSecond()));
   const __m256i lf = _mm256_set1_epi8('\n');
   std::size_t start = 0;    // of the current line
   bool startText = false;   // the current line's bytes in earlier blocks hold text
   std::size_t i = 0;
-  for (; i + 32 <= size; i += 32) {
+  for (; i + 32 < size; i += 32) {  // the byte after the block is read for the pair
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i));
     const __m256i lo = _mm256_and_si256(v, nibble);
     const __m256i hi = _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble);
     const __m256i hit = _mm256_and_si256(_mm256_shuffle_epi8(low, lo), _mm256_shuffle_epi8(high, hi));
-    const auto stopBits = ~static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(hit, zero)));
+    auto stopBits = ~static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(hit, zero)));
+    if (pair) stopBits &= ~LoneFirsts(v, data + i + 1, pairFirst, pairSecond);
     const auto lfBits = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, lf)));
     const __m256i shifted = _mm256_sub_epi8(v, nine);
     const __m256i white =

@@ -282,6 +282,34 @@ TEST(TClassifierTest, LongRunsAndMarkersAtEveryOffset) {
   }
 }
 
+// A block comment's closing marker whose first byte stands alone (" * " lines) or right
+// before the marker, at every offset around the vector blocks, also nested and as the
+// last byte of a block with the rest in the next.
+TEST(TClassifierTest, LoneFirstBytesOfACommentCloseAtEveryOffset) {
+  struct TForm {
+    const char* Language;
+    std::string Open, First, Close;
+  };
+  const TForm forms[] = {{"C", "/*", "*", "*/"}, {"Rust", "/*", "*", "*/"}, {"HTML", "<!--", "-", "-->"}};
+  for (const TForm& f : forms) {
+    const TLanguageId id = *FindLanguage(f.Language);
+    for (std::size_t pad = 0; pad < 70; ++pad) {
+      SCOPED_TRACE(std::string(f.Language) + ", pad " + std::to_string(pad));
+      const std::string p(pad, ' ');
+      const std::string firsts(pad, f.First[0]);
+      const std::string text = f.Open + p + f.First + "\n" +          // comment
+                               " " + f.First + " x " + firsts + f.Close + " y\n" +  // code after the close
+                               f.Open + p + "\n" +                    // comment
+                               p + f.First + " \n" +                  // comment: a lone first byte
+                               p + f.First + f.Close + "\n" +         // comment: closes
+                               p + f.First + "\n";                    // code
+      const TLanguageCounts counts = ClassifyEveryWay(id, text);
+      const TLanguageCounts expected{6, 2, 4, 0};
+      EXPECT_TRUE(counts == expected) << Show(counts);
+    }
+  }
+}
+
 // Every body of the skip scan against the portable one on random runs of white space (all
 // four kinds), text (UTF-8 bytes from 0x80 on too) and stops, of lengths around the block
 // sizes: the same stop, and the same answer to "text before it", coming in with it seen or not.
