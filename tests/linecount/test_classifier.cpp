@@ -194,6 +194,9 @@ std::vector<TCase> HardCases() {
       {"Python", "def f():\n    r'''doc'''\n", {2, 1, 1, 0}},
       {"Python", "x = \"\"\"a\nb\"\"\"\n", {2, 2, 0, 0}},
       {"Python", "f(\n\"\"\"a\"\"\")\n", {2, 2, 0, 0}},
+      {"Python", "x = [\n\"\"\"a\"\"\"\n]\n", {3, 3, 0, 0}},  // inside brackets: a value, not a docstring
+      {"Python", "f({})\n\"\"\"a\"\"\"\n", {2, 1, 1, 0}},      // brackets closed again
+      {"Python", ")(\n\"\"\"a\"\"\"\n", {2, 2, 0, 0}},         // a stray close does not cancel the open
       {"Python", "\"\"\"a\nb\"\"\".strip()\n", {2, 2, 0, 0}},  // code after it: an expression
       {"Python", "\"\"\"a\"\"\"  # c\n", {1, 0, 1, 0}},
       {"Python", "\"\"\"open at the end\n\nx\n", {3, 0, 2, 1}},
