@@ -7,7 +7,9 @@
 // markers, 1 MiB in cache, one CPU of an AMD EPYC): portable 0.55 GB/s, SSE2 0.74 GB/s,
 // AVX2 1.08 GB/s. On 1 GiB of concatenated system headers nolvex -l -s took 0.61 s on one
 // CPU, and 0.51-0.53 s (2.0 GB/s) once the whole-line scan counted the lines that hold no
-// marker a block at a time.
+// marker a block at a time; 0.41-0.43 s (2.5 GB/s; 0.57 s before, same machine and hour)
+// once the "*" of " * " comment lines no longer stopped the AVX2 scans (TStopSet::AddPair)
+// and that scan counted a block's lines without a branch per line.
 #pragma once
 #include <cstddef>
 #include <cstdint>
