@@ -23,6 +23,7 @@ public:
   std::vector<TStopSet> Blocks;    // per block comment pair
   std::vector<TStopSet> Strings;   // per string form
   bool Docstrings = false;         // some form is a docstring: brackets are tracked
+  bool BracketOnly[256] = {};      // stops in code only to be counted: they start no marker
   bool LineStartChecks = false;    // column-1 or line-start markers exist
 };
 
@@ -76,6 +77,14 @@ TLanguageRules::TLanguageRules(const TLanguageDef& def) : Def(def) {
     set.Add(LF);
     AddFirst(set, pair.Close, def.CaseInsensitive);
     if (def.NestedComments) AddFirst(set, pair.Open, def.CaseInsensitive);
+    // The "*" of "*/" stops the scan only before "/": comment text is full of lone ones.
+    const std::string_view close = pair.Close;
+    if (close.size() >= 2 && close[0] != CR && close[0] != LF &&
+        !(def.CaseInsensitive && (IsLetter(static_cast<unsigned char>(close[0])) ||
+                                  IsLetter(static_cast<unsigned char>(close[1])))) &&
+        !(def.NestedComments && pair.Open.front() == close.front())) {
+      set.AddPair(static_cast<unsigned char>(close[0]), static_cast<unsigned char>(close[1]));
+    }
   }
   for (const auto& form : def.Strings) {
     TStopSet& set = Strings.emplace_back();
@@ -102,7 +111,11 @@ TLanguageRules::TLanguageRules(const TLanguageDef& def) : Def(def) {
   }
   if (def.LineCommentContinues) LineComment.Add('\\');
   if (Docstrings) {
-    for (const char c : std::string_view("()[]{}")) Code.Add(static_cast<unsigned char>(c));
+    for (const char c : std::string_view("()[]{}")) {
+      const auto b = static_cast<unsigned char>(c);
+      BracketOnly[b] = !Code.Has(b);
+      Code.Add(b);
+    }
   }
   LineStartChecks = !def.LineStartComments.empty() || !def.Column1Comments.empty() ||
                     !def.Column1BlockComments.empty();
@@ -205,6 +218,13 @@ std::size_t TClassifier::Scan(const unsigned char* data, std::size_t p, std::siz
       LineEnd(c);
       ++p;
       if (!lastCr_) SkipWholeLines(data, p, end);
+      continue;
+    }
+    if (mode_ == TMode::mCode && rules_.BracketOnly[c]) {  // no marker: nothing to look ahead at
+      lineOpen_ = true;
+      lastCr_ = false;
+      CodeByte(c);
+      ++p;
       continue;
     }
     if (!final && end - p < Lookahead) break;  // the marker may go on in the next piece
@@ -402,18 +422,9 @@ std::size_t TClassifier::StepCode(const unsigned char* data, std::size_t p, std:
     }
   }
   switch (found) {
-    case TFound::fNone: {
-      const unsigned char c = data[p];
-      if (rules_.Docstrings) {
-        if (c == '(' || c == '[' || c == '{') ++brackets_;
-        if ((c == ')' || c == ']' || c == '}') && brackets_ > 0) --brackets_;
-      }
-      if (!IsClassifierSpace(c)) {
-        lineText_ = lineCode_ = true;
-        prefix_ = -1;
-      }
+    case TFound::fNone:
+      CodeByte(data[p]);
       return p + 1;
-    }
     case TFound::fLine:
       mode_ = TMode::mLineComment;
       lineText_ = true;
@@ -444,6 +455,17 @@ std::size_t TClassifier::StepCode(const unsigned char* data, std::size_t p, std:
     prefix_ = -1;
   }
   return p + length;
+}
+
+void TClassifier::CodeByte(unsigned char c) {
+  if (rules_.Docstrings) {
+    if (c == '(' || c == '[' || c == '{') ++brackets_;
+    if ((c == ')' || c == ']' || c == '}') && brackets_ > 0) --brackets_;
+  }
+  if (!IsClassifierSpace(c)) {
+    lineText_ = lineCode_ = true;
+    prefix_ = -1;
+  }
 }
 
 std::size_t TClassifier::StepBlock(const unsigned char* data, std::size_t p, std::size_t end) {

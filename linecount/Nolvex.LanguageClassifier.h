@@ -61,6 +61,8 @@ private:
   std::size_t StepCode(const unsigned char* data, std::size_t p, std::size_t end);
   std::size_t MatchRawOpen(TRawKind raw, const unsigned char* data, std::size_t p, std::size_t end,
                            unsigned char* close, std::size_t& closeSize) const;
+  // A byte in code that starts no marker.
+  void CodeByte(unsigned char c);
   std::size_t StepBlock(const unsigned char* data, std::size_t p, std::size_t end);
   std::size_t StepString(const unsigned char* data, std::size_t p, std::size_t end);
   // At a line's start where column-1 or line-start markers apply: moves p past what it

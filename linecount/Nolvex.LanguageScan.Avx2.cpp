@@ -7,6 +7,19 @@
 
 namespace Nolvex {
 
+namespace {
+
+// The bytes of v that are the pair's first byte with something other than its second
+// after them (next: the 32 bytes after v's first).
+__attribute__((target("avx2"))) std::uint32_t LoneFirsts(__m256i v, const unsigned char* next, __m256i first,
+                                                         __m256i second) {
+  const __m256i after = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(next));
+  return static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, first))) &
+         ~static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(after, second)));
+}
+
+}  // namespace
+
 // White space as in the SSE2 body.
 // Set membership for any set by two table lookups (the nibble tables of TStopSet): the
 // cost does not grow with the number of markers.
@@ -20,13 +33,17 @@ __attribute__((target("avx2"))) std::size_t Avx2SkipScan(const unsigned char* da
   const __m256i space = _mm256_set1_epi8(' ');
   const __m256i nine = _mm256_set1_epi8(9);
   const __m256i four = _mm256_set1_epi8(4);
+  const bool pair = stops.HasPair();
+  const __m256i pairFirst = _mm256_set1_epi8(static_cast<char>(stops.PairFirst()));
+  const __m256i pairSecond = _mm256_set1_epi8(static_cast<char>(stops.PairSecond()));
   std::size_t i = 0;
-  for (; i + 32 <= size; i += 32) {
+  for (; i + 32 < size; i += 32) {  // the byte after the block is read for the pair
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i));
     const __m256i lo = _mm256_and_si256(v, nibble);
     const __m256i hi = _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble);
     const __m256i hit = _mm256_and_si256(_mm256_shuffle_epi8(low, lo), _mm256_shuffle_epi8(high, hi));
-    const auto stopBits = ~static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(hit, zero)));
+    auto stopBits = ~static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(hit, zero)));
+    if (pair) stopBits &= ~LoneFirsts(v, data + i + 1, pairFirst, pairSecond);
     std::uint32_t textBits = 0;
     if (!nonWhite) {
       const __m256i shifted = _mm256_sub_epi8(v, nine);
@@ -58,16 +75,28 @@ __attribute__((target("avx2"))) std::size_t Avx2WholeLines(const unsigned char* 
   const __m256i space = _mm256_set1_epi8(' ');
   const __m256i nine = _mm256_set1_epi8(9);
   const __m256i four = _mm256_set1_epi8(4);
+  const bool pair = stops.HasPair();
+  const __m256i pairFirst = _mm256_set1_epi8(static_cast<char>(stops.PairFirst()));
+  const __m256i pairSecond = _mm256_set1_epi8(static_cast<char>(stops.PairSecond()));
   const __m256i lf = _mm256_set1_epi8('\n');
-  std::size_t start = 0;    // of the current line
-  bool startText = false;   // the current line's bytes in earlier blocks hold text
+  std::size_t start = 0;     // of the current line
+  std::uint64_t carry = 0;   // 1: the current line's bytes in earlier blocks hold text
+  // Counted here, not in lines: stores through it would be reloaded after every block
+  // (the data may alias it, as far as the compiler knows).
+  std::int64_t ended = 0;
+  std::int64_t text = 0;
+  const auto finish = [&] {
+    lines.Text += text;
+    lines.Blank += ended - text;
+  };
   std::size_t i = 0;
-  for (; i + 32 <= size; i += 32) {
+  for (; i + 32 < size; i += 32) {  // the byte after the block is read for the pair
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i));
     const __m256i lo = _mm256_and_si256(v, nibble);
     const __m256i hi = _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble);
     const __m256i hit = _mm256_and_si256(_mm256_shuffle_epi8(low, lo), _mm256_shuffle_epi8(high, hi));
-    const auto stopBits = ~static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(hit, zero)));
+    auto stopBits = ~static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(hit, zero)));
+    if (pair) stopBits &= ~LoneFirsts(v, data + i + 1, pairFirst, pairSecond);
     const auto lfBits = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, lf)));
     const __m256i shifted = _mm256_sub_epi8(v, nine);
     const __m256i white =
@@ -75,24 +104,26 @@ __attribute__((target("avx2"))) std::size_t Avx2WholeLines(const unsigned char* 
     const auto textBits = ~static_cast<std::uint32_t>(_mm256_movemask_epi8(white));
     const std::uint32_t other = stopBits & ~lfBits;
     const std::uint32_t below = other != 0 ? (std::uint32_t{1} << std::countr_zero(other)) - 1 : ~std::uint32_t{0};
-    // Bits of the current line in this block; it began at this block's start or before.
-    std::uint32_t lineMask = ~std::uint32_t{0};
-    for (std::uint32_t ends = lfBits & below; ends != 0; ends &= ends - 1) {
-      const unsigned end = static_cast<unsigned>(std::countr_zero(ends));
-      const std::uint32_t before = (std::uint32_t{1} << end) - 1;
-      ++((startText || (textBits & lineMask & before) != 0) ? lines.Text : lines.Blank);
-      startText = false;
-      start = i + end + 1;
-      lineMask = end == 31 ? 0 : ~std::uint32_t{0} << (end + 1);
+    // A line ending here holds text when a carry set off by a text bit (or by the line's
+    // text in earlier blocks) runs up through its bytes to its LF: adding the text bits to
+    // the non-LF bits carries through each line and stops at its LF. No branch per line.
+    const std::uint32_t ends = lfBits & below;
+    const std::uint64_t carried = std::uint64_t{~lfBits} + textBits + carry;
+    text += std::popcount(static_cast<std::uint32_t>(carried) & ends);
+    ended += std::popcount(ends);
+    if (ends != 0) start = i + 32 - static_cast<std::size_t>(std::countl_zero(ends));
+    if (other != 0) {
+      finish();
+      return start;
     }
-    if (other != 0) return start;
-    startText |= (textBits & lineMask) != 0;
+    carry = carried >> 32;  // the part after the last LF holds text
   }
+  finish();
   // The tail: the rest of the current line, then whole lines one at a time.
-  bool text = startText;
-  const std::size_t stop = i + skip(data + i, size - i, stops, text);
+  bool tailText = carry != 0;
+  const std::size_t stop = i + skip(data + i, size - i, stops, tailText);
   if (stop == size || data[stop] != '\n') return start;
-  ++(text ? lines.Text : lines.Blank);
+  ++(tailText ? lines.Text : lines.Blank);
   start = stop + 1;
   return start + LoopWholeLines(data + start, size - start, stops, skip, lines);
 }

@@ -12,6 +12,12 @@ void TStopSet::Add(unsigned char byte) {
   high_[byte >> 4] = static_cast<unsigned char>(1U << (byte >> 4));
 }
 
+void TStopSet::AddPair(unsigned char first, unsigned char second) {
+  if (first == 0 || !stops_[first]) return;
+  pairFirst_ = first;
+  pairSecond_ = second;
+}
+
 std::size_t PortableSkipScan(const unsigned char* data, std::size_t size, const TStopSet& stops, bool& nonWhite) {
   const bool* table = stops.Table();
   bool seen = false;

@@ -7,7 +7,9 @@
 // markers, 1 MiB in cache, one CPU of an AMD EPYC): portable 0.55 GB/s, SSE2 0.74 GB/s,
 // AVX2 1.08 GB/s. On 1 GiB of concatenated system headers nolvex -l -s took 0.61 s on one
 // CPU, and 0.51-0.53 s (2.0 GB/s) once the whole-line scan counted the lines that hold no
-// marker a block at a time.
+// marker a block at a time; 0.41-0.43 s (2.5 GB/s; 0.57 s before, same machine and hour)
+// once the "*" of " * " comment lines no longer stopped the AVX2 scans (TStopSet::AddPair)
+// and that scan counted a block's lines without a branch per line.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +23,14 @@ class TStopSet {
 public:
   void Add(unsigned char byte);
   bool Has(unsigned char byte) const { return stops_[byte]; }
+  // first (a stop) matters only where second follows it, as the first byte of a two-byte
+  // closing marker: a kernel may then pass over it elsewhere. Kernels that ignore this
+  // stop there anyway; the classifier steps over such a byte with no effect, so the
+  // counts do not change. One pair per set.
+  void AddPair(unsigned char first, unsigned char second);
+  bool HasPair() const { return pairFirst_ != 0; }
+  unsigned char PairFirst() const { return pairFirst_; }
+  unsigned char PairSecond() const { return pairSecond_; }
 
   // For the kernels.
   const bool* Table() const { return stops_; }
@@ -36,12 +46,15 @@ private:
   int count_ = 0;
   alignas(16) unsigned char low_[16] = {};
   alignas(16) unsigned char high_[16] = {};
+  unsigned char pairFirst_ = 0;
+  unsigned char pairSecond_ = 0;
 };
 
 // White space for the classifier: space, tab, vertical tab, form feed.
 inline bool IsClassifierSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
 
-// The index of the first byte of data[0, size) in stops (size when there is none); sets
+// The index of the first byte of data[0, size) in stops (size when there is none; a pair's
+// first byte not followed by its second may be passed over); sets
 // nonWhite when a byte before that index is not white space (it is never cleared).
 using TSkipScan = std::size_t (*)(const unsigned char* data, std::size_t size, const TStopSet& stops,
                                   bool& nonWhite);

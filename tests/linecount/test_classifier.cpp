@@ -194,6 +194,9 @@ std::vector<TCase> HardCases() {
       {"Python", "def f():\n    r'''doc'''\n", {2, 1, 1, 0}},
       {"Python", "x = \"\"\"a\nb\"\"\"\n", {2, 2, 0, 0}},
       {"Python", "f(\n\"\"\"a\"\"\")\n", {2, 2, 0, 0}},
+      {"Python", "x = [\n\"\"\"a\"\"\"\n]\n", {3, 3, 0, 0}},  // inside brackets: a value, not a docstring
+      {"Python", "f({})\n\"\"\"a\"\"\"\n", {2, 1, 1, 0}},      // brackets closed again
+      {"Python", ")(\n\"\"\"a\"\"\"\n", {2, 2, 0, 0}},         // a stray close does not cancel the open
       {"Python", "\"\"\"a\nb\"\"\".strip()\n", {2, 2, 0, 0}},  // code after it: an expression
       {"Python", "\"\"\"a\"\"\"  # c\n", {1, 0, 1, 0}},
       {"Python", "\"\"\"open at the end\n\nx\n", {3, 0, 2, 1}},
@@ -279,6 +282,34 @@ TEST(TClassifierTest, LongRunsAndMarkersAtEveryOffset) {
     const TLanguageCounts counts = ClassifyEveryWay(c, text);
     const TLanguageCounts expected{3, 1, 1, 1};
     EXPECT_TRUE(counts == expected) << Show(counts);
+  }
+}
+
+// A block comment's closing marker whose first byte stands alone (" * " lines) or right
+// before the marker, at every offset around the vector blocks, also nested and as the
+// last byte of a block with the rest in the next.
+TEST(TClassifierTest, LoneFirstBytesOfACommentCloseAtEveryOffset) {
+  struct TForm {
+    const char* Language;
+    std::string Open, First, Close;
+  };
+  const TForm forms[] = {{"C", "/*", "*", "*/"}, {"Rust", "/*", "*", "*/"}, {"HTML", "<!--", "-", "-->"}};
+  for (const TForm& f : forms) {
+    const TLanguageId id = *FindLanguage(f.Language);
+    for (std::size_t pad = 0; pad < 70; ++pad) {
+      SCOPED_TRACE(std::string(f.Language) + ", pad " + std::to_string(pad));
+      const std::string p(pad, ' ');
+      const std::string firsts(pad, f.First[0]);
+      const std::string text = f.Open + p + f.First + "\n" +          // comment
+                               " " + f.First + " x " + firsts + f.Close + " y\n" +  // code after the close
+                               f.Open + p + "\n" +                    // comment
+                               p + f.First + " \n" +                  // comment: a lone first byte
+                               p + f.First + f.Close + "\n" +         // comment: closes
+                               p + f.First + "\n";                    // code
+      const TLanguageCounts counts = ClassifyEveryWay(id, text);
+      const TLanguageCounts expected{6, 2, 4, 0};
+      EXPECT_TRUE(counts == expected) << Show(counts);
+    }
   }
 }
 
