@@ -302,7 +302,8 @@ void TApp::ProcessFileList() {
     progress.emplace(count);
   const bool outputPerFile = toTerminal && !AppParams.Silent;
 
-  TOrderedLookAheadCounter processor(FileList, 0, DefaultLookAheadPerWorker, AppParams.Languages);
+  TOrderedLookAheadCounter processor(
+      FileList, 0, AppParams.Languages ? LanguagesLookAheadPerWorker : DefaultLookAheadPerWorker, AppParams.Languages);
   std::string name;  // reused: a full name is built only to be printed
   for (std::size_t i = 0; i < count; ++i) {
     TFileOutcome outcome = processor.Take(i);  // counted ahead by the workers, taken in list order

@@ -34,6 +34,10 @@ struct TFileOutcome {
 // Outcomes counted ahead of the printer at most, per worker: bounds the memory and the
 // work wasted when a file ends the run.
 inline constexpr std::size_t DefaultLookAheadPerWorker = 256;
+// With languages one large file is classified on one thread while the others run ahead:
+// a deeper ring keeps them busy. Real sources (8 684 files, one of 2.4 MB): -l -s 51 ms
+// with 256 a worker, 44 ms with 2048 (plain -s 29 ms); about 2.5 MB of slots on 12 workers.
+inline constexpr std::size_t LanguagesLookAheadPerWorker = 2048;
 
 class TOrderedLookAheadCounter {
 public:
