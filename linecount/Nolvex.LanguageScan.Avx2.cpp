@@ -18,39 +18,54 @@ __attribute__((target("avx2"))) std::uint32_t LoneFirsts(__m256i v, const unsign
          ~static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(after, second)));
 }
 
+// The byte classes both scans need, for one stop set: set membership by two table
+// lookups (the nibble tables of TStopSet, so the cost does not grow with the number of
+// markers), a pair's lone first bytes, and white space as in the SSE2 body.
+struct TAvx2Classes {
+  __m256i Low, High, Nibble, Zero, Space, Nine, Four, PairFirst, PairSecond;
+  bool Pair;
+
+  __attribute__((target("avx2"))) explicit TAvx2Classes(const TStopSet& stops)
+      : Low(_mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(stops.NibbleLow())))),
+        High(_mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(stops.NibbleHigh())))),
+        Nibble(_mm256_set1_epi8(0x0F)),
+        Zero(_mm256_setzero_si256()),
+        Space(_mm256_set1_epi8(' ')),
+        Nine(_mm256_set1_epi8(9)),
+        Four(_mm256_set1_epi8(4)),
+        PairFirst(_mm256_set1_epi8(static_cast<char>(stops.PairFirst()))),
+        PairSecond(_mm256_set1_epi8(static_cast<char>(stops.PairSecond()))),
+        Pair(stops.HasPair()) {}
+
+  // The stop bytes of v (next: the 32 bytes after v's first, read for the pair).
+  __attribute__((target("avx2"))) std::uint32_t StopBits(__m256i v, const unsigned char* next) const {
+    const __m256i lo = _mm256_and_si256(v, Nibble);
+    const __m256i hi = _mm256_and_si256(_mm256_srli_epi16(v, 4), Nibble);
+    const __m256i hit = _mm256_and_si256(_mm256_shuffle_epi8(Low, lo), _mm256_shuffle_epi8(High, hi));
+    auto bits = ~static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(hit, Zero)));
+    if (Pair) bits &= ~LoneFirsts(v, next, PairFirst, PairSecond);
+    return bits;
+  }
+
+  // The bytes of v that are not white space (space, tab, LF, VT, FF, CR).
+  __attribute__((target("avx2"))) std::uint32_t TextBits(__m256i v) const {
+    const __m256i shifted = _mm256_sub_epi8(v, Nine);
+    const __m256i white =
+        _mm256_or_si256(_mm256_cmpeq_epi8(v, Space), _mm256_cmpeq_epi8(_mm256_min_epu8(shifted, Four), shifted));
+    return ~static_cast<std::uint32_t>(_mm256_movemask_epi8(white));
+  }
+};
+
 }  // namespace
 
-// White space as in the SSE2 body.
-// Set membership for any set by two table lookups (the nibble tables of TStopSet): the
-// cost does not grow with the number of markers.
 __attribute__((target("avx2"))) std::size_t Avx2SkipScan(const unsigned char* data, std::size_t size,
                                                      const TStopSet& stops, bool& nonWhite) {
-  const __m256i low = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(stops.NibbleLow())));
-  const __m256i high =
-      _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(stops.NibbleHigh())));
-  const __m256i nibble = _mm256_set1_epi8(0x0F);
-  const __m256i zero = _mm256_setzero_si256();
-  const __m256i space = _mm256_set1_epi8(' ');
-  const __m256i nine = _mm256_set1_epi8(9);
-  const __m256i four = _mm256_set1_epi8(4);
-  const bool pair = stops.HasPair();
-  const __m256i pairFirst = _mm256_set1_epi8(static_cast<char>(stops.PairFirst()));
-  const __m256i pairSecond = _mm256_set1_epi8(static_cast<char>(stops.PairSecond()));
+  const TAvx2Classes classes(stops);
   std::size_t i = 0;
   for (; i + 32 < size; i += 32) {  // the byte after the block is read for the pair
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i));
-    const __m256i lo = _mm256_and_si256(v, nibble);
-    const __m256i hi = _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble);
-    const __m256i hit = _mm256_and_si256(_mm256_shuffle_epi8(low, lo), _mm256_shuffle_epi8(high, hi));
-    auto stopBits = ~static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(hit, zero)));
-    if (pair) stopBits &= ~LoneFirsts(v, data + i + 1, pairFirst, pairSecond);
-    std::uint32_t textBits = 0;
-    if (!nonWhite) {
-      const __m256i shifted = _mm256_sub_epi8(v, nine);
-      const __m256i white = _mm256_or_si256(_mm256_cmpeq_epi8(v, space),
-                                            _mm256_cmpeq_epi8(_mm256_min_epu8(shifted, four), shifted));
-      textBits = ~static_cast<std::uint32_t>(_mm256_movemask_epi8(white));
-    }
+    const std::uint32_t stopBits = classes.StopBits(v, data + i + 1);
+    const std::uint32_t textBits = nonWhite ? 0 : classes.TextBits(v);
     if (stopBits != 0) {
       const unsigned first = static_cast<unsigned>(std::countr_zero(stopBits));
       if ((textBits & ((std::uint32_t{1} << first) - 1)) != 0) nonWhite = true;
@@ -67,17 +82,7 @@ __attribute__((target("avx2"))) std::size_t Avx2SkipScan(const unsigned char* da
 __attribute__((target("avx2"))) std::size_t Avx2WholeLines(const unsigned char* data, std::size_t size,
                                                           const TStopSet& stops, TSkipScan skip,
                                                           TWholeLines& lines) {
-  const __m256i low = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(stops.NibbleLow())));
-  const __m256i high =
-      _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(stops.NibbleHigh())));
-  const __m256i nibble = _mm256_set1_epi8(0x0F);
-  const __m256i zero = _mm256_setzero_si256();
-  const __m256i space = _mm256_set1_epi8(' ');
-  const __m256i nine = _mm256_set1_epi8(9);
-  const __m256i four = _mm256_set1_epi8(4);
-  const bool pair = stops.HasPair();
-  const __m256i pairFirst = _mm256_set1_epi8(static_cast<char>(stops.PairFirst()));
-  const __m256i pairSecond = _mm256_set1_epi8(static_cast<char>(stops.PairSecond()));
+  const TAvx2Classes classes(stops);
   const __m256i lf = _mm256_set1_epi8('\n');
   std::size_t start = 0;     // of the current line
   std::uint64_t carry = 0;   // 1: the current line's bytes in earlier blocks hold text
@@ -92,16 +97,9 @@ __attribute__((target("avx2"))) std::size_t Avx2WholeLines(const unsigned char* 
   std::size_t i = 0;
   for (; i + 32 < size; i += 32) {  // the byte after the block is read for the pair
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i));
-    const __m256i lo = _mm256_and_si256(v, nibble);
-    const __m256i hi = _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble);
-    const __m256i hit = _mm256_and_si256(_mm256_shuffle_epi8(low, lo), _mm256_shuffle_epi8(high, hi));
-    auto stopBits = ~static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(hit, zero)));
-    if (pair) stopBits &= ~LoneFirsts(v, data + i + 1, pairFirst, pairSecond);
+    const std::uint32_t stopBits = classes.StopBits(v, data + i + 1);
     const auto lfBits = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, lf)));
-    const __m256i shifted = _mm256_sub_epi8(v, nine);
-    const __m256i white =
-        _mm256_or_si256(_mm256_cmpeq_epi8(v, space), _mm256_cmpeq_epi8(_mm256_min_epu8(shifted, four), shifted));
-    const auto textBits = ~static_cast<std::uint32_t>(_mm256_movemask_epi8(white));
+    const std::uint32_t textBits = classes.TextBits(v);
     const std::uint32_t other = stopBits & ~lfBits;
     const std::uint32_t below = other != 0 ? (std::uint32_t{1} << std::countr_zero(other)) - 1 : ~std::uint32_t{0};
     // A line ending here holds text when a carry set off by a text bit (or by the line's
