@@ -312,7 +312,11 @@ struct TLastDir {
   std::string Path;
   TFd Fd{-1};
   bool ExactSizes = false;
-  std::optional<TFileIdentity> Identity;  // asked for once per directory opened
+  TFileIdentity Identity;
+  // The file system of the last device seen: asking it (statfs) takes a lock that all
+  // threads contend on (ext4 sums per-CPU counters), and a tree seldom leaves its device.
+  std::optional<std::uint64_t> Device;
+  bool DeviceExactSizes = false;
 };
 
 TLastDir& LastDir() {
@@ -344,20 +348,23 @@ bool OpenLastDir(TLastDir& last, std::string_view dir) {
   const int dirFd = at.Ok() ? ::openat(at.At(), at.Rest(), O_PATH | O_DIRECTORY | O_CLOEXEC) : -1;
   if (dirFd < 0) return false;
   last.Fd = TFd(dirFd);
+  last.Path.clear();  // until the directory is known in full
+  struct stat st {};
+  if (::fstat(dirFd, &st) != 0) {
+    last.Fd = TFd(-1);
+    return false;
+  }
+  last.Identity = TFileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+  if (last.Device != last.Identity.Volume) {
+    last.DeviceExactSizes = HasExactSizes(dirFd);
+    last.Device = last.Identity.Volume;
+  }
+  last.ExactSizes = last.DeviceExactSizes;
   last.Path.assign(dir);
-  last.ExactSizes = HasExactSizes(dirFd);
-  last.Identity.reset();
   return true;
 }
 
-bool LastDirIs(TLastDir& last, const TFileIdentity& identity) {
-  if (!last.Identity) {
-    struct stat st {};
-    if (::fstat(last.Fd.Get(), &st) != 0) return false;
-    last.Identity = TFileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
-  }
-  return *last.Identity == identity;
-}
+bool LastDirIs(const TLastDir& last, const TFileIdentity& identity) { return last.Identity == identity; }
 
 // exactSizes tells whether the file lies where a short read ends a file.
 int OpenFileForReading(const std::string& path, bool& exactSizes) {

@@ -113,6 +113,21 @@ TEST_F(TPosixTreeTest, OpenReadForCountingLeavesTheLookupToTheFile) {
   }
 }
 
+// Whether a short read ends a file is a property of its file system, however many
+// directories of another one a thread has opened before: /proc's files report no size.
+TEST_F(TPosixTreeTest, ShortReadsEndFilesOnlyOnFileSystemsWithExactSizes) {
+  std::string reason;
+  auto local = Platform::FileSystem().OpenReadForCounting(P("file.txt"), reason);
+  ASSERT_NE(local, nullptr);
+  if (!local->ShortReadEndsFile()) GTEST_SKIP() << "the temporary tree lies where sizes are not exact";
+  auto proc = Platform::FileSystem().OpenReadForCounting("/proc/version", reason);
+  ASSERT_NE(proc, nullptr) << reason;
+  EXPECT_FALSE(proc->ShortReadEndsFile());
+  auto again = Platform::FileSystem().OpenReadForCounting(P("dir/../file.txt"), reason);
+  ASSERT_NE(again, nullptr);
+  EXPECT_TRUE(again->ShortReadEndsFile());
+}
+
 TEST(TPosixProcessTest, CommandLineIsShownAsTypedWithShellQuoting) {
   struct TCase { std::vector<std::string> Argv; const char* Expected; };
   const TCase cases[] = {
