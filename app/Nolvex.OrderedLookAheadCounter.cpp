@@ -14,8 +14,10 @@
 namespace Nolvex {
 
 namespace {
-// Consecutive files one worker claims at once.
-constexpr std::size_t ClaimBatch = 8;
+// Consecutive files one worker claims at once: about a directory's worth, so that few
+// workers open each directory (200 000 small files in 9 300 directories, 15 CPUs: 8 a
+// claim 156 ms, 32 a claim 141 ms; real sources by language the same with either).
+constexpr std::size_t ClaimBatch = 32;
 // A printer that waited this long for one file starts Brix::IoWorkerStep more workers.
 constexpr auto SlowWait = std::chrono::milliseconds(2);
 }  // namespace
@@ -25,7 +27,8 @@ TOrderedLookAheadCounter::TOrderedLookAheadCounter(const Brix::TFoundFileList& f
     : files_(files), languages_(languages) {
   const unsigned cpus = workers != 0 ? workers : Platform::AvailableCpuCount();
   threadsPerFile_ = std::max(1U, cpus);
-  const std::size_t threads = std::min<std::size_t>(std::min(cpus, Brix::MaxWorkers), files.Size());
+  const unsigned cap = languages ? Brix::MaxLanguageWorkers : Brix::MaxWorkers;
+  const std::size_t threads = std::min<std::size_t>(std::min(cpus, cap), files.Size());
   if (threads <= 1) return;  // one CPU or one file: Take counts inline
   ringSize_ = threads * std::max<std::size_t>(lookAheadPerWorker, 1);
   try {
