@@ -102,6 +102,7 @@ private:
   Brix::TBrixConsoleApp& app_;
   TReportSettings settings_;
   std::string countText_;  // the number of files found, grouped
+  bool toTerminal_ = false;  // asked once: the header of every file depends on it
 };
 
 class TJsonReportWriter : public TReportWriter {

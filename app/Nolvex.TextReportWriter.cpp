@@ -17,7 +17,7 @@ constexpr Brix::TConsoleColor ColorYellow = 14;
 }  // namespace
 
 TTextReportWriter::TTextReportWriter(Brix::TBrixConsoleApp& app, TReportSettings settings)
-    : app_(app), settings_(settings) {}
+    : app_(app), settings_(settings), toTerminal_(Platform::StdoutIsTerminal()) {}
 
 void TTextReportWriter::Begin(std::size_t fileCount) {
   if (fileCount == 0) {
@@ -35,7 +35,7 @@ void TTextReportWriter::WriteHeader(std::size_t index, std::string_view name) {
                        countText_ + ": ");
   Brix::SetTextColor(ColorYellow);
   // A terminal sees no control character of a name; a pipe or a file gets its bytes.
-  if (Platform::StdoutIsTerminal())
+  if (toTerminal_)
     Brix::WritePlainText(Brix::ShowControlChars(name));
   else
     Brix::WritePlainText(name);
@@ -75,7 +75,7 @@ void TTextReportWriter::Error(const TErrorReport& error) {
   // a file).
   Brix::FlushOutput();
   const std::string line = std::string(error.Kind) + ": " + std::string(error.Message);
-  Brix::WritePlainLine(Platform::StdoutIsTerminal() ? Brix::ShowControlChars(line) : line);
+  Brix::WritePlainLine(toTerminal_ ? Brix::ShowControlChars(line) : line);
 }
 
 void TTextReportWriter::Summary(const TSummaryReport& summary) {
