@@ -145,7 +145,7 @@ TFileOutcome TOrderedLookAheadCounter::Process(std::size_t index, TCountBuffer& 
 
 void TOrderedLookAheadCounter::WorkerLoop(TCountBuffer& buffer) {
   // A worker's files are opened, read and closed on this thread and the helpers it starts.
-  Platform::UseOwnDescriptorTable();
+  Platform::UseOwnFileContext();
   std::string name;
   for (;;) {
     if (stop_.load(std::memory_order_relaxed)) return;

@@ -311,7 +311,7 @@ void ListDirs(Platform::TFileSystem& fs, std::vector<TWalkDir>& dirs, const std:
   const unsigned threads = inOrder ? 1 : std::max(workerCount, 1U);
   const std::size_t run = std::clamp<std::size_t>(which.size() / (std::size_t{threads} * 4), 1, 16);
   RunJobs((which.size() + run - 1) / run, threads, [&](TJobQueue& jobs, bool startedThread) {
-    if (startedThread) Platform::UseOwnDescriptorTable();  // opening and closing directories contend less
+    if (startedThread) Platform::UseOwnFileContext();  // opening and closing directories contend less
     TNameSorter sorter;
     std::optional<TDirOpener> own;
     if (startedThread) own.emplace(fs, dirs, start);

@@ -284,10 +284,11 @@ TThreadStarter* SetThreadStarter(TThreadStarter* starter);
 // The OS's thread starter, whatever is installed.
 TThreadStarter& NativeThreadStarter();
 
-// Gives the calling thread a descriptor table of its own where descriptors are shared by
-// the whole process (Linux), so that threads opening and closing many files do not
-// contend on one lock. What the thread opens from then on is valid only on this thread
-// and on threads it starts; a no-op where handles are not kept per process table.
-void UseOwnDescriptorTable();
+// Gives the calling thread a descriptor table and a copy of the credentials of its own
+// where both are shared by the whole process (Linux), so that threads opening and closing
+// many files do not contend on one lock and one reference count. The rights stay the
+// same. What the thread opens from then on is valid only on this thread and on threads
+// it starts; a no-op where handles are not kept per process table.
+void UseOwnFileContext();
 
 }  // namespace Platform

@@ -4,9 +4,9 @@
 
 namespace Brix {
 
-// Files counted at once, ahead of the printer. Each worker has a descriptor table of its
-// own (Platform::UseOwnDescriptorTable), so opening and closing do not contend on the
-// process's; what is left is the kernel's per-file work. 200 000 small files (15 CPUs,
+// Files counted at once, ahead of the printer. Each worker has a descriptor table and
+// credentials of its own (Platform::UseOwnFileContext), so opening and closing do not
+// contend on the process's; what is left is the kernel's per-file work. 200 000 small files (15 CPUs,
 // AMD EPYC): 8 workers 0.34-0.35 s, 12 workers 0.28-0.29 s, 15 workers 0.29 s; with the
 // shared table 8 workers were best. Once each worker asked a device's file system only once
 // and claimed 32 files at a time: 12 workers 141 ms, 15 workers 129 ms.

@@ -9,6 +9,7 @@
 #include <sched.h>
 #include <spawn.h>
 #include <linux/magic.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <sys/types.h>
@@ -748,9 +749,15 @@ bool ReadWholeStream(const std::string& path, std::string& content, std::string&
   }
 }
 
-void UseOwnDescriptorTable() {
+void UseOwnFileContext() {
   // Refused in some sandboxes: the shared table then only costs speed.
   (void)::unshare(CLONE_FILES);
+  // Each open takes a reference to the opener's credentials and each close drops it, so
+  // threads sharing one record bounce its count between CPUs (200 000 small files, 15
+  // threads: 0.100 s shared, 0.085 s own). Setting the keep-capabilities flag to the value
+  // it has gives the thread its own copy, the same in every right.
+  const int keepCaps = ::prctl(PR_GET_KEEPCAPS, 0, 0, 0, 0);
+  if (keepCaps >= 0) (void)::prctl(PR_SET_KEEPCAPS, keepCaps, 0, 0, 0);
 }
 
 }  // namespace Platform

@@ -146,7 +146,7 @@ void OpenUrl(const std::string& url) {
   ::ShellExecuteA(nullptr, "open", url.c_str(), "", "", SW_SHOW);  // the result is ignored
 }
 
-void UseOwnDescriptorTable() {}  // handles are not allocated from a per-thread table here
+void UseOwnFileContext() {}  // handles are not allocated from a per-thread table here
 
 unsigned AvailableCpuCount() {
   DWORD_PTR processMask = 0, systemMask = 0;

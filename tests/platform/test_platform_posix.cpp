@@ -3,6 +3,7 @@
 #include "tests/support/TempTree.h"
 
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -126,6 +128,25 @@ TEST_F(TPosixTreeTest, ShortReadsEndFilesOnlyOnFileSystemsWithExactSizes) {
   auto again = Platform::FileSystem().OpenReadForCounting(P("dir/../file.txt"), reason);
   ASSERT_NE(again, nullptr);
   EXPECT_TRUE(again->ShortReadEndsFile());
+}
+
+// A thread with a file context of its own keeps the process's rights and reaches the same
+// files.
+TEST_F(TPosixTreeTest, OwnFileContextKeepsTheRights) {
+  const int keepCaps = ::prctl(PR_GET_KEEPCAPS, 0, 0, 0, 0);
+  int threadKeepCaps = -2;
+  uid_t threadUid = 0;
+  std::int64_t size = -1;
+  std::thread([&] {
+    Platform::UseOwnFileContext();
+    threadKeepCaps = ::prctl(PR_GET_KEEPCAPS, 0, 0, 0, 0);
+    threadUid = ::geteuid();
+    std::string reason;
+    if (auto file = Platform::FileSystem().OpenRead(P("file.txt"), reason)) size = file->Size();
+  }).join();
+  EXPECT_EQ(threadKeepCaps, keepCaps);
+  EXPECT_EQ(threadUid, ::geteuid());
+  EXPECT_EQ(size, 4);
 }
 
 TEST(TPosixProcessTest, CommandLineIsShownAsTypedWithShellQuoting) {
