@@ -1,11 +1,13 @@
 // bench/bench_floor.cpp: the kernel's floor for counting a tree of small files, to hold
 // nolvex's run against. Lists the tree first (untimed), then times only a bare loop of
 // openat (relative to the file's directory), read until a short read, close, on N threads
-// that each have a descriptor table of their own, claiming 8 files at a time.
-//   bench_floor DIR [THREADS]   prints: files, bytes, seconds
+// that each have a descriptor table of their own, claiming 8 files at a time; with "own",
+// each thread also takes a copy of the credentials of its own, as nolvex's workers do.
+//   bench_floor DIR [THREADS [own]]   prints: files, bytes, seconds
 // Linux only: it calls the OS directly, as the platform layer does.
 #include <fcntl.h>
 #include <sched.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -39,10 +42,11 @@ std::vector<TFloorFile> ListTree(const std::filesystem::path& root) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: bench_floor DIR [THREADS]\n");
+    std::fprintf(stderr, "usage: bench_floor DIR [THREADS [own]]\n");
     return 2;
   }
   const unsigned threads = argc > 2 ? static_cast<unsigned>(std::atoi(argv[2])) : 12U;
+  const bool ownCredentials = argc > 3 && std::strcmp(argv[3], "own") == 0;
   const std::vector<TFloorFile> files = ListTree(argv[1]);
   std::atomic<std::size_t> next{0};
   std::atomic<long long> bytes{0};
@@ -52,6 +56,7 @@ int main(int argc, char** argv) {
     for (unsigned t = 0; t < std::max(threads, 1U); ++t) {
       pool.emplace_back([&] {
         ::unshare(CLONE_FILES);
+        if (ownCredentials) ::prctl(PR_SET_KEEPCAPS, ::prctl(PR_GET_KEEPCAPS, 0, 0, 0, 0), 0, 0, 0);
         std::vector<char> buffer(1 << 20);
         std::string lastDir;
         int dirFd = -1;

@@ -108,6 +108,7 @@ measure rg "$data/tree" rg -c '' -uuu
 measure rg1 "$data/tree" $cpu0 rg -c '' -uuu -j1
 measure walk "$data/tree" "$exe" -s '*.none-of-them'
 "$root/build/bench/bench_floor" "$data/tree" 12 | awk '{print $3, 0}' >"$out/floor.m"
+"$root/build/bench/bench_floor" "$data/tree" 15 own | awk '{print $3, 0}' >"$out/floor-own.m"
 notes=()
 if [ -f "$data/million/.complete" ]; then
   measure million "$data/million" "$exe" -s '*'
@@ -163,6 +164,8 @@ for r in rows:
     print(line(r))
 if f and m("walk"):
     print(f"bare loop {f[0]:.3f} s (bench_floor, 12 threads), walk {m('walk')[0]:.3f} s (nolvex, no file matching)")
+    if m("floor-own"):
+        print(f"bare loop with a copy of the credentials per thread, as nolvex's workers: {m('floor-own')[0]:.3f} s (15 threads)")
 for n in notes:
     print("note: " + n)
 PY
