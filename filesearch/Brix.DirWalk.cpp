@@ -143,6 +143,8 @@ struct TListing {
   std::vector<std::uint32_t> FileEnds;  // where each name ends in FileNames, in listing order
   std::vector<TSubDir> SubDirs;         // the subdirectory entries, in name order
   std::shared_ptr<const TDirScope> Scope;  // with a filter: what holds inside this directory
+  // The files that match the mask, in name order, when found ahead of the appending.
+  std::optional<std::vector<std::uint32_t>> Matched;
 
   std::size_t FileCount() const { return FileEnds.size(); }
   std::string_view FileName(std::size_t i) const {
@@ -209,6 +211,15 @@ void ReadListing(Platform::TFileSystem& fs, const Platform::TDirHandle* handle, 
   SortByName(out.SubDirs, [](const TSubDir& sub) -> std::string_view { return sub.Name; }, sorter);
 }
 
+// The positions of listing's files that match mask, in name order.
+std::vector<std::uint32_t> MatchesInOrder(const TListing& listing, const TWildcardMask& mask, TNameSorter& sorter) {
+  std::vector<std::uint32_t> matched;
+  for (std::size_t i = 0; i < listing.FileCount(); ++i)
+    if (mask.Matches(listing.FileName(i))) matched.push_back(static_cast<std::uint32_t>(i));
+  sorter.Sort(matched, [&](std::uint32_t i) -> std::string_view { return listing.FileName(i); });
+  return matched;
+}
+
 // Hands the names of listing's files that match the mask to append, in name order. The
 // mask is parsed at the first entry tested. False when append asked to stop.
 template <typename TAppend>
@@ -216,12 +227,9 @@ bool AppendMatches(const TListing& listing, std::string_view maskText, std::opti
                    TNameSorter& sorter, TAppend append) {
   if (!listing.HasEntries) return true;
   if (!mask) mask.emplace(maskText, WalkCaseSensitive);
-  const TWildcardMask& m = *mask;
-  std::vector<std::uint32_t> matched;
-  for (std::size_t i = 0; i < listing.FileCount(); ++i)
-    if (m.Matches(listing.FileName(i))) matched.push_back(static_cast<std::uint32_t>(i));
-  sorter.Sort(matched, [&](std::uint32_t i) -> std::string_view { return listing.FileName(i); });
-  for (const std::uint32_t i : matched)
+  std::vector<std::uint32_t> found;
+  if (!listing.Matched) found = MatchesInOrder(listing, *mask, sorter);
+  for (const std::uint32_t i : listing.Matched ? *listing.Matched : found)
     if (!append(listing.FileName(i))) return false;
   return true;
 }
@@ -451,6 +459,15 @@ public:
       ListDirs(fs_, dirs_, unread, filesPathOf, filesOnly_, rules_, workerCount_, filter_, opener_, start_);
     }
     std::optional<TWildcardMask> mask;
+    if (workerCount_ > 1) {
+      // A malformed mask is left to raise where it always does, at the first directory
+      // that exists.
+      try {
+        mask.emplace(fileMask, WalkCaseSensitive);
+      } catch (const TMaskSetError&) {
+      }
+      if (mask) MatchAll(*mask);
+    }
     std::vector<TDirEntry> scratch;
     for (std::size_t n = 0; n < order.size(); ++n) {
       TWalkDir& dir = dirs_[order[n]];
@@ -473,6 +490,22 @@ public:
   const TPathRules& Rules() const { return rules_; }
 
 private:
+  // The matching files of every listed directory, found on the walk's threads: testing and
+  // sorting the names was most of what the appending thread did alone (200 000 files in
+  // 9 300 directories: about 30 ms of a 150 ms run, on one of 15 CPUs).
+  void MatchAll(const TWildcardMask& mask) {
+    constexpr std::size_t run = 16;  // neighbouring directories, few of them big
+    RunJobs((dirs_.size() + run - 1) / run, workerCount_, [&](TJobQueue& jobs, bool /*startedThread*/) {
+      TNameSorter sorter;
+      for (std::size_t job = 0; jobs.Next(job);) {
+        for (std::size_t i = job * run; i < std::min(dirs_.size(), (job + 1) * run); ++i) {
+          TListing& listing = dirs_[i].Listing;
+          if (dirs_[i].Listed && listing.HasEntries) listing.Matched = MatchesInOrder(listing, mask, sorter);
+        }
+      }
+    });
+  }
+
   std::string Shown(std::string_view path) const {
     return rules_.DrivePaths ? RemoveLongPathPrefix(path) : std::string(path);
   }

@@ -80,8 +80,9 @@ void ListSubdirectories(std::string_view dir, TStringArray& list, bool acceptSym
 
 // The walk: appends to fileList (never emptied) the full names of the files matching
 // fileMask in startDir and below it, down to recurseDepth levels (a negative depth acts
-// as 0). workerCount > 1 lists the directories of one level on that many threads (the
-// file system is then called from all of them), with the same result; the callbacks
+// as 0). workerCount > 1 lists the directories of one level, and tests and sorts their
+// names, on that many threads (the file system is then called from all of them), with the
+// same result; the callbacks
 // always run on the calling thread, and a set onDirEntry keeps the listing there too.
 // A mask error leaves the names appended before it in fileList. A filter leaves out what
 // its scopes reject (Brix.WalkFilter), before the mask is tested.

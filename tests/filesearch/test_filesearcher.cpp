@@ -216,18 +216,26 @@ TEST_F(FileSearcherTreeTest, FileInformation) {
   EXPECT_EQ(gone.CreationTime, Brix::UnknownDateTime);
 }
 
+// On listing threads the names are matched ahead of the appending; a malformed mask still
+// raises at the same place.
 TEST_F(FileSearcherTreeTest, MalformedMaskLeavesEarlierResults) {
-  TBrixFileSearcher searcher;
-  searcher.AddInput(tree.Root(), {"a.txt"}, 0);
-  searcher.AddInput(tree.Root(), {"b.txt", "[!]", "*.txt"}, 0);
-  searcher.AddInput(tree.Path("missing/["), 0);  // never walked: its directory does not exist
-  try {
-    searcher.Search();
-    ADD_FAILURE() << "no error raised";
-  } catch (const Brix::TMaskSetError& e) {
-    EXPECT_STREQ(e.what(), "The char set in mask \"[!]\" is not valid!");
+  for (const unsigned workers : {1U, 4U}) {
+    for (const int depth : {0, 2}) {
+      SCOPED_TRACE(std::to_string(workers) + " workers, depth " + std::to_string(depth));
+      TBrixFileSearcher searcher;
+      searcher.SetWalkWorkers(workers);
+      searcher.AddInput(tree.Root(), {"a.txt"}, depth);
+      searcher.AddInput(tree.Root(), {"b.txt", "[!]", "*.txt"}, depth);
+      searcher.AddInput(tree.Path("missing/["), depth);  // never walked: its directory does not exist
+      try {
+        searcher.Search();
+        ADD_FAILURE() << "no error raised";
+      } catch (const Brix::TMaskSetError& e) {
+        EXPECT_STREQ(e.what(), "The char set in mask \"[!]\" is not valid!");
+      }
+      EXPECT_EQ(List(searcher), (TStringArray{"a.txt", "b.txt"}));
+    }
   }
-  EXPECT_EQ(List(searcher), (TStringArray{"a.txt", "b.txt"}));
 }
 
 TEST_F(FileSearcherTreeTest, WorkersDoNotChangeTheList) {
