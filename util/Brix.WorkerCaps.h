@@ -31,7 +31,8 @@ inline constexpr unsigned IoWorkerStep = MaxIoWorkers - MaxWorkers;
 inline constexpr unsigned MaxCountThreads = 8;
 
 // Directories listed at once. As many as count: with a descriptor table per thread, 12
-// listing threads walk the 9 300 directories of a 200 000-file tree in 44 ms, 8 in 51 ms.
-inline constexpr unsigned MaxWalkWorkers = 12;
+// listing threads walk the 9 300 directories of a 200 000-file tree in 44 ms, 8 in 51 ms;
+// with credentials of their own too, 15 threads 36 ms, 12 threads 38 ms.
+inline constexpr unsigned MaxWalkWorkers = 15;
 
 }  // namespace Brix
