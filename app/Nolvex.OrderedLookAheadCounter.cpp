@@ -27,8 +27,7 @@ TOrderedLookAheadCounter::TOrderedLookAheadCounter(const Brix::TFoundFileList& f
     : files_(files), languages_(languages) {
   const unsigned cpus = workers != 0 ? workers : Platform::AvailableCpuCount();
   threadsPerFile_ = std::max(1U, cpus);
-  const unsigned cap = languages ? Brix::MaxLanguageWorkers : Brix::MaxWorkers;
-  const std::size_t threads = std::min<std::size_t>(std::min(cpus, cap), files.Size());
+  const std::size_t threads = std::min<std::size_t>(std::min(cpus, Brix::MaxWorkers), files.Size());
   if (threads <= 1) return;  // one CPU or one file: Take counts inline
   ringSize_ = threads * std::max<std::size_t>(lookAheadPerWorker, 1);
   try {

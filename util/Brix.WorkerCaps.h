@@ -6,16 +6,12 @@ namespace Brix {
 
 // Files counted at once, ahead of the printer. Each worker has a descriptor table and
 // credentials of its own (Platform::UseOwnFileContext), so opening and closing do not
-// contend on the process's; what is left is the kernel's per-file work. 200 000 small files (15 CPUs,
-// AMD EPYC): 8 workers 0.34-0.35 s, 12 workers 0.28-0.29 s, 15 workers 0.29 s; with the
-// shared table 8 workers were best. Once each worker asked a device's file system only once
-// and claimed 32 files at a time: 12 workers 141 ms, 15 workers 129 ms.
-inline constexpr unsigned MaxWorkers = 15;
-
-// Classifying by language keeps a worker on the CPU, not in the kernel: with one worker per
-// CPU the printer's thread waits for a CPU of its own. 8 700 real sources, -l -s, 15 CPUs:
-// 12 workers 40 ms, 15 workers 49 ms.
-inline constexpr unsigned MaxLanguageWorkers = 12;
+// contend on the process's; what is left is the kernel's per-file work. 200 000 small
+// files (15 CPUs, AMD EPYC): 8 workers 0.34-0.35 s, 12 workers 0.28-0.29 s, 15 workers
+// 0.29 s; with the shared table 8 workers were best. With credentials of their own and 32
+// files a claim, 12 and 15 workers both 104-107 ms, but to a pipe 124 ms against 134 ms
+// (the reader needs a CPU too), and by language 40 ms against 49 ms (the printer does).
+inline constexpr unsigned MaxWorkers = 12;
 
 // When the page cache misses, a worker sleeps in the kernel for each open and read, and
 // what counts is how many are in flight: a printer kept waiting starts IoWorkerStep more
