@@ -20,6 +20,14 @@ namespace {
 constexpr std::size_t ClaimBatch = 32;
 // A printer that waited this long for one file starts Brix::IoWorkerStep more workers.
 constexpr auto SlowWait = std::chrono::milliseconds(2);
+// An open that took this long waited on the disk (from the page cache it takes a few
+// microseconds); after DiskOpens of them the printer starts the I/O workers at its next
+// file, without waiting to be held up. One or two such opens happen in warm runs too (a
+// worker preempted), so one is not enough. Real sources, cold: 0.27-0.34 s with the
+// printer's wait alone, 0.27-0.32 s with this too. A lower SlowWait did as well cold but
+// cost warm runs that count a long file (-l: 47 to 58 ms).
+constexpr auto DiskOpen = std::chrono::microseconds(200);
+constexpr unsigned DiskOpens = 16;
 }  // namespace
 
 TOrderedLookAheadCounter::TOrderedLookAheadCounter(const Brix::TFoundFileList& files, unsigned workers,
@@ -110,27 +118,27 @@ TFileOutcome TOrderedLookAheadCounter::Process(std::size_t index, TCountBuffer& 
     // count here is given up at its next read rather than waited for.
     TFileLanguage* const language = languages_ ? &outcome.Language : nullptr;
     const Platform::TFileIdentity* listedDir = files_.ListedIdentity(files_.DirIndexOf(index));
-    if (listedDir == nullptr) {
-      CountLines(name, outcome.Stats, threadsPerFile_, &stop_, &buffer, language);
-    } else {
-      // A file is read only from the directory the walk listed: one that is another now (a
-      // link put in its place leads out of the tree) holds none of the files found there.
-      std::string reason;
-      bool vanished = false;
-      const std::unique_ptr<Platform::TReadFile> file =
-          Platform::FileSystem().OpenListedForCounting(name, *listedDir, reason, vanished);
-      if (vanished) {
-        outcome.Skipped = true;
-        return outcome;
-      }
-      if (!file) throw TFileOpenError(name, reason);
-      TCountOptions options;
-      options.Threads = threadsPerFile_;
-      options.Cancel = &stop_;
-      options.Buffer = &buffer;
-      options.Language = language;
-      CountOpenFile(*file, name, outcome.Stats, options);
+    std::string reason;
+    bool vanished = false;
+    const auto openStart = std::chrono::steady_clock::now();
+    // A file found by the walk is read only from the directory the walk listed: one that is
+    // another now (a link put in its place leads out of the tree) holds none of the files
+    // found there. A name given whole is opened by its path.
+    const std::unique_ptr<Platform::TReadFile> file =
+        listedDir != nullptr ? Platform::FileSystem().OpenListedForCounting(name, *listedDir, reason, vanished)
+                             : Platform::FileSystem().OpenReadForCounting(name, reason);
+    if (std::chrono::steady_clock::now() - openStart >= DiskOpen) diskWaits_.fetch_add(1, std::memory_order_relaxed);
+    if (vanished) {
+      outcome.Skipped = true;
+      return outcome;
     }
+    if (!file) throw TFileOpenError(name, reason);
+    TCountOptions options;
+    options.Threads = threadsPerFile_;
+    options.Cancel = &stop_;
+    options.Buffer = &buffer;
+    options.Language = language;
+    CountOpenFile(*file, name, outcome.Stats, options);
   } catch (const TFileOpenError&) {
     if (Brix::IsExistingFile(name, true))
       outcome.Error = std::current_exception();
@@ -165,6 +173,7 @@ void TOrderedLookAheadCounter::WorkerLoop(TCountBuffer& buffer) {
 
 TFileOutcome TOrderedLookAheadCounter::Take(std::size_t index) {
   if (workers_.empty()) return Process(index, inlineBuffer_, inlineName_);
+  if (!ioWorkersDone_ && diskWaits_.load(std::memory_order_relaxed) >= DiskOpens) AddIoWorkers();
   TSlot& slot = ring_[index % ringSize_];
   auto ready = [&] { return slot.ReadyFor.load() == index + 1; };
   // A small file takes a few microseconds: a short spin is cheaper than sleeping and being

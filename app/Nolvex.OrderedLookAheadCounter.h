@@ -77,6 +77,7 @@ private:
   std::vector<std::unique_ptr<TCountBuffer>> buffers_;  // one per worker, had before it starts
   std::vector<std::unique_ptr<Platform::TThread>> workers_;  // started by the printer's thread only
   bool ioWorkersDone_ = false;  // no more I/O workers will be started
+  mutable std::atomic<unsigned> diskWaits_{0};  // the workers' opens that waited on the disk
   std::unique_ptr<TSlot[]> ring_;
   std::size_t ringSize_ = 0;
   std::atomic<std::size_t> nextToClaim_{0};

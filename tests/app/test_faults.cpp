@@ -57,6 +57,7 @@ enum class TInjectedFault {
   ifEndless,           // opens; its reads never come to an end
   ifNoMemory,          // listing the directory runs out of memory
   ifSlowDisk,          // opens only after a wait, as a cold disk does
+  ifSlowOpen,          // opens after a wait too short to hold the printer up for long
 };
 
 constexpr std::string_view NoSuchFile = "No such file or directory";
@@ -147,7 +148,7 @@ public:
     const auto fault = FaultAt(path, {TInjectedFault::ifVanished, TInjectedFault::ifBecameDirectory,
                                       TInjectedFault::ifOpenFails, TInjectedFault::ifReadFailsHalfWay,
                                       TInjectedFault::ifShortReads, TInjectedFault::ifEndless,
-                                      TInjectedFault::ifSlowDisk});
+                                      TInjectedFault::ifSlowDisk, TInjectedFault::ifSlowOpen});
     if (fault == TInjectedFault::ifVanished || fault == TInjectedFault::ifBecameDirectory ||
         fault == TInjectedFault::ifOpenFails) {
       reason = fault == TInjectedFault::ifVanished ? NoSuchFile
@@ -156,8 +157,9 @@ public:
       return nullptr;
     }
     if (fault == TInjectedFault::ifEndless) return std::make_unique<TEndlessReadFile>();
-    if (fault == TInjectedFault::ifSlowDisk) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    if (fault == TInjectedFault::ifSlowDisk || fault == TInjectedFault::ifSlowOpen) {
+      std::this_thread::sleep_for(fault == TInjectedFault::ifSlowDisk ? std::chrono::microseconds(3000)
+                                                                        : std::chrono::microseconds(400));
       return native_.OpenRead(path, reason);
     }
     auto file = native_.OpenRead(path, reason);
@@ -444,6 +446,31 @@ TEST_F(TFaultTreeTest, ASlowDiskGivesTheSameOutput) {
     EXPECT_EQ(run.ExitCode, c.ExitCode);
     EXPECT_EQ(run.Err, "");
   }
+}
+
+// Opens that wait on the disk start the I/O workers even while no single file keeps the
+// printer waiting long; the outcomes stay those of each file.
+TEST_F(TFaultTreeTest, OpensThatWaitOnTheDiskStartMoreWorkers) {
+  constexpr int count = 48;
+  TFaultyFileSystem faulty;
+  for (int i = 0; i < count; ++i) {
+    File("cold/f" + std::to_string(100 + i) + ".txt", std::string(i, '\n'));
+    faulty.Inject(Path("cold/f" + std::to_string(100 + i) + ".txt"), TInjectedFault::ifSlowOpen);
+  }
+  const TInstalledFileSystem installed(faulty);
+  Brix::TFoundFileList files;
+  Brix::FindFiles("*.txt", Path("cold"), files, 0, false, false);
+  ASSERT_EQ(files.Size(), static_cast<std::size_t>(count));
+  TestSupport::TFailingThreadStarter starter(std::numeric_limits<std::size_t>::max());
+  {
+    Nolvex::TOrderedLookAheadCounter counter(files, 2, Nolvex::DefaultLookAheadPerWorker);
+    for (int i = 0; i < count; ++i) {
+      const Nolvex::TFileOutcome outcome = counter.Take(static_cast<std::size_t>(i));
+      EXPECT_FALSE(outcome.Error);
+      EXPECT_EQ(outcome.Stats.Lines, i);
+    }
+  }
+  EXPECT_GT(starter.Started(), 2u) << "only the two workers ran";
 }
 
 // A broken pipe ends the run quietly, yet never as a success.
