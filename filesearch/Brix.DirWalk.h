@@ -82,8 +82,8 @@ void ListSubdirectories(std::string_view dir, TStringArray& list, bool acceptSym
 // fileMask in startDir and below it, down to recurseDepth levels (a negative depth acts
 // as 0). workerCount > 1 lists the directories of one level, and tests and sorts their
 // names, on that many threads (the file system is then called from all of them), with the
-// same result; the callbacks
-// always run on the calling thread, and a set onDirEntry keeps the listing there too.
+// same result; the callbacks always run on the calling thread, and a set onDirEntry keeps
+// the listing there too.
 // A mask error leaves the names appended before it in fileList. A filter leaves out what
 // its scopes reject (Brix.WalkFilter), before the mask is tested.
 void FindFiles(std::string_view fileMask, std::string_view startDir, TStringArray& fileList,
