@@ -1,7 +1,5 @@
 #include "app/Nolvex.App.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
@@ -9,7 +7,6 @@
 #include <memory>
 #include <new>
 #include <optional>
-#include <typeinfo>
 #include <utility>
 
 #include "app/Nolvex.Extensions.h"
@@ -22,6 +19,7 @@
 #include "platform/Platform.h"
 #include "console/Brix.ColorChoice.h"
 #include "console/Brix.Output.h"
+#include "util/Brix.Error.h"
 #include "util/Brix.Timer.h"
 #include "util/Brix.WorkerCaps.h"
 
@@ -42,17 +40,6 @@ std::string OptionSignsText() {
     text += '"';
   }
   return text;
-}
-
-// The error's own type name without namespaces, for the one-line error report.
-std::string ErrorTypeName(const std::exception& error) {
-  const char* mangled = typeid(error).name();
-  int status = 0;
-  std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                    std::free);
-  std::string name = status == 0 && demangled ? demangled.get() : mangled;
-  const auto colon = name.rfind("::");
-  return colon == std::string::npos ? name : name.substr(colon + 2);
 }
 
 }  // namespace
@@ -317,8 +304,7 @@ void TApp::ProcessFileList() {
       try {
         std::rethrow_exception(outcome.Error);
       } catch (const std::exception& error) {
-        const std::string kind = ErrorTypeName(error);
-        Writer->Error({i + 1, name, kind, error.what(), !AppParams.KeepGoing});
+        Writer->Error({i + 1, name, Brix::ErrorKind(error), error.what(), !AppParams.KeepGoing});
       }
       if (!AppParams.KeepGoing) {
         RunEnded = true;
@@ -374,10 +360,10 @@ int RunProgram(int argc, char** argv) {
       app->ReportRunError({0, {}, "bad_alloc", "Not enough memory to go on", true});
       SetExitCode(ExitRunError);
     } catch (const std::exception& error) {
-      const std::string kind = ErrorTypeName(error);
       // A list entry that is no file names that file, as it does when --keep-going skips it.
       const auto* listError = dynamic_cast<const TFileListError*>(&error);
-      app->ReportRunError({0, listError != nullptr ? listError->Entry() : std::string(), kind, error.what(), true});
+      const std::string entry = listError != nullptr ? listError->Entry() : std::string();
+      app->ReportRunError({0, entry, Brix::ErrorKind(error), error.what(), true});
       SetExitCode(ExitRunError);
     }
   }

@@ -6,22 +6,23 @@
 //   "a.c\r\nb.c\n\nc.c" (lines) -> {"a.c", "b.c", "c.c"}
 //   "a\nb\0c\0\0"       (NUL)   -> {"a\nb", "c"}
 #pragma once
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "util/Brix.Error.h"
 #include "util/Brix.Strings.h"
 
 namespace Nolvex {
 
 // A list that cannot be read, or a name in it that is not an existing regular file: the
 // run ends with the message naming the list and the entry's position.
-class TFileListError : public std::runtime_error {
+class TFileListError : public Brix::TError {
 public:
   explicit TFileListError(const std::string& message, std::string entry = {})
-      : std::runtime_error(message), entry_(std::move(entry)) {}
+      : TError(message), entry_(std::move(entry)) {}
+  std::string_view Kind() const noexcept override { return "TFileListError"; }
   // The name that is no regular file, as the list gives it; empty when the list itself failed.
   const std::string& Entry() const { return entry_; }
 

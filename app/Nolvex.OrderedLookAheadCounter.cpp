@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <exception>
 #include <new>
 #include <string>
 #include <thread>
@@ -28,6 +29,16 @@ constexpr auto SlowWait = std::chrono::milliseconds(2);
 // cost warm runs that count a long file (-l: 47 to 58 ms).
 constexpr auto DiskOpen = std::chrono::microseconds(200);
 constexpr unsigned DiskOpens = 16;
+
+// A file that cannot be opened ends the run while it still exists as a file; one that no
+// longer does (it vanished, or is a directory now) is skipped silently.
+void SetOpenError(TFileOutcome& outcome, const std::string& name, std::exception_ptr error) {
+  if (Brix::IsExistingFile(name, true))
+    outcome.Error = std::move(error);
+  else
+    outcome.Skipped = true;
+}
+
 }  // namespace
 
 TOrderedLookAheadCounter::TOrderedLookAheadCounter(const Brix::TFoundFileList& files, unsigned workers,
@@ -110,13 +121,9 @@ bool TOrderedLookAheadCounter::WaitForRoom(std::size_t index) {
 TFileOutcome TOrderedLookAheadCounter::Process(std::size_t index, TCountBuffer& buffer, std::string& name) const {
   TFileOutcome outcome;
   files_.GetFullName(index, name);
-  // A file that no longer exists as a file is skipped silently, one that exists but cannot
-  // be opened ends the run. The file is opened first and looked up only when that fails:
-  // the same decision at one path lookup less per file.
+  // The file is opened first and looked up only when that fails: the same decision at one
+  // path lookup less per file.
   try {
-    // Workers count ahead: once the run stops (a file before this one ended it), a long
-    // count here is given up at its next read rather than waited for.
-    TFileLanguage* const language = languages_ ? &outcome.Language : nullptr;
     const Platform::TFileIdentity* listedDir = files_.ListedIdentity(files_.DirIndexOf(index));
     std::string reason;
     bool vanished = false;
@@ -132,18 +139,20 @@ TFileOutcome TOrderedLookAheadCounter::Process(std::size_t index, TCountBuffer& 
       outcome.Skipped = true;
       return outcome;
     }
-    if (!file) throw TFileOpenError(name, reason);
+    if (!file) {
+      SetOpenError(outcome, name, std::make_exception_ptr(TFileOpenError(name, reason)));
+      return outcome;
+    }
     TCountOptions options;
     options.Threads = threadsPerFile_;
+    // Workers count ahead: once the run stops (a file before this one ended it), a long
+    // count here is given up at its next read rather than waited for.
     options.Cancel = &stop_;
     options.Buffer = &buffer;
-    options.Language = language;
+    options.Language = languages_ ? &outcome.Language : nullptr;
     CountOpenFile(*file, name, outcome.Stats, options);
-  } catch (const TFileOpenError&) {
-    if (Brix::IsExistingFile(name, true))
-      outcome.Error = std::current_exception();
-    else
-      outcome.Skipped = true;
+  } catch (const TFileOpenError&) {  // the open found no regular file
+    SetOpenError(outcome, name, std::current_exception());
   } catch (...) {
     outcome.Error = std::current_exception();
   }

@@ -88,7 +88,7 @@ std::size_t CharLength(std::string_view name, std::size_t pos) {
 }  // namespace
 
 TMaskSetError::TMaskSetError(std::string_view maskText)
-    : std::runtime_error("The char set in mask \"" + std::string(maskText) + "\" is not valid!") {}
+    : TError("The char set in mask \"" + std::string(maskText) + "\" is not valid!") {}
 
 TWildcardMask::TWildcardMask(std::string_view maskText, bool caseSensitive)
     : CaseSensitive(caseSensitive), MaskText(maskText) {

@@ -13,19 +13,21 @@
 #pragma once
 #include <bitset>
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "util/Brix.Error.h"
 
 namespace Brix {
 
 // A malformed character set in a mask. It stops the run rather than letting the mask
 // silently match nothing.
-class TMaskSetError : public std::runtime_error {
+class TMaskSetError : public TError {
 public:
   // Message: The char set in mask "MASK" is not valid!
   explicit TMaskSetError(std::string_view maskText);
+  std::string_view Kind() const noexcept override { return "TMaskSetError"; }
 };
 
 enum class TMaskElementKind : std::int32_t { mekChar = 0, mekCharSet = 1, mekAnyChar = 2, mekAnyText = 3 };

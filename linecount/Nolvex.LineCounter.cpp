@@ -176,12 +176,12 @@ void TTotalStats::AddFileStats(const TFileStats& stats, bool countTheFile) {
 }
 
 TFileOpenError::TFileOpenError(std::string_view fileName, std::string_view reason)
-    : std::runtime_error(ErrorText("open", fileName, reason)) {}
+    : TError(ErrorText("open", fileName, reason)) {}
 
 TFileReadError::TFileReadError(std::string_view fileName, std::string_view reason)
-    : std::runtime_error(ErrorText("read", fileName, reason)) {}
+    : TError(ErrorText("read", fileName, reason)) {}
 
-TCountCancelled::TCountCancelled() : std::runtime_error("Counting was cancelled") {}
+TCountCancelled::TCountCancelled() : TError("Counting was cancelled") {}
 
 void CountLines(std::string_view fileName, TFileStats& stats, unsigned threadCount,
                 const std::atomic<bool>* cancel, TCountBuffer* buffer, TFileLanguage* language) {

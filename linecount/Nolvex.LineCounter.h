@@ -10,8 +10,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <stdexcept>
 #include <string_view>
+
+#include "util/Brix.Error.h"
 
 namespace Platform {
 class TReadFile;
@@ -45,22 +46,25 @@ struct TTotalStats {
 };
 
 // A file that cannot be opened for counting:  Unable to open file "NAME": REASON
-class TFileOpenError : public std::runtime_error {
+class TFileOpenError : public Brix::TError {
 public:
   TFileOpenError(std::string_view fileName, std::string_view reason);
+  std::string_view Kind() const noexcept override { return "TFileOpenError"; }
 };
 
 // A read that failed after the file was opened, so that the counts would be short:
 //   Unable to read file "NAME": REASON
-class TFileReadError : public std::runtime_error {
+class TFileReadError : public Brix::TError {
 public:
   TFileReadError(std::string_view fileName, std::string_view reason);
+  std::string_view Kind() const noexcept override { return "TFileReadError"; }
 };
 
 // Counting given up because the run no longer needs the count (see TCountOptions::Cancel).
-class TCountCancelled : public std::runtime_error {
+class TCountCancelled : public Brix::TError {
 public:
   TCountCancelled();
+  std::string_view Kind() const noexcept override { return "TCountCancelled"; }
 };
 
 // Bytes read at a time by one thread. Measured on a page-cached 1 GiB file (AMD EPYC,
