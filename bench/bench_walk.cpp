@@ -59,7 +59,7 @@ void BM_Walk(benchmark::State& state, const char* mask) {
   std::int64_t found = 0;
   for (auto _ : state) {
     Brix::TStringArray names;
-    Brix::FindFiles(mask, Tree().Root, names, 50, false, false, {}, {}, {}, workers);
+    Brix::FindFiles(mask, Tree().Root, names, {.RecurseDepth = 50, .WorkerCount = workers});
     found = static_cast<std::int64_t>(names.size());
     benchmark::DoNotOptimize(names.data());
   }

@@ -299,39 +299,6 @@ TScopeSource ScopeSourceOf(const TWalkDir& dir, const TWalkFilter* filter) {
   return {filter, dir.ParentScope.get(), dir.Name};
 }
 
-// Lists dirs[i] for every i of which on up to workerCount threads (the calling thread with
-// opener, every other thread with one of its own); lookupPathOf(i) names it for the lookups
-// of link targets. Each listing lands in its own slot, so the result does not depend on
-// the threads. Siblings are taken in runs, so that a thread opens their parent once per
-// run; a level of few directories still goes one by one to every thread.
-template <typename TPathOf>
-void ListDirs(Platform::TFileSystem& fs, std::vector<TWalkDir>& dirs, const std::vector<std::size_t>& which,
-              TPathOf lookupPathOf, const TReadOptions& opt, const TPathRules& rules, unsigned workerCount,
-              const TWalkFilter* filter, TDirOpener& opener, const std::shared_ptr<Platform::TDirHandle>& start) {
-  auto listOne = [&](std::size_t i, TNameSorter& sorter, TDirOpener& threadOpener, std::vector<TDirEntry>& scratch) {
-    const std::shared_ptr<Platform::TDirHandle> handle = threadOpener.Open(i);
-    if (handle) dirs[i].Identity = fs.IdentityOf(*handle);
-    ReadListing(fs, handle.get(), lookupPathOf(i), opt, rules, sorter, scratch, dirs[i].Listing,
-                ScopeSourceOf(dirs[i], filter));
-    dirs[i].Listed = true;
-  };
-  const bool inOrder = opt.OnDirEntry != nullptr && *opt.OnDirEntry;  // callbacks stay on this thread
-  const unsigned threads = inOrder ? 1 : std::max(workerCount, 1U);
-  const std::size_t run = std::clamp<std::size_t>(which.size() / (std::size_t{threads} * 4), 1, 16);
-  RunJobs((which.size() + run - 1) / run, threads, [&](TJobQueue& jobs, bool startedThread) {
-    if (startedThread) Platform::UseOwnFileContext();  // opening and closing directories contend less
-    TNameSorter sorter;
-    std::optional<TDirOpener> own;
-    if (startedThread) own.emplace(fs, dirs, start);
-    TDirOpener& threadOpener = startedThread ? *own : opener;
-    std::vector<TDirEntry> scratch;
-    for (std::size_t job = 0; jobs.Next(job);) {
-      for (std::size_t k = job * run; k < std::min(which.size(), (job + 1) * run); ++k)
-        listOne(which[k], sorter, threadOpener, scratch);
-    }
-  });
-}
-
 }  // namespace
 
 std::string AddLongPathPrefix(std::string_view path) {
@@ -394,37 +361,37 @@ namespace {
 // One walk: the collection of directories and the two phases over it.
 class TWalk {
 public:
-  TWalk(std::string_view startDir, bool acceptDirLinks, bool acceptFileLinks, unsigned workerCount,
-        const TWalkFilter* filter)
-      : fs_(Platform::FileSystem()), rules_(NativePathRules()), workerCount_(workerCount), filter_(filter) {
+  TWalk(std::string_view startDir, const TWalkOptions& options)
+      : fs_(Platform::FileSystem()), rules_(NativePathRules()), options_(options) {
     collect_.WantSubDirs = true;
-    collect_.AcceptDirLinks = acceptDirLinks;
-    collect_.AcceptFileLinks = acceptFileLinks;
-    filesOnly_.AcceptFileLinks = acceptFileLinks;
+    collect_.AcceptDirLinks = options.AcceptDirSymlinks;
+    collect_.AcceptFileLinks = options.AcceptFileSymlinks;
+    collect_.OnDirEntry = &options.OnDirEntry;
+    filesOnly_.AcceptFileLinks = options.AcceptFileSymlinks;
     std::string start = rules_.DrivePaths ? AddLongPathPrefix(startDir) : std::string(startDir);
     if (start.size() > 1 && start.back() == rules_.Separator) start.pop_back();  // "/" stays the root
     dirs_.resize(1);
-    dirs_[0].Path = Shown(start);
+    dirs_[0].Path = WithoutLongPathMarker(start);
     start_ = fs_.OpenDirectory(start);
     dirs_[0].ListPath = std::move(start);
   }
 
-  // Phase 1: the directories level by level down to depth; each listing is kept for
-  // phase 2, so that every directory is read once. False when onDirFound asked to stop.
-  bool Collect(std::int32_t depth, const TDirFoundFunc& onDirFound, const TDirEntryFunc& onDirEntry) {
-    collect_.OnDirEntry = &onDirEntry;
+  // Phase 1: the directories level by level down to RecurseDepth; each listing is kept for
+  // phase 2, so that every directory is read once. False when OnDirFound asked to stop.
+  bool Collect() {
+    const TDirFoundFunc& onDirFound = options_.OnDirFound;
     auto listPathOf = [this](std::size_t i) -> const std::string& { return dirs_[i].ListPath; };
     std::vector<std::size_t> level{0};
     std::vector<std::size_t> nextLevel;
-    for (std::int32_t pass = 0; pass < depth && !level.empty(); ++pass) {
-      ListDirs(fs_, dirs_, level, listPathOf, collect_, rules_, workerCount_, filter_, opener_, start_);
+    for (std::int32_t pass = 0; pass < options_.RecurseDepth && !level.empty(); ++pass) {
+      ListDirs(level, listPathOf, collect_);
       nextLevel.clear();
       for (const std::size_t parent : level) {
         std::vector<TSubDir> subDirs = std::move(dirs_[parent].Listing.SubDirs);
         for (TSubDir& sub : subDirs) {
           TWalkDir dir;
           dir.ListPath = JoinPath(dirs_[parent].ListPath, sub.Name, rules_);
-          dir.Path = Shown(dir.ListPath);
+          dir.Path = WithoutLongPathMarker(dir.ListPath);
           dir.ParentScope = dirs_[parent].Listing.Scope;
           dir.Name = std::move(sub.Name);
           dir.EntryIsLink = sub.IsLink;
@@ -452,14 +419,14 @@ public:
     auto filesPathOf = [this](std::size_t i) -> const std::string& {
       return i == 0 ? dirs_[0].ListPath : dirs_[i].Path;
     };
-    if (workerCount_ > 1) {
+    if (options_.WorkerCount > 1) {
       std::vector<std::size_t> unread;
       for (std::size_t i = 0; i < dirs_.size(); ++i)
         if (!dirs_[i].Listed) unread.push_back(i);
-      ListDirs(fs_, dirs_, unread, filesPathOf, filesOnly_, rules_, workerCount_, filter_, opener_, start_);
+      ListDirs(unread, filesPathOf, filesOnly_);
     }
     std::optional<TWildcardMask> mask;
-    if (workerCount_ > 1) {
+    if (options_.WorkerCount > 1) {
       // A malformed mask is left to raise where it always does, at the first directory
       // that exists.
       try {
@@ -475,7 +442,7 @@ public:
         const std::shared_ptr<Platform::TDirHandle> handle = opener_.Open(order[n]);
         if (handle) dir.Identity = fs_.IdentityOf(*handle);
         ReadListing(fs_, handle.get(), filesPathOf(order[n]), filesOnly_, rules_, sorter_, scratch, dir.Listing,
-                    ScopeSourceOf(dir, filter_));
+                    ScopeSourceOf(dir, options_.Filter));
       }
       const bool goOn = AppendMatches(dir.Listing, fileMask, mask, sorter_, [&](std::string_view name) {
         return append(n + 1, dir.Path, dir.Identity, name);
@@ -490,12 +457,44 @@ public:
   const TPathRules& Rules() const { return rules_; }
 
 private:
+  // Lists dirs_[i] for every i of which on up to WorkerCount threads (the calling thread
+  // with opener_, every other thread with one of its own); lookupPathOf(i) names it for the
+  // lookups of link targets. Each listing lands in its own slot, so the result does not depend on
+  // the threads. Siblings are taken in runs, so that a thread opens their parent once per
+  // run; a level of few directories still goes one by one to every thread.
+  template <typename TPathOf>
+  void ListDirs(const std::vector<std::size_t>& which, TPathOf lookupPathOf, const TReadOptions& opt) {
+    auto listOne = [&](std::size_t i, TNameSorter& sorter, TDirOpener& threadOpener,
+                       std::vector<TDirEntry>& scratch) {
+      const std::shared_ptr<Platform::TDirHandle> handle = threadOpener.Open(i);
+      if (handle) dirs_[i].Identity = fs_.IdentityOf(*handle);
+      ReadListing(fs_, handle.get(), lookupPathOf(i), opt, rules_, sorter, scratch, dirs_[i].Listing,
+                  ScopeSourceOf(dirs_[i], options_.Filter));
+      dirs_[i].Listed = true;
+    };
+    const bool inOrder = opt.OnDirEntry != nullptr && *opt.OnDirEntry;  // callbacks stay on this thread
+    const unsigned threads = inOrder ? 1 : std::max(options_.WorkerCount, 1U);
+    const std::size_t run = std::clamp<std::size_t>(which.size() / (std::size_t{threads} * 4), 1, 16);
+    RunJobs((which.size() + run - 1) / run, threads, [&](TJobQueue& jobs, bool startedThread) {
+      if (startedThread) Platform::UseOwnFileContext();  // opening and closing directories contend less
+      TNameSorter sorter;
+      std::optional<TDirOpener> own;
+      if (startedThread) own.emplace(fs_, dirs_, start_);
+      TDirOpener& threadOpener = startedThread ? *own : opener_;
+      std::vector<TDirEntry> scratch;
+      for (std::size_t job = 0; jobs.Next(job);) {
+        for (std::size_t k = job * run; k < std::min(which.size(), (job + 1) * run); ++k)
+          listOne(which[k], sorter, threadOpener, scratch);
+      }
+    });
+  }
+
   // The matching files of every listed directory, found on the walk's threads: testing and
   // sorting the names was most of what the appending thread did alone (200 000 files in
   // 9 300 directories: about 30 ms of a 150 ms run, on one of 15 CPUs).
   void MatchAll(const TWildcardMask& mask) {
     constexpr std::size_t run = 16;  // neighbouring directories, few of them big
-    RunJobs((dirs_.size() + run - 1) / run, workerCount_, [&](TJobQueue& jobs, bool /*startedThread*/) {
+    RunJobs((dirs_.size() + run - 1) / run, options_.WorkerCount, [&](TJobQueue& jobs, bool /*startedThread*/) {
       TNameSorter sorter;
       for (std::size_t job = 0; jobs.Next(job);) {
         for (std::size_t i = job * run; i < std::min(dirs_.size(), (job + 1) * run); ++i) {
@@ -506,14 +505,14 @@ private:
     });
   }
 
-  std::string Shown(std::string_view path) const {
+  // path as reported: without the long-path marker the walk lists with.
+  std::string WithoutLongPathMarker(std::string_view path) const {
     return rules_.DrivePaths ? RemoveLongPathPrefix(path) : std::string(path);
   }
 
   Platform::TFileSystem& fs_;
   const TPathRules rules_;
-  const unsigned workerCount_;
-  const TWalkFilter* filter_;
+  const TWalkOptions& options_;
   TReadOptions collect_;
   TReadOptions filesOnly_;
   std::vector<TWalkDir> dirs_;
@@ -522,41 +521,48 @@ private:
   TDirOpener opener_{fs_, dirs_, start_};        // the calling thread's
 };
 
-}  // namespace
-
-void FindFiles(std::string_view fileMask, std::string_view startDir, TStringArray& fileList,
-               std::int32_t recurseDepth, bool acceptDirSymlinks, bool acceptFileSymlinks,
-               const TDirFoundFunc& onDirFound, const TFileFoundFunc& onFileFound, const TDirEntryFunc& onDirEntry,
-               unsigned workerCount, const TWalkFilter* filter) {
-  TWalk walk(startDir, acceptDirSymlinks, acceptFileSymlinks, workerCount, filter);
-  if (!walk.Collect(recurseDepth, onDirFound, onDirEntry)) return;
+// Both forms of the walk: append(walk, dirNumber, dirPath, dirIdentity, name) takes each
+// matching file in order and answers true to go on.
+template <typename TAppend>
+void Walk(std::string_view fileMask, std::string_view startDir, const TWalkOptions& options, TAppend append) {
+  TWalk walk(startDir, options);
+  if (!walk.Collect()) return;
   walk.ListFiles(fileMask, [&](std::size_t dirNumber, std::string_view dir,
-                               const std::optional<Platform::TFileIdentity>&, std::string_view name) {
-    fileList.push_back(JoinPath(dir, name, walk.Rules()));
-    return !onFileFound || onFileFound(walk.DirCount(), fileList.size(), dirNumber, fileList.back());
+                               const std::optional<Platform::TFileIdentity>& identity, std::string_view name) {
+    return append(walk, dirNumber, dir, identity, name);
   });
 }
 
+}  // namespace
+
+void FindFiles(std::string_view fileMask, std::string_view startDir, TStringArray& fileList,
+               const TWalkOptions& options) {
+  Walk(fileMask, startDir, options,
+       [&](const TWalk& walk, std::size_t dirNumber, std::string_view dir,
+           const std::optional<Platform::TFileIdentity>&, std::string_view name) {
+         fileList.push_back(JoinPath(dir, name, walk.Rules()));
+         return !options.OnFileFound ||
+                options.OnFileFound(walk.DirCount(), fileList.size(), dirNumber, fileList.back());
+       });
+}
+
 void FindFiles(std::string_view fileMask, std::string_view startDir, TFoundFileList& fileList,
-               std::int32_t recurseDepth, bool acceptDirSymlinks, bool acceptFileSymlinks,
-               const TDirFoundFunc& onDirFound, const TFileFoundFunc& onFileFound, const TDirEntryFunc& onDirEntry,
-               unsigned workerCount, const TWalkFilter* filter) {
-  TWalk walk(startDir, acceptDirSymlinks, acceptFileSymlinks, workerCount, filter);
-  if (!walk.Collect(recurseDepth, onDirFound, onDirEntry)) return;
+               const TWalkOptions& options) {
   std::size_t lastDirNumber = 0;
   std::uint32_t dirIndex = 0;
-  std::string fullName;  // built only for onFileFound
-  walk.ListFiles(fileMask, [&](std::size_t dirNumber, std::string_view dir,
-                               const std::optional<Platform::TFileIdentity>& identity, std::string_view name) {
-    if (dirNumber != lastDirNumber) {  // a directory enters the table with its first file
-      dirIndex = fileList.AddDirectory(JoinPath(dir, "", walk.Rules()), identity);
-      lastDirNumber = dirNumber;
-    }
-    fileList.Append(dirIndex, name);
-    if (!onFileFound) return true;
-    fileList.GetFullName(fileList.Size() - 1, fullName);
-    return onFileFound(walk.DirCount(), fileList.Size(), dirNumber, fullName);
-  });
+  std::string fullName;  // built only for OnFileFound
+  Walk(fileMask, startDir, options,
+       [&](const TWalk& walk, std::size_t dirNumber, std::string_view dir,
+           const std::optional<Platform::TFileIdentity>& identity, std::string_view name) {
+         if (dirNumber != lastDirNumber) {  // a directory enters the table with its first file
+           dirIndex = fileList.AddDirectory(JoinPath(dir, "", walk.Rules()), identity);
+           lastDirNumber = dirNumber;
+         }
+         fileList.Append(dirIndex, name);
+         if (!options.OnFileFound) return true;
+         fileList.GetFullName(fileList.Size() - 1, fullName);
+         return options.OnFileFound(walk.DirCount(), fileList.Size(), dirNumber, fullName);
+       });
 }
 
 }  // namespace Brix

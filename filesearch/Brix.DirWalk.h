@@ -78,27 +78,34 @@ void ListFilesInDir(std::string_view mask, std::string_view dir, TStringArray& l
 void ListSubdirectories(std::string_view dir, TStringArray& list, bool acceptSymlinks,
                         const TDirEntryFunc& onDirEntry = {});
 
+// How a walk goes: how deep, which links it follows, on how many threads, what it leaves
+// out and whom it tells.
+struct TWalkOptions {
+  std::int32_t RecurseDepth = 0;  // levels below the start directory; a negative depth acts as 0
+  bool AcceptDirSymlinks = false;
+  bool AcceptFileSymlinks = false;
+  // More than 1 lists the directories of one level, and tests and sorts their names, on
+  // that many threads (the file system is then called from all of them), with the same
+  // result; the callbacks always run on the calling thread, and a set OnDirEntry keeps the
+  // listing there too.
+  unsigned WorkerCount = 1;
+  const TWalkFilter* Filter = nullptr;  // not owned; nullptr: nothing left out
+  TDirFoundFunc OnDirFound{};
+  TFileFoundFunc OnFileFound{};
+  TDirEntryFunc OnDirEntry{};
+};
+
 // The walk: appends to fileList (never emptied) the full names of the files matching
-// fileMask in startDir and below it, down to recurseDepth levels (a negative depth acts
-// as 0). workerCount > 1 lists the directories of one level, and tests and sorts their
-// names, on that many threads (the file system is then called from all of them), with the
-// same result; the callbacks always run on the calling thread, and a set onDirEntry keeps
-// the listing there too.
+// fileMask in startDir and below it, down to options.RecurseDepth levels.
 // A mask error leaves the names appended before it in fileList. A filter leaves out what
 // its scopes reject (Brix.WalkFilter), before the mask is tested.
 void FindFiles(std::string_view fileMask, std::string_view startDir, TStringArray& fileList,
-               std::int32_t recurseDepth, bool acceptDirSymlinks, bool acceptFileSymlinks,
-               const TDirFoundFunc& onDirFound = {}, const TFileFoundFunc& onFileFound = {},
-               const TDirEntryFunc& onDirEntry = {}, unsigned workerCount = 1,
-               const TWalkFilter* filter = nullptr);
+               const TWalkOptions& options = {});
 // The same walk into the compact list: a directory joins the list's table with its first
 // matching file (its prefix is the directory and the separator, as the names above have
 // them) and with the identity it had when it was opened for listing, so the full names are
 // exactly those of the form above.
 void FindFiles(std::string_view fileMask, std::string_view startDir, TFoundFileList& fileList,
-               std::int32_t recurseDepth, bool acceptDirSymlinks, bool acceptFileSymlinks,
-               const TDirFoundFunc& onDirFound = {}, const TFileFoundFunc& onFileFound = {},
-               const TDirEntryFunc& onDirEntry = {}, unsigned workerCount = 1,
-               const TWalkFilter* filter = nullptr);
+               const TWalkOptions& options = {});
 
 }  // namespace Brix

@@ -39,56 +39,48 @@ std::int32_t TBrixFileSearcher::AddInput(std::string_view dir, const TStringArra
 }
 
 void TBrixFileSearcher::Search() {
+  TFoundFileList names;  // one walk's at a time, so that each walk counts its files from 1
+  std::string name;
+  SearchInto(names, [&](TFSItem& item, TFoundFileList& list, std::size_t /*from: 0*/) {
+    item.Results.reserve(item.Results.size() + list.Size());  // no regrowth peak on big trees
+    for (std::size_t i = 0; i < list.Size(); ++i) {
+      TFSResultItem result;
+      list.GetFullName(i, result.FileName);
+      if (fileInfoMode_ == TFileInfoMode::fimWithFileInfo) {
+        // Whatever GetFileInfo answers: a file gone since the walk gets the empty values.
+        TFileInfoRec info;
+        GetFileInfo(info, result.FileName);
+        result.FileSize = info.Size;
+        result.LastWriteTime = info.LastWriteTime;
+        result.LastAccessTime = info.LastAccessTime;
+        result.CreationTime = info.CreationTime;
+        result.HasFileInfo = true;
+      }
+      item.Results.push_back(std::move(result));
+    }
+    list.Clear();
+  });
+}
+
+void TBrixFileSearcher::Search(TFoundFileList& list) { SearchInto(list, {}); }
+
+void TBrixFileSearcher::SearchInto(TFoundFileList& list, const TWalkedFunc& walked) {
   std::uint64_t found = 0;  // files of this call only
-  auto mayContinue = [&] { return maxFiles_ == 0 || found < maxFiles_; };
-  TStringArray names;
+  TWalkOptions options = walk_;
   for (TFSItem& item : items_) {
     if (item.FileMasks.empty()) continue;
     const std::string dir(Trim(item.Dir));
     if (dir.empty() || !IsExistingDirectory(dir, true)) continue;
+    options.RecurseDepth = item.RecurseDepth;
     for (const std::string& rawMask : item.FileMasks) {
-      if (!mayContinue()) return;
+      if (maxFiles_ != 0 && found >= maxFiles_) return;
       const std::string_view mask = Trim(rawMask);
       if (mask.empty()) continue;
-      names.clear();
-      FindFiles(mask, dir, names, item.RecurseDepth, acceptDirSymlinks_, acceptFileSymlinks_, onDirFound_,
-                onFileFound_, {}, walkWorkers_, walkFilter_);
-      item.Results.reserve(item.Results.size() + names.size());  // no regrowth peak on big trees
-      for (std::string& name : names) {
-        ++found;
-        TFSResultItem result;
-        result.FileName = std::move(name);
-        if (fileInfoMode_ == TFileInfoMode::fimWithFileInfo) {
-          // Whatever GetFileInfo answers: a file gone since the walk gets the empty values.
-          TFileInfoRec info;
-          GetFileInfo(info, result.FileName);
-          result.FileSize = info.Size;
-          result.LastWriteTime = info.LastWriteTime;
-          result.LastAccessTime = info.LastAccessTime;
-          result.CreationTime = info.CreationTime;
-          result.HasFileInfo = true;
-        }
-        item.Results.push_back(std::move(result));
-        if (!mayContinue()) break;
-      }
-    }
-  }
-}
-
-void TBrixFileSearcher::Search(TFoundFileList& list) {
-  const std::size_t sizeBefore = list.Size();
-  auto found = [&] { return list.Size() - sizeBefore; };
-  for (const TFSItem& item : items_) {
-    if (item.FileMasks.empty()) continue;
-    const std::string dir(Trim(item.Dir));
-    if (dir.empty() || !IsExistingDirectory(dir, true)) continue;
-    for (const std::string& rawMask : item.FileMasks) {
-      if (maxFiles_ != 0 && found() >= maxFiles_) return;
-      const std::string_view mask = Trim(rawMask);
-      if (mask.empty()) continue;
-      FindFiles(mask, dir, list, item.RecurseDepth, acceptDirSymlinks_, acceptFileSymlinks_, onDirFound_,
-                onFileFound_, {}, walkWorkers_, walkFilter_);
-      if (maxFiles_ != 0 && found() > maxFiles_) list.Truncate(sizeBefore + maxFiles_);
+      const std::size_t from = list.Size();
+      FindFiles(mask, dir, list, options);
+      if (maxFiles_ != 0 && list.Size() - from > maxFiles_ - found) list.Truncate(from + (maxFiles_ - found));
+      found += list.Size() - from;
+      if (walked) walked(item, list, from);
     }
   }
 }

@@ -15,7 +15,9 @@
 // the walk's order. Nothing is merged: a file matched by two masks is listed twice.
 // A malformed mask raises TMaskSetError out of Search; the results stored before stay.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -87,35 +89,37 @@ public:
 
   const std::vector<TFSItem>& Items() const { return items_; }
 
-  bool AcceptDirSymlinks() const { return acceptDirSymlinks_; }
-  void SetAcceptDirSymlinks(bool value) { acceptDirSymlinks_ = value; }
-  bool AcceptFileSymlinks() const { return acceptFileSymlinks_; }
-  void SetAcceptFileSymlinks(bool value) { acceptFileSymlinks_ = value; }
+  bool AcceptDirSymlinks() const { return walk_.AcceptDirSymlinks; }
+  void SetAcceptDirSymlinks(bool value) { walk_.AcceptDirSymlinks = value; }
+  bool AcceptFileSymlinks() const { return walk_.AcceptFileSymlinks; }
+  void SetAcceptFileSymlinks(bool value) { walk_.AcceptFileSymlinks = value; }
   // 0: no bound.
   std::uint64_t MaxFiles() const { return maxFiles_; }
   void SetMaxFiles(std::uint64_t value) { maxFiles_ = value; }
   TFileInfoMode FileInfoMode() const { return fileInfoMode_; }
   void SetFileInfoMode(TFileInfoMode value) { fileInfoMode_ = value; }
   // Handed to every walk; unset by default.
-  void SetOnDirFound(TDirFoundFunc callback) { onDirFound_ = std::move(callback); }
-  void SetOnFileFound(TFileFoundFunc callback) { onFileFound_ = std::move(callback); }
+  void SetOnDirFound(TDirFoundFunc callback) { walk_.OnDirFound = std::move(callback); }
+  void SetOnFileFound(TFileFoundFunc callback) { walk_.OnFileFound = std::move(callback); }
   // Threads that list the directories of one level; 1 (the default) lists on the calling
   // thread. The names and their order do not depend on it.
-  unsigned WalkWorkers() const { return walkWorkers_; }
-  void SetWalkWorkers(unsigned value) { walkWorkers_ = value == 0 ? 1 : value; }
+  unsigned WalkWorkers() const { return walk_.WorkerCount; }
+  void SetWalkWorkers(unsigned value) { walk_.WorkerCount = value == 0 ? 1 : value; }
   // Handed to every walk (not owned; it must outlive Search); nullptr, the default: none.
-  void SetWalkFilter(const TWalkFilter* filter) { walkFilter_ = filter; }
+  void SetWalkFilter(const TWalkFilter* filter) { walk_.Filter = filter; }
 
 private:
-  bool acceptDirSymlinks_ = true;
-  bool acceptFileSymlinks_ = true;
+  // Told after each walk of item, whose files are those of list from position from on.
+  using TWalkedFunc = std::function<void(TFSItem& item, TFoundFileList& list, std::size_t from)>;
+
+  // Both searches: every item's masks walked in order into list, MaxFiles bounding the
+  // files this call appends.
+  void SearchInto(TFoundFileList& list, const TWalkedFunc& walked);
+
   std::uint64_t maxFiles_ = 0;
   TFileInfoMode fileInfoMode_ = TFileInfoMode::fimNamesOnly;
   std::vector<TFSItem> items_;
-  TDirFoundFunc onDirFound_;
-  TFileFoundFunc onFileFound_;
-  unsigned walkWorkers_ = 1;
-  const TWalkFilter* walkFilter_ = nullptr;
+  TWalkOptions walk_{.AcceptDirSymlinks = true, .AcceptFileSymlinks = true};  // the depth is each item's
 };
 
 }  // namespace Brix

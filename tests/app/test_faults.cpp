@@ -459,7 +459,7 @@ TEST_F(TFaultTreeTest, OpensThatWaitOnTheDiskStartMoreWorkers) {
   }
   const TInstalledFileSystem installed(faulty);
   Brix::TFoundFileList files;
-  Brix::FindFiles("*.txt", Path("cold"), files, 0, false, false);
+  Brix::FindFiles("*.txt", Path("cold"), files);
   ASSERT_EQ(files.Size(), static_cast<std::size_t>(count));
   TestSupport::TFailingThreadStarter starter(std::numeric_limits<std::size_t>::max());
   {
@@ -609,7 +609,7 @@ TEST_F(TFaultTreeTest, DirectoryReplacedAfterTheWalkIsNotReadThrough) {
       };
       const TInstalledFileSystem installed(fake);
       Brix::TFoundFileList found;
-      Brix::FindFiles("*.txt", Path(root + "walk"), found, 1, false, false);
+      Brix::FindFiles("*.txt", Path(root + "walk"), found, {.RecurseDepth = 1});
       ASSERT_TRUE(swapped);
       ASSERT_EQ(found.Size(), 3u);
       Brix::TFoundFileList files;

@@ -40,10 +40,14 @@ protected:
   TStringArray Walk(std::string_view mask, std::int32_t depth, bool acceptDirLinks = false,
                     bool acceptFileLinks = false, std::string_view rel = "", unsigned workers = 1) const {
     TStringArray names;
-    Brix::FindFiles(mask, tree.Path(rel), names, depth, acceptDirLinks, acceptFileLinks, {}, {}, {}, workers);
+    const Brix::TWalkOptions options{.RecurseDepth = depth,
+                                     .AcceptDirSymlinks = acceptDirLinks,
+                                     .AcceptFileSymlinks = acceptFileLinks,
+                                     .WorkerCount = workers};
+    Brix::FindFiles(mask, tree.Path(rel), names, options);
     // The compact form of the walk finds exactly the same names.
     Brix::TFoundFileList compact;
-    Brix::FindFiles(mask, tree.Path(rel), compact, depth, acceptDirLinks, acceptFileLinks, {}, {}, {}, workers);
+    Brix::FindFiles(mask, tree.Path(rel), compact, options);
     TStringArray compactNames;
     for (std::size_t i = 0; i < compact.Size(); ++i) compactNames.push_back(compact.FullName(i));
     EXPECT_EQ(compactNames, names);
@@ -123,9 +127,9 @@ TEST_F(DirWalkTreeTest, MalformedMaskRaisesWhereADirectoryExists) {
   tree.Dir("empty");
   TStringArray names = {"kept"};
   // An empty directory still lists "." and "..", which are tested like every entry.
-  EXPECT_THROW(Brix::FindFiles("[", tree.Path("empty"), names, 0, false, false), Brix::TMaskSetError);
-  EXPECT_THROW(Brix::FindFiles("a[]", tree.Path("empty"), names, 5, false, false), Brix::TMaskSetError);
-  EXPECT_NO_THROW(Brix::FindFiles("[", tree.Path("missing"), names, 5, false, false));
+  EXPECT_THROW(Brix::FindFiles("[", tree.Path("empty"), names), Brix::TMaskSetError);
+  EXPECT_THROW(Brix::FindFiles("a[]", tree.Path("empty"), names, {.RecurseDepth = 5}), Brix::TMaskSetError);
+  EXPECT_NO_THROW(Brix::FindFiles("[", tree.Path("missing"), names, {.RecurseDepth = 5}));
   EXPECT_EQ(names, TStringArray{"kept"});
 
   // The error comes at the first directory that can be listed, not before.
@@ -133,7 +137,7 @@ TEST_F(DirWalkTreeTest, MalformedMaskRaisesWhereADirectoryExists) {
   TFakeFileSystem fake;
   TInstalledFileSystem swap(fake);
   fake.UnlistableDirs.insert(tree.Path("top"));
-  EXPECT_NO_THROW(Brix::FindFiles("[", tree.Path("top"), names, 5, false, false));
+  EXPECT_NO_THROW(Brix::FindFiles("[", tree.Path("top"), names, {.RecurseDepth = 5}));
   EXPECT_THROW(Brix::ListFilesInDir("[", tree.Path("top/sub"), names, false), Brix::TMaskSetError);
 }
 
@@ -199,7 +203,8 @@ TEST_F(DirWalkTreeTest, DirectorySwappedForALinkAfterListingIsNotEntered) {
         TStringArray names;
         {
           TInstalledFileSystem swap(fake);
-          Brix::FindFiles("*.txt", tree.Path("walk"), names, 5, links, links, {}, {}, {}, workers);
+          Brix::FindFiles("*.txt", tree.Path("walk"), names,
+                          {.RecurseDepth = 5, .AcceptDirSymlinks = links, .AcceptFileSymlinks = links, .WorkerCount = workers});
         }
         EXPECT_TRUE(swapped);
         EXPECT_EQ(tree.Relative(names), c.Expected);
@@ -216,7 +221,7 @@ TEST_F(DirWalkTreeTest, StartDirectoryThatIsALinkIsSearched) {
   tree.File("target/sub/y.txt");
   tree.Link("start", "target");
   TStringArray names;
-  Brix::FindFiles("*.txt", tree.Path("start"), names, 1, false, false);
+  Brix::FindFiles("*.txt", tree.Path("start"), names, {.RecurseDepth = 1});
   EXPECT_EQ(tree.Relative(names), (TStringArray{"start/x.txt", "start/sub/y.txt"}));
 }
 
@@ -229,7 +234,8 @@ TEST_F(DirWalkTreeTest, SpecialFilesAndDotEntriesAreNeverCollected) {
     return true;
   };
   TStringArray names;
-  Brix::FindFiles("*", tree.Root(), names, 3, true, true, onDir);
+  Brix::FindFiles("*", tree.Root(), names,
+                  {.RecurseDepth = 3, .AcceptDirSymlinks = true, .AcceptFileSymlinks = true, .OnDirFound = onDir});
   EXPECT_EQ(tree.Relative(names), TStringArray{"sub/a.txt"});
   EXPECT_EQ(tree.Relative(dirs), TStringArray{"sub"});
 }
@@ -237,7 +243,7 @@ TEST_F(DirWalkTreeTest, SpecialFilesAndDotEntriesAreNeverCollected) {
 TEST_F(DirWalkTreeTest, TrailingSeparatorAndRootGiveNoDoubledDelimiter) {
   tree.File("d/x");
   TStringArray names;
-  Brix::FindFiles("*", tree.Path("d") + Platform::PathSeparator(), names, 0, false, false);
+  Brix::FindFiles("*", tree.Path("d") + Platform::PathSeparator(), names);
   EXPECT_EQ(names, TStringArray{tree.Path("d/x")});
 
   // The root "/", listed through a made-up listing.
@@ -248,7 +254,7 @@ TEST_F(DirWalkTreeTest, TrailingSeparatorAndRootGiveNoDoubledDelimiter) {
   fake.Listings["/"] = {{".", T::ftDirectory}, {"..", T::ftDirectory}, {"etc", T::ftDirectory}, {"f", T::ftRegular}};
   fake.Listings["/etc"] = {{".", T::ftDirectory}, {"..", T::ftDirectory}, {"g", T::ftRegular}};
   names.clear();
-  Brix::FindFiles("*", "/", names, 1, false, false);
+  Brix::FindFiles("*", "/", names, {.RecurseDepth = 1});
   EXPECT_EQ(names, (TStringArray{"/f", "/etc/g"}));
 }
 
@@ -271,7 +277,7 @@ TEST_F(DirWalkTreeTest, EveryDirectoryIsListedOnce) {
   TFakeFileSystem fake;
   TInstalledFileSystem swap(fake);
   TStringArray names;  // one walk (the Walk helper walks twice)
-  Brix::FindFiles("*", tree.Root(), names, 50, false, false);
+  Brix::FindFiles("*", tree.Root(), names, {.RecurseDepth = 50});
   EXPECT_EQ(names.size(), 2u);
   TStringArray listed = fake.ListedDirs;
   std::sort(listed.begin(), listed.end());
@@ -291,23 +297,26 @@ TEST_F(DirWalkTreeTest, CallbacksReportAndStop) {
   std::vector<TDirCall> dirCalls;
   std::vector<std::uint64_t> fileCalls;  // dirCount, fileCount, dirNumber per call
   TStringArray names;
-  Brix::FindFiles(
-      "*", tree.Root(), names, 1, false, false,
-      [&](std::uint64_t count, const std::string& name) {
-        dirCalls.push_back({count, tree.Relative({name}).front()});
-        return true;
-      },
-      [&](std::uint64_t dirCount, std::uint64_t fileCount, std::uint64_t dirNumber, const std::string&) {
-        fileCalls.insert(fileCalls.end(), {dirCount, fileCount, dirNumber});
-        return fileCount < 2;  // stop after the second file
-      });
+  Brix::FindFiles("*", tree.Root(), names,
+                  {.RecurseDepth = 1,
+                   .OnDirFound =
+                       [&](std::uint64_t count, const std::string& name) {
+                         dirCalls.push_back({count, tree.Relative({name}).front()});
+                         return true;
+                       },
+                   .OnFileFound = [&](std::uint64_t dirCount, std::uint64_t fileCount, std::uint64_t dirNumber,
+                                      const std::string&) {
+                     fileCalls.insert(fileCalls.end(), {dirCount, fileCount, dirNumber});
+                     return fileCount < 2;  // stop after the second file
+                   }});
   EXPECT_EQ(dirCalls, (std::vector<TDirCall>{{2, "a"}, {3, "b"}}));
   EXPECT_EQ(fileCalls, (std::vector<std::uint64_t>{3, 1, 2, 3, 2, 2}));
   EXPECT_EQ(tree.Relative(names), (TStringArray{"a/1", "a/2"}));
 
   // A directory callback that stops ends the walk before any file is listed.
   names.clear();
-  Brix::FindFiles("*", tree.Root(), names, 1, false, false, [](std::uint64_t, const std::string&) { return false; });
+  Brix::FindFiles("*", tree.Root(), names,
+                  {.RecurseDepth = 1, .OnDirFound = [](std::uint64_t, const std::string&) { return false; }});
   EXPECT_TRUE(names.empty());
 
   // An entry callback that stops ends that listing; the entries taken are those up to
@@ -325,10 +334,10 @@ TEST_F(DirWalkTreeTest, CallbacksReportAndStop) {
     SCOPED_TRACE(c.StopAt);
     names.clear();
     std::uint64_t last = 0;
-    Brix::FindFiles("*", tree.Root(), names, 1, false, false, {}, {}, [&](std::uint64_t count) {
-      last = count;
-      return count != c.StopAt;
-    });
+    Brix::FindFiles("*", tree.Root(), names, {.RecurseDepth = 1, .OnDirEntry = [&](std::uint64_t count) {
+                                                last = count;
+                                                return count != c.StopAt;
+                                              }});
     EXPECT_EQ(last, std::min<std::uint64_t>(c.StopAt, 5));
     EXPECT_EQ(tree.Relative(names), c.Expected);
   }

@@ -56,8 +56,8 @@ protected:
                     unsigned workers = 1) {
     const TFileSelection selection(rules);
     TStringArray names;
-    Brix::FindFiles(mask, start.empty() ? tree.Root() : tree.Path(start), names, 10, false, false, {}, {}, {},
-                    workers, &selection);
+    Brix::FindFiles(mask, start.empty() ? tree.Root() : tree.Path(start), names,
+                    {.RecurseDepth = 10, .WorkerCount = workers, .Filter = &selection});
     warnings = selection.Warnings();
     TStringArray relative = tree.Relative(names);
     std::sort(relative.begin(), relative.end());
@@ -152,9 +152,9 @@ TEST_F(TFileSelectionTest, OutsideAWorkTreeTheStartDirectorysFilesApply) {
   tree.File("plain/x/y/y/c.c", "x\n");
   const TFileSelection selection({{}, {}, false, true});
   TStringArray names;
-  Brix::FindFiles("*.c", tree.Path("plain/x"), names, 5, false, false, {}, {}, {}, 1, &selection);
+  Brix::FindFiles("*.c", tree.Path("plain/x"), names, {.RecurseDepth = 5, .Filter = &selection});
   EXPECT_TRUE(names.empty());  // plain/x/.gitignore leaves out every .c file
-  Brix::FindFiles("*.c", tree.Path("plain/x/y"), names, 5, false, false, {}, {}, {}, 1, &selection);
+  Brix::FindFiles("*.c", tree.Path("plain/x/y"), names, {.RecurseDepth = 5, .Filter = &selection});
   EXPECT_EQ(tree.Relative(names), TStringArray{"plain/x/y/y/c.c"});  // "/c.c" anchored at plain/x/y now
 }
 
