@@ -86,10 +86,10 @@ void CountFile(benchmark::State& state, TContent content) {
   const std::string& path = BenchFiles().Get(content);
   const auto threads = static_cast<unsigned>(state.range(0));
   TFileStats stats;
-  CountLines(path, stats, threads);  // into the page cache before timing
+  CountLines(path, stats, {.Threads = threads});  // into the page cache before timing
   for (auto _ : state) {
     stats.Clear();
-    CountLines(path, stats, threads);
+    CountLines(path, stats, {.Threads = threads});
     benchmark::DoNotOptimize(stats);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * stats.Size);

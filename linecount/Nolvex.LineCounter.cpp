@@ -6,6 +6,7 @@
 #include <mutex>
 #include <new>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -30,44 +31,62 @@ std::string ErrorText(std::string_view action, std::string_view fileName, std::s
   return text;
 }
 
-// Feeds the bytes [from, to) of the file to tally (and to languages, when set); to < 0
-// reads up to the end of the file.
+// What the reads of one count share; a thread that reads with a buffer of its own copies it.
+struct TReadContext {
+  Platform::TReadFile& File;
+  std::string_view FileName;  // names the file in errors
+  const std::atomic<bool>* Cancel = nullptr;
+  unsigned char* Buffer = nullptr;  // the reading thread's
+  std::size_t BufferSize = 0;
+  std::int64_t KnownSize = -1;  // the size seen at opening, when a short read there ends the file
+};
+
+// What the bytes read are fed to: the lines, and the language split when it is wanted.
+class TTallies {
+public:
+  // A count from the start of fileName, classified too when classify is true.
+  TTallies(std::string_view fileName, bool classify) {
+    if (classify) languages_.emplace(LanguageByFileName(fileName));
+  }
+  // A range of text in encoding, lines only.
+  explicit TTallies(TTextEncoding encoding) : lines_(encoding) {}
+
+  void Feed(std::span<const unsigned char> bytes) {
+    lines_.Feed(bytes);
+    if (languages_) languages_->Feed(bytes);
+  }
+  // The lines' summary; language, when classified, receives the file's language and split.
+  TLineSummary Finish(TFileLanguage* language) {
+    if (languages_) {
+      language->Counts = languages_->Finish();
+      language->Language = languages_->Language();
+    }
+    return lines_.Finish();
+  }
+
+private:
+  TLineTally lines_;
+  std::optional<TLanguageTally> languages_;
+};
+
+// Feeds the bytes [from, to) of the file to tallies; to < 0 reads up to the end of the file.
 // Stops early at the end of a file that shrank. A failed read is never a short count.
-// A short read that ends exactly at knownSize (the size seen at opening) ends the file
-// without one more read to see the end: that call is a good part of the cost of a small
-// file. Past that size the size was wrong (a /proc file says 0 and comes in pieces), and
-// only an empty read is the end.
-void ReadInto(Platform::TReadFile& file, std::string_view fileName, std::int64_t from, std::int64_t to,
-              unsigned char* buffer, std::size_t bufferSize, TLineTally& tally, const std::atomic<bool>* cancel,
-              std::int64_t knownSize = -1, TLanguageTally* languages = nullptr) {
+// A short read that ends exactly at KnownSize ends the file without one more read to see
+// the end: that call is a good part of the cost of a small file. Past that size the size
+// was wrong (a /proc file says 0 and comes in pieces), and only an empty read is the end.
+void ReadInto(const TReadContext& read, std::int64_t from, std::int64_t to, TTallies& tallies) {
   std::string reason;
   for (std::int64_t offset = from; to < 0 || offset < to;) {
-    if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) throw TCountCancelled();
+    if (read.Cancel != nullptr && read.Cancel->load(std::memory_order_relaxed)) throw TCountCancelled();
     const std::size_t want =
-        to < 0 ? bufferSize : static_cast<std::size_t>(std::min<std::int64_t>(to - offset, bufferSize));
-    const std::int64_t got = file.ReadAt(buffer, want, offset, reason);
-    if (got < 0) throw TFileReadError(fileName, reason);
+        to < 0 ? read.BufferSize : static_cast<std::size_t>(std::min<std::int64_t>(to - offset, read.BufferSize));
+    const std::int64_t got = read.File.ReadAt(read.Buffer, want, offset, reason);
+    if (got < 0) throw TFileReadError(read.FileName, reason);
     if (got == 0) return;
-    tally.Feed({buffer, static_cast<std::size_t>(got)});
-    if (languages != nullptr) languages->Feed({buffer, static_cast<std::size_t>(got)});
+    tallies.Feed({read.Buffer, static_cast<std::size_t>(got)});
     offset += got;
-    if (to < 0 && static_cast<std::size_t>(got) < want && offset == knownSize) return;
+    if (to < 0 && static_cast<std::size_t>(got) < want && offset == read.KnownSize) return;
   }
-}
-
-TLineSummary CountOneThread(Platform::TReadFile& file, std::string_view fileName, std::int64_t size,
-                            TCountBuffer& buffer, std::size_t bufferSize, const std::atomic<bool>* cancel,
-                            TFileLanguage* language) {
-  TLineTally tally;
-  std::optional<TLanguageTally> languages;
-  if (language != nullptr) languages.emplace(LanguageByFileName(fileName));
-  ReadInto(file, fileName, 0, -1, buffer.Reserve(bufferSize), bufferSize, tally, cancel, size,
-           languages ? &*languages : nullptr);
-  if (languages) {
-    language->Counts = languages->Finish();
-    language->Language = languages->Language();
-  }
-  return tally.Finish();
 }
 
 // Several threads take ranges ("jobs") of the text in turn, each through its own buffer;
@@ -76,17 +95,17 @@ TLineSummary CountOneThread(Platform::TReadFile& file, std::string_view fileName
 // the ranges, as the one-thread count would.
 class TSplitCount {
 public:
-  TSplitCount(Platform::TReadFile& file, std::string_view fileName, std::size_t bufferSize,
-              const std::atomic<bool>* cancel)
-      : file_(file), fileName_(fileName), bufferSize_(bufferSize), cancel_(cancel) {}
+  // read gives each thread's buffer size; each thread has a buffer of its own.
+  explicit TSplitCount(const TReadContext& read) : read_(read) {}
 
   TLineSummary Run(std::int64_t size, unsigned threads) {
     unsigned char head[3];
     std::size_t headSize = 0;
     std::string reason;
     while (headSize < sizeof head) {
-      const auto got = file_.ReadAt(head + headSize, sizeof head - headSize, static_cast<std::int64_t>(headSize), reason);
-      if (got < 0) throw TFileReadError(fileName_, reason);
+      const auto got =
+          read_.File.ReadAt(head + headSize, sizeof head - headSize, static_cast<std::int64_t>(headSize), reason);
+      if (got < 0) throw TFileReadError(read_.FileName, reason);
       if (got == 0) break;
       headSize += static_cast<std::size_t>(got);
     }
@@ -97,7 +116,7 @@ public:
     end_ = begin_ + std::max<std::int64_t>(size - begin_, 0) / unit * unit;
 
     const std::int64_t textBytes = end_ - begin_;
-    const auto buffer = static_cast<std::int64_t>(bufferSize_);
+    const auto buffer = static_cast<std::int64_t>(read_.BufferSize);
     // About four ranges per thread so that a slow thread does not hold the others up;
     // whole buffers, an even number of bytes (a UTF-16 range starts on a unit).
     jobBytes_ = std::max<std::int64_t>((textBytes / (threads * 4) + buffer - 1) / buffer * buffer, buffer);
@@ -112,34 +131,33 @@ public:
 
     TLineSummary text;
     for (const auto& summary : summaries_) text = MergeLineSummaries(text, summary);
-    TLineTally rest(encoding_);
+    TTallies rest(encoding_);
     TCountBuffer restBuffer;
-    ReadInto(file_, fileName_, end_, -1, restBuffer.Reserve(bufferSize_), bufferSize_, rest, cancel_);
-    return MergeLineSummaries(text, rest.Finish());
+    TReadContext restRead = read_;
+    restRead.Buffer = restBuffer.Reserve(read_.BufferSize);
+    ReadInto(restRead, end_, -1, rest);
+    return MergeLineSummaries(text, rest.Finish(nullptr));
   }
 
 private:
   void Work(Brix::TJobQueue& jobs, bool startedThread) {
     TCountBuffer buffer;
-    unsigned char* data = nullptr;
+    TReadContext read = read_;
     try {
-      data = buffer.Reserve(bufferSize_);
+      read.Buffer = buffer.Reserve(read_.BufferSize);
     } catch (const std::bad_alloc&) {
       if (startedThread) return;  // the other threads take this one's ranges
       throw;
     }
     for (std::size_t job = 0; jobs.Next(job);) {
       const std::int64_t from = begin_ + static_cast<std::int64_t>(job) * jobBytes_;
-      TLineTally tally(encoding_);
-      ReadInto(file_, fileName_, from, from + std::min(jobBytes_, end_ - from), data, bufferSize_, tally, cancel_);
-      summaries_[job] = tally.Finish();
+      TTallies tallies(encoding_);
+      ReadInto(read, from, from + std::min(jobBytes_, end_ - from), tallies);
+      summaries_[job] = tallies.Finish(nullptr);
     }
   }
 
-  Platform::TReadFile& file_;
-  std::string_view fileName_;
-  std::size_t bufferSize_;
-  const std::atomic<bool>* cancel_;
+  const TReadContext read_;
   TTextEncoding encoding_ = TTextEncoding::teUtf8;
   std::int64_t begin_ = 0;
   std::int64_t end_ = 0;
@@ -183,17 +201,11 @@ TFileReadError::TFileReadError(std::string_view fileName, std::string_view reaso
 
 TCountCancelled::TCountCancelled() : TError("Counting was cancelled") {}
 
-void CountLines(std::string_view fileName, TFileStats& stats, unsigned threadCount,
-                const std::atomic<bool>* cancel, TCountBuffer* buffer, TFileLanguage* language) {
+void CountLines(std::string_view fileName, TFileStats& stats, const TCountOptions& options) {
   const std::string name(fileName);
   std::string reason;
   const std::unique_ptr<Platform::TReadFile> file = Platform::FileSystem().OpenReadForCounting(name, reason);
   if (!file) throw TFileOpenError(fileName, reason);
-  TCountOptions options;
-  options.Threads = threadCount;
-  options.Cancel = cancel;
-  options.Buffer = buffer;
-  options.Language = language;
   CountOpenFile(*file, fileName, stats, options);
 }
 
@@ -203,26 +215,20 @@ namespace {
 // is the whole file, so that a small file costs an open, one read and a close. Anything
 // else (an empty read, a failed one, a full buffer) asks for the lookup after all: a file
 // that proves to be no regular one fails as its opening would have. False when the count
-// has to go the usual way; the first read's bytes are then in tally, fed, and in *got.
-bool CountByFirstRead(Platform::TReadFile& file, std::string_view fileName, unsigned char* buffer,
-                      std::size_t bufferSize, TLineTally& tally, TLanguageTally* languages, std::int64_t& got,
-                      TFileStats& stats) {
+// has to go the usual way; the first read's bytes are then in tallies, and their count in got.
+bool CountByFirstRead(const TReadContext& read, TTallies& tallies, std::int64_t& got, TFileStats& stats) {
   std::string reason;
-  got = file.ReadAt(buffer, bufferSize, 0, reason);
-  auto feed = [&] {
-    tally.Feed({buffer, static_cast<std::size_t>(got)});
-    if (languages != nullptr) languages->Feed({buffer, static_cast<std::size_t>(got)});
-  };
-  if (got > 0 && static_cast<std::size_t>(got) < bufferSize) {
-    feed();
+  got = read.File.ReadAt(read.Buffer, read.BufferSize, 0, reason);
+  if (got > 0 && static_cast<std::size_t>(got) < read.BufferSize) {
+    tallies.Feed({read.Buffer, static_cast<std::size_t>(got)});
     stats.Size = got;
     return true;
   }
   std::string notRegular;
-  if (!file.IsRegularFile(notRegular)) throw TFileOpenError(fileName, notRegular);
-  if (got < 0) throw TFileReadError(fileName, reason);
-  feed();
-  stats.Size = file.Size();
+  if (!read.File.IsRegularFile(notRegular)) throw TFileOpenError(read.FileName, notRegular);
+  if (got < 0) throw TFileReadError(read.FileName, reason);
+  tallies.Feed({read.Buffer, static_cast<std::size_t>(got)});
+  stats.Size = read.File.Size();
   return got == 0 && stats.Size == 0;  // empty, as the lookup confirms
 }
 
@@ -233,39 +239,40 @@ void CountOpenFile(Platform::TReadFile& file, std::string_view fileName, TFileSt
   const unsigned threads = std::clamp(options.Threads, 1U, Brix::MaxCountThreads);
   TCountBuffer ownBuffer;
   TCountBuffer& buffer = options.Buffer != nullptr ? *options.Buffer : ownBuffer;
-  const std::size_t bufferSize = std::max<std::size_t>(options.BufferSize, 1);
-  TLineSummary text;
+  TReadContext read{file, fileName, options.Cancel};
+  read.BufferSize = std::max<std::size_t>(options.BufferSize, 1);
+  const bool classify = options.Language != nullptr;
   // A file's classification depends on all that comes before, so it is done on one thread.
-  const bool mayTakeSplit = threads > 1 && options.Language == nullptr;
+  const bool mayTakeSplit = threads > 1 && !classify;
+  auto countSplit = [&] {
+    TReadContext split{file, fileName, options.Cancel};
+    split.BufferSize = std::max<std::size_t>(options.SplitBufferSize, 1);
+    return TSplitCount(split).Run(stats.Size, threads);
+  };
+  TLineSummary text;
   if (file.ShortReadEndsFile()) {
-    TLineTally tally;
-    std::optional<TLanguageTally> languages;
-    if (options.Language != nullptr) languages.emplace(LanguageByFileName(fileName));
-    TLanguageTally* const fed = languages ? &*languages : nullptr;
+    TTallies tallies(fileName, classify);
     std::int64_t got = 0;
-    unsigned char* const data = buffer.Reserve(bufferSize);
-    if (CountByFirstRead(file, fileName, data, bufferSize, tally, fed, got, stats) ||
-        !(mayTakeSplit && stats.Size >= options.MinSplitSize)) {
-      if (got > 0 && static_cast<std::size_t>(got) == bufferSize)
-        ReadInto(file, fileName, got, -1, data, bufferSize, tally, options.Cancel, stats.Size, fed);
-      text = tally.Finish();
-      if (languages) {
-        options.Language->Counts = languages->Finish();
-        options.Language->Language = languages->Language();
-      }
+    read.Buffer = buffer.Reserve(read.BufferSize);
+    if (CountByFirstRead(read, tallies, got, stats) || !(mayTakeSplit && stats.Size >= options.MinSplitSize)) {
+      read.KnownSize = stats.Size;
+      if (got > 0 && static_cast<std::size_t>(got) == read.BufferSize) ReadInto(read, got, -1, tallies);
+      text = tallies.Finish(options.Language);
     } else {  // a big file: counted split, from its start (the first buffer is read again)
-      text = TSplitCount(file, fileName, std::max<std::size_t>(options.SplitBufferSize, 1), options.Cancel)
-                 .Run(stats.Size, threads);
+      text = countSplit();
     }
   } else {
     std::string notRegular;  // a file opened without a lookup is looked up now
     if (!file.IsRegularFile(notRegular)) throw TFileOpenError(fileName, notRegular);
     stats.Size = file.Size();
     if (mayTakeSplit && stats.Size >= 0 && stats.Size >= options.MinSplitSize) {
-      text = TSplitCount(file, fileName, std::max<std::size_t>(options.SplitBufferSize, 1), options.Cancel)
-                 .Run(stats.Size, threads);
+      text = countSplit();
     } else {
-      text = CountOneThread(file, fileName, stats.Size, buffer, bufferSize, options.Cancel, options.Language);
+      TTallies tallies(fileName, classify);
+      read.Buffer = buffer.Reserve(read.BufferSize);
+      read.KnownSize = stats.Size;
+      ReadInto(read, 0, -1, tallies);
+      text = tallies.Finish(options.Language);
     }
   }
   stats.Lines = LinesOf(text);

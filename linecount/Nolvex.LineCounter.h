@@ -92,10 +92,12 @@ private:
   std::size_t size_ = 0;
 };
 
-// How CountOpenFile reads; the defaults are what CountLines uses. Tests lower the sizes
-// to a few bytes to put buffer and range boundaries everywhere.
+// How a file is counted. The defaults count on one thread with a buffer of the call's own;
+// tests lower the sizes to a few bytes to put buffer and range boundaries everywhere.
 struct TCountOptions {
-  unsigned Threads = 1;  // 0 is taken as 1; more than Brix::MaxCountThreads as that cap
+  // Threads for a big file (the caller decides, e.g. Platform::AvailableCpuCount()); 0 is
+  // taken as 1, more than Brix::MaxCountThreads as that cap.
+  unsigned Threads = 1;
   std::size_t BufferSize = DefaultCountBufferSize;  // one thread's; 0 is taken as 1
   std::size_t SplitBufferSize = SplitCountBufferSize;  // each thread's when split; 0 as 1
   std::int64_t MinSplitSize = DefaultMinSplitSize;
@@ -110,15 +112,10 @@ struct TCountOptions {
 };
 
 // Fills stats for the file fileName: opened through Platform::FileSystem(), so never a
-// FIFO or a device; Size is the size of the open file, taken before reading. Uses up to
-// threadCount threads for a big file (the caller decides, e.g. Platform::AvailableCpuCount()).
+// FIFO or a device; Size is the size of the open file, taken before reading.
 // Throws TFileOpenError when the file cannot be opened, TFileReadError when reading fails,
-// TCountCancelled when cancel is set and becomes true.
-// buffer, when set, is the one-thread count's (see TCountOptions::Buffer); language, when
-// set, receives the file's language and split (see TCountOptions::Language).
-void CountLines(std::string_view fileName, TFileStats& stats, unsigned threadCount = 1,
-                const std::atomic<bool>* cancel = nullptr, TCountBuffer* buffer = nullptr,
-                TFileLanguage* language = nullptr);
+// TCountCancelled when options.Cancel is set and becomes true.
+void CountLines(std::string_view fileName, TFileStats& stats, const TCountOptions& options = {});
 
 // CountLines on a file that is already open; fileName only names it in errors.
 void CountOpenFile(Platform::TReadFile& file, std::string_view fileName, TFileStats& stats,

@@ -607,7 +607,7 @@ TEST_F(TLineCounterFileTest, CountsARealFile) {
   const std::string name = Write("real.txt", content);
   for (unsigned threads : {1U, 4U}) {
     TFileStats stats;
-    CountLines(name, stats, threads);
+    CountLines(name, stats, {.Threads = threads});
     EXPECT_EQ(stats.Size, static_cast<std::int64_t>(content.size()));
     EXPECT_EQ(Show(stats), Show(4, 1, 3));
   }
