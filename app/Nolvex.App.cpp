@@ -289,11 +289,11 @@ void TApp::ProcessFileList() {
     progress.emplace(count);
   const bool outputPerFile = toTerminal && !AppParams.Silent;
 
-  TOrderedLookAheadCounter processor(
+  TOrderedLookAheadCounter counter(
       FileList, 0, AppParams.Languages ? LanguagesLookAheadPerWorker : DefaultLookAheadPerWorker, AppParams.Languages);
   std::string name;  // reused: a full name is built only to be printed
   for (std::size_t i = 0; i < count; ++i) {
-    TFileOutcome outcome = processor.Take(i);  // counted ahead by the workers, taken in list order
+    TFileOutcome outcome = counter.Take(i);  // counted ahead by the workers, taken in list order
     if (outcome.Skipped) {                     // vanished, or no longer a file: silently
       if (progress) progress->Advance(0);
       continue;

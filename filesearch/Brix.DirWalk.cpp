@@ -51,9 +51,8 @@ TEntryRole Classify(Platform::TFileSystem& fs, const TDirEntry& entry, std::stri
 
 // Sorts positions by the name order of nameOf(position): the OS's own where it has one
 // (Windows: CompareStringW's), else the program's locale-free one. The keys are built once
-// per name into one reused buffer (the program's are the bytes of OrderKey: LowerUtf8
-// character by character), so neither the sort nor the names cost an allocation each on
-// POSIX. Whether the OS has an order is asked once per sorter, never per name.
+// per name into one reused buffer (the program's by AppendOrderKey), so neither the sort
+// nor the names cost an allocation each on POSIX. Whether the OS has an order is asked once per sorter, never per name.
 class TNameSorter {
 public:
   TNameSorter() : native_(Platform::HasNativeNameOrder()) {}
@@ -90,21 +89,7 @@ private:
         return;
       }
     }
-    for (std::size_t pos = 0; pos < name.size();) {
-      // A run of ASCII is copied at once and lowered in place: it needs no decoding.
-      std::size_t end = pos;
-      while (end < name.size() && static_cast<unsigned char>(name[end]) < 0x80) ++end;
-      if (end > pos) {
-        const std::size_t at = keys_.size();
-        keys_.append(name.data() + pos, end - pos);
-        for (std::size_t i = at; i < keys_.size(); ++i) keys_[i] = AsciiLower(keys_[i]);
-        pos = end;
-        continue;
-      }
-      const TLowerChar lower = LowerUtf8CharAt(name, pos);
-      keys_.append(lower.View());
-      pos += lower.Length;
-    }
+    AppendOrderKey(name, keys_);
   }
 
   const bool native_;
@@ -196,11 +181,11 @@ void ReadListing(Platform::TFileSystem& fs, const Platform::TDirHandle* handle, 
     if (i == 0) ask(1);
     const TEntryRole role =
         Classify(fs, entries[i], dir, takeSubDirs && opt.AcceptDirLinks, opt.AcceptFileLinks, rules);
-    if (role == TEntryRole::erFile && (scope == nullptr || scope->KeepsFile(entries[i]))) {
+    if (role == TEntryRole::erFile && (scope == nullptr || scope->Keeps(entries[i], false))) {
       if (out.FileNames.size() + entries[i].Name.size() > UINT32_MAX) throw std::length_error("directory too big");
       out.FileNames.append(entries[i].Name);
       out.FileEnds.push_back(static_cast<std::uint32_t>(out.FileNames.size()));
-    } else if (role == TEntryRole::erDirectory && takeSubDirs && (scope == nullptr || scope->KeepsDir(entries[i]))) {
+    } else if (role == TEntryRole::erDirectory && takeSubDirs && (scope == nullptr || scope->Keeps(entries[i], true))) {
       out.SubDirs.push_back({std::move(entries[i].Name), entries[i].Type == TFileType::ftLink});
     }
     if (i > 0) ask(i + 1);

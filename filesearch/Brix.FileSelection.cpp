@@ -103,26 +103,17 @@ public:
       : owner_(owner), relStart_(std::move(relStart)), relRoot_(std::move(relRoot)), chain_(std::move(chain)),
         allIgnored_(allIgnored) {}
 
-  bool KeepsFile(const Platform::TDirEntry& entry) const override {
-    if (!KeepsEither(entry)) return false;
-    if (!owner_.exclude_.empty()) {
+  bool Keeps(const Platform::TDirEntry& entry, bool isDir) const override {
+    if (owner_.rules_.NoHidden && owner_.IsHidden(entry)) return false;
+    if (owner_.rules_.GitIgnore && (allIgnored_ || entry.Name == GitDirName)) return false;
+    const std::vector<TPathMask>& excluded = isDir ? owner_.excludeDir_ : owner_.exclude_;
+    if (!excluded.empty()) {
       const std::string path = JoinRelative(relStart_, entry.Name);
-      for (const TPathMask& mask : owner_.exclude_) {
+      for (const TPathMask& mask : excluded) {
         if (mask.Matches(entry.Name, path)) return false;
       }
     }
-    return !IsGitIgnored(entry.Name, false);
-  }
-
-  bool KeepsDir(const Platform::TDirEntry& entry) const override {
-    if (!KeepsEither(entry)) return false;
-    if (!owner_.excludeDir_.empty()) {
-      const std::string path = JoinRelative(relStart_, entry.Name);
-      for (const TPathMask& mask : owner_.excludeDir_) {
-        if (mask.Matches(entry.Name, path)) return false;
-      }
-    }
-    return !IsGitIgnored(entry.Name, true);
+    return !IsGitIgnored(entry.Name, isDir);
   }
 
   std::shared_ptr<const TDirScope> Enter(std::string_view name, const std::string& path,
@@ -138,11 +129,6 @@ public:
   }
 
 private:
-  bool KeepsEither(const Platform::TDirEntry& entry) const {
-    if (owner_.rules_.NoHidden && owner_.IsHidden(entry)) return false;
-    return !(owner_.rules_.GitIgnore && (allIgnored_ || entry.Name == GitDirName));
-  }
-
   bool IsGitIgnored(std::string_view name, bool isDir) const {
     return chain_ && chain_->IsIgnored(JoinRelative(relRoot_, name), isDir);
   }

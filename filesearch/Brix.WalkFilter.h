@@ -17,10 +17,9 @@ namespace Brix {
 class TDirScope {
 public:
   virtual ~TDirScope() = default;
-  // True when the file (an entry of this directory) is listed.
-  virtual bool KeepsFile(const Platform::TDirEntry& entry) const = 0;
-  // True when the subdirectory is entered.
-  virtual bool KeepsDir(const Platform::TDirEntry& entry) const = 0;
+  // True when the entry of this directory is kept: a file listed, a subdirectory (isDir)
+  // entered.
+  virtual bool Keeps(const Platform::TDirEntry& entry, bool isDir) const = 0;
   // The scope of a kept subdirectory, called with its listing; path is the one listed.
   virtual std::shared_ptr<const TDirScope> Enter(std::string_view name, const std::string& path,
                                                  const std::vector<Platform::TDirEntry>& entries) const = 0;

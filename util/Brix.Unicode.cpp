@@ -131,24 +131,33 @@ TLowerChar LowerUtf8CharAt(std::string_view text, std::size_t pos) {
   return result;
 }
 
-std::string LowerUtf8(std::string_view text) {
-  std::string result;
-  result.reserve(text.size());
-  for (std::size_t pos = 0; pos < text.size();) {
-    const unsigned char b = static_cast<unsigned char>(text[pos]);
-    if (b < 0x80) {  // ASCII needs no decoding
-      result.push_back(char(AsciiLower(b)));
-      ++pos;
+void AppendOrderKey(std::string_view name, std::string& key) {
+  for (std::size_t pos = 0; pos < name.size();) {
+    // A run of ASCII is copied at once and lowered in place: it needs no decoding.
+    std::size_t end = pos;
+    while (end < name.size() && static_cast<unsigned char>(name[end]) < 0x80) ++end;
+    if (end > pos) {
+      const std::size_t at = key.size();
+      key.append(name.data() + pos, end - pos);
+      for (std::size_t i = at; i < key.size(); ++i) key[i] = AsciiLower(key[i]);
+      pos = end;
       continue;
     }
-    const TLowerChar c = LowerUtf8CharAt(text, pos);
-    result.append(c.Bytes, c.Size);
-    pos += c.Length;
+    const TLowerChar lower = LowerUtf8CharAt(name, pos);
+    key.append(lower.View());
+    pos += lower.Length;
   }
-  return result;
 }
 
-std::string OrderKey(std::string_view name) { return LowerUtf8(name); }
+std::string OrderKey(std::string_view name) {
+  std::string key;
+  key.reserve(name.size());
+  AppendOrderKey(name, key);
+  return key;
+}
+
+// The order's key is the text lower-cased character by character.
+std::string LowerUtf8(std::string_view text) { return OrderKey(text); }
 
 int CompareNamesForOrder(std::string_view a, std::string_view b) {
   // Compares OrderKey(a) with OrderKey(b) bytewise without building them; the common

@@ -51,5 +51,7 @@ int CompareNamesForOrder(std::string_view a, std::string_view b);
 // A key to compute once per name for sorting many names: comparing the keys bytewise and,
 // on equal keys, the raw names gives exactly the order of CompareNamesForOrder.
 std::string OrderKey(std::string_view name);
+// Appends OrderKey(name) to key, for a caller that builds many keys into one buffer.
+void AppendOrderKey(std::string_view name, std::string& key);
 
 }  // namespace Brix

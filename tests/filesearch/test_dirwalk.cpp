@@ -204,7 +204,10 @@ TEST_F(DirWalkTreeTest, DirectorySwappedForALinkAfterListingIsNotEntered) {
         {
           TInstalledFileSystem swap(fake);
           Brix::FindFiles("*.txt", tree.Path("walk"), names,
-                          {.RecurseDepth = 5, .AcceptDirSymlinks = links, .AcceptFileSymlinks = links, .WorkerCount = workers});
+                          {.RecurseDepth = 5,
+                           .AcceptDirSymlinks = links,
+                           .AcceptFileSymlinks = links,
+                           .WorkerCount = workers});
         }
         EXPECT_TRUE(swapped);
         EXPECT_EQ(tree.Relative(names), c.Expected);

@@ -150,6 +150,11 @@ TEST(TUnicodeTest, LowerUtf8Table) {
     EXPECT_EQ(Hex(low), Hex(c.Expected));
     EXPECT_EQ(CountChars(low), CountChars(c.Text));
     EXPECT_EQ(OrderKey(c.Text), low);
+    std::string key = "K";  // appended after what the buffer holds, which stays as it is
+    Brix::AppendOrderKey(c.Text, key);
+    std::string expected = "K";
+    expected += c.Expected;
+    EXPECT_EQ(Hex(key), Hex(expected));
   }
 }
 
