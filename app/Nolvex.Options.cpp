@@ -1,6 +1,8 @@
 #include "app/Nolvex.Options.h"
 
 #include <algorithm>
+#include <iterator>
+#include <type_traits>
 #include <vector>
 
 #include "app/Nolvex.ReportWriter.h"

@@ -128,6 +128,27 @@ TEST(TOptionsTest, TheDocumentationReadersFindOptionsInTheirForms) {
   EXPECT_EQ(ReadmeNames(readme), (TNameSet{"--format", "-?"}));
 }
 
+// The rules every extension option keeps: hidden from the help screen, under a heading of
+// --help-all, no optional value; a list of allowed values is for a required value, its
+// notes one per value.
+TEST(TOptionsTest, ExtensionRowsKeepTheExtensionRules) {
+  for (const Nolvex::TOption& option : Nolvex::OptionTable()) {
+    SCOPED_TRACE(std::string(option.ShortName) + " " + std::string(option.LongName));
+    EXPECT_FALSE(option.ShortName.empty() && option.LongName.empty());
+    EXPECT_NE(option.Read, nullptr);
+    if (option.Category > Nolvex::TOptionCategory::ocInfo) {  // listed by --help-all
+      EXPECT_TRUE(option.Hidden);
+      EXPECT_NE(option.ValueKind, Brix::TClpValueKind::cvkOptional);
+    }
+    if (!option.AllowedValues.empty()) {
+      EXPECT_EQ(option.ValueKind, Brix::TClpValueKind::cvkRequired);
+    }
+    if (!option.ValueNotes.empty()) {
+      EXPECT_EQ(option.ValueNotes.size(), option.AllowedValues.size());
+    }
+  }
+}
+
 // A row is hidden from the help screen unless it says otherwise, and --help-all lists it
 // under its category's heading, its allowed values written out in its description.
 TEST(TOptionsTest, HelpAllListsANewRowUnderItsCategory) {
@@ -206,8 +227,11 @@ TEST(TOptionsTest, RecurseDepthKeepsTheDefaultOrRejectsAValueOutOfRange) {
     SCOPED_TRACE(row.Arg);
     const TReadResult result = Read({"x", row.Arg});  // "-r x" would give -r the value "x"
     EXPECT_EQ(!result.Rejection.empty(), row.Rejected);
-    if (row.Rejected) EXPECT_EQ(result.Rejection, "The recursion depth should be an integer between 0 and 255.");
-    else EXPECT_EQ(result.Params.RecurseDepth, row.Depth);
+    if (row.Rejected) {
+      EXPECT_EQ(result.Rejection, "The recursion depth should be an integer between 0 and 255.");
+    } else {
+      EXPECT_EQ(result.Params.RecurseDepth, row.Depth);
+    }
   }
 }
 
