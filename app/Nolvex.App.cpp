@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
-#include <iterator>
 #include <memory>
 #include <new>
 #include <optional>
 #include <utility>
 
-#include "app/Nolvex.Extensions.h"
 #include "app/Nolvex.OrderedLookAheadCounter.h"
+#include "app/Nolvex.Options.h"
 #include "app/Nolvex.Progress.h"
 #include "app/Nolvex.Settings.h"
 #include "cmdline/Brix.CmdLineParser.h"
@@ -93,108 +92,46 @@ void TApp::Done() {
 }
 
 void TApp::RegisterOptions() {
-  using Brix::TClpValueKind;
   auto& p = *CmdLineParser;
   p.SetParsingMode(Brix::TClpParsingMode::cpmCommandLine);
   p.SetUsageFormat(Brix::TClpUsageFormat::cufThreeColumns);
   p.SetAcceptAllNonOptions(true);
-  p.RegisterOption("ifsl", "ignore-file-symlinks", TClpValueKind::cvkNone, false, "Ignore symbolic links to files.",
-                   "", "inout");
-  p.RegisterOption("idsl", "ignore-dir-symlinks", TClpValueKind::cvkNone, false,
-                   "Ignore symbolic links to directories.", "", "inout");
-  p.RegisterOption("r", "recurse-depth", TClpValueKind::cvkOptional, false,
-                   "Recurse subdirectories. X - recursion depth (def. X = " + Brix::UIntToStr(AppParams.RecurseDepth) +
-                       ")",
-                   "X", "inout");
-  p.RegisterOption("s", "silent", TClpValueKind::cvkNone, false, "Only display a summary (no details).", "", "inout");
-  p.RegisterOption("h", "help", TClpValueKind::cvkNone, false, "Show this help.", "", "info");
-  p.RegisterShortOption("?", TClpValueKind::cvkNone, true, "", "", "");
-  p.RegisterOption("V", "version", TClpValueKind::cvkNone, false, "Show application version.", "", "info");
-  p.RegisterLongOption("github", TClpValueKind::cvkNone, false, "Opens source code repository on the GitHub.", "",
-                       "info");
-  RegisterSelectionOptions(p);
-  RegisterOutputOptions();
-  RegisterExtensionOption(p, "l", "languages", TClpValueKind::cvkNone,
-                          "Split each file's lines into code, comment and blank lines by language.", "",
-                          CategoryCounting);
-  const std::string endl(Brix::ENDL);
-  OptionsText = endl + "Input/output:" + endl + p.OptionsUsageStr("  ", "inout", 120, "  ", 30) + endl + endl +
-                "Info:" + endl + p.OptionsUsageStr("  ", "info", 120, "  ", 30);
-}
-
-// The output options; the parser itself rejects a value they do not allow.
-void TApp::RegisterOutputOptions() {
-  using Brix::TClpValueKind;
-  auto& p = *CmdLineParser;
-  RegisterExtensionOption(p, "", "format", TClpValueKind::cvkRequired,
-                          "Output form: text (default), json (JSON Lines) or csv.", "FORMAT", CategoryOutput);
-  RegisterExtensionOption(p, "k", "keep-going", TClpValueKind::cvkNone,
-                          "Report a file that cannot be read, skip it and go on (exit code 1).", "", CategoryOutput);
-  RegisterExtensionOption(p, "", "color", TClpValueKind::cvkRequired,
-                          "Colours: auto (on a terminal only; default), always or never.", "WHEN", CategoryOutput);
-  RegisterExtensionOption(p, "", "progress", TClpValueKind::cvkNone,
-                          "Show progress on standard error (a terminal) while -s or json/csv output counts.", "",
-                          CategoryOutput);
-  p.SetOptionAllowedValues("format", {std::begin(OutputFormatNames), std::end(OutputFormatNames)});
-  p.SetOptionAllowedValues("color", {std::begin(Brix::ColorChoiceNames), std::end(Brix::ColorChoiceNames)});
-}
-
-void TApp::ProcessOutputOptions() {
-  auto& p = *CmdLineParser;
-  AppParams.KeepGoing = p.IsOptionExists("keep-going");
-  AppParams.Progress = p.IsLongOptionExists("progress");
-  const std::string format = p.GetOptionValue("format", "text");
-  const auto* const found = std::find(std::begin(OutputFormatNames), std::end(OutputFormatNames), format);
-  if (found != std::end(OutputFormatNames))
-    AppParams.Format = static_cast<TOutputFormat>(found - std::begin(OutputFormatNames));
-}
-
-// --color acts before anything is shown, help and command-line errors included.
-void TApp::ApplyColorOption() {
-  const std::string value = CmdLineParser->GetOptionValue("color", "");
-  if (const auto choice = Brix::ColorChoiceOf(value)) Brix::ApplyColorChoice(*choice);
+  RegisterOptionTable(p);
+  OptionsText = HelpScreenOptionsText(p);
 }
 
 void TApp::ProcessOptions() {
   auto& p = *CmdLineParser;
-  ApplyColorOption();
+  const std::string rejection = ReadOptionTable(p, AppParams);
+  // --color acts before anything is shown, help and command-line errors included.
+  Brix::ApplyColorChoice(AppParams.Color);
   if (p.ErrorCount() > 0) {
     ShowParseErrorsAndTerminate(p.ErrorsStr(), ExitUsageError);
     return;
   }
-  if (GetArgumentCount() == 0 || p.IsLongOptionExists("help") || p.IsOptionExists("?") ||
-      p.IsLongOptionExists("help-all")) {
+  if (GetArgumentCount() == 0 || AppParams.Help || AppParams.HelpAll) {
     ShowHelpAndTerminate(ExitOk);
     return;
   }
-  if (p.IsLongOptionExists("github")) {
+  if (AppParams.OpenRepository) {
     OpenUrl(RepositoryUrl);
+    Terminate();  // nothing is counted, whatever else was given
     return;
   }
-  if (p.IsOptionExists("version")) {
+  if (AppParams.Version) {
     ShowVersionAndTerminate(ExitOk);
     return;
   }
-  AppParams.Silent = p.IsOptionExists("s");
-  ProcessOutputOptions();
-  AppParams.Languages = p.IsOptionExists("l");
   Writer = MakeReportWriter(AppParams.Format, *this, {AppParams.Silent, AppParams.Languages});
-  if (p.IsOptionExists("r")) {
-    const std::string value = p.GetOptionValue("r", "");
-    if (!value.empty()) {
-      std::uint8_t depth = 0;
-      if (!Brix::TryParseByte(value, depth)) {
-        // A command-line error: exit 2, and no mask is collected, so nothing is counted.
-        DisplayError("The recursion depth should be an integer between 0 and 255.");
-        SetExitCode(ExitUsageError);
-        return;
-      }
-      AppParams.RecurseDepth = depth;
-    }
+  if (!rejection.empty()) {
+    // A command-line error: exit 2, and nothing is counted.
+    DisplayError(rejection);
+    SetExitCode(ExitUsageError);
+    Terminate();
+    return;
   }
   const int count = p.UnknownParamCount();
   for (int i = 0; i < count; ++i) AppParams.FileMasks.push_back(p.GetUnknownParam(i).Param);
-  ReadSelectionOptions(p, AppParams);
   if (AppParams.FileMasks.empty() && AppParams.FilesFrom.empty() && AppParams.Files0From.empty()) {
     DisplayError("At least one file mask was expected!");
     SetExitCode(ExitUsageError);
@@ -207,7 +144,7 @@ void TApp::ShowHelpAndTerminate(int exitCode) {
   DisplayUsage();
   DisplayOptions();
   DisplayExtraInfo();
-  if (CmdLineParser->IsLongOptionExists("help-all")) DisplayText(ExtensionOptionsText(*CmdLineParser));
+  if (AppParams.HelpAll) DisplayText(ExtensionOptionsText(*CmdLineParser));
   SetExitCode(exitCode);
   Terminate();
 }
@@ -240,7 +177,8 @@ void TApp::PerformMainAction() {
     searcher.SetAcceptFileSymlinks(!AppParams.IgnoreFileSymlinks);
     searcher.SetWalkWorkers(std::min(Platform::AvailableCpuCount(), Brix::MaxWalkWorkers));
     // Lists are read first: one that cannot be had ends the run before any search.
-    const Brix::TStringArray listed = ReadListedFiles(AppParams, SkippedListEntries);
+    const Brix::TStringArray listed = ReadFileLists(AppParams.FilesFrom, AppParams.Files0From,
+                                                    AppParams.KeepGoing ? &SkippedListEntries : nullptr);
     const Brix::TFileSelection selection(AppParams.Selection);
     if (!AppParams.Selection.Empty()) searcher.SetWalkFilter(&selection);
     for (const auto& mask : AppParams.FileMasks) searcher.AddInput(mask, AppParams.RecurseDepth);

@@ -1,7 +1,7 @@
 // app/Nolvex.App.h: the line-counting tool itself.
-// TApp sets its metadata and defaults (Init), registers and acts on its eight
-// options, finds the files of every mask, counts and reports each one in list
-// order and closes with the summary. Exit codes: 0 normal (also help, version,
+// TApp sets its metadata and defaults (Init), registers and reads the options of
+// Nolvex.Options' table, finds the files of every mask and list, counts and reports each
+// one in list order and closes with the summary. Exit codes: 0 normal (also help, version,
 // "No files found"), 2 for every command-line error, 1 for an error that ends the run.
 #pragma once
 #include <cstdint>
@@ -15,6 +15,7 @@
 #include "cmdline/Brix.CmdLineTokenizer.h"
 #include "filesearch/Brix.FileSelection.h"
 #include "linecount/Nolvex.LineCounter.h"
+#include "console/Brix.ColorChoice.h"
 #include "console/Brix.ConsoleApp.h"
 #include "filesearch/Brix.FoundFileList.h"
 #include "util/Brix.Strings.h"
@@ -26,7 +27,7 @@ constexpr int ExitOk = 0;
 constexpr int ExitRunError = 1;
 constexpr int ExitUsageError = 2;
 
-// The settings of one run.
+// The settings of one run, as the option table's readers fill them.
 struct TAppParams {
   Brix::TStringArray FileMasks;
   bool IgnoreFileSymlinks = true;
@@ -42,6 +43,11 @@ struct TAppParams {
   Brix::TFileSelectionRules Selection;  // which found files are kept
   std::string FilesFrom;                // a list of names, one a line; "" for none
   std::string Files0From;               // a NUL-separated list of names; "" for none
+  Brix::TColorChoice Color = Brix::TColorChoice::ccAuto;
+  bool Help = false;            // -h, --help, -?
+  bool HelpAll = false;         // the help, then the extension options
+  bool Version = false;
+  bool OpenRepository = false;  // --github
 };
 
 class TApp : public Brix::TBrixConsoleApp {
@@ -54,11 +60,9 @@ public:
   void Run();
   void Done();
 
+  // Registers the option table and lays out the help screen's option blocks.
   void RegisterOptions();
-  void RegisterOutputOptions();
   void ProcessOptions();
-  void ProcessOutputOptions();
-  void ApplyColorOption();
   void ShowHelpAndTerminate(int exitCode);
   void ShowVersionAndTerminate(int exitCode);
   void ShowParseErrorsAndTerminate(std::string_view message, int exitCode);

@@ -61,4 +61,15 @@ Brix::TStringArray ReadFileList(const std::string& source, bool nulSeparated,
   return names;
 }
 
+Brix::TStringArray ReadFileLists(const std::string& filesFrom, const std::string& files0From,
+                                 std::vector<TSkippedListEntry>* skipped) {
+  Brix::TStringArray names;
+  if (!filesFrom.empty()) names = ReadFileList(filesFrom, false, skipped);
+  if (!files0From.empty()) {
+    Brix::TStringArray more = ReadFileList(files0From, true, skipped);
+    names.insert(names.end(), more.begin(), more.end());
+  }
+  return names;
+}
+
 }  // namespace Nolvex

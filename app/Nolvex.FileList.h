@@ -45,4 +45,9 @@ struct TSkippedListEntry {
 Brix::TStringArray ReadFileList(const std::string& source, bool nulSeparated,
                                 std::vector<TSkippedListEntry>* skipped = nullptr);
 
+// The names of both lists of a run, in order (filesFrom's first); an empty source names no
+// list. Throws and skips as ReadFileList does.
+Brix::TStringArray ReadFileLists(const std::string& filesFrom, const std::string& files0From,
+                                 std::vector<TSkippedListEntry>* skipped);
+
 }  // namespace Nolvex

@@ -1,18 +1,10 @@
 #include "console/Brix.ColorChoice.h"
 
-#include <iterator>
 #include <utility>
 
 #include "console/Brix.Console.h"
 
 namespace Brix {
-
-std::optional<TColorChoice> ColorChoiceOf(std::string_view name) {
-  for (std::size_t i = 0; i < std::size(ColorChoiceNames); ++i) {
-    if (ColorChoiceNames[i] == name) return static_cast<TColorChoice>(i);
-  }
-  return std::nullopt;
-}
 
 void ApplyColorChoice(TColorChoice choice) {
   if (choice == TColorChoice::ccAuto) return;

@@ -4,7 +4,6 @@
 //           SGR escape sequences, from the attributes 0x07 (grey on black)
 //   never   no colour and no escape byte, terminal or not
 #pragma once
-#include <optional>
 #include <string_view>
 
 namespace Brix {
@@ -13,9 +12,6 @@ enum class TColorChoice { ccAuto, ccAlways, ccNever };
 
 // The values of --color, in the order of TColorChoice.
 inline constexpr std::string_view ColorChoiceNames[] = {"auto", "always", "never"};
-
-// The choice a value names; nullopt for any other text (exact, lower case).
-std::optional<TColorChoice> ColorChoiceOf(std::string_view name);
 
 // Replaces the console state of Brix.Console accordingly; call before anything is written.
 void ApplyColorChoice(TColorChoice choice);
