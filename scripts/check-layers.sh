@@ -4,11 +4,11 @@
 # platform/posix/ and platform/win32/ are included only from their own folder (and from the
 # Windows-only tests of the Win32 body, whose file names say win32); nothing includes app/
 # but app/, the tests and the benchmarks; tests/, bench/ and tools/ reach every folder.
-# Lists the files through git where the root is a work tree (so ignored build trees are
-# left out), else with find over the folders themselves.
+# Lists the files as scripts/sources.sh does (through git, or without it).
 # Usage: bash scripts/check-layers.sh [repository root]
 set -euo pipefail
-root="${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}"
+scripts="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+root="${1:-$scripts/..}"
 cd "$root"
 
 declare -A allowed  # folder -> the folders its files may include from
@@ -21,18 +21,8 @@ while IFS= read -r row; do
   allowed[$folder]="${row#*:} platform"
 done <cmake/layers.txt
 [ ${#folders[@]} -gt 0 ] || { echo "check-layers: cmake/layers.txt lists no folder" >&2; exit 1; }
-others=(tests bench tools)
-for folder in "${others[@]}"; do allowed[$folder]="${folders[*]} tests"; done
-
-list_files() {
-  if [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$(pwd -P)" ]; then
-    git ls-files -co --exclude-standard -- '*.h' '*.hpp' '*.cpp' '*.inc'
-  else
-    local present=() folder
-    for folder in "${folders[@]}" "${others[@]}"; do [ ! -d "$folder" ] || present+=("$folder"); done
-    [ ${#present[@]} -eq 0 ] || find "${present[@]}" -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.inc' \)
-  fi
-}
+source "$scripts/sources.sh"
+for folder in "${source_folders[@]}"; do allowed[$folder]="${folders[*]} tests"; done
 
 failures=0
 checked=0
@@ -63,7 +53,7 @@ while IFS= read -r file; do
       failures=$((failures + 1))
     fi
   done < <(grep -n '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" || true)
-done < <(list_files | sort)
+done < <(list_sources '*.h' '*.hpp' '*.cpp' '*.inc' | sort)
 
 if [ "$checked" -eq 0 ]; then
   echo "check-layers: no file to check under $root" >&2

@@ -15,7 +15,7 @@ source "$root/scripts/leg.sh"
 need=()
 # git: the ignore rules are tested against git itself.
 for pkg in cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev googletest libbenchmark-dev \
-    python3 git; do
+    python3 git clang-format; do
   dpkg -s "$pkg" >/dev/null 2>&1 || need+=("$pkg")
 done
 if [ "${#need[@]}" -gt 0 ] && [ "$(id -u)" = 0 ]; then
