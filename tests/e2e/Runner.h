@@ -12,18 +12,18 @@
 namespace E2E {
 
 struct TRunOptions {
-  bool Terminal = false;      // stdout (and stderr) on a pseudo-terminal instead of pipes
+  bool Terminal = false;        // stdout (and stderr) on a pseudo-terminal instead of pipes
   bool StderrTerminal = false;  // stderr alone on a pseudo-terminal (read into Err), stdout a pipe
-  bool Unprivileged = false;  // drop to uid/gid 65534 (65533 with MaxProcesses) before exec as root
-  std::string Stdout = "";    // a file to send stdout to instead of capturing it ("/dev/full")
-  bool CloseStdout = false;   // start with standard output closed
-  bool BrokenStdout = false;  // stdout is a pipe whose reader has gone away
-  bool IgnoreSigpipe = false; // start with SIGPIPE ignored, so that writes fail with EPIPE
-  bool OneCpu = false;        // allowed onto one CPU only, as under taskset -c
-  int MaxProcesses = 0;       // > 0: RLIMIT_NPROC after dropping rights, as under ulimit -u
-  int MaxOpenFiles = 0;       // descriptors the run may hold, as under ulimit -n; 0 leaves the limit
-  int SignalWhenBlocked = 0;  // with Terminal: read nothing until the run is stuck on the full
-                              // terminal, then send it this signal and read on
+  bool Unprivileged = false;    // drop to uid/gid 65534 (65533 with MaxProcesses) before exec as root
+  std::string Stdout = "";      // a file to send stdout to instead of capturing it ("/dev/full")
+  bool CloseStdout = false;     // start with standard output closed
+  bool BrokenStdout = false;    // stdout is a pipe whose reader has gone away
+  bool IgnoreSigpipe = false;   // start with SIGPIPE ignored, so that writes fail with EPIPE
+  bool OneCpu = false;          // allowed onto one CPU only, as under taskset -c
+  int MaxProcesses = 0;         // > 0: RLIMIT_NPROC after dropping rights, as under ulimit -u
+  int MaxOpenFiles = 0;         // descriptors the run may hold, as under ulimit -n; 0 leaves the limit
+  int SignalWhenBlocked = 0;    // with Terminal: read nothing until the run is stuck on the full
+                                // terminal, then send it this signal and read on
 };
 
 struct TRunResult {
@@ -39,7 +39,8 @@ std::string NolvexPath();
 // The same for a shell command line: a cross build's emulator first, each word quoted.
 std::string NolvexShellCommand();
 
-TRunResult RunNolvex(const std::vector<std::string>& args, const std::filesystem::path& cwd, const TRunOptions& options = {});
+TRunResult RunNolvex(const std::vector<std::string>& args, const std::filesystem::path& cwd,
+                     const TRunOptions& options = {});
 
 // A fresh temporary directory, removed (links not followed) on destruction.
 using TestSupport::TTempTree;

@@ -18,8 +18,8 @@
 namespace E2EWin {
 
 struct TRunResult {
-  std::string Out;          // standard output, byte for byte
-  std::string Err;          // standard error
+  std::string Out;  // standard output, byte for byte
+  std::string Err;  // standard error
   DWORD ExitCode = 0xFFFFFFFF;
   bool TimedOut = false;    // killed after the time limit
   std::string CommandLine;  // the command line the child was given (UTF-8)

@@ -1,8 +1,8 @@
 // End-to-end: the real nolvex binary on small trees; whole outputs compared byte for byte.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <csignal>
 #include <unistd.h>
+#include <csignal>
 
 #include <filesystem>
 #include <random>
@@ -26,7 +26,10 @@ using TestSupport::Summary;
 const auto [Banner, Usage, Options, TryHelp] = TestSupport::ExpectedHelpTexts("Linux", "nolvex", "\"-\"");
 
 TEST(TNolvexHelpTest, HelpScreenAndVersionAreExact) {
-  struct TCase { std::vector<std::string> Args; std::string Expected; };
+  struct TCase {
+    std::vector<std::string> Args;
+    std::string Expected;
+  };
   const std::string help = Banner + Usage + Options;
   const TCase cases[] = {
       {{}, help},
@@ -48,7 +51,10 @@ TEST(TNolvexHelpTest, HelpScreenAndVersionAreExact) {
 }
 
 TEST(TNolvexHelpTest, CommandLineErrorsExitWithTwo) {
-  struct TCase { std::vector<std::string> Args; std::string Expected; };
+  struct TCase {
+    std::vector<std::string> Args;
+    std::string Expected;
+  };
   const TCase cases[] = {
       {{"-x", "*.txt"}, "x - Unregistered option  (Position: 1)\n" + Usage + TryHelp},
       {{"-x", "*.txt", "-s=1"},
@@ -81,11 +87,10 @@ TEST(TNolvexRunTest, CountsFilesAndPrintsTheSummary) {
 
   const TRunResult r = RunNolvex({"*.txt"}, tree.Root());
   SCOPED_TRACE(Trace(r, &tree));
-  EXPECT_EQ(E2E::MaskElapsed(r.Out),
-            "Files: 3\n" + FileBlock(1, 3, root + "/a.txt", " 0 bytes", 0, 0, 0) +
-                FileBlock(2, 3, root + "/b.txt", " 7 bytes", 2, 1, 1) +
-                FileBlock(3, 3, root + "/sub/c.txt", " 5 bytes", 3, 0, 3) +
-                Summary(exe + " '*.txt'", 3, "12 bytes", "5", "1", "4"));
+  EXPECT_EQ(E2E::MaskElapsed(r.Out), "Files: 3\n" + FileBlock(1, 3, root + "/a.txt", " 0 bytes", 0, 0, 0) +
+                                         FileBlock(2, 3, root + "/b.txt", " 7 bytes", 2, 1, 1) +
+                                         FileBlock(3, 3, root + "/sub/c.txt", " 5 bytes", 3, 0, 3) +
+                                         Summary(exe + " '*.txt'", 3, "12 bytes", "5", "1", "4"));
   EXPECT_EQ(r.ExitCode, 0);
 
   const TRunResult silent = RunNolvex({"-s", "*.txt", "-r=0"}, tree.Root());
@@ -130,7 +135,9 @@ TEST(TNolvexRunTest, TerminalGetsColourSequences) {
   EXPECT_EQ(E2E::MaskElapsed(r.Out),
             "Files: 1\nProcessing file 1 / 1: \x1b[93m" + root +
                 "/a.txt\x1b[0m\x1b[0m\nFile size:  3 bytes\nLines: 2\nBlank lines: 1\nNot blank lines: 1\n\n"
-                "Command line: " + E2E::NolvexPath() + " a.txt -r=0\nProcessed files: 1\nTotal size:  3 bytes\n"
+                "Command line: " +
+                E2E::NolvexPath() +
+                " a.txt -r=0\nProcessed files: 1\nTotal size:  3 bytes\n"
                 "Elapsed time: <time>\nAll lines: 2\nAll blank lines: 1\n"
                 "All not blank lines:\x1b[97m\x1b[44m 1 \x1b[0m\x1b[0m\n");
 
@@ -140,7 +147,9 @@ TEST(TNolvexRunTest, TerminalGetsColourSequences) {
   EXPECT_EQ(missing.Out, "\x1b[97m\x1b[41mAt least one file mask was expected!\x1b[0m\n") << Trace(missing);
   EXPECT_EQ(missing.ExitCode, 2);
   const TRunResult help = RunNolvex({"-h"}, tree.Root(), terminal);
-  EXPECT_NE(help.Out.find("\nOptions are \x1b[96mcase-sensitive\x1b[0m. Options in square brackets are optional.\x1b[0m\n"), std::string::npos)
+  EXPECT_NE(help.Out.find(
+                "\nOptions are \x1b[96mcase-sensitive\x1b[0m. Options in square brackets are optional.\x1b[0m\n"),
+            std::string::npos)
       << Trace(help);
 }
 
@@ -156,8 +165,8 @@ TEST(TNolvexRunTest, UnreadableFileEndsTheRunWithOneErrorLine) {
   SCOPED_TRACE(Trace(r, &tree));
   const std::string root = tree.Root();
   EXPECT_EQ(r.Out, "Files: 3\n" + FileBlock(1, 3, root + "/a.txt", " 2 bytes", 1, 0, 1) +
-                       "Processing file 2 / 3: " + root + "/b.txt\n" +
-                       "TFileOpenError: Unable to open file \"" + root + "/b.txt\": Permission denied\n");
+                       "Processing file 2 / 3: " + root + "/b.txt\n" + "TFileOpenError: Unable to open file \"" + root +
+                       "/b.txt\": Permission denied\n");
   EXPECT_EQ(r.ExitCode, 1);
 }
 

@@ -11,12 +11,12 @@
 #include "tests/support/HelpTexts.h"
 
 using E2EWin::Crlf;
-using E2EWin::Trace;
-using TestSupport::FileBlock;
 using E2EWin::MaskElapsed;
 using E2EWin::RunNolvex;
+using E2EWin::Trace;
 using E2EWin::TRunResult;
 using E2EWin::TTempTree;
+using TestSupport::FileBlock;
 
 namespace {
 
@@ -130,10 +130,10 @@ TEST(TNolvexWin32RunTest, ArgumentsAfterTheMarkerAreMasks) {
   const std::string root = tree.Root();
   const TRunResult r = RunNolvex({"a.txt", "--", "-s", "-r=0"}, root);
   SCOPED_TRACE(Trace(r, &tree));
-  EXPECT_EQ(MaskElapsed(r.Out), Crlf("Files: 3\n" + FileBlock(1, 3, root + "\\a.txt", " 2 bytes", 1, 0, 1) +
-                                     FileBlock(2, 3, root + "\\-s", " 4 bytes", 2, 0, 2) +
-                                     FileBlock(3, 3, root + "\\-r=0", " 1 bytes", 1, 1, 0) +
-                                     Summary(r, 3, " 7 bytes", "4", "1", "3")));
+  EXPECT_EQ(MaskElapsed(r.Out),
+            Crlf("Files: 3\n" + FileBlock(1, 3, root + "\\a.txt", " 2 bytes", 1, 0, 1) +
+                 FileBlock(2, 3, root + "\\-s", " 4 bytes", 2, 0, 2) +
+                 FileBlock(3, 3, root + "\\-r=0", " 1 bytes", 1, 1, 0) + Summary(r, 3, " 7 bytes", "4", "1", "3")));
   EXPECT_EQ(r.ExitCode, 0U);
 }
 
@@ -212,14 +212,29 @@ TEST(TNolvexWin32RunTest, BrokenPipesEndQuietly) {
 // "a.txt" and "B.txt", where code point order would put both after "z").
 TEST(TNolvexWin32RunTest, DirectoriesAndFilesComeInNameOrder) {
   TTempTree tree;
-  const char* files[] = {"Beta/f.txt",  "zeta.txt",        "alpha/f.txt", "B.txt",
-                         "\xC3\xA4x/f.txt", "a.txt",           "alpha/Z.txt", "alpha/sub/f.txt",
-                         "alpha/y.txt", ("\xC3\xA4" "b.txt")};
+  const char* files[] = {"Beta/f.txt",
+                         "zeta.txt",
+                         "alpha/f.txt",
+                         "B.txt",
+                         "\xC3\xA4x/f.txt",
+                         "a.txt",
+                         "alpha/Z.txt",
+                         "alpha/sub/f.txt",
+                         "alpha/y.txt",
+                         ("\xC3\xA4"
+                          "b.txt")};
   for (const char* f : files) tree.File(f, "1\n");
   const std::string root = tree.Root();
-  const char* expected[] = {"a.txt",        ("\xC3\xA4" "b.txt"), "B.txt",
-                            "zeta.txt",     "alpha\\f.txt",        "alpha\\y.txt",
-                            "alpha\\Z.txt", "alpha\\sub\\f.txt",   "\xC3\xA4x\\f.txt",
+  const char* expected[] = {"a.txt",
+                            ("\xC3\xA4"
+                             "b.txt"),
+                            "B.txt",
+                            "zeta.txt",
+                            "alpha\\f.txt",
+                            "alpha\\y.txt",
+                            "alpha\\Z.txt",
+                            "alpha\\sub\\f.txt",
+                            "\xC3\xA4x\\f.txt",
                             "Beta\\f.txt"};
   const TRunResult r = RunNolvex({"*.txt"}, root);
   SCOPED_TRACE(Trace(r, &tree));
