@@ -1,4 +1,5 @@
-// tests/e2e/Runner.h: runs the built nolvex as a user would and captures what it prints.
+// tests/e2e/Runner.h: the POSIX runner of E2E.h: runs the built nolvex as a user would and
+// captures what it prints.
 // Standard output is a pipe or a pseudo-terminal (raw mode, so the bytes arrive exactly as
 // written); the run can drop root rights first, so that permission cases hold under CI's root.
 #pragma once
@@ -6,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/HelpTexts.h"
-#include "tests/support/TempTree.h"
+#include "tests/e2e/E2E.h"
 
 namespace E2E {
 
@@ -26,30 +26,13 @@ struct TRunOptions {
                                 // terminal, then send it this signal and read on
 };
 
-struct TRunResult {
-  std::string Out;  // standard output (with Terminal: everything the terminal received)
-  std::string Err;  // standard error (empty with Terminal)
-  int ExitCode = -1;
-  int Signal = 0;
-  std::string Describe;  // the call, for failure messages
-};
-
 // Full path of the nolvex executable under test.
 std::string NolvexPath();
 // The same for a shell command line: a cross build's emulator first, each word quoted.
 std::string NolvexShellCommand();
 
+// The run with the options' standard streams, rights and limits.
 TRunResult RunNolvex(const std::vector<std::string>& args, const std::filesystem::path& cwd,
                      const TRunOptions& options = {});
-
-// A fresh temporary directory, removed (links not followed) on destruction.
-using TestSupport::TTempTree;
-
-// The run, its exit, its output (a long one cut in the middle) and (with a tree) the tree's
-// entries, for failure messages.
-std::string Trace(const TRunResult& r, const TTempTree* tree = nullptr);
-
-// Replaces the variable part of "Elapsed time: 00:00:00.000" with "<time>".
-using TestSupport::MaskElapsed;
 
 }  // namespace E2E
