@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,6 +45,12 @@ struct TMirroredRun {
   // Standard output, written with "\n", elapsed time masked; standard error stays empty.
   std::function<std::string(const TExpect&)> Out;
 };
+
+// gtest names a failing row by its arguments, not by its bytes.
+void PrintTo(const TMirroredRun& row, std::ostream* os) {
+  *os << row.Name << ":";
+  for (const std::string& arg : row.Args) *os << " '" << arg << "'";
+}
 
 const TFiles OneFile = {{"a.txt", "x\n"}};
 const TFiles CountedTree = {{"b.txt", "abc\r\n\r\n"},
