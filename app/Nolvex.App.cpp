@@ -17,11 +17,11 @@
 #include "app/Nolvex.Progress.h"
 #include "app/Nolvex.Settings.h"
 #include "cmdline/Brix.CmdLineParser.h"
-#include "console/Brix.ColorChoice.h"
 #include "console/Brix.Console.h"
-#include "console/Brix.Output.h"
 #include "filesearch/Brix.FileSearcher.h"
 #include "platform/Platform.h"
+#include "console/Brix.ColorChoice.h"
+#include "console/Brix.Output.h"
 #include "util/Brix.Timer.h"
 #include "util/Brix.WorkerCaps.h"
 
@@ -48,7 +48,8 @@ std::string OptionSignsText() {
 std::string ErrorTypeName(const std::exception& error) {
   const char* mangled = typeid(error).name();
   int status = 0;
-  std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+  std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                    std::free);
   std::string name = status == 0 && demangled ? demangled.get() : mangled;
   const auto colon = name.rfind("::");
   return colon == std::string::npos ? name : name.substr(colon + 2);
@@ -76,9 +77,10 @@ void TApp::Init() {
   RepositoryUrl = RepositoryUrlSetting();
   const std::string exe = GetExeShortName();
   TryHelpText = std::string(Brix::ENDL) + "Try \"" + exe + " --help for more info.";
-  UsageText = std::string(Brix::ENDL) + "Usage: " + exe + " FILES [-ifsl] [-idsl] [-r=[X]] [-s] [-h] [-V] [--github]" +
-              std::string(Brix::ENDL) + std::string(Brix::ENDL) +
-              "Mandatory arguments to long options are mandatory for short options too." + std::string(Brix::ENDL) +
+  UsageText = std::string(Brix::ENDL) + "Usage: " + exe +
+              " FILES [-ifsl] [-idsl] [-r=[X]] [-s] [-h] [-V] [--github]" + std::string(Brix::ENDL) +
+              std::string(Brix::ENDL) + "Mandatory arguments to long options are mandatory for short options too." +
+              std::string(Brix::ENDL) +
               "Options are <color=cyan>case-sensitive</color>. Options in square brackets are optional." +
               std::string(Brix::ENDL) + "All parameters that do not start with the " + OptionSignsText() +
               " sign are treated as <color=yellow>file names/masks</color>." + std::string(Brix::ENDL) +
@@ -109,8 +111,8 @@ void TApp::RegisterOptions() {
   p.SetParsingMode(Brix::TClpParsingMode::cpmCommandLine);
   p.SetUsageFormat(Brix::TClpUsageFormat::cufThreeColumns);
   p.SetAcceptAllNonOptions(true);
-  p.RegisterOption("ifsl", "ignore-file-symlinks", TClpValueKind::cvkNone, false, "Ignore symbolic links to files.", "",
-                   "inout");
+  p.RegisterOption("ifsl", "ignore-file-symlinks", TClpValueKind::cvkNone, false, "Ignore symbolic links to files.",
+                   "", "inout");
   p.RegisterOption("idsl", "ignore-dir-symlinks", TClpValueKind::cvkNone, false,
                    "Ignore symbolic links to directories.", "", "inout");
   p.RegisterOption("r", "recurse-depth", TClpValueKind::cvkOptional, false,
@@ -300,9 +302,8 @@ void TApp::ProcessFileList() {
     progress.emplace(count);
   const bool outputPerFile = toTerminal && !AppParams.Silent;
 
-  TOrderedLookAheadCounter processor(FileList, 0,
-                                     AppParams.Languages ? LanguagesLookAheadPerWorker : DefaultLookAheadPerWorker,
-                                     AppParams.Languages);
+  TOrderedLookAheadCounter processor(
+      FileList, 0, AppParams.Languages ? LanguagesLookAheadPerWorker : DefaultLookAheadPerWorker, AppParams.Languages);
   std::string name;  // reused: a full name is built only to be printed
   for (std::size_t i = 0; i < count; ++i) {
     TFileOutcome outcome = processor.Take(i);  // counted ahead by the workers, taken in list order
@@ -383,8 +384,8 @@ int RunProgram(int argc, char** argv) {
   Brix::FlushOutput();
   if (Brix::OutputFailed()) {
     // A broken pipe ends quietly; any other failed write is an error, never a success.
-    if (!Brix::OutputBrokenPipe())
-      Platform::WriteStderr("nolvex: write error: " + Brix::OutputFailureReason() + std::string(Platform::LineEnd()));
+    if (!Brix::OutputBrokenPipe()) Platform::WriteStderr("nolvex: write error: " + Brix::OutputFailureReason() +
+                                                       std::string(Platform::LineEnd()));
     SetExitCode(ExitRunError);
   }
   return ExitCode();

@@ -13,10 +13,10 @@
 #include "app/Nolvex.FileList.h"
 #include "app/Nolvex.ReportWriter.h"
 #include "cmdline/Brix.CmdLineTokenizer.h"
-#include "console/Brix.ConsoleApp.h"
 #include "filesearch/Brix.FileSelection.h"
-#include "filesearch/Brix.FoundFileList.h"
 #include "linecount/Nolvex.LineCounter.h"
+#include "console/Brix.ConsoleApp.h"
+#include "filesearch/Brix.FoundFileList.h"
 #include "util/Brix.Strings.h"
 
 namespace Nolvex {
@@ -36,9 +36,9 @@ struct TAppParams {
   bool ShowSummary = true;
   std::string ElapsedTimeStr;
   TOutputFormat Format = TOutputFormat::ofText;
-  bool KeepGoing = false;               // a file that cannot be counted is reported and skipped
-  bool Progress = false;                // a progress line on standard error, where it can be seen
-  bool Languages = false;               // -l: code, comments and blanks by language
+  bool KeepGoing = false;  // a file that cannot be counted is reported and skipped
+  bool Progress = false;   // a progress line on standard error, where it can be seen
+  bool Languages = false;  // -l: code, comments and blanks by language
   Brix::TFileSelectionRules Selection;  // which found files are kept
   std::string FilesFrom;                // a list of names, one a line; "" for none
   std::string Files0From;               // a NUL-separated list of names; "" for none
@@ -76,10 +76,10 @@ public:
   TTotalStats Totals;
   TLanguageTotals LanguageTotals;  // with -l
   std::string RepositoryUrl;
-  std::unique_ptr<TReportWriter> Writer;              // set by ProcessOptions
-  std::int64_t SkippedFiles = 0;                      // errors that --keep-going passed over
+  std::unique_ptr<TReportWriter> Writer;  // set by ProcessOptions
+  std::int64_t SkippedFiles = 0;          // errors that --keep-going passed over
   std::vector<TSkippedListEntry> SkippedListEntries;  // list names --keep-going left out
-  bool RunEnded = false;                              // an error ended the run: no summary
+  bool RunEnded = false;                  // an error ended the run: no summary
 };
 
 // The process exit code; 0 when the program starts.

@@ -18,20 +18,23 @@ void RegisterExtensionOption(Brix::TBrixCmdLineParser& parser, std::string_view 
 }
 
 void RegisterSelectionOptions(Brix::TBrixCmdLineParser& parser) {
-  parser.RegisterLongOption("help-all", TClpValueKind::cvkNone, true, "Show this help and the extension options.", "",
-                            "info");
+  parser.RegisterLongOption("help-all", TClpValueKind::cvkNone, true, "Show this help and the extension options.",
+                            "", "info");
   const auto add = [&parser](std::string_view name, TClpValueKind kind, std::string_view description,
                              std::string_view valueName) {
     RegisterExtensionOption(parser, "", name, kind, description, valueName, CategorySelection);
   };
   add("exclude", TClpValueKind::cvkRequired,
-      "Skip found files whose name (or, with \"/\", path) matches MASK; repeatable.", "MASK");
+      "Skip found files whose name (or, with \"/\", path) matches MASK; repeatable.",
+      "MASK");
   add("exclude-dir", TClpValueKind::cvkRequired,
-      "Do not enter subdirectories whose name (or, with \"/\", path) matches MASK; repeatable.", "MASK");
+      "Do not enter subdirectories whose name (or, with \"/\", path) matches MASK; repeatable.",
+      "MASK");
   add("no-hidden", TClpValueKind::cvkNone, "Skip files and directories whose names start with \".\".", "");
-  add("gitignore", TClpValueKind::cvkNone, "Skip what git's ignore rules (.gitignore, .git/info/exclude) ignore.", "");
-  add("files-from", TClpValueKind::cvkRequired, "Also count the files named in F, one a line (\"-\": standard input).",
-      "F");
+  add("gitignore", TClpValueKind::cvkNone, "Skip what git's ignore rules (.gitignore, .git/info/exclude) ignore.",
+      "");
+  add("files-from", TClpValueKind::cvkRequired,
+      "Also count the files named in F, one a line (\"-\": standard input).", "F");
   add("files0-from", TClpValueKind::cvkRequired,
       "Also count the files named in F, NUL-separated (\"-\": standard input).", "F");
   parser.SetOptionRepeatable("exclude", true);

@@ -38,7 +38,8 @@ Brix::TStringArray SplitFileList(std::string_view text, bool nulSeparated) {
   return names;
 }
 
-Brix::TStringArray ReadFileList(const std::string& source, bool nulSeparated, std::vector<TSkippedListEntry>* skipped) {
+Brix::TStringArray ReadFileList(const std::string& source, bool nulSeparated,
+                                std::vector<TSkippedListEntry>* skipped) {
   std::string text;
   std::string reason;
   if (!Platform::ReadWholeStream(source == StdinName ? std::string() : source, text, reason)) {
@@ -48,8 +49,9 @@ Brix::TStringArray ReadFileList(const std::string& source, bool nulSeparated, st
   ForEachName(text, nulSeparated, [&](std::string_view name, std::size_t position) {
     std::string file(name);
     if (Platform::FileSystem().GetStatus(file, true).Type != Platform::TFileType::ftRegular) {
-      std::string message = "Not an existing regular file: \"" + file + "\" (" + (nulSeparated ? "entry " : "line ") +
-                            std::to_string(position) + " of " + ListName(source) + ")";
+      std::string message = "Not an existing regular file: \"" + file + "\" (" +
+                            (nulSeparated ? "entry " : "line ") + std::to_string(position) + " of " +
+                            ListName(source) + ")";
       if (skipped == nullptr) throw TFileListError(message, file);
       skipped->push_back({std::move(file), std::move(message)});
       return;

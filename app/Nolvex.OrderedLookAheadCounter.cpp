@@ -140,8 +140,10 @@ TFileOutcome TOrderedLookAheadCounter::Process(std::size_t index, TCountBuffer& 
     options.Language = language;
     CountOpenFile(*file, name, outcome.Stats, options);
   } catch (const TFileOpenError&) {
-    if (Brix::IsExistingFile(name, true)) outcome.Error = std::current_exception();
-    else outcome.Skipped = true;
+    if (Brix::IsExistingFile(name, true))
+      outcome.Error = std::current_exception();
+    else
+      outcome.Skipped = true;
   } catch (...) {
     outcome.Error = std::current_exception();
   }

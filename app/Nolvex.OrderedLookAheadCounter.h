@@ -25,10 +25,10 @@ namespace Nolvex {
 
 // What became of one file of the list.
 struct TFileOutcome {
-  bool Skipped = false;      // it no longer exists as a file: skipped silently
-  TFileStats Stats;          // the counts, when neither skipped nor failed
-  std::exception_ptr Error;  // the error that ends the run (open or read failure)
-  TFileLanguage Language;    // with languages: the file's language and split
+  bool Skipped = false;        // it no longer exists as a file: skipped silently
+  TFileStats Stats;            // the counts, when neither skipped nor failed
+  std::exception_ptr Error;    // the error that ends the run (open or read failure)
+  TFileLanguage Language;      // with languages: the file's language and split
 };
 
 // Outcomes counted ahead of the printer at most, per worker: bounds the memory and the
@@ -45,7 +45,8 @@ public:
   // Brix::MaxWorkers). lookAheadPerWorker 0 is taken as 1. languages: each file is also
   // split into code, comments and blanks by its language.
   explicit TOrderedLookAheadCounter(const Brix::TFoundFileList& files, unsigned workers = 0,
-                                    std::size_t lookAheadPerWorker = DefaultLookAheadPerWorker, bool languages = false);
+                                    std::size_t lookAheadPerWorker = DefaultLookAheadPerWorker,
+                                    bool languages = false);
   ~TOrderedLookAheadCounter();
   TOrderedLookAheadCounter(const TOrderedLookAheadCounter&) = delete;
   TOrderedLookAheadCounter& operator=(const TOrderedLookAheadCounter&) = delete;
@@ -73,10 +74,10 @@ private:
   bool languages_ = false;
   TCountBuffer inlineBuffer_;  // Take's, when there are no workers
   std::string inlineName_;
-  std::vector<std::unique_ptr<TCountBuffer>> buffers_;       // one per worker, had before it starts
+  std::vector<std::unique_ptr<TCountBuffer>> buffers_;  // one per worker, had before it starts
   std::vector<std::unique_ptr<Platform::TThread>> workers_;  // started by the printer's thread only
-  bool ioWorkersDone_ = false;                               // no more I/O workers will be started
-  mutable std::atomic<unsigned> diskWaits_{0};               // the workers' opens that waited on the disk
+  bool ioWorkersDone_ = false;  // no more I/O workers will be started
+  mutable std::atomic<unsigned> diskWaits_{0};  // the workers' opens that waited on the disk
   std::unique_ptr<TSlot[]> ring_;
   std::size_t ringSize_ = 0;
   std::atomic<std::size_t> nextToClaim_{0};
@@ -86,8 +87,8 @@ private:
   // itself takes no lock: a waiter announces itself and the other side locks only then.
   // (std::atomic::wait is not used: its emulation where there is no futex loses wake-ups.)
   std::mutex lock_;
-  std::condition_variable readyChanged_;         // the printer waits for its slot
-  std::condition_variable roomChanged_;          // workers wait for room in the ring
+  std::condition_variable readyChanged_;  // the printer waits for its slot
+  std::condition_variable roomChanged_;   // workers wait for room in the ring
   std::atomic<std::size_t> printerWaitsFor_{0};  // index + 1 of the slot it waits for, 0 none
   std::atomic<int> workersWaiting_{0};
 };

@@ -63,13 +63,13 @@ struct TErrorReport {
 struct TSummaryReport {
   TTotalStats Totals;
   std::int64_t ElapsedMs = 0;
-  std::int64_t Errors = 0;                     // files skipped because of an error
+  std::int64_t Errors = 0;  // files skipped because of an error
   const TLanguageTotals* Languages = nullptr;  // with -l
 };
 
 // What every writer is told about the run before Begin.
 struct TReportSettings {
-  bool Silent = false;     // -s: no per-file output, only the totals
+  bool Silent = false;  // -s: no per-file output, only the totals
   bool Languages = false;  // -l: each file's language and split, and the table by language
 };
 
@@ -101,7 +101,7 @@ private:
 
   Brix::TBrixConsoleApp& app_;
   TReportSettings settings_;
-  std::string countText_;    // the number of files found, grouped
+  std::string countText_;  // the number of files found, grouped
   bool toTerminal_ = false;  // asked once: the header of every file depends on it
 };
 
@@ -118,7 +118,7 @@ private:
   void AppendName(std::string_view name);
   void AppendField(std::string_view key, std::int64_t value);
   void AppendSplit(const TLanguageCounts& counts);  // ,"code":..,"comments":..,"blanks":..
-  void EndLine();                                   // writes the object in one piece and empties the buffer
+  void EndLine();  // writes the object in one piece and empties the buffer
 
   TReportSettings settings_;
   std::string line_;  // reused for every object: no allocation per file once grown

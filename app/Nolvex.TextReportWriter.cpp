@@ -35,8 +35,10 @@ void TTextReportWriter::WriteHeader(std::size_t index, std::string_view name) {
                        countText_ + ": ");
   Brix::SetTextColor(ColorYellow);
   // A terminal sees no control character of a name; a pipe or a file gets its bytes.
-  if (toTerminal_) Brix::WritePlainText(Brix::ShowControlChars(name));
-  else Brix::WritePlainText(name);
+  if (toTerminal_)
+    Brix::WritePlainText(Brix::ShowControlChars(name));
+  else
+    Brix::WritePlainText(name);
   Brix::ResetColors();
   Brix::ResetColors();
   Brix::WritePlainLine("");
@@ -136,12 +138,9 @@ void WriteErrorToStderr(const TErrorReport& error) {
 std::unique_ptr<TReportWriter> MakeReportWriter(TOutputFormat format, Brix::TBrixConsoleApp& app,
                                                 TReportSettings settings) {
   switch (format) {
-    case TOutputFormat::ofJson:
-      return std::make_unique<TJsonReportWriter>(settings);
-    case TOutputFormat::ofCsv:
-      return std::make_unique<TCsvReportWriter>(settings);
-    case TOutputFormat::ofText:
-      break;
+    case TOutputFormat::ofJson: return std::make_unique<TJsonReportWriter>(settings);
+    case TOutputFormat::ofCsv: return std::make_unique<TCsvReportWriter>(settings);
+    case TOutputFormat::ofText: break;
   }
   return std::make_unique<TTextReportWriter>(app, settings);
 }

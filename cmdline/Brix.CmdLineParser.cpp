@@ -38,7 +38,8 @@ bool IsLongType(TClpParamType type) {
 }
 
 bool IsOptionType(TClpParamType type) {
-  return IsLongType(type) || type == TClpParamType::cptShortOption || type == TClpParamType::cptShortOptionWithValue;
+  return IsLongType(type) || type == TClpParamType::cptShortOption ||
+         type == TClpParamType::cptShortOptionWithValue;
 }
 
 bool IsWithValueType(TClpParamType type) {
@@ -91,9 +92,9 @@ TClpOption& TBrixCmdLineParser::OptionToRegister(std::int32_t index) {
   return options_[static_cast<std::size_t>(index)];
 }
 
-void TBrixCmdLineParser::RegisterOption(std::string_view shortName, std::string_view longName, TClpValueKind valueKind,
-                                        bool hidden, std::string_view description, std::string_view valueName,
-                                        std::string_view category) {
+void TBrixCmdLineParser::RegisterOption(std::string_view shortName, std::string_view longName,
+                                        TClpValueKind valueKind, bool hidden, std::string_view description,
+                                        std::string_view valueName, std::string_view category) {
   shortName = Trim(shortName);
   longName = Trim(longName);
   if (shortName.empty() && longName.empty()) return;
@@ -133,7 +134,9 @@ void TBrixCmdLineParser::SetOptionAllowedValues(std::string_view name, std::vect
 
 // ---- Parse ------------------------------------------------------------------
 
-bool TBrixCmdLineParser::IsShortPrefix(char c) const { return shortOptionPrefixes_.find(c) != std::string::npos; }
+bool TBrixCmdLineParser::IsShortPrefix(char c) const {
+  return shortOptionPrefixes_.find(c) != std::string::npos;
+}
 
 TClpParamType TBrixCmdLineParser::ClassifyParam(std::string_view arg) const {
   if (arg == endOfOptionsMarker_) return TClpParamType::cptStopMarker;

@@ -17,7 +17,7 @@ std::optional<TColorChoice> ColorChoiceOf(std::string_view name) {
 void ApplyColorChoice(TColorChoice choice) {
   if (choice == TColorChoice::ccAuto) return;
   if (choice == TColorChoice::ccAlways && IsConsole()) return;  // a terminal already has its colours
-  TConsoleState state;                                          // never: no console, so no colour call does anything
+  TConsoleState state;  // never: no console, so no colour call does anything
   if (choice == TColorChoice::ccAlways) {
     state.IsConsole = true;
     state.DefaultAttributes = state.CurrentAttributes = 0x07;

@@ -54,8 +54,8 @@ inline constexpr bool WalkCaseSensitive = false;
 // Called after a subdirectory joined the collection; dirCount includes the start directory.
 using TDirFoundFunc = std::function<bool(std::uint64_t dirCount, const std::string& dirName)>;
 // Called after a file name was appended; dirNumber is the 1-based position of its directory.
-using TFileFoundFunc = std::function<bool(std::uint64_t dirCount, std::uint64_t fileCount, std::uint64_t dirNumber,
-                                          const std::string& fileName)>;
+using TFileFoundFunc = std::function<bool(std::uint64_t dirCount, std::uint64_t fileCount,
+                                          std::uint64_t dirNumber, const std::string& fileName)>;
 // Called per entry read while listing subdirectories (all entries count, from 1); a false
 // answer ends that one listing.
 using TDirEntryFunc = std::function<bool(std::uint64_t entryCount)>;
@@ -86,9 +86,10 @@ void ListSubdirectories(std::string_view dir, TStringArray& list, bool acceptSym
 // the listing there too.
 // A mask error leaves the names appended before it in fileList. A filter leaves out what
 // its scopes reject (Brix.WalkFilter), before the mask is tested.
-void FindFiles(std::string_view fileMask, std::string_view startDir, TStringArray& fileList, std::int32_t recurseDepth,
-               bool acceptDirSymlinks, bool acceptFileSymlinks, const TDirFoundFunc& onDirFound = {},
-               const TFileFoundFunc& onFileFound = {}, const TDirEntryFunc& onDirEntry = {}, unsigned workerCount = 1,
+void FindFiles(std::string_view fileMask, std::string_view startDir, TStringArray& fileList,
+               std::int32_t recurseDepth, bool acceptDirSymlinks, bool acceptFileSymlinks,
+               const TDirFoundFunc& onDirFound = {}, const TFileFoundFunc& onFileFound = {},
+               const TDirEntryFunc& onDirEntry = {}, unsigned workerCount = 1,
                const TWalkFilter* filter = nullptr);
 // The same walk into the compact list: a directory joins the list's table with its first
 // matching file (its prefix is the directory and the separator, as the names above have
@@ -97,6 +98,7 @@ void FindFiles(std::string_view fileMask, std::string_view startDir, TStringArra
 void FindFiles(std::string_view fileMask, std::string_view startDir, TFoundFileList& fileList,
                std::int32_t recurseDepth, bool acceptDirSymlinks, bool acceptFileSymlinks,
                const TDirFoundFunc& onDirFound = {}, const TFileFoundFunc& onFileFound = {},
-               const TDirEntryFunc& onDirEntry = {}, unsigned workerCount = 1, const TWalkFilter* filter = nullptr);
+               const TDirEntryFunc& onDirEntry = {}, unsigned workerCount = 1,
+               const TWalkFilter* filter = nullptr);
 
 }  // namespace Brix

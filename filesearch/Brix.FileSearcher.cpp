@@ -21,12 +21,13 @@ std::int32_t TBrixFileSearcher::AddInput(std::string_view fileNameOrMask, std::u
   return AddInput(dir, TStringArray{mask}, recurseDepth, -1, {});
 }
 
-std::int32_t TBrixFileSearcher::AddInput(std::string_view dir, const TStringArray& masks, std::uint16_t recurseDepth) {
+std::int32_t TBrixFileSearcher::AddInput(std::string_view dir, const TStringArray& masks,
+                                         std::uint16_t recurseDepth) {
   return AddInput(dir, masks, recurseDepth, -1, {});
 }
 
-std::int32_t TBrixFileSearcher::AddInput(std::string_view dir, const TStringArray& masks, std::uint16_t recurseDepth,
-                                         std::int32_t tag, std::string_view tagStr) {
+std::int32_t TBrixFileSearcher::AddInput(std::string_view dir, const TStringArray& masks,
+                                         std::uint16_t recurseDepth, std::int32_t tag, std::string_view tagStr) {
   TFSItem item;
   item.Dir = std::string(dir);
   item.RecurseDepth = recurseDepth;
@@ -50,8 +51,8 @@ void TBrixFileSearcher::Search() {
       const std::string_view mask = Trim(rawMask);
       if (mask.empty()) continue;
       names.clear();
-      FindFiles(mask, dir, names, item.RecurseDepth, acceptDirSymlinks_, acceptFileSymlinks_, onDirFound_, onFileFound_,
-                {}, walkWorkers_, walkFilter_);
+      FindFiles(mask, dir, names, item.RecurseDepth, acceptDirSymlinks_, acceptFileSymlinks_, onDirFound_,
+                onFileFound_, {}, walkWorkers_, walkFilter_);
       item.Results.reserve(item.Results.size() + names.size());  // no regrowth peak on big trees
       for (std::string& name : names) {
         ++found;
@@ -85,8 +86,8 @@ void TBrixFileSearcher::Search(TFoundFileList& list) {
       if (maxFiles_ != 0 && found() >= maxFiles_) return;
       const std::string_view mask = Trim(rawMask);
       if (mask.empty()) continue;
-      FindFiles(mask, dir, list, item.RecurseDepth, acceptDirSymlinks_, acceptFileSymlinks_, onDirFound_, onFileFound_,
-                {}, walkWorkers_, walkFilter_);
+      FindFiles(mask, dir, list, item.RecurseDepth, acceptDirSymlinks_, acceptFileSymlinks_, onDirFound_,
+                onFileFound_, {}, walkWorkers_, walkFilter_);
       if (maxFiles_ != 0 && found() > maxFiles_) list.Truncate(sizeBefore + maxFiles_);
     }
   }

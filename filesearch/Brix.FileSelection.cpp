@@ -100,10 +100,7 @@ class TSelectionScope final : public TDirScope {
 public:
   TSelectionScope(const TFileSelection& owner, std::string relStart, std::string relRoot,
                   std::shared_ptr<const TGitIgnoreChain> chain, bool allIgnored)
-      : owner_(owner),
-        relStart_(std::move(relStart)),
-        relRoot_(std::move(relRoot)),
-        chain_(std::move(chain)),
+      : owner_(owner), relStart_(std::move(relStart)), relRoot_(std::move(relRoot)), chain_(std::move(chain)),
         allIgnored_(allIgnored) {}
 
   bool KeepsFile(const Platform::TDirEntry& entry) const override {
@@ -154,7 +151,7 @@ private:
   const std::string relStart_;  // below the start directory, "/"-separated; "" for it
   const std::string relRoot_;   // below the work tree's root
   const std::shared_ptr<const TGitIgnoreChain> chain_;
-  const bool allIgnored_;  // the start directory lies in an ignored directory
+  const bool allIgnored_;       // the start directory lies in an ignored directory
 };
 
 // ---- TFileSelection -------------------------------------------------------------
@@ -171,7 +168,7 @@ bool TFileSelection::IsHidden(const Platform::TDirEntry& entry) const {
 }
 
 std::shared_ptr<const TGitIgnoreList> TFileSelection::LoadIgnoreFile(const std::string& path,
-                                                                     std::string baseDir) const {
+                                                                      std::string baseDir) const {
   // Keyed by the directory it is compiled for too: outside a work tree two walks may see
   // one file from different roots.
   const std::string key = baseDir + '\0' + path;
@@ -200,8 +197,9 @@ std::shared_ptr<const TDirScope> TFileSelection::Start(const std::string& path,
     const TPathRules pathRules = NativePathRules();
     std::vector<std::string> below;  // names from the root down to the start directory
     std::string root = path;
-    bool found =
-        std::any_of(entries.begin(), entries.end(), [](const Platform::TDirEntry& e) { return e.Name == GitDirName; });
+    bool found = std::any_of(entries.begin(), entries.end(), [](const Platform::TDirEntry& e) {
+      return e.Name == GitDirName;
+    });
     for (std::string dir = path; !found;) {
       const std::string parent = GetDirPart(dir, pathRules);
       if (parent.empty() || parent == dir) break;

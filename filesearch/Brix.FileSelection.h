@@ -75,7 +75,7 @@ private:
   std::vector<TPathMask> excludeDir_;
   mutable std::mutex lock_;
   mutable std::map<std::string, std::shared_ptr<const TGitIgnoreList>> ignoreFiles_;  // by base and path
-  mutable std::map<std::string, std::string> warnings_;                               // by path
+  mutable std::map<std::string, std::string> warnings_;  // by path
 };
 
 }  // namespace Brix

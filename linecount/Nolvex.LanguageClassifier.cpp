@@ -19,12 +19,12 @@ public:
   const TLanguageDef& Def;
   TStopSet Code;
   TStopSet LineComment;
-  TStopSet LineEnds;              // column-1 block comments: only the next line's start matters
-  std::vector<TStopSet> Blocks;   // per block comment pair
-  std::vector<TStopSet> Strings;  // per string form
-  bool Docstrings = false;        // some form is a docstring: brackets are tracked
-  bool BracketOnly[256] = {};     // stops in code only to be counted: they start no marker
-  bool LineStartChecks = false;   // column-1 or line-start markers exist
+  TStopSet LineEnds;               // column-1 block comments: only the next line's start matters
+  std::vector<TStopSet> Blocks;    // per block comment pair
+  std::vector<TStopSet> Strings;   // per string form
+  bool Docstrings = false;         // some form is a docstring: brackets are tracked
+  bool BracketOnly[256] = {};      // stops in code only to be counted: they start no marker
+  bool LineStartChecks = false;    // column-1 or line-start markers exist
 };
 
 namespace {
@@ -80,8 +80,8 @@ TLanguageRules::TLanguageRules(const TLanguageDef& def) : Def(def) {
     // The "*" of "*/" stops the scan only before "/": comment text is full of lone ones.
     const std::string_view close = pair.Close;
     if (close.size() >= 2 && close[0] != CR && close[0] != LF &&
-        !(def.CaseInsensitive &&
-          (IsLetter(static_cast<unsigned char>(close[0])) || IsLetter(static_cast<unsigned char>(close[1])))) &&
+        !(def.CaseInsensitive && (IsLetter(static_cast<unsigned char>(close[0])) ||
+                                  IsLetter(static_cast<unsigned char>(close[1])))) &&
         !(def.NestedComments && pair.Open.front() == close.front())) {
       set.AddPair(static_cast<unsigned char>(close[0]), static_cast<unsigned char>(close[1]));
     }
@@ -117,7 +117,8 @@ TLanguageRules::TLanguageRules(const TLanguageDef& def) : Def(def) {
       Code.Add(b);
     }
   }
-  LineStartChecks = !def.LineStartComments.empty() || !def.Column1Comments.empty() || !def.Column1BlockComments.empty();
+  LineStartChecks = !def.LineStartComments.empty() || !def.Column1Comments.empty() ||
+                    !def.Column1BlockComments.empty();
 }
 
 namespace {
@@ -143,16 +144,11 @@ TClassifier::TClassifier(TLanguageId language, TLineKernel kernel)
 
 const TStopSet& TClassifier::CurrentStops() const {
   switch (mode_) {
-    case TMode::mCode:
-      return rules_.Code;
-    case TMode::mLineComment:
-      return rules_.LineComment;
-    case TMode::mBlock:
-      return rules_.Blocks[active_];
-    case TMode::mColumn1Block:
-      return rules_.LineEnds;
-    case TMode::mString:
-      return rules_.Strings[active_];
+    case TMode::mCode: return rules_.Code;
+    case TMode::mLineComment: return rules_.LineComment;
+    case TMode::mBlock: return rules_.Blocks[active_];
+    case TMode::mColumn1Block: return rules_.LineEnds;
+    case TMode::mString: return rules_.Strings[active_];
   }
   return rules_.Code;
 }
@@ -235,24 +231,16 @@ std::size_t TClassifier::Scan(const unsigned char* data, std::size_t p, std::siz
     lineOpen_ = true;
     lastCr_ = false;
     switch (mode_) {
-      case TMode::mCode:
-        p = StepCode(data, p, end);
-        break;
+      case TMode::mCode: p = StepCode(data, p, end); break;
       case TMode::mLineComment:
         // Only a "\" stops here: it continues the comment when the line ends right after it.
         lineText_ = true;
         if (p + 1 < end && (data[p + 1] == CR || data[p + 1] == LF)) continued_ = true;
         ++p;
         break;
-      case TMode::mBlock:
-        p = StepBlock(data, p, end);
-        break;
-      case TMode::mColumn1Block:
-        ++p;
-        break;  // never reached: only line ends stop there
-      case TMode::mString:
-        p = StepString(data, p, end);
-        break;
+      case TMode::mBlock: p = StepBlock(data, p, end); break;
+      case TMode::mColumn1Block: ++p; break;  // never reached: only line ends stop there
+      case TMode::mString: p = StepString(data, p, end); break;
     }
   }
   if (p > 0) lastByte_ = data[p - 1];
@@ -317,8 +305,8 @@ bool TClassifier::LineStart(const unsigned char* data, std::size_t& p, std::size
   for (auto m : def.LineStartComments) {
     // A marker that ends in a letter or digit is a word: "rem" does not start "remove".
     const std::size_t after = p + m.size();
-    if (Matches(data, p, end, m, ci) &&
-        !(IsWordChar(static_cast<unsigned char>(m.back())) && after < end && IsWordChar(data[after]))) {
+    if (Matches(data, p, end, m, ci) && !(IsWordChar(static_cast<unsigned char>(m.back())) && after < end &&
+                                          IsWordChar(data[after]))) {
       mode_ = TMode::mLineComment;
       lineText_ = lineOpen_ = true;
       lastCr_ = false;
@@ -357,8 +345,7 @@ void TClassifier::MarkText(const unsigned char* data, std::size_t from, std::siz
       return;
     case TMode::mLineComment:
     case TMode::mBlock:
-    case TMode::mColumn1Block:
-      return;
+    case TMode::mColumn1Block: return;
   }
 }
 
@@ -412,8 +399,7 @@ std::size_t TClassifier::StepCode(const unsigned char* data, std::size_t p, std:
     }
   }
   for (std::size_t i = 0; i < def.BlockComments.size(); ++i) {
-    if (Matches(data, p, end, def.BlockComments[i].Open, ci))
-      consider(TFound::fBlock, def.BlockComments[i].Open.size(), i);
+    if (Matches(data, p, end, def.BlockComments[i].Open, ci)) consider(TFound::fBlock, def.BlockComments[i].Open.size(), i);
   }
   std::size_t rawClose = 0;
   unsigned char close[Lookahead];
@@ -449,8 +435,7 @@ std::size_t TClassifier::StepCode(const unsigned char* data, std::size_t p, std:
       depth_ = 1;
       lineText_ = true;
       return p + length;
-    case TFound::fString:
-      break;
+    case TFound::fString: break;
   }
   const TStringForm& form = def.Strings[index];
   mode_ = TMode::mString;

@@ -17,9 +17,9 @@
 #include <cstdint>
 #include <span>
 
-#include "linecount/Nolvex.LanguageScan.h"
-#include "linecount/Nolvex.Languages.h"
 #include "linecount/Nolvex.LineKernel.h"
+#include "linecount/Nolvex.Languages.h"
+#include "linecount/Nolvex.LanguageScan.h"
 
 namespace Nolvex {
 
@@ -82,23 +82,23 @@ private:
   TLanguageCounts counts_;
 
   TMode mode_ = TMode::mCode;
-  std::uint8_t active_ = 0;                           // the block comment pair or string form in use
-  std::int64_t depth_ = 0;                            // nesting depth of a block comment
+  std::uint8_t active_ = 0;   // the block comment pair or string form in use
+  std::int64_t depth_ = 0;    // nesting depth of a block comment
   unsigned char close_[TClassifier::Lookahead] = {};  // a raw string's closing delimiter
   std::size_t closeSize_ = 0;
-  bool escapedEnd_ = false;      // an escape stands before the line end to come
-  bool continued_ = false;       // a line comment continues on the next line
-  bool docstring_ = false;       // the open string is a docstring
-  bool docClosed_ = false;       // a docstring closed on this line
+  bool escapedEnd_ = false;   // an escape stands before the line end to come
+  bool continued_ = false;    // a line comment continues on the next line
+  bool docstring_ = false;    // the open string is a docstring
+  bool docClosed_ = false;    // a docstring closed on this line
   std::int64_t pendingDoc_ = 0;  // non-blank lines of the docstring before this one
-  int brackets_ = 0;             // open brackets, where docstrings need them
-  int prefix_ = 0;               // letters the line's only code so far; -1 other code
+  int brackets_ = 0;          // open brackets, where docstrings need them
+  int prefix_ = 0;            // letters the line's only code so far; -1 other code
 
-  bool lineText_ = false;  // the line holds something other than white space
-  bool lineCode_ = false;  // ... and some of it is code
-  bool lineOpen_ = false;  // a unit stands after the last line end
+  bool lineText_ = false;     // the line holds something other than white space
+  bool lineCode_ = false;     // ... and some of it is code
+  bool lineOpen_ = false;     // a unit stands after the last line end
   bool lastCr_ = false;
-  bool lineStart_ = true;  // line-start markers are still to be checked on this line
+  bool lineStart_ = true;     // line-start markers are still to be checked on this line
   unsigned char lastByte_ = '\n';
 
   unsigned char carry_[2 * TClassifier::Lookahead] = {};

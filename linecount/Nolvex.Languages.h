@@ -52,7 +52,7 @@ struct TLanguageDef {
   std::span<const std::string_view> LineStartComments;  // only as a line's first text (a word as a word)
   std::span<const std::string_view> Column1Comments;    // only at a line's first byte
   std::span<const TCommentPair> BlockComments;
-  std::span<const TCommentPair> Column1BlockComments;  // both markers at a line's first byte
+  std::span<const TCommentPair> Column1BlockComments;   // both markers at a line's first byte
   std::span<const TStringForm> Strings;
   bool NestedComments = false;        // block comments nest
   bool LineCommentContinues = false;  // "\" at the end of a line comment continues it

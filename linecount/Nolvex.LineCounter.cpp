@@ -85,8 +85,7 @@ public:
     std::size_t headSize = 0;
     std::string reason;
     while (headSize < sizeof head) {
-      const auto got =
-          file_.ReadAt(head + headSize, sizeof head - headSize, static_cast<std::int64_t>(headSize), reason);
+      const auto got = file_.ReadAt(head + headSize, sizeof head - headSize, static_cast<std::int64_t>(headSize), reason);
       if (got < 0) throw TFileReadError(fileName_, reason);
       if (got == 0) break;
       headSize += static_cast<std::size_t>(got);
@@ -107,8 +106,9 @@ public:
     summaries_.assign(static_cast<std::size_t>(textBytes / jobBytes_ + (textBytes % jobBytes_ != 0 ? 1 : 0)),
                       TLineSummary{});
 
-    Brix::RunJobs(summaries_.size(), threads,
-                  [this](Brix::TJobQueue& jobs, bool startedThread) { Work(jobs, startedThread); });
+    Brix::RunJobs(summaries_.size(), threads, [this](Brix::TJobQueue& jobs, bool startedThread) {
+      Work(jobs, startedThread);
+    });
 
     TLineSummary text;
     for (const auto& summary : summaries_) text = MergeLineSummaries(text, summary);
@@ -183,8 +183,8 @@ TFileReadError::TFileReadError(std::string_view fileName, std::string_view reaso
 
 TCountCancelled::TCountCancelled() : std::runtime_error("Counting was cancelled") {}
 
-void CountLines(std::string_view fileName, TFileStats& stats, unsigned threadCount, const std::atomic<bool>* cancel,
-                TCountBuffer* buffer, TFileLanguage* language) {
+void CountLines(std::string_view fileName, TFileStats& stats, unsigned threadCount,
+                const std::atomic<bool>* cancel, TCountBuffer* buffer, TFileLanguage* language) {
   const std::string name(fileName);
   std::string reason;
   const std::unique_ptr<Platform::TReadFile> file = Platform::FileSystem().OpenReadForCounting(name, reason);

@@ -91,8 +91,8 @@ private:
 // How CountOpenFile reads; the defaults are what CountLines uses. Tests lower the sizes
 // to a few bytes to put buffer and range boundaries everywhere.
 struct TCountOptions {
-  unsigned Threads = 1;                                // 0 is taken as 1; more than Brix::MaxCountThreads as that cap
-  std::size_t BufferSize = DefaultCountBufferSize;     // one thread's; 0 is taken as 1
+  unsigned Threads = 1;  // 0 is taken as 1; more than Brix::MaxCountThreads as that cap
+  std::size_t BufferSize = DefaultCountBufferSize;  // one thread's; 0 is taken as 1
   std::size_t SplitBufferSize = SplitCountBufferSize;  // each thread's when split; 0 as 1
   std::int64_t MinSplitSize = DefaultMinSplitSize;
   // When set, tested before every read: once true, counting stops with TCountCancelled, so

@@ -6,13 +6,13 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
-#include <linux/magic.h>
 #include <sched.h>
 #include <spawn.h>
+#include <linux/magic.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
-#include <sys/types.h>
 #include <sys/vfs.h>
+#include <sys/types.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -121,21 +121,18 @@ TFileType TypeFromMode(mode_t mode) {
   return TFileType::ftSpecial;
 }
 
-std::int64_t ToNs(const struct timespec& ts) { return static_cast<std::int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec; }
+std::int64_t ToNs(const struct timespec& ts) {
+  return static_cast<std::int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
 
 // The entry's own kind from readdir; ftNone when the file system does not say.
 TFileType TypeFromDirent(unsigned char type) {
   switch (type) {
-    case DT_REG:
-      return TFileType::ftRegular;
-    case DT_DIR:
-      return TFileType::ftDirectory;
-    case DT_LNK:
-      return TFileType::ftLink;
-    case DT_UNKNOWN:
-      return TFileType::ftNone;
-    default:
-      return TFileType::ftSpecial;
+    case DT_REG: return TFileType::ftRegular;
+    case DT_DIR: return TFileType::ftDirectory;
+    case DT_LNK: return TFileType::ftLink;
+    case DT_UNKNOWN: return TFileType::ftNone;
+    default: return TFileType::ftSpecial;
   }
 }
 
@@ -394,8 +391,8 @@ int OpenListedFile(const std::string& path, const TFileIdentity& listed, bool& e
   vanished = false;
   const auto slash = path.rfind('/');
   const std::string_view dir = slash == std::string::npos ? std::string_view(".")
-                               : slash == 0               ? std::string_view("/")
-                                                          : std::string_view(path.data(), slash);
+                               : slash == 0              ? std::string_view("/")
+                                                         : std::string_view(path.data(), slash);
   const char* name = path.c_str() + (slash == std::string::npos ? 0 : slash + 1);
   TLastDir& last = LastDir();
   if (last.Fd.Get() < 0 || last.Path != dir || !LastDirIs(last, listed)) {
@@ -476,8 +473,8 @@ public:
       };
       status.LastAccessTimeNs = ns(STATX_ATIME, stx.stx_atime);
       status.LastWriteTimeNs = ns(STATX_MTIME, stx.stx_mtime);
-      status.CreationTimeNs =
-          (stx.stx_mask & STATX_BTIME) != 0 ? ns(STATX_BTIME, stx.stx_btime) : ns(STATX_CTIME, stx.stx_ctime);
+      status.CreationTimeNs = (stx.stx_mask & STATX_BTIME) != 0 ? ns(STATX_BTIME, stx.stx_btime)
+                                                                 : ns(STATX_CTIME, stx.stx_ctime);
     }
     if (status.Type == TFileType::ftDirectory) status.Attributes |= AttrDirectory;
     if (status.Type == TFileType::ftLink) status.Attributes |= AttrReparsePoint;
@@ -559,6 +556,7 @@ TPosixFileSystem& Native() {
   return fs;
 }
 
+
 int processArgc = 0;
 char** processArgv = nullptr;
 
@@ -573,8 +571,10 @@ std::string ShellQuote(std::string_view arg) {
   if (safe) return std::string(arg);
   std::string out = "'";
   for (const char c : arg) {
-    if (c == '\'') out += "'\\''";
-    else out += c;
+    if (c == '\'')
+      out += "'\\''";
+    else
+      out += c;
   }
   out += '\'';
   return out;

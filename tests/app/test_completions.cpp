@@ -58,7 +58,9 @@ TEST(TCompletionsTest, BashScriptCompletesNamesAndValues) {
   if (std::system("bash -c true >/dev/null 2>&1") != 0) GTEST_SKIP() << "no bash";
   const auto app = RegisteredApp();
   const auto path = std::filesystem::temp_directory_path() / ("nolvex-completion-" + std::to_string(::getpid()));
-  { std::ofstream(path) << Nolvex::CompletionScript(*app->CmdLineParser, "bash"); }
+  {
+    std::ofstream(path) << Nolvex::CompletionScript(*app->CmdLineParser, "bash");
+  }
   struct TRow {
     const char* Words;  // COMP_WORDS as bash splits them (at "=" too); the last one is completed
     const char* Expected;

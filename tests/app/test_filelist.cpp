@@ -16,7 +16,7 @@ TEST(TFileListTest, SplitsLinesAndNulSeparatedNames) {
   };
   const TRow rows[] = {
       {"a.c\r\nb.c\n\nc.c", false, {"a.c", "b.c", "c.c"}},  // CR LF, an empty line, no final line end
-      {"a\0b\nc\n"s, false, {"c"}},                         // a line holding a NUL is skipped
+      {"a\0b\nc\n"s, false, {"c"}},                           // a line holding a NUL is skipped
       {"\r\n\n", false, {}},
       {" a \n", false, {" a "}},  // spaces are part of a name
       {"a\nb\0c\0\0"s, true, {"a\nb", "c"}},

@@ -13,8 +13,8 @@
 
 namespace fs = std::filesystem;
 using E2E::RunNolvex;
-using E2E::Trace;
 using E2E::TRunResult;
+using E2E::Trace;
 
 namespace {
 
@@ -72,7 +72,7 @@ TEST(TNolvexSelectionTest, OptionsAndTheirCombinations) {
        {".env", ".gitignore", "a.c", "b.o", "list.txt", "src/.gitignore", "src/c.c", "src/.cache/e.c", "vendor/v.c"}},
       {{"-r=9", "*.c", "--gitignore", "--no-hidden", "--exclude-dir=vendor"}, {"a.c", "src/c.c"}},
       {{"-r=9", "*.c", "--gitignore", "--exclude=c.c"}, {"a.c", "src/.cache/e.c", "vendor/v.c"}},
-      {{"b.o", "--files-from=list.txt"}, {"b.o", "vendor/v.c", "a.c"}},      // found files first, then the list
+      {{"b.o", "--files-from=list.txt"}, {"b.o", "vendor/v.c", "a.c"}},  // found files first, then the list
       {{"--files-from", "list.txt", "--exclude=*"}, {"vendor/v.c", "a.c"}},  // listed names are not filtered
       {{"--files-from=list.txt", "-r=0", "--", "--exclude=x"}, {"vendor/v.c", "a.c"}},
   };
@@ -112,13 +112,10 @@ TEST(TNolvexSelectionTest, FileListsFromFilesAndStandardInput) {
   };
   const TRow rows[] = {
       {{"--files-from=empty.txt"}, "No files found\n", 0},
-      {{"--files-from=bad.lst"},
-       "TFileListError: Not an existing regular file: \"nope.c\" (line 3 of \"bad.lst\")\n",
-       1},
+      {{"--files-from=bad.lst"}, "TFileListError: Not an existing regular file: \"nope.c\" (line 3 of \"bad.lst\")\n", 1},
       {{"--files0-from=dir.lst"}, "TFileListError: Not an existing regular file: \".\" (entry 2 of \"dir.lst\")\n", 1},
       {{"a.c", "--files-from=missing.lst"},
-       "TFileListError: Unable to read the file list \"missing.lst\": No such file or directory\n",
-       1},
+       "TFileListError: Unable to read the file list \"missing.lst\": No such file or directory\n", 1},
       {{"--files-from=."}, "TFileListError: Unable to read the file list \".\": Is a directory\n", 1},
   };
   for (const TRow& row : rows) {

@@ -11,8 +11,8 @@
 namespace {
 
 using E2E::RunNolvex;
-using E2E::Trace;
 using E2E::TRunResult;
+using E2E::Trace;
 
 std::string Block(int index, const std::string& name, const std::string& size, int lines, int blank,
                   const std::string& language, int code, int comments, int blanks) {
@@ -32,9 +32,9 @@ const std::string Table =
 
 TEST(TNolvexLanguagesTest, PrintsTheSplitOfEachFileAndTheTable) {
   E2E::TTempTree tree;
-  tree.File("a.c", "int a; /* b */\r\n  \r\n/* c */");        // CR LF, a white-space line, no final LF
-  tree.File("b.h", "// x\rint y;\r");                         // CR only
-  tree.File("run", "#!/usr/bin/env python3\n'''doc\n'''\n");  // detected by its first line
+  tree.File("a.c", "int a; /* b */\r\n  \r\n/* c */");            // CR LF, a white-space line, no final LF
+  tree.File("b.h", "// x\rint y;\r");                              // CR only
+  tree.File("run", "#!/usr/bin/env python3\n'''doc\n'''\n");      // detected by its first line
   tree.File("notes", "text\n\t\n// not a comment in Other\n");
   const std::string root = tree.Root();
   const std::string exe = E2E::NolvexPath();
@@ -47,16 +47,14 @@ TEST(TNolvexLanguagesTest, PrintsTheSplitOfEachFileAndTheTable) {
                 Block(3, root + "/notes", "33 bytes", 3, 0, "Other", 2, 0, 1) +
                 Block(4, root + "/run", "34 bytes", 3, 0, "Python", 0, 3, 0) + "Command line: " + exe +
                 " -l '*' -r=0\nProcessed files: 4\nTotal size: 106 bytes\nElapsed time: <time>\nAll lines: 11\n"
-                "All blank lines: 0\nAll not blank lines: 11 \n" +
-                Table);
+                "All blank lines: 0\nAll not blank lines: 11 \n" + Table);
   EXPECT_EQ(r.ExitCode, 0);
 
   const TRunResult silent = RunNolvex({"--languages", "-s", "*", "-r=0"}, tree.Root());
   EXPECT_EQ(E2E::MaskElapsed(silent.Out), "Command line: " + exe +
                                               " --languages -s '*' -r=0\nProcessed files: 4\nTotal size: 106 bytes\n"
                                               "Elapsed time: <time>\nAll lines: 11\nAll blank lines: 0\n"
-                                              "All not blank lines: 11 \n" +
-                                              Table)
+                                              "All not blank lines: 11 \n" + Table)
       << Trace(silent);
   EXPECT_EQ(silent.ExitCode, 0);
 }
@@ -97,10 +95,8 @@ TEST(TNolvexLanguagesTest, JsonAndCsvCarryTheSplit) {
   tree.File("a.c", "int a; // b\n\n");
   tree.File("b,x.py", "# c\n");  // a name that csv must quote
   const std::string root = tree.Root();
-  const std::string fileA =
-      "\"name\":\"" + root + "/a.c\",\"size\":13,\"lines\":2,\"blank_lines\":1,\"not_blank_lines\":1";
-  const std::string fileB =
-      "\"name\":\"" + root + "/b,x.py\",\"size\":4,\"lines\":1,\"blank_lines\":0,\"not_blank_lines\":1";
+  const std::string fileA = "\"name\":\"" + root + "/a.c\",\"size\":13,\"lines\":2,\"blank_lines\":1,\"not_blank_lines\":1";
+  const std::string fileB = "\"name\":\"" + root + "/b,x.py\",\"size\":4,\"lines\":1,\"blank_lines\":0,\"not_blank_lines\":1";
   const std::string languages =
       "{\"type\":\"language\",\"language\":\"C\",\"files\":1,\"lines\":2,\"code\":1,\"comments\":0,\"blanks\":1}\n"
       "{\"type\":\"language\",\"language\":\"Python\",\"files\":1,\"lines\":1,\"code\":0,\"comments\":1,\"blanks\":0}\n"

@@ -90,20 +90,16 @@ const TPairRow Rows[] = {
     {{"-s", "--format=text", "*.c"},
      "Command line: nolvex -s --format=text '*.c'\nProcessed files: 4\nTotal size: 27 bytes\nElapsed time: <time>\n"
      "All lines: 5\nAll blank lines: 1\nAll not blank lines: 4 \n",
-     "",
-     0},
+     "", 0},
     {{"-s", "--format=json", "*.c"},
      Begin4 + "{\"type\":\"summary\",\"files\":4,\"size\":27,\"lines\":5,\"blank_lines\":1,\"not_blank_lines\":4,"
               "\"elapsed_ms\":0,\"errors\":0}\n",
-     "",
-     0},
+     "", 0},
     {{"-s", "--format=csv", "*.c"}, CsvHeader + ",27,5,1,4\r\n", "", 0},
 
     // -l with each form, with and without -s.
     {{"-l", "*.c", "*.py", "-r=0"},
-     LanguageBlocks + "Command line: nolvex -l '*.c' '*.py' -r=0\n" + LanguageSummary,
-     "",
-     0},
+     LanguageBlocks + "Command line: nolvex -l '*.c' '*.py' -r=0\n" + LanguageSummary, "", 0},
     {{"-l", "-s", "*.c", "*.py", "-r=0"}, "Command line: nolvex -l -s '*.c' '*.py' -r=0\n" + LanguageSummary, "", 0},
     {{"-l", "--format=json", "*.c", "*.py", "-r=0"},
      "{\"type\":\"begin\",\"version\":1,\"files\":3}\n"
@@ -114,89 +110,65 @@ const TPairRow Rows[] = {
      "{\"type\":\"file\",\"index\":3,\"name\":\"%W%/b.py\",\"size\":4,\"lines\":1,\"blank_lines\":0,"
      "\"not_blank_lines\":1,\"language\":\"Python\",\"code\":0,\"comments\":1,\"blanks\":0}\n" +
          LanguageObjects,
-     "",
-     0},
+     "", 0},
     {{"-l", "-s", "--format=json", "*.c", "*.py", "-r=0"},
-     "{\"type\":\"begin\",\"version\":1,\"files\":3}\n" + LanguageObjects,
-     "",
-     0},
+     "{\"type\":\"begin\",\"version\":1,\"files\":3}\n" + LanguageObjects, "", 0},
     {{"-l", "--format=csv", "*.c", "*.py", "-r=0"},
      CsvLanguageHeader +
          "%W%/.hidden.c,3,1,0,1,C,1,0,0\r\n%W%/a.c,13,2,1,1,C,1,0,1\r\n%W%/b.py,4,1,0,1,Python,0,1,0\r\n",
-     "",
-     0},
+     "", 0},
     {{"-l", "-s", "--format=csv", "*.c", "*.py", "-r=0"}, CsvLanguageHeader + ",20,4,1,3,,2,1,1\r\n", "", 0},
 
     // Selection options with each other, with -r and with masks: every filter applies.
     // git's patterns are case-sensitive (W.LOG stays), masks are not.
     {{"--gitignore", "--exclude=A*", "--format=csv", "*.c", "*.log"},
-     CsvHeader + "%W%/.hidden.c,3,1,0,1\r\n%W%/sub/d.c,8,1,0,1\r\n%W%/W.LOG,2,1,0,1\r\n",
-     "",
-     0},
+     CsvHeader + "%W%/.hidden.c,3,1,0,1\r\n%W%/sub/d.c,8,1,0,1\r\n%W%/W.LOG,2,1,0,1\r\n", "", 0},
     {{"--gitignore", "--exclude-dir=sub", "--format=csv", "*.c", "*.tmp"},
-     CsvHeader + "%W%/.hidden.c,3,1,0,1\r\n%W%/a.c,13,2,1,1\r\n",
-     "",
-     0},
+     CsvHeader + "%W%/.hidden.c,3,1,0,1\r\n%W%/a.c,13,2,1,1\r\n", "", 0},
     // The rules of the work tree's root hold for a mask below it.
     {{"--gitignore", "--format=csv", "sub/*"}, CsvHeader + "%W%/sub/d.c,8,1,0,1\r\n", "", 0},
     {{"--no-hidden", "--gitignore", "--format=csv", "*.c", ".*"},
-     CsvHeader + "%W%/a.c,13,2,1,1\r\n%W%/sub/d.c,8,1,0,1\r\n",
-     "",
-     0},
+     CsvHeader + "%W%/a.c,13,2,1,1\r\n%W%/sub/d.c,8,1,0,1\r\n", "", 0},
     // The mask's own directory is searched even when its name is excluded.
     {{"-r=0", "--exclude-dir=sub", "--format=csv", "sub/*.c"}, CsvHeader + "%W%/sub/d.c,8,1,0,1\r\n", "", 0},
     // Listed names are counted as given: no filter applies to them.
     {{"--files-from=given.lst", "--no-hidden", "--gitignore", "--exclude=*", "--format=csv"},
-     CsvHeader + ".hidden.c,3,1,0,1\r\nx.log,4,1,0,1\r\nbuild/gen.c,3,1,0,1\r\n",
-     "",
-     0},
+     CsvHeader + ".hidden.c,3,1,0,1\r\nx.log,4,1,0,1\r\nbuild/gen.c,3,1,0,1\r\n", "", 0},
     // After "--" an option's form is a mask; the masks' files come before the list's.
     {{"--files-from=names.lst", "--format=csv", "--", "--exclude=x", "-w.txt"},
-     CsvHeader + "%W%/-w.txt,2,1,0,1\r\nsub/d.c,8,1,0,1\r\n-w.txt,2,1,0,1\r\n",
-     "",
-     0},
+     CsvHeader + "%W%/-w.txt,2,1,0,1\r\nsub/d.c,8,1,0,1\r\n-w.txt,2,1,0,1\r\n", "", 0},
     {{"--format=json", "--", "--format=csv"},
      "{\"type\":\"begin\",\"version\":1,\"files\":0}\n{\"type\":\"summary\",\"files\":0,\"size\":0,\"lines\":0,"
      "\"blank_lines\":0,\"not_blank_lines\":0,\"elapsed_ms\":0,\"errors\":0}\n",
-     "",
-     0},
+     "", 0},
 
     // A NUL-separated list with masks, -l, -k and the json form.
     {{"b.py", "-r=0", "--files0-from=names0", "--format=csv"},
-     CsvHeader + "%W%/b.py,4,1,0,1\r\nsub/d.c,8,1,0,1\r\na.c,13,2,1,1\r\n",
-     "",
-     0},
+     CsvHeader + "%W%/b.py,4,1,0,1\r\nsub/d.c,8,1,0,1\r\na.c,13,2,1,1\r\n", "", 0},
     {{"-l", "-s", "--files0-from=names0"},
      "Command line: nolvex -l -s --files0-from=names0\n" + ListedSummary +
          "Language         Files      Lines       Code   Comments     Blanks\n"
          "C                    2          3          1          1          1\n"
          "Total                2          3          1          1          1\n",
-     "",
-     0},
+     "", 0},
     {{"--files0-from=bad0", "-s"}, ListError, "", 1},
     {{"-k", "-s", "--files0-from=bad0"},
-     "Command line: nolvex -k -s --files0-from=bad0\n" + ListedSummary,
-     ListError,
-     1},
+     "Command line: nolvex -k -s --files0-from=bad0\n" + ListedSummary, ListError, 1},
     {{"--format=json", "--files0-from=names0"},
      "{\"type\":\"begin\",\"version\":1,\"files\":2}\n" + ListedFiles +
          "{\"type\":\"summary\",\"files\":2,\"size\":21,\"lines\":3,\"blank_lines\":1,\"not_blank_lines\":2,"
          "\"elapsed_ms\":0,\"errors\":0}\n",
-     "",
-     0},
+     "", 0},
     // The entry that ends the run is named, as it is when -k skips it.
     {{"--format=json", "--files0-from=bad0"},
      "{\"type\":\"error\",\"name\":\"nope.c\",\"kind\":\"TFileListError\",\"message\":\"Not an existing regular "
      "file: \\\"nope.c\\\" (entry 2 of \\\"bad0\\\")\"}\n",
-     "",
-     1},
+     "", 1},
 
     // An unreadable file with the forms: csv reports on standard error, with -k or without,
     // json in the stream; -l counts only what was counted.
     {{"-k", "--format=csv", "a.c", "-r=0", "--files-from=locked2.lst"},
-     CsvHeader + "%W%/a.c,13,2,1,1\r\nb.py,4,1,0,1\r\n",
-     OpenError,
-     1},
+     CsvHeader + "%W%/a.c,13,2,1,1\r\nb.py,4,1,0,1\r\n", OpenError, 1},
     {{"--format=csv", "a.c", "-r=0", "--files-from=locked2.lst"}, CsvHeader + "%W%/a.c,13,2,1,1\r\n", OpenError, 1},
     {{"-k", "-l", "--format=json", "a.c", "-r=0", "--files-from=locked.lst"},
      "{\"type\":\"begin\",\"version\":1,\"files\":2}\n" + FileA +
@@ -206,19 +178,15 @@ const TPairRow Rows[] = {
          "{\"type\":\"language\",\"language\":\"C\",\"files\":1,\"lines\":2,\"code\":1,\"comments\":0,\"blanks\":1}\n"
          "{\"type\":\"summary\",\"files\":1,\"size\":13,\"lines\":2,\"blank_lines\":1,\"not_blank_lines\":1,"
          "\"elapsed_ms\":0,\"errors\":1}\n",
-     "",
-     1},
+     "", 1},
 
     // Colours and progress never reach the forms for scripts (standard error is a pipe here).
     {{"--color=always", "--format=json", "a.c", "-r=0"},
      "{\"type\":\"begin\",\"version\":1,\"files\":1}\n" + FileA +
          "}\n{\"type\":\"summary\",\"files\":1,\"size\":13,\"lines\":2,\"blank_lines\":1,\"not_blank_lines\":1,"
          "\"elapsed_ms\":0,\"errors\":0}\n",
-     "",
-     0},
-    {{"--color=always", "-l", "--format=csv", "a.c", "-r=0"},
-     CsvLanguageHeader + "%W%/a.c,13,2,1,1,C,1,0,1\r\n",
-     "",
+     "", 0},
+    {{"--color=always", "-l", "--format=csv", "a.c", "-r=0"}, CsvLanguageHeader + "%W%/a.c,13,2,1,1,C,1,0,1\r\n", "",
      0},
     {{"--progress", "-s", "--format=csv", "--color=always", "a.c", "-r=0"}, CsvHeader + ",13,2,1,1\r\n", "", 0},
 };

@@ -16,9 +16,9 @@
 
 namespace fs = std::filesystem;
 using E2E::RunNolvex;
-using E2E::Trace;
 using E2E::TRunOptions;
 using E2E::TRunResult;
+using E2E::Trace;
 
 namespace {
 
@@ -80,21 +80,9 @@ std::vector<std::string> HostileNames() {
   std::string everyByte;
   for (int b = 1; b < 256; ++b)
     if (b != '/') everyByte += static_cast<char>(b);
-  return {everyByte,
-          "\xff",
-          "\xc0\x80x",
-          "\xed\xa0\x80",
-          "\xe2\x82",
-          "a\nb",
-          "cr\rx",
-          "q\"uote",
-          "c,omma",
-          "back\\slash",
-          "\xe2\x80\xa8sep",
-          "tab\tx",
-          "\xc3\xa9t\xc3\xa9",
-          "<color=red>x",
-          " lead"};
+  return {everyByte,   "\xff",        "\xc0\x80x",   "\xed\xa0\x80", "\xe2\x82",        "a\nb",
+          "cr\rx",     "q\"uote",     "c,omma",      "back\\slash",  "\xe2\x80\xa8sep", "tab\tx",
+          "\xc3\xa9t\xc3\xa9", "<color=red>x", " lead"};
 }
 
 TEST(TOutputFormsTest, HostileNamesReadBackByteForByte) {
@@ -201,8 +189,8 @@ TEST(TOutputFormsTest, KeepGoingTable) {
   const std::string root = tree.Root();
   const std::string errorLine = "TFileOpenError: Unable to open file \"" + root + "/b.txt\": Permission denied\n";
   const std::string errorObject = "{\"type\":\"error\",\"name\":\"" + root +
-                                  "/b.txt\",\"kind\":\"TFileOpenError\",\"message\":\"Unable to open file \\\"" + root +
-                                  "/b.txt\\\": Permission denied\"}\n";
+                                  "/b.txt\",\"kind\":\"TFileOpenError\",\"message\":\"Unable to open file \\\"" +
+                                  root + "/b.txt\\\": Permission denied\"}\n";
   const std::string fileA = "{\"type\":\"file\",\"index\":1,\"name\":\"" + root +
                             "/a.txt\",\"size\":2,\"lines\":1,\"blank_lines\":0,\"not_blank_lines\":1}\n";
   const std::string fileC = "{\"type\":\"file\",\"index\":3,\"name\":\"" + root +
@@ -231,8 +219,7 @@ TEST(TOutputFormsTest, KeepGoingTable) {
   for (const auto& c : cases) {
     const TRunResult r = RunNolvex(c.Args, tree.Root(), unprivileged);
     SCOPED_TRACE(Trace(r, &tree));
-    const std::string out =
-        std::regex_replace(MaskElapsedMs(r.Out), std::regex("(Command line|Elapsed time): .*\n"), "");
+    const std::string out = std::regex_replace(MaskElapsedMs(r.Out), std::regex("(Command line|Elapsed time): .*\n"), "");
     EXPECT_EQ(out, c.Out);
     EXPECT_EQ(r.Err, c.Err);
     EXPECT_EQ(r.ExitCode, 1);
@@ -290,13 +277,8 @@ TEST(TOutputFormsTest, ColorChoiceTable) {
     bool Escapes;
   };
   const TColorCase cases[] = {
-      {"", false, false},
-      {"", true, true},
-      {"--color=auto", false, false},
-      {"--color=auto", true, true},
-      {"--color=always", false, true},
-      {"--color=always", true, true},
-      {"--color=never", true, false},
+      {"", false, false},      {"", true, true},        {"--color=auto", false, false}, {"--color=auto", true, true},
+      {"--color=always", false, true}, {"--color=always", true, true}, {"--color=never", true, false},
       {"--color=never", false, false},
   };
   for (const auto& c : cases) {

@@ -5,16 +5,16 @@
 #include <random>
 
 #include "filesearch/Brix.WildcardMask.h"
+#include "util/Brix.Unicode.h"
 #include "tests/filesearch/FsTestSupport.h"
 #include "tests/support/FileSystemDouble.h"
-#include "util/Brix.Unicode.h"
 
 namespace {
 
 using Brix::TStringArray;
-using FsTest::TTempTree;
 using TestSupport::TFakeFileSystem;
 using TestSupport::TInstalledFileSystem;
+using FsTest::TTempTree;
 
 TEST(DirWalkTest, LongPathMarker) {
   struct TCase {
@@ -25,7 +25,7 @@ TEST(DirWalkTest, LongPathMarker) {
   const TCase cases[] = {
       {"C:\\x", "\\\\?\\C:\\x", "C:\\x"},
       {"\\\\server\\share\\dir", "\\\\server\\share\\dir", "\\\\server\\share\\dir"},
-      {"\\\\?\\C:\\x", "\\\\?\\C:\\x", "C:\\x"},                        // already marked: kept, then removed once
+      {"\\\\?\\C:\\x", "\\\\?\\C:\\x", "C:\\x"},  // already marked: kept, then removed once
       {"a\\\\?\\b\\\\?\\c", "\\\\?\\a\\\\?\\b\\\\?\\c", "ab\\\\?\\c"},  // only the first goes
   };
   for (const TCase& c : cases) {
@@ -80,33 +80,14 @@ TEST_F(DirWalkTreeTest, DepthRules) {
 TEST_F(DirWalkTreeTest, OrderIsByNameNotByListing) {
   FSTEST_REQUIRE_POSIX();
   for (const char* rel : {"Beta/x", "alpha/x", "a b/x", "a/x", "a/sub/x", "gamma/x", "zeta", "Zed", "yak", "ALPHA.txt",
-                          "\xC3\x84"
-                          "c",
-                          "ab",
-                          "\xC3\xA4"
-                          "b",
-                          "Ab"})
+                          "\xC3\x84" "c", "ab", "\xC3\xA4" "b", "Ab"})
     tree.File(rel);
   // Full paths in name order: "a" is a prefix of its own subdirectories, but "a b" sorts
   // between "a" and "a/sub" (" " comes before "/"); case does not count, by the Unicode
   // mapping too ("Äc" is "äc": after "äb", and after "z" by code point), the raw bytes
   // break ties.
-  const TStringArray expected = {"Ab",
-                                 "ab",
-                                 "ALPHA.txt",
-                                 "yak",
-                                 "Zed",
-                                 "zeta",
-                                 "\xC3\xA4"
-                                 "b",
-                                 "\xC3\x84"
-                                 "c",
-                                 "a/x",
-                                 "a b/x",
-                                 "a/sub/x",
-                                 "alpha/x",
-                                 "Beta/x",
-                                 "gamma/x"};
+  const TStringArray expected = {"Ab", "ab", "ALPHA.txt", "yak", "Zed", "zeta", "\xC3\xA4" "b", "\xC3\x84" "c",
+                                 "a/x", "a b/x", "a/sub/x", "alpha/x", "Beta/x", "gamma/x"};
   EXPECT_EQ(Walk("*", 5), expected);
   TFakeFileSystem fake;
   TInstalledFileSystem swap(fake);

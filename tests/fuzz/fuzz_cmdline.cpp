@@ -49,7 +49,8 @@ void CheckTokenizer(std::string_view text) {
   const Brix::TArgv args = Brix::CommandLineTextToArgv(text);
   for (const std::string& arg : args)
     if (arg.empty()) Fail("the program path split leaves an empty argument", args);
-  if (!text.empty() && text.front() != '"' && !tokens.empty() && args != Brix::TArgv(tokens.begin() + 1, tokens.end()))
+  if (!text.empty() && text.front() != '"' && !tokens.empty() &&
+      args != Brix::TArgv(tokens.begin() + 1, tokens.end()))
     Fail("the program path is not the first argument", args);
 }
 

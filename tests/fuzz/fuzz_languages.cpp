@@ -72,9 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (expected.Lines != LinesOf(lines.Finish()))
     Fail("lines differ from the line counter's", language, content.size(), expected, expected, content);
 
-  TLineKernel kernel = kernelBits == 2   ? TLineKernel::lkAvx2
-                       : kernelBits == 1 ? TLineKernel::lkSse2
-                                         : TLineKernel::lkPortable;
+  TLineKernel kernel = kernelBits == 2 ? TLineKernel::lkAvx2 : kernelBits == 1 ? TLineKernel::lkSse2 : TLineKernel::lkPortable;
   if (!IsLineKernelAvailable(kernel)) kernel = TLineKernel::lkPortable;
   TLanguageTally pieces(language, kernel);
   for (std::size_t at = 0; at < content.size(); at += piece) pieces.Feed(Bytes(content.substr(at, piece)));
