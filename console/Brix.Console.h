@@ -9,7 +9,6 @@
 #pragma once
 #include <cstdint>
 #include <functional>
-#include <string>
 #include <string_view>
 
 #include "console/Brix.Output.h"
@@ -65,25 +64,7 @@ bool RestoreOutputCodePage();
 bool IsConsole();
 std::uint16_t DefaultAttributes();
 std::uint16_t CurrentAttributes();
-// Installs state and returns the one in place (tests, TConsoleCapture).
+// Installs state and returns the one in place (tests capture the console through it).
 TConsoleState ReplaceConsoleState(TConsoleState state);
-
-// For tests: while alive, standard output goes into a string and the console acts as a
-// terminal with attributes 0x07 (asTerminal) or as a redirected output.
-class TConsoleCapture {
-public:
-  explicit TConsoleCapture(bool asTerminal);
-  TConsoleCapture(const TConsoleCapture&) = delete;
-  TConsoleCapture& operator=(const TConsoleCapture&) = delete;
-  ~TConsoleCapture();
-
-  // Everything written since the capture started or since the last Take.
-  std::string Take();
-
-private:
-  std::string text_;
-  TWriteSink previousSink_;
-  TConsoleState previousState_;
-};
 
 }  // namespace Brix

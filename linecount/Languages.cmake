@@ -16,9 +16,9 @@ add_custom_command(
 target_sources(linecount PRIVATE Nolvex.Languages.cpp Nolvex.LanguageScan.cpp Nolvex.LanguageClassifier.cpp
   Nolvex.LanguageTally.cpp Nolvex.LanguageTotals.cpp
   ${NOLVEX_LANGUAGE_GEN_DIR}/Nolvex.LanguageTable.inc)
-if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64|i[3-6]86|x86)$")
+if(NOLVEX_ISA STREQUAL x86)
   target_sources(linecount PRIVATE Nolvex.LanguageScan.Sse2.cpp Nolvex.LanguageScan.Avx2.cpp)
-elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64|ARM64)$")
+elseif(NOLVEX_ISA STREQUAL arm64)
   target_sources(linecount PRIVATE Nolvex.LanguageScan.Neon.cpp)
 endif()
 target_include_directories(linecount PRIVATE ${NOLVEX_LANGUAGE_GEN_DIR})

@@ -17,17 +17,7 @@ step "installing the cross compiler and qemu-user"
 # googletest: its sources, built by the cross compiler (tests/CMakeLists.txt).
 install_missing g++-aarch64-linux-gnu binutils-aarch64-linux-gnu qemu-user-static googletest
 
-step "configuring"
-mkdir -p "$build"
-cmake -S "$root" -B "$build" -G Ninja \
-  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/aarch64-linux-gnu.cmake" \
-  -DCMAKE_BUILD_TYPE=Release >"$build/configure.log" 2>&1 || { cat "$build/configure.log"; exit 1; }
-
-step "building"
-cmake --build "$build" -j"$jobs"
-
-step "testing under qemu"
-ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 300
+build_and_test "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/aarch64-linux-gnu.cmake" -DCMAKE_BUILD_TYPE=Release
 
 step "packaging"
 (cd "$build" && cpack -G DEB >cpack.log 2>&1) || { cat "$build/cpack.log"; exit 1; }

@@ -34,16 +34,7 @@ fi
 "$wine" wineboot </dev/null >/dev/null 2>&1
 trap '"$wineserver" -k >/dev/null 2>&1 || true' EXIT
 
-step "configuring"
-cmake -S "$root" -B "$build" -G Ninja \
-  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-  -DCMAKE_BUILD_TYPE=Release >"$build/configure.log" 2>&1 || { cat "$build/configure.log"; exit 1; }
-
-step "building"
-cmake --build "$build" -j"$jobs"
-
-step "testing"
-ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 120
+build_and_test "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release
 
 step ""
 echo "windows: total $(($(date +%s) - started)) s"

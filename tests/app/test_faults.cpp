@@ -38,6 +38,7 @@
 #include "console/Brix.Output.h"
 #include "filesearch/Brix.DirWalk.h"
 #include "platform/Platform.h"
+#include "tests/support/ConsoleCapture.h"
 #include "tests/support/FileSystemDouble.h"
 #include "tests/support/HelpTexts.h"
 #include "tests/support/TempTree.h"
@@ -215,7 +216,7 @@ TRun RunInProcess(const std::vector<std::string>& args, Brix::TWriteSink sink = 
   TRun run;
   testing::internal::CaptureStderr();
   {
-    Brix::TConsoleCapture capture(false);
+    TestSupport::TConsoleCapture capture(false);
     const bool ownSink = static_cast<bool>(sink);
     if (ownSink) sink = Brix::StdOutput().SetSink(std::move(sink));
     run.ExitCode = Nolvex::RunProgram(static_cast<int>(store.size()), argv.data());

@@ -8,6 +8,7 @@
 
 #include "console/Brix.Console.h"
 #include "console/Brix.Output.h"
+#include "tests/support/ConsoleCapture.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ constexpr std::int64_t Big = std::numeric_limits<std::int64_t>::max();
 
 // Exact integers whatever their size (no double on the way), an unknown size as -1.
 TEST(TReportWriterTest, NumbersAreExact) {
-  Brix::TConsoleCapture capture(false);
+  TestSupport::TConsoleCapture capture(false);
   const TFileStats stats{-1, Big, Big - 1, 1};
   Nolvex::TJsonReportWriter json({});
   json.File(TFileReport{7, "f", stats});
@@ -32,7 +33,7 @@ TEST(TReportWriterTest, NumbersAreExact) {
 
 // With -s neither form writes a record per file; csv then ends in the totals row.
 TEST(TReportWriterTest, SilentLeavesOutTheFiles) {
-  Brix::TConsoleCapture capture(false);
+  TestSupport::TConsoleCapture capture(false);
   Nolvex::TTotalStats totals;
   totals.AddFileStats(TFileStats{10, 3, 1, 2}, true);
   Nolvex::TJsonReportWriter json({true});
@@ -46,7 +47,7 @@ TEST(TReportWriterTest, SilentLeavesOutTheFiles) {
 
 // The error object escapes its texts and keeps a name's exact bytes.
 TEST(TReportWriterTest, JsonErrorObject) {
-  Brix::TConsoleCapture capture(false);
+  TestSupport::TConsoleCapture capture(false);
   Nolvex::TJsonReportWriter json({});
   json.Error({2, "a\xff", "TFileReadError", "Unable to read file \"a\xff\": I/O error", false});
   EXPECT_EQ(capture.Take(),

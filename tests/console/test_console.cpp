@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "tests/support/ConsoleCapture.h"
+
 namespace {
 
 using Brix::ColorNone;
@@ -136,7 +138,7 @@ TEST(TConsoleTest, WriteTaggedTextExactBytes) {
   for (const bool terminal : {true, false}) {
     for (const auto& c : MarkupCases) {
       SCOPED_TRACE(std::string(terminal ? "terminal: " : "redirected: ") + c.Text);
-      Brix::TConsoleCapture capture(terminal);
+      TestSupport::TConsoleCapture capture(terminal);
       Brix::WriteTaggedText(c.Text);
       const std::string expected = terminal ? Sgr(c.Terminal) : WithoutSgr(c.Terminal);
       EXPECT_EQ(Visible(capture.Take()), Visible(expected));
@@ -151,7 +153,7 @@ TEST(TConsoleTest, WriteTaggedTextLineEndsInResetColours) {
   const std::string lineEnd(Platform::LineEnd());
   for (const bool terminal : {true, false}) {
     SCOPED_TRACE(terminal ? "terminal" : "redirected");
-    Brix::TConsoleCapture capture(terminal);
+    TestSupport::TConsoleCapture capture(terminal);
     Brix::WriteTaggedTextLine("");
     EXPECT_EQ(capture.Take(), lineEnd);
     Brix::WriteTaggedTextLine("<color=red>x</color>");
@@ -169,7 +171,7 @@ std::string Code(int sgr) {
 // P7: index i (bit 0 blue, 1 green, 2 red, 3 intensity) as ANSI foreground / background.
 TEST(TConsoleTest, EveryColourIndexAsSgr) {
   constexpr int foreground[16] = {30, 34, 32, 36, 31, 35, 33, 37, 90, 94, 92, 96, 91, 95, 93, 97};
-  Brix::TConsoleCapture capture(true);
+  TestSupport::TConsoleCapture capture(true);
   for (int i = 0; i < 16; ++i) {
     SCOPED_TRACE(i);
     Brix::SetTextColor(static_cast<Brix::TConsoleColor>(i));
@@ -261,7 +263,7 @@ TEST(TConsoleTest, StartUpStateFollowsStandardOutput) {
   EXPECT_EQ(Brix::IsConsole(), attributes.has_value());
   EXPECT_EQ(Brix::DefaultAttributes(), attributes.value_or(0));
   {
-    Brix::TConsoleCapture capture(!attributes.has_value());
+    TestSupport::TConsoleCapture capture(!attributes.has_value());
     EXPECT_NE(Brix::IsConsole(), attributes.has_value());
   }
   EXPECT_EQ(Brix::IsConsole(), attributes.has_value());  // the capture put the state back

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/Platform.h"
+#include "tests/support/ConsoleCapture.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ TEST_F(TConsoleAppTest, SectionsComeInTheirOrderLineByLineAndEmptyOnesWriteNothi
   app_.ExtraInfoText = "a\r\n\r\nb\r\n";
   app_.FooterText = "";
   app_.TryHelpText = "try";
-  Brix::TConsoleCapture capture(false);
+  TestSupport::TConsoleCapture capture(false);
   app_.DisplaySections(true, true, true, true, true, true);
   EXPECT_EQ(capture.Take(), Out("Nolvex\n\nUsage: x\na\n\nb\ntry\n"));
   app_.DisplaySections(false, false, true, false, true, false);
@@ -103,7 +104,7 @@ TEST_F(TConsoleAppTest, SectionsComeInTheirOrderLineByLineAndEmptyOnesWriteNothi
 }
 
 TEST_F(TConsoleAppTest, ColouredMessagesCoverTheirTextOnlyAndEmptyOnesWriteNothing) {
-  Brix::TConsoleCapture capture(true);
+  TestSupport::TConsoleCapture capture(true);
   app_.DisplayError("bad\r\n<color=red>x</color>");
   EXPECT_EQ(capture.Take(), Out("\x1b[97m\x1b[41mbad\x1b[0m\n\x1b[97m\x1b[41m<color=red>x</color>\x1b[0m\n"));
   app_.DisplayHint("ok");
@@ -116,7 +117,7 @@ TEST_F(TConsoleAppTest, ColouredMessagesCoverTheirTextOnlyAndEmptyOnesWriteNothi
 
 TEST_F(TConsoleAppTest, WithoutColoursTextIsWrittenAsItIsInThePlatformsLineEnds) {
   app_.UseColors = false;
-  Brix::TConsoleCapture capture(true);
+  TestSupport::TConsoleCapture capture(true);
   app_.DisplayText("<color=red>a</color>\r\nb");
   EXPECT_EQ(capture.Take(), Out("<color=red>a</color>\nb"));  // no line end added
   app_.DisplayError("x\r\ny");

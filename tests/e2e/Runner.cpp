@@ -234,6 +234,21 @@ TRunResult RunNolvex(const std::vector<std::string>& args, const fs::path& cwd, 
   return result;
 }
 
+TRunResult RunNolvex(const std::vector<std::string>& args, const std::string& cwd) {
+  return RunNolvex(args, fs::path(cwd), TRunOptions{});
+}
+
+const TPlatformTexts& PlatformTexts() {
+  static const TPlatformTexts texts{"Linux", "nolvex", "\"-\"", false};
+  return texts;
+}
+
+std::string SummaryCommandLine(const TRunResult&, std::string_view shownArgs) {
+  return NolvexPath() + " " + std::string(shownArgs);
+}
+
+std::string NativeLineEnds(std::string_view text) { return std::string(text); }
+
 std::string Trace(const TRunResult& r, const TTempTree* tree) {
   const std::string out =
       r.Out.size() > 4000 ? r.Out.substr(0, 2000) + "\n[...]\n" + r.Out.substr(r.Out.size() - 2000) : r.Out;

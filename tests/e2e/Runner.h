@@ -1,4 +1,5 @@
-// tests/e2e/Runner.h: runs the built nolvex as a user would and captures what it prints.
+// tests/e2e/Runner.h: the POSIX runner of E2E.h: runs the built nolvex as a user would and
+// captures what it prints.
 // Standard output is a pipe or a pseudo-terminal (raw mode, so the bytes arrive exactly as
 // written); the run can drop root rights first, so that permission cases hold under CI's root.
 #pragma once
@@ -6,32 +7,23 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/HelpTexts.h"
-#include "tests/support/TempTree.h"
+#include "tests/e2e/E2E.h"
 
 namespace E2E {
 
 struct TRunOptions {
-  bool Terminal = false;      // stdout (and stderr) on a pseudo-terminal instead of pipes
+  bool Terminal = false;        // stdout (and stderr) on a pseudo-terminal instead of pipes
   bool StderrTerminal = false;  // stderr alone on a pseudo-terminal (read into Err), stdout a pipe
-  bool Unprivileged = false;  // drop to uid/gid 65534 (65533 with MaxProcesses) before exec as root
-  std::string Stdout = "";    // a file to send stdout to instead of capturing it ("/dev/full")
-  bool CloseStdout = false;   // start with standard output closed
-  bool BrokenStdout = false;  // stdout is a pipe whose reader has gone away
-  bool IgnoreSigpipe = false; // start with SIGPIPE ignored, so that writes fail with EPIPE
-  bool OneCpu = false;        // allowed onto one CPU only, as under taskset -c
-  int MaxProcesses = 0;       // > 0: RLIMIT_NPROC after dropping rights, as under ulimit -u
-  int MaxOpenFiles = 0;       // descriptors the run may hold, as under ulimit -n; 0 leaves the limit
-  int SignalWhenBlocked = 0;  // with Terminal: read nothing until the run is stuck on the full
-                              // terminal, then send it this signal and read on
-};
-
-struct TRunResult {
-  std::string Out;  // standard output (with Terminal: everything the terminal received)
-  std::string Err;  // standard error (empty with Terminal)
-  int ExitCode = -1;
-  int Signal = 0;
-  std::string Describe;  // the call, for failure messages
+  bool Unprivileged = false;    // drop to uid/gid 65534 (65533 with MaxProcesses) before exec as root
+  std::string Stdout = "";      // a file to send stdout to instead of capturing it ("/dev/full")
+  bool CloseStdout = false;     // start with standard output closed
+  bool BrokenStdout = false;    // stdout is a pipe whose reader has gone away
+  bool IgnoreSigpipe = false;   // start with SIGPIPE ignored, so that writes fail with EPIPE
+  bool OneCpu = false;          // allowed onto one CPU only, as under taskset -c
+  int MaxProcesses = 0;         // > 0: RLIMIT_NPROC after dropping rights, as under ulimit -u
+  int MaxOpenFiles = 0;         // descriptors the run may hold, as under ulimit -n; 0 leaves the limit
+  int SignalWhenBlocked = 0;    // with Terminal: read nothing until the run is stuck on the full
+                                // terminal, then send it this signal and read on
 };
 
 // Full path of the nolvex executable under test.
@@ -39,16 +31,8 @@ std::string NolvexPath();
 // The same for a shell command line: a cross build's emulator first, each word quoted.
 std::string NolvexShellCommand();
 
-TRunResult RunNolvex(const std::vector<std::string>& args, const std::filesystem::path& cwd, const TRunOptions& options = {});
-
-// A fresh temporary directory, removed (links not followed) on destruction.
-using TestSupport::TTempTree;
-
-// The run, its exit, its output (a long one cut in the middle) and (with a tree) the tree's
-// entries, for failure messages.
-std::string Trace(const TRunResult& r, const TTempTree* tree = nullptr);
-
-// Replaces the variable part of "Elapsed time: 00:00:00.000" with "<time>".
-using TestSupport::MaskElapsed;
+// The run with the options' standard streams, rights and limits.
+TRunResult RunNolvex(const std::vector<std::string>& args, const std::filesystem::path& cwd,
+                     const TRunOptions& options = {});
 
 }  // namespace E2E

@@ -12,7 +12,7 @@
 
 namespace fs = std::filesystem;
 
-namespace E2EWin {
+namespace E2E {
 
 namespace {
 
@@ -127,9 +127,23 @@ TRunResult RunNolvex(const std::vector<std::string>& args, const std::string& cw
   }
   outReader.join();
   errReader.join();
-  ::GetExitCodeProcess(process.get(), &result.ExitCode);
+  DWORD exitCode = 0;
+  if (::GetExitCodeProcess(process.get(), &exitCode)) result.ExitCode = static_cast<int>(exitCode);
   return result;
 }
+
+TRunResult RunNolvex(const std::vector<std::string>& args, const std::string& cwd) {
+  return RunNolvex(args, cwd, nullptr);
+}
+
+const TPlatformTexts& PlatformTexts() {
+  static const TPlatformTexts texts{"Win", "nolvex.exe", "\"-\" or \"/\"", true};
+  return texts;
+}
+
+std::string SummaryCommandLine(const TRunResult& r, std::string_view) { return r.CommandLine; }
+
+std::string NativeLineEnds(std::string_view text) { return Crlf(text); }
 
 std::string Trace(const TRunResult& r, const TTempTree* tree) {
   std::string s = r.Describe + "\nexit=" + std::to_string(r.ExitCode) + (r.TimedOut ? " (timed out)" : "") +
@@ -138,4 +152,4 @@ std::string Trace(const TRunResult& r, const TTempTree* tree) {
   return s;
 }
 
-}  // namespace E2EWin
+}  // namespace E2E

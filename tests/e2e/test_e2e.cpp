@@ -1,8 +1,9 @@
 // End-to-end: the real nolvex binary on small trees; whole outputs compared byte for byte.
+// The runs every platform shares are rows of test_e2e_mirrored.cpp.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <csignal>
 #include <unistd.h>
+#include <csignal>
 
 #include <filesystem>
 #include <random>
@@ -21,102 +22,6 @@ namespace {
 
 using E2E::Trace;
 using TestSupport::FileBlock;
-using TestSupport::Summary;
-
-const auto [Banner, Usage, Options, TryHelp] = TestSupport::ExpectedHelpTexts("Linux", "nolvex", "\"-\"");
-
-TEST(TNolvexHelpTest, HelpScreenAndVersionAreExact) {
-  struct TCase { std::vector<std::string> Args; std::string Expected; };
-  const std::string help = Banner + Usage + Options;
-  const TCase cases[] = {
-      {{}, help},
-      {{"-h"}, help},
-      {{"--help"}, help},
-      {{"-?"}, help},
-      {{"a.txt", "--help", "-s"}, help},
-      {{"-V"}, Banner},
-      {{"--version", "*.txt"}, Banner},
-  };
-  E2E::TTempTree tree;
-  for (const auto& c : cases) {
-    const TRunResult r = RunNolvex(c.Args, tree.Root());
-    SCOPED_TRACE(Trace(r));
-    EXPECT_EQ(r.Out, c.Expected);
-    EXPECT_EQ(r.Err, "");
-    EXPECT_EQ(r.ExitCode, 0);
-  }
-}
-
-TEST(TNolvexHelpTest, CommandLineErrorsExitWithTwo) {
-  struct TCase { std::vector<std::string> Args; std::string Expected; };
-  const TCase cases[] = {
-      {{"-x", "*.txt"}, "x - Unregistered option  (Position: 1)\n" + Usage + TryHelp},
-      {{"-x", "*.txt", "-s=1"},
-       "x - Unregistered option  (Position: 1)\ns - Option does not accept value  (Position: 3)\n" + Usage + TryHelp},
-      {{"-v", "--help"}, "v - Unregistered option  (Position: 1)\n" + Usage + TryHelp},
-      {{"--s", "a"}, "s - Unregistered option  (Position: 1)\n" + Usage + TryHelp},
-      {{"-s"}, "At least one file mask was expected!\n"},
-      {{"*.txt", "-r=256"}, "The recursion depth should be an integer between 0 and 255.\n"},
-      {{"*.txt", "-r=abc"}, "The recursion depth should be an integer between 0 and 255.\n"},
-      {{"-r", "*.txt"}, "The recursion depth should be an integer between 0 and 255.\n"},
-  };
-  E2E::TTempTree tree;
-  tree.File("a.txt", "x\n");
-  for (const auto& c : cases) {
-    const TRunResult r = RunNolvex(c.Args, tree.Root());
-    SCOPED_TRACE(Trace(r));
-    EXPECT_EQ(r.Out, c.Expected);
-    EXPECT_EQ(r.ExitCode, 2);
-  }
-}
-
-TEST(TNolvexRunTest, CountsFilesAndPrintsTheSummary) {
-  E2E::TTempTree tree;
-  tree.File("b.txt", "abc\r\n\r\n");  // 2 lines, 1 blank
-  tree.File("a.txt", "");
-  tree.File("sub/c.txt", "x\ny\nz");
-  tree.File("sub/d.log", "not matched\n");
-  const std::string root = tree.Root();
-  const std::string exe = E2E::NolvexPath();
-
-  const TRunResult r = RunNolvex({"*.txt"}, tree.Root());
-  SCOPED_TRACE(Trace(r, &tree));
-  EXPECT_EQ(E2E::MaskElapsed(r.Out),
-            "Files: 3\n" + FileBlock(1, 3, root + "/a.txt", " 0 bytes", 0, 0, 0) +
-                FileBlock(2, 3, root + "/b.txt", " 7 bytes", 2, 1, 1) +
-                FileBlock(3, 3, root + "/sub/c.txt", " 5 bytes", 3, 0, 3) +
-                Summary(exe + " '*.txt'", 3, "12 bytes", "5", "1", "4"));
-  EXPECT_EQ(r.ExitCode, 0);
-
-  const TRunResult silent = RunNolvex({"-s", "*.txt", "-r=0"}, tree.Root());
-  EXPECT_EQ(E2E::MaskElapsed(silent.Out), Summary(exe + " -s '*.txt' -r=0", 2, " 7 bytes", "2", "1", "1"))
-      << Trace(silent, &tree);
-  EXPECT_EQ(silent.ExitCode, 0);
-}
-
-TEST(TNolvexRunTest, NothingFoundIsAHintAndExitsWithZero) {
-  E2E::TTempTree tree;
-  tree.File("a.txt", "x\n");
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"*.none"}, {"-s", "*.none"}, {"\"a.txt\""}, {"missing/", "nodir/*.txt"}}) {
-    const TRunResult r = RunNolvex(args, tree.Root());
-    SCOPED_TRACE(Trace(r, &tree));
-    EXPECT_EQ(r.Out, "No files found\n");
-    EXPECT_EQ(r.ExitCode, 0);
-  }
-}
-
-TEST(TNolvexRunTest, ArgumentsAfterTheMarkerAreMasks) {
-  E2E::TTempTree tree;
-  tree.File("a.txt", "1\n");
-  tree.File("-s", "1\n2\n");
-  const TRunResult r = RunNolvex({"a.txt", "--", "-s"}, tree.Root());
-  SCOPED_TRACE(Trace(r, &tree));
-  const std::string root = tree.Root();
-  EXPECT_EQ(E2E::MaskElapsed(r.Out), "Files: 2\n" + FileBlock(1, 2, root + "/a.txt", " 2 bytes", 1, 0, 1) +
-                                         FileBlock(2, 2, root + "/-s", " 4 bytes", 2, 0, 2) +
-                                         Summary(E2E::NolvexPath() + " a.txt -- -s", 2, " 6 bytes", "3", "0", "3"));
-}
 
 TEST(TNolvexRunTest, TerminalGetsColourSequences) {
   E2E::TTempTree tree;
@@ -130,7 +35,9 @@ TEST(TNolvexRunTest, TerminalGetsColourSequences) {
   EXPECT_EQ(E2E::MaskElapsed(r.Out),
             "Files: 1\nProcessing file 1 / 1: \x1b[93m" + root +
                 "/a.txt\x1b[0m\x1b[0m\nFile size:  3 bytes\nLines: 2\nBlank lines: 1\nNot blank lines: 1\n\n"
-                "Command line: " + E2E::NolvexPath() + " a.txt -r=0\nProcessed files: 1\nTotal size:  3 bytes\n"
+                "Command line: " +
+                E2E::NolvexPath() +
+                " a.txt -r=0\nProcessed files: 1\nTotal size:  3 bytes\n"
                 "Elapsed time: <time>\nAll lines: 2\nAll blank lines: 1\n"
                 "All not blank lines:\x1b[97m\x1b[44m 1 \x1b[0m\x1b[0m\n");
 
@@ -140,7 +47,9 @@ TEST(TNolvexRunTest, TerminalGetsColourSequences) {
   EXPECT_EQ(missing.Out, "\x1b[97m\x1b[41mAt least one file mask was expected!\x1b[0m\n") << Trace(missing);
   EXPECT_EQ(missing.ExitCode, 2);
   const TRunResult help = RunNolvex({"-h"}, tree.Root(), terminal);
-  EXPECT_NE(help.Out.find("\nOptions are \x1b[96mcase-sensitive\x1b[0m. Options in square brackets are optional.\x1b[0m\n"), std::string::npos)
+  EXPECT_NE(help.Out.find(
+                "\nOptions are \x1b[96mcase-sensitive\x1b[0m. Options in square brackets are optional.\x1b[0m\n"),
+            std::string::npos)
       << Trace(help);
 }
 
@@ -156,8 +65,8 @@ TEST(TNolvexRunTest, UnreadableFileEndsTheRunWithOneErrorLine) {
   SCOPED_TRACE(Trace(r, &tree));
   const std::string root = tree.Root();
   EXPECT_EQ(r.Out, "Files: 3\n" + FileBlock(1, 3, root + "/a.txt", " 2 bytes", 1, 0, 1) +
-                       "Processing file 2 / 3: " + root + "/b.txt\n" +
-                       "TFileOpenError: Unable to open file \"" + root + "/b.txt\": Permission denied\n");
+                       "Processing file 2 / 3: " + root + "/b.txt\n" + "TFileOpenError: Unable to open file \"" + root +
+                       "/b.txt\": Permission denied\n");
   EXPECT_EQ(r.ExitCode, 1);
 }
 
@@ -209,15 +118,6 @@ TEST(TNolvexRunTest, FileInAListableButClosedDirectoryIsAnOpenError) {
   const std::string name = (closed / "a.txt").string();
   EXPECT_EQ(r.Out, "Files: 1\nProcessing file 1 / 1: " + name + "\nTFileOpenError: Unable to open file \"" + name +
                        "\": Permission denied\n");
-  EXPECT_EQ(r.ExitCode, 1);
-}
-
-TEST(TNolvexRunTest, MalformedMaskSetEndsTheRun) {
-  E2E::TTempTree tree;
-  tree.File("a.txt", "1\n");
-  const TRunResult r = RunNolvex({"report[1"}, tree.Root());
-  SCOPED_TRACE(Trace(r, &tree));
-  EXPECT_EQ(r.Out, "TMaskSetError: The char set in mask \"report[1\" is not valid!\n");
   EXPECT_EQ(r.ExitCode, 1);
 }
 

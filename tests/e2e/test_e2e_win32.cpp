@@ -1,5 +1,6 @@
 // End-to-end on Windows: the real nolvex.exe on small trees, started with CreateProcessW on
-// pipes; whole outputs compared byte for byte (CR LF line ends, "\" in paths).
+// pipes; whole outputs compared byte for byte (CR LF line ends, "\" in paths). The runs it
+// shares with the other platforms are rows of test_e2e_mirrored.cpp.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,140 +11,22 @@
 #include "tests/platform/win32_test_support.h"
 #include "tests/support/HelpTexts.h"
 
-using E2EWin::Crlf;
-using E2EWin::Trace;
+using E2E::Crlf;
+using E2E::MaskElapsed;
+using E2E::RunNolvex;
+using E2E::Trace;
+using E2E::TRunResult;
+using E2E::TTempTree;
 using TestSupport::FileBlock;
-using E2EWin::MaskElapsed;
-using E2EWin::RunNolvex;
-using E2EWin::TRunResult;
-using E2EWin::TTempTree;
 
 namespace {
 
 // The expected texts are written with "\n" and compared after Crlf: a lone LF or a doubled
-// CR in the output fails the comparison.
-const auto [Banner, Usage, Options, TryHelp] = TestSupport::ExpectedHelpTexts("Win", "nolvex.exe", "\"-\" or \"/\"");
-
-// The command line is the one the child was given: Windows (and Wine, for a child started by
-// a Windows process) hands it over unchanged.
+// CR in the output fails the comparison. The summary's command line is the one the child was
+// given: Windows (and Wine, for a child started by a Windows process) hands it over unchanged.
 std::string Summary(const TRunResult& r, int files, const std::string& size, const std::string& lines,
                     const std::string& blank, const std::string& notBlank) {
-  return TestSupport::Summary(r.CommandLine, files, size, lines, blank, notBlank);
-}
-
-TEST(TNolvexWin32HelpTest, HelpScreenAndVersionAreExact) {
-  struct TCase {
-    std::vector<std::string> Args;
-    std::string Expected;
-  };
-  const std::string help = Crlf(Banner + Usage + Options);
-  const TCase cases[] = {
-      {{}, help},
-      {{"-h"}, help},
-      {{"/h"}, help},
-      {{"--help"}, help},
-      {{"-?"}, help},
-      {{"/?"}, help},
-      {{"a.txt", "--help", "-s"}, help},
-      {{"\x01"}, help},  // nothing but a control character after the program path
-      {{"-V"}, Crlf(Banner)},
-      {{"/V"}, Crlf(Banner)},
-      {{"--version", "*.txt"}, Crlf(Banner)},
-  };
-  TTempTree tree;
-  for (const auto& c : cases) {
-    const TRunResult r = RunNolvex(c.Args, tree.Root());
-    SCOPED_TRACE(Trace(r));
-    EXPECT_EQ(r.Out, c.Expected);
-    EXPECT_EQ(r.Err, "");
-    EXPECT_EQ(r.ExitCode, 0U);
-  }
-}
-
-TEST(TNolvexWin32HelpTest, CommandLineErrorsExitWithTwo) {
-  struct TCase {
-    std::vector<std::string> Args;
-    std::string Expected;
-  };
-  const TCase cases[] = {
-      {{"-x", "*.txt"}, "x - Unregistered option  (Position: 1)\n" + Usage + TryHelp},
-      {{"/x", "*.txt", "/s=1"},
-       "x - Unregistered option  (Position: 1)\ns - Option does not accept value  (Position: 3)\n" + Usage + TryHelp},
-      {{"-v", "--help"}, "v - Unregistered option  (Position: 1)\n" + Usage + TryHelp},
-      {{"-s"}, "At least one file mask was expected!\n"},
-      {{"/s", "--"}, "At least one file mask was expected!\n"},
-      {{"*.txt", "-r=256"}, "The recursion depth should be an integer between 0 and 255.\n"},
-      {{"*.txt", "/r=abc"}, "The recursion depth should be an integer between 0 and 255.\n"},
-      {{"-r", "*.txt"}, "The recursion depth should be an integer between 0 and 255.\n"},
-  };
-  TTempTree tree;
-  tree.File("a.txt", "x\n");
-  for (const auto& c : cases) {
-    const TRunResult r = RunNolvex(c.Args, tree.Root());
-    SCOPED_TRACE(Trace(r));
-    EXPECT_EQ(r.Out, Crlf(c.Expected));
-    EXPECT_EQ(r.ExitCode, 2U);
-  }
-}
-
-TEST(TNolvexWin32RunTest, CountsFilesAndPrintsTheSummary) {
-  TTempTree tree;
-  tree.File("b.txt", "abc\r\n\r\n");  // 2 lines, 1 blank
-  tree.File("a.txt", "");
-  tree.File("sub/c.txt", "x\ny\nz");
-  tree.File("sub/d.log", "not matched\n");
-  const std::string root = tree.Root();
-
-  const TRunResult r = RunNolvex({"*.txt"}, root);
-  SCOPED_TRACE(Trace(r, &tree));
-  EXPECT_EQ(MaskElapsed(r.Out), Crlf("Files: 3\n" + FileBlock(1, 3, root + "\\a.txt", " 0 bytes", 0, 0, 0) +
-                                     FileBlock(2, 3, root + "\\b.txt", " 7 bytes", 2, 1, 1) +
-                                     FileBlock(3, 3, root + "\\sub\\c.txt", " 5 bytes", 3, 0, 3) +
-                                     Summary(r, 3, "12 bytes", "5", "1", "4")));
-  EXPECT_EQ(r.ExitCode, 0U);
-
-  // A mask with a directory part ("/" works as "\"), and the silent form.
-  const TRunResult silent = RunNolvex({"/s", "sub/*.TXT", "-r=0"}, root);
-  EXPECT_EQ(MaskElapsed(silent.Out), Crlf(Summary(silent, 1, " 5 bytes", "3", "0", "3"))) << Trace(silent, &tree);
-  EXPECT_EQ(silent.ExitCode, 0U);
-}
-
-TEST(TNolvexWin32RunTest, NothingFoundIsAHintAndExitsWithZero) {
-  TTempTree tree;
-  tree.File("a.txt", "x\n");
-  for (const std::vector<std::string>& args : {std::vector<std::string>{"*.none"},
-                                               {"-s", "*.none"},
-                                               {"\"a.txt\""},  // the quotes are part of the argument
-                                               {"missing\\", "nodir\\*.txt"}}) {
-    const TRunResult r = RunNolvex(args, tree.Root());
-    SCOPED_TRACE(Trace(r, &tree));
-    EXPECT_EQ(r.Out, "No files found\r\n");
-    EXPECT_EQ(r.ExitCode, 0U);
-  }
-}
-
-TEST(TNolvexWin32RunTest, ArgumentsAfterTheMarkerAreMasks) {
-  TTempTree tree;
-  tree.File("a.txt", "1\n");
-  tree.File("-s", "1\n2\n");
-  tree.File("-r=0", "\n");
-  const std::string root = tree.Root();
-  const TRunResult r = RunNolvex({"a.txt", "--", "-s", "-r=0"}, root);
-  SCOPED_TRACE(Trace(r, &tree));
-  EXPECT_EQ(MaskElapsed(r.Out), Crlf("Files: 3\n" + FileBlock(1, 3, root + "\\a.txt", " 2 bytes", 1, 0, 1) +
-                                     FileBlock(2, 3, root + "\\-s", " 4 bytes", 2, 0, 2) +
-                                     FileBlock(3, 3, root + "\\-r=0", " 1 bytes", 1, 1, 0) +
-                                     Summary(r, 3, " 7 bytes", "4", "1", "3")));
-  EXPECT_EQ(r.ExitCode, 0U);
-}
-
-TEST(TNolvexWin32RunTest, MalformedMaskSetEndsTheRun) {
-  TTempTree tree;
-  tree.File("a.txt", "1\n");
-  const TRunResult r = RunNolvex({"report[1"}, tree.Root());
-  SCOPED_TRACE(Trace(r, &tree));
-  EXPECT_EQ(r.Out, "TMaskSetError: The char set in mask \"report[1\" is not valid!\r\n");
-  EXPECT_EQ(r.ExitCode, 1U);
+  return TestSupport::Summary(E2E::SummaryCommandLine(r, ""), files, size, lines, blank, notBlank);
 }
 
 // A file another process holds open for writing cannot be opened for counting (read sharing
@@ -154,7 +37,7 @@ TEST(TNolvexWin32RunTest, FileHeldOpenForWritingEndsTheRun) {
   const std::string a = tree.File("a.txt", "1\n");
   const std::string b = tree.File("b.txt", "x\n");
   tree.File("c.txt", "y\n");
-  const Platform::Win32::THandle writer(::CreateFileW(E2EWin::ToWide(b).c_str(), GENERIC_WRITE,
+  const Platform::Win32::THandle writer(::CreateFileW(E2E::ToWide(b).c_str(), GENERIC_WRITE,
                                                       FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                                       FILE_ATTRIBUTE_NORMAL, nullptr));
   ASSERT_TRUE(writer.Valid()) << "CreateFileW failed: " << ::GetLastError();
@@ -164,7 +47,7 @@ TEST(TNolvexWin32RunTest, FileHeldOpenForWritingEndsTheRun) {
   const std::string reason = Platform::Win32::ErrorText(ERROR_SHARING_VIOLATION);
   EXPECT_EQ(r.Out, Crlf("Files: 3\n" + FileBlock(1, 3, a, " 2 bytes", 1, 0, 1) + "Processing file 2 / 3: " + b +
                         "\nTFileOpenError: Unable to open file \"" + b + "\": " + reason + "\n"));
-  EXPECT_EQ(r.ExitCode, 1U);
+  EXPECT_EQ(r.ExitCode, 1);
 }
 
 // Standard output that refuses writes (a handle opened for reading only) ends the run with
@@ -174,7 +57,7 @@ TEST(TNolvexWin32RunTest, FailingStandardOutputIsAnErrorOnStandardError) {
   tree.File("a.txt", "1\n");
   const std::string sink = tree.File("sink.out", "");
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-  const Platform::Win32::THandle readOnly(::CreateFileW(E2EWin::ToWide(sink).c_str(), GENERIC_READ,
+  const Platform::Win32::THandle readOnly(::CreateFileW(E2E::ToWide(sink).c_str(), GENERIC_READ,
                                                         FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING,
                                                         FILE_ATTRIBUTE_NORMAL, nullptr));
   ASSERT_TRUE(readOnly.Valid()) << "CreateFileW failed: " << ::GetLastError();
@@ -182,7 +65,7 @@ TEST(TNolvexWin32RunTest, FailingStandardOutputIsAnErrorOnStandardError) {
   const TRunResult r = RunNolvex({"a.txt", "-r=0"}, tree.Root(), readOnly.Get());
   SCOPED_TRACE(Trace(r, &tree));
   EXPECT_EQ(r.Err, "nolvex: write error: " + Platform::Win32::ErrorText(ERROR_ACCESS_DENIED) + "\r\n");
-  EXPECT_EQ(r.ExitCode, 1U);
+  EXPECT_EQ(r.ExitCode, 1);
 }
 
 // A reader that has gone, whichever way the pipe says so, ends the run quietly with 1, as a
@@ -202,7 +85,7 @@ TEST(TNolvexWin32RunTest, BrokenPipesEndQuietly) {
     const TRunResult r = RunNolvex({"a.txt", "-r=0"}, tree.Root(), out);
     SCOPED_TRACE(Trace(r, &tree));
     EXPECT_EQ(r.Err, "");
-    EXPECT_EQ(r.ExitCode, 1U);
+    EXPECT_EQ(r.ExitCode, 1);
   }
 }
 
@@ -212,14 +95,29 @@ TEST(TNolvexWin32RunTest, BrokenPipesEndQuietly) {
 // "a.txt" and "B.txt", where code point order would put both after "z").
 TEST(TNolvexWin32RunTest, DirectoriesAndFilesComeInNameOrder) {
   TTempTree tree;
-  const char* files[] = {"Beta/f.txt",  "zeta.txt",        "alpha/f.txt", "B.txt",
-                         "\xC3\xA4x/f.txt", "a.txt",           "alpha/Z.txt", "alpha/sub/f.txt",
-                         "alpha/y.txt", ("\xC3\xA4" "b.txt")};
+  const char* files[] = {"Beta/f.txt",
+                         "zeta.txt",
+                         "alpha/f.txt",
+                         "B.txt",
+                         "\xC3\xA4x/f.txt",
+                         "a.txt",
+                         "alpha/Z.txt",
+                         "alpha/sub/f.txt",
+                         "alpha/y.txt",
+                         ("\xC3\xA4"
+                          "b.txt")};
   for (const char* f : files) tree.File(f, "1\n");
   const std::string root = tree.Root();
-  const char* expected[] = {"a.txt",        ("\xC3\xA4" "b.txt"), "B.txt",
-                            "zeta.txt",     "alpha\\f.txt",        "alpha\\y.txt",
-                            "alpha\\Z.txt", "alpha\\sub\\f.txt",   "\xC3\xA4x\\f.txt",
+  const char* expected[] = {"a.txt",
+                            ("\xC3\xA4"
+                             "b.txt"),
+                            "B.txt",
+                            "zeta.txt",
+                            "alpha\\f.txt",
+                            "alpha\\y.txt",
+                            "alpha\\Z.txt",
+                            "alpha\\sub\\f.txt",
+                            "\xC3\xA4x\\f.txt",
                             "Beta\\f.txt"};
   const TRunResult r = RunNolvex({"*.txt"}, root);
   SCOPED_TRACE(Trace(r, &tree));
@@ -227,7 +125,7 @@ TEST(TNolvexWin32RunTest, DirectoriesAndFilesComeInNameOrder) {
   int index = 0;
   for (const char* name : expected) blocks += FileBlock(++index, 10, root + "\\" + name, " 2 bytes", 1, 0, 1);
   EXPECT_EQ(MaskElapsed(r.Out), Crlf(blocks + Summary(r, 10, "20 bytes", "10", "0", "10")));
-  EXPECT_EQ(r.ExitCode, 0U);
+  EXPECT_EQ(r.ExitCode, 0);
 }
 
 // The selection options on Windows: "\\" in path masks, the hidden attribute, CR LF lists.
@@ -237,7 +135,7 @@ TEST(TNolvexWin32RunTest, SelectionOptions) {
   tree.Dir(".git");
   tree.File(".gitignore", "build/\r\n*.o\r\n");
   tree.File("list.txt", "src\\c.c\r\na.c\r\n");
-  ::SetFileAttributesW(E2EWin::ToWide(tree.Root() + "\\marked.c").c_str(), FILE_ATTRIBUTE_HIDDEN);
+  ::SetFileAttributesW(E2E::ToWide(tree.Root() + "\\marked.c").c_str(), FILE_ATTRIBUTE_HIDDEN);
   const std::string root = tree.Root();
   struct TRow {
     std::vector<std::string> Args;
@@ -263,7 +161,7 @@ TEST(TNolvexWin32RunTest, SelectionOptions) {
       pos = end;
     }
     EXPECT_EQ(counted, expected) << Trace(r, &tree);
-    EXPECT_EQ(r.ExitCode, 0U) << Trace(r, &tree);
+    EXPECT_EQ(r.ExitCode, 0) << Trace(r, &tree);
   }
 }
 

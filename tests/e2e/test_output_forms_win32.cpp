@@ -9,10 +9,10 @@
 #include "platform/win32/WinSupport.h"
 #include "tests/e2e/Win32Runner.h"
 
-using E2EWin::RunNolvex;
-using E2EWin::TRunResult;
-using E2EWin::TTempTree;
-using E2EWin::Trace;
+using E2E::RunNolvex;
+using E2E::Trace;
+using E2E::TRunResult;
+using E2E::TTempTree;
 
 namespace {
 
@@ -31,17 +31,19 @@ TEST(TOutputFormsWin32Test, JsonAndCsvForms) {
   SCOPED_TRACE(Trace(json, &tree));
   EXPECT_EQ(MaskElapsedMs(json.Out),
             "{\"type\":\"begin\",\"version\":1,\"files\":2}\n"
-            "{\"type\":\"file\",\"index\":1,\"name\":\"" + JsonPath(a) +
+            "{\"type\":\"file\",\"index\":1,\"name\":\"" +
+                JsonPath(a) +
                 "\",\"size\":10,\"lines\":3,\"blank_lines\":1,\"not_blank_lines\":2}\n"
-                "{\"type\":\"file\",\"index\":2,\"name\":\"" + JsonPath(b) +
+                "{\"type\":\"file\",\"index\":2,\"name\":\"" +
+                JsonPath(b) +
                 "\",\"size\":0,\"lines\":0,\"blank_lines\":0,\"not_blank_lines\":0}\n"
                 "{\"type\":\"summary\",\"files\":2,\"size\":10,\"lines\":3,\"blank_lines\":1,\"not_blank_lines\":2,"
                 "\"elapsed_ms\":<ms>,\"errors\":0}\n");
-  EXPECT_EQ(json.ExitCode, 0U);
+  EXPECT_EQ(json.ExitCode, 0);
 
   const TRunResult csv = RunNolvex({"--format=csv", "/s", "*.txt"}, tree.Root());
   EXPECT_EQ(csv.Out, "name,size,lines,blank_lines,not_blank_lines\r\n,10,3,1,2\r\n") << Trace(csv, &tree);
-  EXPECT_EQ(csv.ExitCode, 0U);
+  EXPECT_EQ(csv.ExitCode, 0);
 }
 
 // A file held open for writing cannot be opened: with -k it is reported and skipped.
@@ -50,7 +52,7 @@ TEST(TOutputFormsWin32Test, KeepGoingPastAFileHeldOpen) {
   tree.File("a.txt", "1\n");
   const std::string b = tree.File("b.txt", "x\n");
   tree.File("c.txt", "y\n\n");
-  const Platform::Win32::THandle writer(::CreateFileW(E2EWin::ToWide(b).c_str(), GENERIC_WRITE,
+  const Platform::Win32::THandle writer(::CreateFileW(E2E::ToWide(b).c_str(), GENERIC_WRITE,
                                                       FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                                       FILE_ATTRIBUTE_NORMAL, nullptr));
   ASSERT_TRUE(writer.Valid()) << "CreateFileW failed: " << ::GetLastError();
@@ -64,12 +66,12 @@ TEST(TOutputFormsWin32Test, KeepGoingPastAFileHeldOpen) {
   EXPECT_NE(json.Out.find("{\"type\":\"summary\",\"files\":2,\"size\":5,"), std::string::npos);
   EXPECT_NE(json.Out.find("\"errors\":1}\n"), std::string::npos);
   EXPECT_EQ(json.Err, "");
-  EXPECT_EQ(json.ExitCode, 1U);
+  EXPECT_EQ(json.ExitCode, 1);
 
   const TRunResult text = RunNolvex({"-s", "--keep-going", "*.txt", "-r=0"}, tree.Root());
   EXPECT_EQ(text.Err, "TFileOpenError: " + message + "\r\n") << Trace(text, &tree);
   EXPECT_NE(text.Out.find("Processed files: 2\r\n"), std::string::npos) << Trace(text, &tree);
-  EXPECT_EQ(text.ExitCode, 1U);
+  EXPECT_EQ(text.ExitCode, 1);
 }
 
 // Always: the colours travel as escape sequences into a pipe; never and auto send none there.
@@ -81,7 +83,7 @@ TEST(TOutputFormsWin32Test, ColorAlwaysReachesAPipe) {
   for (const std::string choice : {"--color=auto", "--color=never"}) {
     const TRunResult r = RunNolvex({choice, "a.txt", "-r=0"}, tree.Root());
     EXPECT_EQ(r.Out.find('\x1b'), std::string::npos) << Trace(r, &tree);
-    EXPECT_EQ(r.ExitCode, 0U);
+    EXPECT_EQ(r.ExitCode, 0);
   }
 }
 

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "console/Brix.Console.h"
+#include "tests/support/ConsoleCapture.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::string redirected;
   {
-    Brix::TConsoleCapture capture(false);
+    TestSupport::TConsoleCapture capture(false);
     Brix::WriteTaggedText(text);
     redirected = capture.Take();
     Brix::WriteTaggedTextLine(text);
@@ -88,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::string terminal;
   {
-    Brix::TConsoleCapture capture(true);
+    TestSupport::TConsoleCapture capture(true);
     Brix::WriteTaggedText(text);
     terminal = capture.Take();
     if (Brix::CurrentAttributes() != Brix::DefaultAttributes())

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -14,6 +16,7 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -105,43 +108,74 @@ std::string ReadFile(const std::filesystem::path& path) {
   return content.str();
 }
 
-TEST(TLanguageFixtureTest, EveryFixtureHasItsCountsAndEveryLanguageAFixture) {
-  const std::filesystem::path folder = NOLVEX_LANGUAGE_FIXTURES;
+const std::filesystem::path FixtureFolder = NOLVEX_LANGUAGE_FIXTURES;
+
+// Fixtures whose format has no comment carry their counts in counts.txt instead.
+std::map<std::string, TExpectation> CountsManifest() {
   std::map<std::string, TExpectation> listed;
-  std::istringstream manifest(ReadFile(folder / "counts.txt"));
+  std::istringstream manifest(ReadFile(FixtureFolder / "counts.txt"));
   for (std::string line; std::getline(manifest, line);) {
     if (line.empty()) continue;
     const auto space = line.find(' ');
     const auto expectation = ParseExpectation(line);
-    ASSERT_TRUE(space != std::string::npos && expectation) << "counts.txt: " << line;
+    if (space == std::string::npos || !expectation) throw std::runtime_error("counts.txt: " + line);
     listed.emplace(line.substr(0, space), *expectation);
   }
+  return listed;
+}
+
+std::vector<std::string> FixtureNames() {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(FixtureFolder))
+    if (entry.path().filename() != "counts.txt") names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::optional<TExpectation> ExpectationOf(const std::string& name, const std::string& content) {
+  const auto listed = CountsManifest();
+  if (const auto it = listed.find(name); it != listed.end()) return it->second;
+  std::istringstream lines(content);
+  std::string line;
+  std::optional<TExpectation> expected;
+  for (int i = 0; i < 3 && !expected && std::getline(lines, line); ++i) expected = ParseExpectation(line);
+  return expected;
+}
+
+// One test per fixture, named after its file, so that a failure names the language.
+class TLanguageFixtureTest : public testing::TestWithParam<std::string> {};
+
+TEST_P(TLanguageFixtureTest, CountsAsItsExpectationSays) {
+  const std::string& name = GetParam();
+  const std::string content = ReadFile(FixtureFolder / name);
+  const auto expected = ExpectationOf(name, content);
+  ASSERT_TRUE(expected) << "no expected counts in its first three lines nor in counts.txt";
+  TLanguageId language = OtherLanguage;
+  const TLanguageCounts counts = ClassifyEveryWay(LanguageByFileName(name), content, &language);
+  EXPECT_EQ(LanguageName(language), expected->Language);
+  EXPECT_TRUE(counts == expected->Counts) << Show(counts) << " instead of " << Show(expected->Counts);
+}
+
+// Test names take letters, digits and '_' only: "App.vue" runs as "App_vue".
+std::string FixtureTestName(const testing::TestParamInfo<std::string>& info) {
+  std::string name = info.param;
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, TLanguageFixtureTest, testing::ValuesIn(FixtureNames()), FixtureTestName);
+
+// Each fixture's own test checks that it is classified as the language it names, so the
+// names its expectations give are the languages covered.
+TEST(TLanguageFixtureCoverageTest, EveryLanguageHasAFixtureAndCountsTxtNoStrayLine) {
+  const std::vector<std::string> names = FixtureNames();
+  ASSERT_FALSE(names.empty()) << FixtureFolder;
   std::set<std::string> covered;
-  int fixtures = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    const std::string name = entry.path().filename().string();
-    if (name == "counts.txt") continue;
-    SCOPED_TRACE(name);
-    ++fixtures;
-    const std::string content = ReadFile(entry.path());
-    std::optional<TExpectation> expected;
-    if (const auto it = listed.find(name); it != listed.end()) {
-      expected = it->second;
-      listed.erase(it);
-    } else {
-      std::istringstream lines(content);
-      std::string line;
-      for (int i = 0; i < 3 && !expected && std::getline(lines, line); ++i) expected = ParseExpectation(line);
-    }
-    ASSERT_TRUE(expected) << "no expected counts in its first three lines nor in counts.txt";
-    TLanguageId language = OtherLanguage;
-    const TLanguageCounts counts = ClassifyEveryWay(LanguageByFileName(name), content, &language);
-    EXPECT_EQ(LanguageName(language), expected->Language);
-    EXPECT_TRUE(counts == expected->Counts) << Show(counts) << " instead of " << Show(expected->Counts);
-    covered.insert(std::string(LanguageName(language)));
-  }
-  EXPECT_GT(fixtures, 0);
-  for (const auto& [name, expectation] : listed) ADD_FAILURE() << "counts.txt lists a missing fixture: " << name;
+  for (const std::string& name : names)
+    if (const auto expected = ExpectationOf(name, ReadFile(FixtureFolder / name))) covered.insert(expected->Language);
+  for (const auto& [name, expectation] : CountsManifest())
+    EXPECT_TRUE(std::binary_search(names.begin(), names.end(), name)) << "counts.txt lists a missing fixture: " << name;
   for (const TLanguageDef& def : LanguageTable())
     EXPECT_TRUE(covered.count(std::string(def.Name))) << "no fixture for " << def.Name;
 }
