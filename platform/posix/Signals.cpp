@@ -1,7 +1,9 @@
 // platform/posix/Signals.cpp: the colour reset on a terminating signal, POSIX body.
-// Assumes Linux (gettid) and POSIX.1-2008 threads. The handler calls only async-signal-safe
-// functions: write, signal, sigprocmask's thread form, pthread_kill and raise.
+// Assumes POSIX.1-2008 threads, and a thread id from Linux.h. The handler calls only
+// async-signal-safe functions: the thread id, write, signal, sigprocmask's thread form,
+// pthread_kill and raise.
 #include "platform/Platform.h"
+#include "platform/posix/Linux.h"
 
 #include <pthread.h>
 #include <signal.h>
@@ -26,7 +28,7 @@ pthread_t mainThread;
 // default action is put back and unblocked first: a second one ends the program at once
 // even while the reset waits for a terminal that does not read.
 extern "C" void ResetAndRaise(int signal) {
-  if (::gettid() != mainThreadId.load(std::memory_order_relaxed)) {
+  if (Linux::CurrentThreadId() != mainThreadId.load(std::memory_order_relaxed)) {
     ::pthread_kill(mainThread, signal);
     return;
   }
@@ -60,7 +62,7 @@ void ResetColorsOnTerminatingSignals(bool on, std::uint16_t /*attributes*/) {
     return;
   }
   mainThread = ::pthread_self();
-  mainThreadId.store(::gettid(), std::memory_order_relaxed);
+  mainThreadId.store(Linux::CurrentThreadId(), std::memory_order_relaxed);
   struct sigaction action {};
   action.sa_handler = ResetAndRaise;
   ::sigemptyset(&action.sa_mask);
