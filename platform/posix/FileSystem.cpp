@@ -1,7 +1,7 @@
 // platform/posix/FileSystem.cpp: the file system of the POSIX body: looking paths up, listing
 // and opening directories, opening files for reading, and reading a whole stream.
 // Assumes POSIX.1-2008 (the *at calls, O_CLOEXEC, O_DIRECTORY, O_NOFOLLOW, posix_fadvise); the
-// Linux-only calls are behind Linux.h. Paths of PATH_MAX bytes or more are opened in pieces
+// calls beyond it are behind OsCalls.h. Paths of PATH_MAX bytes or more are opened in pieces
 // (see TAtPath). d_type may be DT_UNKNOWN. A descriptor kept per thread (see TLastDir) is
 // valid only where the thread's descriptor table is (see UseOwnFileContext).
 #include <dirent.h>
@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
-#include "platform/posix/Linux.h"
+#include "platform/posix/OsCalls.h"
 #include "platform/posix/PosixSupport.h"
 
 namespace Platform {
@@ -65,7 +65,7 @@ public:
         return;
       }
       const std::string prefix = cut == from ? std::string("/") : path.substr(from, cut - from);
-      const int fd = ::openat(At(), prefix.c_str(), Linux::DirLookupFlags);
+      const int fd = ::openat(At(), prefix.c_str(), OsCalls::DirLookupFlags);
       if (fd < 0) {
         failed_ = true;
         return;
@@ -208,7 +208,7 @@ int OpenDirectoryFd(int at, const char* name, bool followLink) {
 bool ListDescriptor(int fd, std::vector<TDirEntry>& entries) {
   if (fd < 0) return false;
   const TFd owner(fd);
-  return Linux::ReadEntries(fd, entries);
+  return OsCalls::ReadEntries(fd, entries);
 }
 
 class TPosixDirHandle final : public TDirHandle {
@@ -248,7 +248,7 @@ TLastDir& LastDir() {
 bool OpenLastDir(TLastDir& last, std::string_view dir) {
   const std::string dirPath(dir);
   const TAtPath at(dirPath);
-  const int dirFd = at.Ok() ? ::openat(at.At(), at.Rest(), Linux::DirLookupFlags) : -1;
+  const int dirFd = at.Ok() ? ::openat(at.At(), at.Rest(), OsCalls::DirLookupFlags) : -1;
   if (dirFd < 0) return false;
   last.Fd = TFd(dirFd);
   last.Path.clear();  // until the directory is known in full
@@ -259,7 +259,7 @@ bool OpenLastDir(TLastDir& last, std::string_view dir) {
   }
   last.Identity = TFileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
   if (last.Device != last.Identity.Volume) {
-    last.DeviceExactSizes = Linux::HasExactSizes(dirFd);
+    last.DeviceExactSizes = OsCalls::HasExactSizes(dirFd);
     last.Device = last.Identity.Volume;
   }
   last.ExactSizes = last.DeviceExactSizes;
@@ -356,7 +356,7 @@ public:
   TFileStatus GetStatus(const std::string& path, bool followLink) override {
     TFileStatus status;
     const TAtPath at(path);
-    if (!at.Ok() || !Linux::StatAt(at.At(), at.Rest(), followLink, status)) {
+    if (!at.Ok() || !OsCalls::StatAt(at.At(), at.Rest(), followLink, status)) {
       status.ErrorCode = errno;
       if (MeansNotFound(status.ErrorCode)) return status;
       // Only the kind can be had this way; size and times stay unknown.
@@ -396,7 +396,7 @@ public:
   // a time. (Opening "." again would need the right to search the directory, which a
   // directory of mode r-- does not give.)
   bool ListOpenDirectory(const TDirHandle& dir, std::vector<TDirEntry>& entries) override {
-    return Linux::ReadEntries(static_cast<const TPosixDirHandle&>(dir).Fd(), entries);
+    return OsCalls::ReadEntries(static_cast<const TPosixDirHandle&>(dir).Fd(), entries);
   }
 
   std::unique_ptr<TReadFile> OpenRead(const std::string& path, std::string& reason) override {

@@ -1,10 +1,11 @@
-// platform/posix/Linux.cpp: the Linux-only calls of the POSIX body (see Linux.h).
+// platform/posix/Linux.cpp: the calls of the POSIX body that only Linux has (see OsCalls.h).
 // Assumes Linux 4.11 or later (statx) and glibc 2.30 or later (the getdents64 and gettid
 // wrappers); a sandbox may refuse unshare and prctl, which then only cost speed. d_type may be
 // DT_UNKNOWN (some file systems never fill it); /proc may be missing (no executable path then).
-#include "platform/posix/Linux.h"
+#include "platform/posix/OsCalls.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <linux/magic.h>
 #include <sched.h>
 #include <sys/prctl.h>
@@ -12,6 +13,7 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
@@ -22,7 +24,16 @@
 
 namespace Platform {
 
-namespace Linux {
+namespace OsCalls {
+
+namespace {
+
+std::atomic<pid_t> signalThreadId{0};
+
+}  // namespace
+
+// O_PATH needs neither the right to read the directory nor a read-ahead.
+const int DirLookupFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
 
 // Read by getdents64 in 32 KiB blocks: no stream to set up per directory, so no further
 // descriptor or lookup.
@@ -99,9 +110,10 @@ std::string OwnExecutablePath() {
   return {};
 }
 
-pid_t CurrentThreadId() { return ::gettid(); }
+void MarkSignalThread() { signalThreadId.store(::gettid(), std::memory_order_relaxed); }
+bool OnSignalThread() { return ::gettid() == signalThreadId.load(std::memory_order_relaxed); }
 
-}  // namespace Linux
+}  // namespace OsCalls
 
 std::string_view OsShortName() { return "Linux"; }
 std::string_view OsName() { return "Linux"; }

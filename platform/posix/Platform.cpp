@@ -1,6 +1,6 @@
 // platform/posix/Platform.cpp: the POSIX body of the platform layer: conventions, the process,
 // the clock, the local time, the name order and opening a URL. The file system is in
-// FileSystem.cpp, standard output in Console.cpp, the Linux-only calls in Linux.cpp.
+// FileSystem.cpp, standard output in Console.cpp, the calls beyond POSIX behind OsCalls.h.
 // Assumes POSIX.1-2008 (posix_spawnp, clock_gettime with CLOCK_MONOTONIC, localtime_r) and
 // struct tm's tm_gmtoff (glibc, the BSDs); a URL is opened by xdg-open, found on the PATH.
 #include <fcntl.h>
@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
-#include "platform/posix/Linux.h"
+#include "platform/posix/OsCalls.h"
 
 extern char** environ;
 
@@ -94,7 +94,7 @@ std::string CommandLineForDisplay() {
 }
 
 std::string ExecutablePath() {
-  std::string path = Linux::OwnExecutablePath();
+  std::string path = OsCalls::OwnExecutablePath();
   if (!path.empty()) return path;
   return processArgc > 0 ? std::string(processArgv[0]) : std::string();
 }
