@@ -30,23 +30,10 @@ namespace Platform {
 namespace {
 
 using Posix::ErrnoText;
+using Posix::TDir;
 using Posix::TFd;
 using Posix::TypeFromDirent;
 using Posix::TypeFromMode;
-
-class TDir {  // owns one DIR stream
-public:
-  explicit TDir(DIR* dir) noexcept : dir_(dir) {}
-  TDir(const TDir&) = delete;
-  TDir& operator=(const TDir&) = delete;
-  ~TDir() {
-    if (dir_ != nullptr) ::closedir(dir_);
-  }
-  DIR* Get() const noexcept { return dir_; }
-
-private:
-  DIR* dir_;
-};
 
 // A path the OS takes in one piece (shorter than PATH_MAX) is used as it is. A longer one
 // is looked up in pieces: each leading run of whole components shorter than PATH_MAX is

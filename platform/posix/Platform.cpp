@@ -18,16 +18,13 @@
 
 #include "platform/Platform.h"
 #include "platform/posix/OsCalls.h"
+#include "platform/posix/PosixSupport.h"
 
 extern char** environ;
 
 namespace Platform {
 
 namespace {
-
-std::int64_t ToNs(const struct timespec& ts) {
-  return static_cast<std::int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
-}
 
 int processArgc = 0;
 char** processArgv = nullptr;
@@ -118,7 +115,7 @@ TLocalTime LocalTimeNow() {
 std::int64_t MonotonicMs() {
   struct timespec now {};
   ::clock_gettime(CLOCK_MONOTONIC, &now);
-  return ToNs(now) / 1000000;
+  return Posix::ToNs(now) / 1000000;
 }
 
 void OpenUrl(const std::string& url) {

@@ -26,24 +26,6 @@ namespace Platform {
 
 namespace {
 
-std::int64_t ToNs(const struct timespec& ts) {
-  return static_cast<std::int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
-}
-
-class TDirStream {  // owns one DIR stream and the descriptor it was opened on
-public:
-  explicit TDirStream(DIR* dir) noexcept : dir_(dir) {}
-  TDirStream(const TDirStream&) = delete;
-  TDirStream& operator=(const TDirStream&) = delete;
-  ~TDirStream() {
-    if (dir_ != nullptr) ::closedir(dir_);
-  }
-  DIR* Get() const noexcept { return dir_; }
-
-private:
-  DIR* dir_;
-};
-
 pthread_t signalThread{};
 std::atomic<bool> signalThreadMarked{false};
 
@@ -71,7 +53,7 @@ const int DirLookupFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 bool ReadEntries(int fd, std::vector<TDirEntry>& entries) {
   const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
   if (copy < 0) return false;
-  const TDirStream stream(::fdopendir(copy));
+  const Posix::TDir stream(::fdopendir(copy));
   if (stream.Get() == nullptr) {
     ::close(copy);
     return false;
@@ -98,9 +80,9 @@ bool StatAt(int at, const char* name, bool followLink, TFileStatus& status) {
   if (::fstatat(at, name, &st, followLink ? 0 : AT_SYMLINK_NOFOLLOW) != 0) return false;
   status.Type = Posix::TypeFromMode(st.st_mode);
   status.Size = status.Type == TFileType::ftRegular ? static_cast<std::int64_t>(st.st_size) : 0;
-  status.LastAccessTimeNs = ToNs(st.st_atim);
-  status.LastWriteTimeNs = ToNs(st.st_mtim);
-  status.CreationTimeNs = ToNs(st.st_ctim);
+  status.LastAccessTimeNs = Posix::ToNs(st.st_atim);
+  status.LastWriteTimeNs = Posix::ToNs(st.st_mtim);
+  status.CreationTimeNs = Posix::ToNs(st.st_ctim);
   return true;
 }
 

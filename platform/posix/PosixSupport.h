@@ -1,12 +1,14 @@
 // platform/posix/PosixSupport.h: what the files of the POSIX body share: the reason text of
-// an errno value, a move-only owner of a descriptor, and the entry kinds of a mode and of a
-// directory entry's d_type. Assumes POSIX.1-2008 and glibc's strerror_r (the GNU variant,
+// an errno value, owners of a descriptor and of a directory stream, a time in nanoseconds,
+// and the entry kinds of a mode and of a directory entry's d_type. Assumes POSIX.1-2008 and glibc's strerror_r (the GNU variant,
 // which g++ selects by defining _GNU_SOURCE). Inline where a tree walk calls it per entry.
 #pragma once
 #include <dirent.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -38,6 +40,24 @@ public:
 private:
   int fd_;
 };
+
+class TDir {  // owns one DIR stream (and the descriptor it reads)
+public:
+  explicit TDir(DIR* dir) noexcept : dir_(dir) {}
+  TDir(const TDir&) = delete;
+  TDir& operator=(const TDir&) = delete;
+  ~TDir() {
+    if (dir_ != nullptr) ::closedir(dir_);
+  }
+  DIR* Get() const noexcept { return dir_; }
+
+private:
+  DIR* dir_;
+};
+
+inline std::int64_t ToNs(const struct timespec& ts) {
+  return static_cast<std::int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
 
 inline TFileType TypeFromMode(mode_t mode) {
   if (S_ISREG(mode)) return TFileType::ftRegular;
