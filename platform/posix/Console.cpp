@@ -1,6 +1,7 @@
 // platform/posix/Console.cpp: standard output and error of the POSIX body. Colour travels
 // in-band as SGR sequences, so there is no console state to read or set and no code page.
-// Assumes POSIX.1-2008 (isatty, write; EPIPE once SIGPIPE is ignored).
+// Assumes POSIX.1-2008 (isatty, write). A write to a pipe without a reader ends the process
+// by SIGPIPE as usual; where the signal is ignored it fails with EPIPE, a broken pipe here.
 #include <unistd.h>
 
 #include <cerrno>

@@ -1,7 +1,9 @@
 // platform/posix/Linux.cpp: the calls of the POSIX body that only Linux has (see OsCalls.h).
-// Assumes Linux 4.11 or later (statx) and glibc 2.30 or later (the getdents64 and gettid
-// wrappers); a sandbox may refuse unshare and prctl, which then only cost speed. d_type may be
-// DT_UNKNOWN (some file systems never fill it); /proc may be missing (no executable path then).
+// Assumes Linux 4.11 or later (statx; O_PATH, unshare(CLONE_FILES), the keep-capabilities
+// prctl, sched_getaffinity and the file system magic numbers of <linux/magic.h> are older) and
+// glibc 2.30 or later (the getdents64 and gettid wrappers). A sandbox may refuse unshare and
+// prctl, which then only cost speed; d_type may be DT_UNKNOWN (some file systems never fill
+// it); /proc may be missing (the executable path is then argv[0]).
 #include "platform/posix/OsCalls.h"
 
 #include <dirent.h>
