@@ -1,7 +1,8 @@
 // platform/posix/PosixSupport.h: what the files of the POSIX body share: the reason text of
 // an errno value, owners of a descriptor and of a directory stream, a time in nanoseconds,
-// and the entry kinds of a mode and of a directory entry's d_type. Assumes POSIX.1-2008 and glibc's strerror_r (the GNU variant,
-// which g++ selects by defining _GNU_SOURCE). Inline where a tree walk calls it per entry.
+// and the entry kinds of a mode and of a directory entry's d_type. Assumes POSIX.1-2008 and
+// glibc's strerror_r (the GNU variant, which g++ selects by defining _GNU_SOURCE); d_type and
+// its DT_ constants, which the BSDs and macOS have too. Inline where a walk calls it per entry.
 #pragma once
 #include <dirent.h>
 #include <sys/stat.h>
