@@ -1,13 +1,13 @@
 // platform/posix/Signals.cpp: the colour reset on a terminating signal, POSIX body.
-// Assumes Linux (gettid) and POSIX.1-2008 threads. The handler calls only async-signal-safe
-// functions: write, signal, sigprocmask's thread form, pthread_kill and raise.
+// Assumes POSIX.1-2008 threads. The handler calls only async-signal-safe functions:
+// OsCalls::OnSignalThread, write, signal, sigprocmask's thread form, pthread_kill and raise.
 #include "platform/Platform.h"
+#include "platform/posix/OsCalls.h"
 
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <iterator>
 
@@ -18,7 +18,6 @@ namespace {
 constexpr char ResetSequence[] = "\x1b[0m";
 constexpr int TerminatingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-std::atomic<pid_t> mainThreadId{0};
 pthread_t mainThread;
 
 // Runs on the main thread only: a signal taken by another thread is passed on to it, so
@@ -26,7 +25,7 @@ pthread_t mainThread;
 // default action is put back and unblocked first: a second one ends the program at once
 // even while the reset waits for a terminal that does not read.
 extern "C" void ResetAndRaise(int signal) {
-  if (::gettid() != mainThreadId.load(std::memory_order_relaxed)) {
+  if (!OsCalls::OnSignalThread()) {
     ::pthread_kill(mainThread, signal);
     return;
   }
@@ -60,7 +59,7 @@ void ResetColorsOnTerminatingSignals(bool on, std::uint16_t /*attributes*/) {
     return;
   }
   mainThread = ::pthread_self();
-  mainThreadId.store(::gettid(), std::memory_order_relaxed);
+  OsCalls::MarkSignalThread();
   struct sigaction action {};
   action.sa_handler = ResetAndRaise;
   ::sigemptyset(&action.sa_mask);

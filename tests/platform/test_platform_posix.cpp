@@ -174,8 +174,20 @@ TEST(TPosixProcessTest, ClockAndCpusAreSane) {
   const auto b = Platform::MonotonicMs();
   EXPECT_LE(a, b);
   EXPECT_GE(Platform::AvailableCpuCount(), 1U);
-  EXPECT_EQ(fs::path(Platform::ExecutablePath()).filename(), "platform_posix_tests");
   EXPECT_FALSE(Platform::CommandLineText().has_value());
+}
+
+TEST(TPosixProcessTest, ExecutablePathIsTheRunningFileWhereTheOsSaysElseArgvZero) {
+  std::string argv0 = "/elsewhere/argv0-name";
+  char* argv[] = {argv0.data()};
+  Platform::SetProcessArgs(1, argv);
+#ifdef NOLVEX_PORTABLE_BODY
+  const std::string expected = "argv0-name";
+#else
+  const std::string expected = "platform_posix_tests";  // the OS's answer wins over argv[0]
+#endif
+  EXPECT_EQ(fs::path(Platform::ExecutablePath()).filename(), expected);
+  Platform::SetProcessArgs(0, nullptr);
 }
 
 }  // namespace
