@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fails when an #include "folder/..." crosses the layering of the modules:
 #   app -> console -> cmdline -> util -> platform      app -> filesearch -> util
-#   app -> linecount -> util                            (each arrow also reaches what is below)
+#   app -> linecount -> util      linediff -> util      (each arrow also reaches what is below)
 # Every folder may include platform/Platform.h, the interface; platform/posix/ and
 # platform/win32/ are included only from their own folder (and from the Windows-only tests
 # of the Win32 body, whose file names say win32). Nothing includes app/ but app/, the
@@ -17,9 +17,10 @@ allowed() {  # the folders a file of folder $1 may include from
     cmdline) echo "cmdline util platform" ;;
     filesearch) echo "filesearch util platform" ;;
     linecount) echo "linecount util platform" ;;
+    linediff) echo "linediff util platform" ;;
     util) echo "util platform" ;;
     platform) echo "platform" ;;
-    *) echo "app console cmdline filesearch linecount util platform tests" ;;  # tests, bench, tools
+    *) echo "app console cmdline filesearch linecount linediff util platform tests" ;;  # tests, bench, tools
   esac
 }
 

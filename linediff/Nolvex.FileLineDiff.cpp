@@ -1,0 +1,75 @@
+#include "linediff/Nolvex.FileLineDiff.h"
+
+#include <algorithm>
+
+namespace Nolvex {
+
+TFileLineComparer::TFileLineComparer(Platform::TReadFile& oldFile, Platform::TReadFile& newFile)
+    : oldReader_(oldFile), newReader_(newFile) {}
+
+bool TFileLineComparer::SkipTo(TLineReader& reader, std::int64_t line, TLine& into) {
+  while (reader.LineNumber() <= line)
+    if (!reader.Next(into)) return false;
+  return true;
+}
+
+bool TFileLineComparer::SameLines(std::int64_t oldLine, std::int64_t newLine) {
+  if (Failed()) return true;
+  if (!SkipTo(oldReader_, oldLine, oldLine_) || !SkipTo(newReader_, newLine, newLine_)) {
+    missing_ = !Failed();
+    return true;
+  }
+  return oldLine_.End == newLine_.End && std::ranges::equal(oldLine_.Text, newLine_.Text);
+}
+
+void TFileLineComparer::Rewind() {
+  oldReader_.Rewind();
+  newReader_.Rewind();
+  missing_ = false;
+}
+
+std::string TFileLineComparer::FailReason() const {
+  if (oldReader_.Failed()) return oldReader_.FailReason();
+  if (newReader_.Failed()) return newReader_.FailReason();
+  return missing_ ? "the file changed while it was read" : "";
+}
+
+namespace {
+
+// The lines of a file, or -1 when a read failed.
+std::int64_t CountFileLines(TLineReader& reader, std::string& reason) {
+  TLine line;
+  while (reader.Next(line)) {}
+  if (reader.Failed()) return reason = reader.FailReason(), -1;
+  return reader.LineNumber();
+}
+
+}  // namespace
+
+bool DiffFiles(Platform::TReadFile& oldFile, Platform::TReadFile& newFile, TLineDiffCounts& counts,
+               std::string& reason, TLineDiffOptions options, std::vector<TChangeRun>* runs) {
+  counts.Clear();
+  TLineReader oldReader(oldFile), newReader(newFile);
+  const std::int64_t oldLines = CountFileLines(oldReader, reason);
+  if (oldLines < 0) return false;
+  const std::int64_t newLines = CountFileLines(newReader, reason);
+  if (newLines < 0) return false;
+  TLineDiffer differ(options);
+  differ.Reserve(oldLines, newLines);
+  TLine line;
+  // The hashing passes must see the lines the counts saw: a file that changes in between
+  // would break the differ's numbering, so it is an error.
+  for (oldReader.Rewind(); oldReader.LineNumber() < oldLines && oldReader.Next(line);) differ.AddOldLine(LineHash(line));
+  for (newReader.Rewind(); newReader.LineNumber() < newLines && newReader.Next(line);) differ.AddNewLine(LineHash(line));
+  for (TLineReader* reader : {&oldReader, &newReader}) {
+    if (reader->Failed()) return reason = reader->FailReason(), false;
+  }
+  if (oldReader.LineNumber() != oldLines || newReader.LineNumber() != newLines)
+    return reason = "the file changed while it was read", false;
+  TFileLineComparer comparer(oldFile, newFile);
+  counts = differ.Diff(comparer, runs);
+  if (comparer.Failed()) return reason = comparer.FailReason(), counts.Clear(), false;
+  return true;
+}
+
+}  // namespace Nolvex

@@ -1,0 +1,105 @@
+// The line diff against git's own minimal diff: random pairs of files (lines inserted,
+// deleted, changed and repeated, empty files, no final line end, CR LF files), where for
+// every pair added + modified and removed + modified must equal the insertions and
+// deletions of `git diff --no-index --minimal --numstat`. The seed and the pair are printed
+// on a failure. Skipped where git cannot be run.
+#include "linediff/Nolvex.FileLineDiff.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+#include "tests/support/TempTree.h"
+
+namespace {
+
+using namespace Nolvex;
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(TestSupport::FsPath(path), std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
+
+// Lines that repeat a lot in source files, and some that are rare.
+const char* const CommonLines[] = {"}", "", "  return 0;", "{", "  i++;", "#include <x>", "// note"};
+
+std::string RandomLine(std::mt19937& random) {
+  if (random() % 2) return CommonLines[random() % std::size(CommonLines)];
+  return "line " + std::to_string(random() % 40);
+}
+
+std::vector<std::string> Edited(std::vector<std::string> lines, std::mt19937& random) {
+  for (int edits = static_cast<int>(random() % 10); edits-- > 0;) {
+    const std::size_t at = lines.empty() ? 0 : random() % (lines.size() + 1);
+    switch (random() % 4) {
+      case 0: lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), RandomLine(random)); break;
+      case 1: if (at < lines.size()) lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(at)); break;
+      case 2: if (at < lines.size()) lines[at] = RandomLine(random); break;
+      default:  // a block copied elsewhere: many equal lines
+        if (at < lines.size()) {
+          const std::vector<std::string> block(lines.begin() + static_cast<std::ptrdiff_t>(at),
+                                               lines.begin() + static_cast<std::ptrdiff_t>(std::min(lines.size(), at + 4)));
+          lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(random() % lines.size()), block.begin(), block.end());
+        }
+    }
+  }
+  return lines;
+}
+
+std::string Joined(const std::vector<std::string>& lines, const char* lineEnd, bool finalEnd) {
+  std::string text;
+  for (std::size_t i = 0; i < lines.size(); ++i) text += lines[i] + (i + 1 < lines.size() || finalEnd ? lineEnd : "");
+  return text;
+}
+
+TEST(TLineDiffGitTest, AddedAndRemovedEqualGitsMinimalDiff) {
+  TestSupport::TTempTree tree;
+  const std::string out = tree.File("git.out");
+  if (std::system(("git --version > " + Quoted(out) + " 2>&1").c_str()) != 0) GTEST_SKIP() << "git cannot be run";
+  const unsigned seed = 20270103;  // fixed, so that CI and a rerun see the same pairs
+  std::mt19937 random(seed);
+  for (int pair = 0; pair < 300; ++pair) {
+    std::vector<std::string> oldLines(random() % 5 == 0 ? 0 : random() % 40);
+    for (auto& line : oldLines) line = RandomLine(random);
+    const std::vector<std::string> newLines = random() % 8 == 0 ? std::vector<std::string>{} : Edited(oldLines, random);
+    const char* lineEnd = random() % 4 == 0 ? "\r\n" : "\n";
+    const std::string oldText = Joined(oldLines, lineEnd, random() % 4 != 0);
+    const std::string newText = Joined(newLines, lineEnd, random() % 4 != 0);
+    const std::string oldPath = tree.File("old", oldText), newPath = tree.File("new", newText);
+    SCOPED_TRACE("seed " + std::to_string(seed) + " pair " + std::to_string(pair) + "\nold:\n" + oldText +
+                 "\nnew:\n" + newText);
+
+    std::system(("git -c diff.algorithm=myers -c core.autocrlf=false diff --no-index --minimal --numstat -- " +
+                 Quoted(oldPath) + " " + Quoted(newPath) + " > " + Quoted(out) + " 2>&1")
+                    .c_str());
+    const std::string numstat = ReadText(out);
+    std::int64_t insertions = 0, deletions = 0;
+    if (!numstat.empty()) {  // nothing for identical files
+      std::istringstream fields(numstat);
+      ASSERT_TRUE(fields >> insertions >> deletions) << numstat;
+    }
+
+    std::string reason;
+    auto oldFile = Platform::FileSystem().OpenRead(oldPath, reason);
+    auto newFile = Platform::FileSystem().OpenRead(newPath, reason);
+    ASSERT_TRUE(oldFile && newFile) << reason;
+    TLineDiffCounts counts;
+    ASSERT_TRUE(DiffFiles(*oldFile, *newFile, counts, reason)) << reason;
+    EXPECT_EQ(counts.Added + counts.Modified, insertions);
+    EXPECT_EQ(counts.Removed + counts.Modified, deletions);
+    EXPECT_FALSE(counts.Approximate);
+    if (HasFailure()) return;
+  }
+}
+
+}  // namespace
