@@ -16,11 +16,20 @@ constexpr std::uint32_t NoClass = std::numeric_limits<std::uint32_t>::max();  //
 constexpr std::int64_t MaxLines = std::numeric_limits<std::int32_t>::max() - 1;
 constexpr std::int64_t MinTableSize = 64;
 
-// Slots for this many classes at a load of at most 3/4.
-std::int64_t TableSizeFor(std::int64_t classes) { return std::max(MinTableSize, classes / 3 * 4 + 4); }
+// Slots for this many classes at a load of at most 7/8. The table is sized by the old lines
+// (a bound on their classes), so its real load is lower as soon as lines repeat. Against a
+// load of 3/4, two 100 MB files of mostly distinct lines took 64.5 MiB instead of 59.6 MiB
+// (0.71 s then, 0.76-0.85 s now, on a loaded machine).
+std::int64_t TableSizeFor(std::int64_t classes) { return std::max(MinTableSize, classes / 7 * 8 + 8); }
+
+// Per search, the steps of Myers' search grow with lines * limit: the budget keeps the worst
+// case near a second however many lines are left, and files of up to a few thousand lines
+// always exact.
+constexpr std::int64_t CostBudget = std::int64_t{1} << 28;
+constexpr std::int64_t MinCostLimit = 256;
 
 std::int64_t DefaultCostLimit(std::int64_t lines) {
-  return std::max<std::int64_t>(256, 2 * static_cast<std::int64_t>(std::sqrt(static_cast<double>(lines))));
+  return std::max(MinCostLimit, CostBudget / std::max<std::int64_t>(lines, 1));
 }
 
 // Walks the lines of one side that are in the common subsequence, by their line number.
@@ -88,7 +97,7 @@ std::uint32_t TLineDiffer::Intern(std::uint64_t hash, bool add) {
 
 void TLineDiffer::AddOldLine(std::uint64_t hash) {
   if (oldLines_ >= MaxLines) throw std::length_error("too many lines to diff");
-  if (table_.empty() || (classes_ + 1) * 4 > static_cast<std::int64_t>(table_.size()) * 3) GrowTable();
+  if (table_.empty() || (classes_ + 1) * 8 > static_cast<std::int64_t>(table_.size()) * 7) GrowTable();
   oldIds_.push_back(Intern(hash, true));
   ++oldLines_;
 }

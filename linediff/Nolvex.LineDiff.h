@@ -17,16 +17,22 @@
 //  3. Every matched pair is confirmed by its bytes (TLineComparer), in order; a pair whose
 //     bytes differ (equal hashes of different lines) is made unmatchable and the diff rerun,
 //     so a hash collision can never make a wrong result.
-// The bound: a search for one middle snake stops at CostLimit edits (by default
-// max(256, 2 * sqrt(n)) for the n old and new lines left after step 1). Past it, the split is
-// taken where the search got furthest, which still yields a common subsequence but perhaps
-// not the longest, and the result says Approximate.
-// Cost, for N old plus new lines of which R are left after step 1, and D edits among them:
-//   time   O(N + R * D) when every search stays within the bound (then the result is exact);
-//          at worst O(R * CostLimit * log R) (a file against itself reversed).
-//   memory 4 bytes a line for the ids, 8 bytes a distinct old line for the interning table
-//          (freed before the diff), 2 bits a line, and 2 * 4 * (2 * CostLimit + 3) bytes.
-// Measured (bench/bench_linediff.cpp, one core of an AMD EPYC): see the README of bench/.
+// The bound: for the R old and new lines left after step 1, one middle-snake search may reach
+// L = max(256, 2^28 / R) edits. Past it, the split is taken where the search got furthest,
+// which still yields a common subsequence but perhaps not the longest, and the result says
+// Approximate. So the result is exact whenever the D edits among the lines left are at most
+// 2 * L. As D is at most R, every pair with R <= 23 170 (2^29 <= R^2) is exact, and so is a
+// bigger one with few enough edits among the lines left.
+// Cost, for N old plus new lines:
+//   time   O(N + R * D) when exact; past the bound about O(R * L) (each search costs at most
+//          O(L * box) and splits off what it reached).
+//   memory 4 bytes a line for the ids, 8 * 8/7 bytes an old line for the interning table
+//          (freed before the diff), 2 bits a line, and 2 * 8 * (2 * L + 3) bytes.
+// Measured (bench/bench_linediff.cpp, one core of an AMD EPYC on a loaded machine; hashing
+// included): 1M + 1M lines, 5 % changed 89 ms, half changed 190 ms, unrelated 53 ms, a file
+// against itself reversed 874 ms (the worst case; 10k lines reversed: exact, 172 ms). Two
+// 100 MB files (3.3M lines each, read from the page cache by DiffFiles): 5 % changed 0.8 s,
+// reversed 3.4 s, at most 60 MiB peak resident memory.
 #pragma once
 #include <cstdint>
 #include <vector>

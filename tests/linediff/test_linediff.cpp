@@ -192,6 +192,12 @@ TEST(TLineDiffTest, PastTheBoundStillACommonSubsequenceAndMarkedApproximate) {
   EXPECT_TRUE(bounded.Counts.Approximate);
   EXPECT_LT(bounded.Counts.Same, exact.Counts.Same);
   ExpectValid(a, reversed, bounded);
+  // The default bound keeps every pair of up to 23 170 lines left exact, a reversed one too.
+  TLines distinct;
+  for (int i = 0; i < 5000; ++i) distinct.push_back(std::to_string(i));
+  const TResult whole = DiffLines(distinct, TLines(distinct.rbegin(), distinct.rend()));
+  EXPECT_FALSE(whole.Counts.Approximate);
+  EXPECT_EQ(whole.Counts.Same, 1);
   // A bound the diff stays within changes nothing.
   const TLines b = Chars("abcdefgh"), c = Chars("abxdefyh");
   const TResult small = DiffLines(b, c, {.CostLimit = 4});
