@@ -123,6 +123,17 @@ struct TDiffCase {
   std::int64_t Same, Modified, Added, Removed;
 };
 
+void ExpectCounts(const TLineDiffCounts& counts, const TDiffCase& c) {
+  const std::int64_t modified = std::max<std::int64_t>(c.Modified, 0);
+  EXPECT_EQ(counts.Same, c.Same);
+  EXPECT_EQ(counts.Added + counts.Modified, c.Added + modified);
+  EXPECT_EQ(counts.Removed + counts.Modified, c.Removed + modified);
+  if (c.Modified >= 0) {
+    EXPECT_EQ(counts.Modified, c.Modified);
+  }
+  EXPECT_FALSE(counts.Approximate);
+}
+
 const TDiffCase DiffCases[] = {
     {"", "", 0, 0, 0, 0},
     {"", "abc", 0, 0, 3, 0},
@@ -145,13 +156,7 @@ TEST(TLineDiffTest, HandCheckedPairs) {
     SCOPED_TRACE(std::string(c.Old) + " -> " + c.New);
     const TLines a = Chars(c.Old), b = Chars(c.New);
     const TResult result = DiffLines(a, b);
-    EXPECT_EQ(result.Counts.Same, c.Same);
-    EXPECT_EQ(result.Counts.Added + result.Counts.Modified, c.Added + std::max<std::int64_t>(c.Modified, 0));
-    EXPECT_EQ(result.Counts.Removed + result.Counts.Modified, c.Removed + std::max<std::int64_t>(c.Modified, 0));
-    if (c.Modified >= 0) {
-      EXPECT_EQ(result.Counts.Modified, c.Modified);
-    }
-    EXPECT_FALSE(result.Counts.Approximate);
+    ExpectCounts(result.Counts, c);
     ExpectValid(a, b, result);
   }
 }
@@ -240,13 +245,7 @@ TEST(TLineDiffTest, ADifferIsReadyForTheNextPairAfterDiff) {
   }
 }
 
-struct TFileCase {
-  const char* Old;
-  const char* New;
-  std::int64_t Same, Modified, Added, Removed;
-};
-
-const TFileCase FileCases[] = {
+const TDiffCase FileCases[] = {
     {"a\nb\nc\n", "a\nb\nc\n", 3, 0, 0, 0},
     {"a\nb\nc\n", "a\nb\nc", 2, 1, 0, 0},        // a last line without its line end differs
     {"a\nb\n", "a\r\nb\r\n", 0, 2, 0, 0},        // so does another line end
@@ -263,10 +262,7 @@ TEST(TFileLineDiffTest, FilesByTheLineRule) {
     TLineDiffCounts counts;
     std::string reason;
     ASSERT_TRUE(DiffFiles(oldFile, newFile, counts, reason)) << reason;
-    EXPECT_EQ(counts.Same, c.Same);
-    EXPECT_EQ(counts.Modified, c.Modified);
-    EXPECT_EQ(counts.Added, c.Added);
-    EXPECT_EQ(counts.Removed, c.Removed);
+    ExpectCounts(counts, c);
   }
 }
 

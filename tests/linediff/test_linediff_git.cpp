@@ -3,6 +3,10 @@
 // every pair added + modified and removed + modified must equal the insertions and
 // deletions of `git diff --no-index --minimal --numstat`. The seed and the pair are printed
 // on a failure. Skipped where git cannot be run.
+// The pairs are edits of one file. On two unrelated files that share only frequent lines
+// ("}", blanks), git's counts can exceed the least: a probe found that in 40 of 300 such
+// pairs of 20 to 300 lines, where the longest common subsequence was longer by up to a few
+// lines; the differ's own reference test (test_linediff.cpp) covers those.
 #include "linediff/Nolvex.FileLineDiff.h"
 
 #include <gtest/gtest.h>
