@@ -99,6 +99,17 @@ std::uint64_t HashOf(const std::string& line) {
   return LineHash({{reinterpret_cast<const unsigned char*>(line.data()), line.size()}, TLineEnd::leLF});
 }
 
+template <typename TAdd>
+void AddLines(const TLines& lines, TAdd add) {
+  std::uint64_t batch[TableLookAhead];
+  std::size_t size = 0;
+  for (const auto& line : lines) {
+    batch[size++] = HashOf(line);
+    if (size == TableLookAhead) add(std::span(batch, size)), size = 0;
+  }
+  add(std::span(batch, size));
+}
+
 class TMemoryComparer final : public TLineComparer {
 public:
   TMemoryComparer(const TLines& oldLines, const TLines& newLines) : old_(oldLines), new_(newLines) {}
@@ -116,8 +127,8 @@ void DiffPair(benchmark::State& state, TPairKind kind) {
   for (auto _ : state) {
     TLineDiffer differ;
     differ.Reserve(static_cast<std::int64_t>(oldLines.size()), static_cast<std::int64_t>(newLines.size()));
-    for (const auto& line : oldLines) differ.AddOldLine(HashOf(line));
-    for (const auto& line : newLines) differ.AddNewLine(HashOf(line));
+    AddLines(oldLines, [&](std::span<const std::uint64_t> hashes) { differ.AddOldLines(hashes); });
+    AddLines(newLines, [&](std::span<const std::uint64_t> hashes) { differ.AddNewLines(hashes); });
     TMemoryComparer comparer(oldLines, newLines);
     counts = differ.Diff(comparer);
     benchmark::DoNotOptimize(counts);

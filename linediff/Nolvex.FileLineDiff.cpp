@@ -44,6 +44,19 @@ std::int64_t CountFileLines(TLineReader& reader, std::string& reason) {
   return reader.LineNumber();
 }
 
+// Hands the hashes of up to lines lines to add, in batches.
+template <typename TAdd>
+void HashLines(TLineReader& reader, std::int64_t lines, TAdd add) {
+  std::uint64_t batch[TableLookAhead];
+  std::size_t size = 0;
+  TLine line;
+  for (reader.Rewind(); reader.LineNumber() < lines && reader.Next(line);) {
+    batch[size++] = LineHash(line);
+    if (size == TableLookAhead) add(std::span(batch, size)), size = 0;
+  }
+  add(std::span(batch, size));
+}
+
 }  // namespace
 
 bool DiffFiles(Platform::TReadFile& oldFile, Platform::TReadFile& newFile, TLineDiffCounts& counts,
@@ -56,11 +69,10 @@ bool DiffFiles(Platform::TReadFile& oldFile, Platform::TReadFile& newFile, TLine
   if (newLines < 0) return false;
   TLineDiffer differ(options);
   differ.Reserve(oldLines, newLines);
-  TLine line;
   // The hashing passes must see the lines the counts saw: a file that changes in between
   // would break the differ's numbering, so it is an error.
-  for (oldReader.Rewind(); oldReader.LineNumber() < oldLines && oldReader.Next(line);) differ.AddOldLine(LineHash(line));
-  for (newReader.Rewind(); newReader.LineNumber() < newLines && newReader.Next(line);) differ.AddNewLine(LineHash(line));
+  HashLines(oldReader, oldLines, [&](std::span<const std::uint64_t> hashes) { differ.AddOldLines(hashes); });
+  HashLines(newReader, newLines, [&](std::span<const std::uint64_t> hashes) { differ.AddNewLines(hashes); });
   for (TLineReader* reader : {&oldReader, &newReader}) {
     if (reader->Failed()) return reason = reader->FailReason(), false;
   }

@@ -69,9 +69,9 @@ void TLineDiffer::Reserve(std::int64_t oldLines, std::int64_t newLines) {
 }
 
 // Class ids are slots of the table, so growing it renumbers the old lines already added.
-void TLineDiffer::GrowTable() {
+void TLineDiffer::GrowTable(std::int64_t classes) {
   std::vector<std::uint64_t> old = std::move(table_);
-  table_.assign(static_cast<std::size_t>(TableSizeFor(std::max<std::int64_t>(classes_ * 2, MinTableSize))), 0);
+  table_.assign(static_cast<std::size_t>(TableSizeFor(std::max({classes_ * 2, classes, MinTableSize}))), 0);
   std::vector<std::uint32_t> moved(old.size());
   classes_ = 0;
   for (std::size_t slot = 0; slot < old.size(); ++slot)
@@ -81,11 +81,20 @@ void TLineDiffer::GrowTable() {
   seenInNew_.assign(table_.size(), false);
 }
 
+std::uint64_t TLineDiffer::HomeSlot(std::uint64_t hash) const { return ((hash >> 32) * table_.size()) >> 32; }
+
+// The table of a big file is far larger than the caches: asking for the slots of a batch
+// before interning it lets their misses overlap.
+void TLineDiffer::Prefetch(std::span<const std::uint64_t> hashes) const {
+  if (hashes.size() < 2) return;
+  for (std::uint64_t hash : hashes) __builtin_prefetch(table_.data() + HomeSlot(hash));
+}
+
 // The class of hash; a new one when add is set, else NoClass when there is none.
 std::uint32_t TLineDiffer::Intern(std::uint64_t hash, bool add) {
   hash = std::max<std::uint64_t>(hash, 1);  // 0 marks a free slot
   const std::uint64_t size = table_.size();
-  std::uint64_t slot = ((hash >> 32) * size) >> 32;
+  std::uint64_t slot = HomeSlot(hash);
   while (table_[slot] != 0 && table_[slot] != hash) slot = slot + 1 == size ? 0 : slot + 1;
   if (table_[slot] == 0) {
     if (!add) return NoClass;
@@ -95,20 +104,26 @@ std::uint32_t TLineDiffer::Intern(std::uint64_t hash, bool add) {
   return static_cast<std::uint32_t>(slot);
 }
 
-void TLineDiffer::AddOldLine(std::uint64_t hash) {
-  if (oldLines_ >= MaxLines) throw std::length_error("too many lines to diff");
-  if (table_.empty() || (classes_ + 1) * 8 > static_cast<std::int64_t>(table_.size()) * 7) GrowTable();
-  oldIds_.push_back(Intern(hash, true));
-  ++oldLines_;
+void TLineDiffer::AddOldLines(std::span<const std::uint64_t> hashes) {
+  const auto count = static_cast<std::int64_t>(hashes.size());
+  if (oldLines_ + count > MaxLines) throw std::length_error("too many lines to diff");
+  if (table_.empty() || (classes_ + count) * 8 > static_cast<std::int64_t>(table_.size()) * 7) GrowTable(classes_ + count);
+  Prefetch(hashes);
+  for (std::uint64_t hash : hashes) oldIds_.push_back(Intern(hash, true));
+  oldLines_ += count;
 }
 
-void TLineDiffer::AddNewLine(std::uint64_t hash) {
-  if (newLines_ >= MaxLines) throw std::length_error("too many lines to diff");
-  if (table_.empty()) GrowTable();
-  const std::uint32_t id = Intern(hash, false);
-  if (id != NoClass) seenInNew_[id] = true;
-  newIds_.push_back(id);
-  ++newLines_;
+void TLineDiffer::AddNewLines(std::span<const std::uint64_t> hashes) {
+  const auto count = static_cast<std::int64_t>(hashes.size());
+  if (newLines_ + count > MaxLines) throw std::length_error("too many lines to diff");
+  if (table_.empty()) GrowTable(0);
+  Prefetch(hashes);
+  for (std::uint64_t hash : hashes) {
+    const std::uint32_t id = Intern(hash, false);
+    if (id != NoClass) seenInNew_[id] = true;
+    newIds_.push_back(id);
+  }
+  newLines_ += count;
 }
 
 // Drops the lines that only one side has from the id arrays, keeping which they were.
@@ -162,7 +177,7 @@ TLineDiffCounts TLineDiffer::Count(std::vector<TChangeRun>* runs) const {
 }
 
 TLineDiffCounts TLineDiffer::Diff(TLineComparer& comparer, std::vector<TChangeRun>* runs) {
-  if (table_.empty()) GrowTable();
+  if (table_.empty()) GrowTable(0);
   SetAside();
   const std::int64_t limit = options_.CostLimit > 0
                                  ? options_.CostLimit

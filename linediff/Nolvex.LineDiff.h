@@ -29,12 +29,15 @@
 //   memory 4 bytes a line for the ids, 8 * 8/7 bytes an old line for the interning table
 //          (freed before the diff), 2 bits a line, and 2 * 8 * (2 * L + 3) bytes.
 // Measured (bench/bench_linediff.cpp, one core of an AMD EPYC on a loaded machine; hashing
-// included): 1M + 1M lines, 5 % changed 89 ms, half changed 190 ms, unrelated 53 ms, a file
-// against itself reversed 874 ms (the worst case; 10k lines reversed: exact, 172 ms). Two
-// 100 MB files (3.3M lines each, read from the page cache by DiffFiles): 5 % changed 0.8 s,
-// reversed 3.4 s, at most 60 MiB peak resident memory.
+// included): 1M + 1M lines, 5 % changed 74 ms, half changed 158 ms, unrelated 56 ms,
+// unrelated but for frequent lines ("}", blanks) 555 ms, a file against itself reversed
+// 834 ms (the worst case; 10k lines reversed: still exact, 161 ms). Two 100 MB files (3.3M
+// lines each, read from the page cache by DiffFiles): 5 % changed 0.52 s, half 0.77 s,
+// unrelated 0.38 s, reversed 2.9 s, at most 60.3 MiB peak resident memory in all.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace Nolvex {
@@ -71,6 +74,11 @@ public:
   virtual void Rewind() = 0;
 };
 
+// Lines a batch should hold for AddOldLines and AddNewLines to overlap the table's misses.
+// Measured on two 100 MB files 5 % changed (DiffFiles): one line at a time 0.76-0.85 s; in
+// batches of 8 0.57-0.61 s, 16 0.53-0.55 s, 32 0.52-0.54 s, 64 0.50-0.52 s, 128 0.49-0.58 s.
+inline constexpr std::size_t TableLookAhead = 64;
+
 struct TLineDiffOptions {
   std::int64_t CostLimit = 0;  // edits a middle-snake search may reach; 0: the default bound
 };
@@ -83,16 +91,21 @@ public:
 
   // Room for this many lines, when known: the storage is then allocated once.
   void Reserve(std::int64_t oldLines, std::int64_t newLines);
-  // The next old line, by its hash.
-  void AddOldLine(std::uint64_t hash);
-  // The next new line, by its hash; after the last old line.
-  void AddNewLine(std::uint64_t hash);
+  // The next old lines, by their hashes. A batch of a few dozen lets the lookups of the
+  // interning table overlap (see TableLookAhead).
+  void AddOldLines(std::span<const std::uint64_t> hashes);
+  void AddOldLine(std::uint64_t hash) { AddOldLines({&hash, 1}); }
+  // The next new lines, by their hashes; after the last old line.
+  void AddNewLines(std::span<const std::uint64_t> hashes);
+  void AddNewLine(std::uint64_t hash) { AddNewLines({&hash, 1}); }
   // The diff of the lines added; runs, when set, receives every run of changed lines in order.
   // Leaves the differ empty, ready for the next pair.
   TLineDiffCounts Diff(TLineComparer& comparer, std::vector<TChangeRun>* runs = nullptr);
 
 private:
-  void GrowTable();
+  void GrowTable(std::int64_t classes);  // room for at least this many
+  std::uint64_t HomeSlot(std::uint64_t hash) const;
+  void Prefetch(std::span<const std::uint64_t> hashes) const;
   std::uint32_t Intern(std::uint64_t hash, bool add);
   void SetAside();
   bool ConfirmMatches(TLineComparer& comparer);
