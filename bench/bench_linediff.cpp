@@ -178,7 +178,7 @@ int DiffTwoFiles(const char* oldPath, const char* newPath) {
   if (!newFile) return std::fprintf(stderr, "%s\n", reason.c_str()), 1;
   const auto start = std::chrono::steady_clock::now();
   TLineDiffCounts counts;
-  if (!DiffFiles(*oldFile, *newFile, counts, reason)) return std::fprintf(stderr, "%s\n", reason.c_str()), 1;
+  if (!DiffFiles({*oldFile, {}}, {*newFile, {}}, counts, reason)) return std::fprintf(stderr, "%s\n", reason.c_str()), 1;
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("same %lld modified %lld added %lld removed %lld approximate %d  %.3f s  maxrss %.1f MiB\n",
               static_cast<long long>(counts.Same), static_cast<long long>(counts.Modified),

@@ -4,8 +4,9 @@
 
 namespace Nolvex {
 
-TFileLineComparer::TFileLineComparer(Platform::TReadFile& oldFile, Platform::TReadFile& newFile)
-    : oldReader_(oldFile), newReader_(newFile) {}
+TFileLineComparer::TFileLineComparer(Platform::TReadFile& oldFile, TTextLayout oldLayout,
+                                     Platform::TReadFile& newFile, TTextLayout newLayout)
+    : oldReader_(oldFile, oldLayout), newReader_(newFile, newLayout) {}
 
 bool TFileLineComparer::SkipTo(TLineReader& reader, std::int64_t line, TLine& into) {
   while (reader.LineNumber() <= line)
@@ -59,10 +60,10 @@ void HashLines(TLineReader& reader, std::int64_t lines, TAdd add) {
 
 }  // namespace
 
-bool DiffFiles(Platform::TReadFile& oldFile, Platform::TReadFile& newFile, TLineDiffCounts& counts,
-               std::string& reason, TLineDiffOptions options, std::vector<TChangeRun>* runs) {
+bool DiffFiles(TDiffSide oldSide, TDiffSide newSide, TLineDiffCounts& counts, std::string& reason,
+               TLineDiffOptions options, std::vector<TChangeRun>* runs) {
   counts.Clear();
-  TLineReader oldReader(oldFile), newReader(newFile);
+  TLineReader oldReader(oldSide.File, oldSide.Layout), newReader(newSide.File, newSide.Layout);
   const std::int64_t oldLines = CountFileLines(oldReader, reason);
   if (oldLines < 0) return false;
   const std::int64_t newLines = CountFileLines(newReader, reason);
@@ -78,7 +79,7 @@ bool DiffFiles(Platform::TReadFile& oldFile, Platform::TReadFile& newFile, TLine
   }
   if (oldReader.LineNumber() != oldLines || newReader.LineNumber() != newLines)
     return reason = "the file changed while it was read", false;
-  TFileLineComparer comparer(oldFile, newFile);
+  TFileLineComparer comparer(oldSide.File, oldSide.Layout, newSide.File, newSide.Layout);
   counts = differ.Diff(comparer, runs);
   if (comparer.Failed()) return reason = comparer.FailReason(), counts.Clear(), false;
   return true;

@@ -15,7 +15,8 @@ namespace Nolvex {
 // Confirms matched pairs by reading both files forward (TLineComparer's promise).
 class TFileLineComparer final : public TLineComparer {
 public:
-  TFileLineComparer(Platform::TReadFile& oldFile, Platform::TReadFile& newFile);
+  TFileLineComparer(Platform::TReadFile& oldFile, TTextLayout oldLayout, Platform::TReadFile& newFile,
+                    TTextLayout newLayout);
   bool SameLines(std::int64_t oldLine, std::int64_t newLine) override;
   void Rewind() override;
   // True when a read failed: every pair was then taken as the same, and the result is void.
@@ -30,9 +31,15 @@ private:
   bool missing_ = false;  // a line the hashing pass saw was not there (the file shrank)
 };
 
+// One side of a diff: an open file and the layout of its text.
+struct TDiffSide {
+  Platform::TReadFile& File;
+  TTextLayout Layout;
+};
+
 // Fills counts (and runs, when set) with the diff of the two files. False, with reason, when
-// a read failed: counts are then not to be used.
-bool DiffFiles(Platform::TReadFile& oldFile, Platform::TReadFile& newFile, TLineDiffCounts& counts,
-               std::string& reason, TLineDiffOptions options = {}, std::vector<TChangeRun>* runs = nullptr);
+// a read failed: counts are then not to be used. Files of two layouts share no line.
+bool DiffFiles(TDiffSide oldSide, TDiffSide newSide, TLineDiffCounts& counts, std::string& reason,
+               TLineDiffOptions options = {}, std::vector<TChangeRun>* runs = nullptr);
 
 }  // namespace Nolvex

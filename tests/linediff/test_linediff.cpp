@@ -261,9 +261,20 @@ TEST(TFileLineDiffTest, FilesByTheLineRule) {
     oldFile.MaxChunk(1);
     TLineDiffCounts counts;
     std::string reason;
-    ASSERT_TRUE(DiffFiles(oldFile, newFile, counts, reason)) << reason;
+    ASSERT_TRUE(DiffFiles({oldFile, {}}, {newFile, {}}, counts, reason)) << reason;
     ExpectCounts(counts, c);
   }
+}
+
+TEST(TFileLineDiffTest, UnitsOfUtf16FilesSplitTheirLines) {
+  using namespace std::string_literals;
+  TMemoryFile oldFile("\xFF\xFE" "a\0\n\0b\0\n\0"s), newFile("\xFF\xFE" "a\0\n\0c\0\n\0"s);
+  TLineDiffCounts counts;
+  std::string reason;
+  ASSERT_TRUE(DiffFiles({oldFile, {2, 2, false}}, {newFile, {2, 2, false}}, counts, reason)) << reason;
+  EXPECT_EQ(counts.Same, 1);
+  EXPECT_EQ(counts.Modified, 1);
+  EXPECT_EQ(counts.Added + counts.Removed, 0);
 }
 
 TEST(TFileLineDiffTest, AReadFailureIsAnErrorNeverACount) {
@@ -273,7 +284,7 @@ TEST(TFileLineDiffTest, AReadFailureIsAnErrorNeverACount) {
     newFile.FailAt(failAt);
     TLineDiffCounts counts;
     std::string reason;
-    EXPECT_FALSE(DiffFiles(oldFile, newFile, counts, reason));
+    EXPECT_FALSE(DiffFiles({oldFile, {}}, {newFile, {}}, counts, reason));
     EXPECT_EQ(reason, "Input/output error");
     EXPECT_EQ(counts.Same + counts.Modified + counts.Added + counts.Removed, 0);
   }

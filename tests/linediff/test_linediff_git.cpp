@@ -98,7 +98,7 @@ TEST(TLineDiffGitTest, AddedAndRemovedEqualGitsMinimalDiff) {
     auto newFile = Platform::FileSystem().OpenRead(newPath, reason);
     ASSERT_TRUE(oldFile && newFile) << reason;
     TLineDiffCounts counts;
-    ASSERT_TRUE(DiffFiles(*oldFile, *newFile, counts, reason)) << reason;
+    ASSERT_TRUE(DiffFiles({*oldFile, {}}, {*newFile, {}}, counts, reason)) << reason;
     EXPECT_EQ(counts.Added + counts.Modified, insertions);
     EXPECT_EQ(counts.Removed + counts.Modified, deletions);
     EXPECT_FALSE(counts.Approximate);
