@@ -83,8 +83,9 @@ struct TLineDiffOptions {
   std::int64_t CostLimit = 0;  // edits a middle-snake search may reach; 0: the default bound
 };
 
-// Diffs one pair of line sequences: the old lines first (AddOldLine), then the new ones
-// (AddNewLine), then Diff. At most 2^31 - 2 lines a side.
+// Diffs one pair of line sequences: the old lines first (AddOldLines), then the new ones
+// (AddNewLines), then Diff. At most 2^31 - 2 lines a side: more throw std::length_error, as
+// running out of memory would (their ids alone would take 8 GiB).
 class TLineDiffer {
 public:
   explicit TLineDiffer(TLineDiffOptions options = {});

@@ -55,9 +55,19 @@ struct TResult {
 TResult DiffLines(const TLines& oldLines, const TLines& newLines, TLineDiffOptions options = {},
                   const THashOf& hashOf = TrueHash, bool reserve = true) {
   TLineDiffer differ(options);
-  if (reserve) differ.Reserve(static_cast<std::int64_t>(oldLines.size()), static_cast<std::int64_t>(newLines.size()));
-  for (const auto& line : oldLines) differ.AddOldLine(hashOf(line));
-  for (const auto& line : newLines) differ.AddNewLine(hashOf(line));
+  if (reserve) {
+    differ.Reserve(static_cast<std::int64_t>(oldLines.size()), static_cast<std::int64_t>(newLines.size()));
+    for (const auto& line : oldLines) differ.AddOldLine(hashOf(line));
+    for (const auto& line : newLines) differ.AddNewLine(hashOf(line));
+  } else {  // in batches, the table growing from its least size within one
+    std::vector<std::uint64_t> hashes;
+    for (const auto& line : oldLines) hashes.push_back(hashOf(line));
+    for (std::size_t at = 0; at < hashes.size(); at += 50)
+      differ.AddOldLines(std::span(hashes).subspan(at, std::min<std::size_t>(50, hashes.size() - at)));
+    hashes.clear();
+    for (const auto& line : newLines) hashes.push_back(hashOf(line));
+    differ.AddNewLines(hashes);
+  }
   TMemoryComparer comparer(oldLines, newLines);
   TResult result;
   result.Counts = differ.Diff(comparer, &result.Runs);
@@ -172,9 +182,9 @@ TEST(TLineDiffTest, RandomPairsGiveALongestCommonSubsequence) {
   const unsigned seed = 7;
   std::mt19937 random(seed);
   for (int round = 0; round < 3000; ++round) {
-    const int alphabet = 1 + static_cast<int>(random() % 30);
-    const TLines a = RandomLines(random, 60, alphabet);
-    TLines b = random() % 3 ? a : RandomLines(random, 60, alphabet);
+    const int alphabet = 1 + static_cast<int>(random() % 90);
+    const TLines a = RandomLines(random, 120, alphabet);
+    TLines b = random() % 3 ? a : RandomLines(random, 120, alphabet);
     for (int edits = static_cast<int>(random() % 8); edits-- > 0 && !b.empty();)
       b[random() % b.size()] = std::string(1, static_cast<char>('a' + random() % alphabet));
     SCOPED_TRACE("seed " + std::to_string(seed) + " round " + std::to_string(round));
