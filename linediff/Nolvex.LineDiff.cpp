@@ -1,7 +1,6 @@
 #include "linediff/Nolvex.LineDiff.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 #include <span>
 #include <stdexcept>
@@ -19,12 +18,12 @@ constexpr std::int64_t MinTableSize = 64;
 // Slots for this many classes at a load of at most 7/8. The table is sized by the old lines
 // (a bound on their classes), so its real load is lower as soon as lines repeat. Against a
 // load of 3/4, two 100 MB files of mostly distinct lines took 64.5 MiB instead of 59.6 MiB
-// (0.71 s then, 0.76-0.85 s now, on a loaded machine).
+// (and 0.71 s against 0.76-0.85 s, lines added one at a time on a loaded machine).
 std::int64_t TableSizeFor(std::int64_t classes) { return std::max(MinTableSize, classes / 7 * 8 + 8); }
 
-// Per search, the steps of Myers' search grow with lines * limit: the budget keeps the worst
-// case near a second however many lines are left, and files of up to a few thousand lines
-// always exact.
+// The steps of the searches grow with lines left * limit: the budget keeps the worst case
+// near a second however many lines are left (a million reversed: 0.83 s), and every pair of
+// up to 23 170 lines left exact.
 constexpr std::int64_t CostBudget = std::int64_t{1} << 28;
 constexpr std::int64_t MinCostLimit = 256;
 
