@@ -183,6 +183,7 @@ TLanguageCounts TClassifier::Finish() {
   if (pendingDoc_ > 0) {  // a docstring open at the end of the text
     counts_.Comments += pendingDoc_;
     pendingDoc_ = 0;
+    ResolveDocstring(TLineClass::lcComment);
   }
   return counts_;
 }
@@ -516,6 +517,7 @@ std::size_t TClassifier::StepString(const unsigned char* data, std::size_t p, st
 // are counted in one pass: most lines of most sources are such lines.
 void TClassifier::SkipWholeLines(const unsigned char* data, std::size_t& p, std::size_t end) {
   if (rules_.LineStartChecks || mode_ == TMode::mLineComment || mode_ == TMode::mColumn1Block) return;
+  if (lineClasses_ != nullptr) return;  // the pass counts lines without telling them apart
   if (mode_ == TMode::mString && !rules_.Def.Strings[active_].MultiLine) return;
   TWholeLines lines;
   const std::size_t start = p + wholeLines_(data + p, end - p, CurrentStops(), skip_, lines);
@@ -541,25 +543,44 @@ void TClassifier::LineEnd(unsigned char c) {
   lastCr_ = c == CR;
 }
 
+void TClassifier::PushClass(TLineClass lineClass) {
+  if (lineClasses_ != nullptr) lineClasses_->push_back(lineClass);
+}
+
+void TClassifier::ResolveDocstring(TLineClass lineClass) {
+  if (lineClasses_ == nullptr) return;
+  for (const std::size_t at : pendingDocLines_) (*lineClasses_)[at] = lineClass;
+  pendingDocLines_.clear();
+}
+
 void TClassifier::EndLine() {
   ++counts_.Lines;
   if (mode_ == TMode::mString && docstring_) {
     if (lineText_) {
       ++pendingDoc_;
+      if (lineClasses_ != nullptr) pendingDocLines_.push_back(lineClasses_->size());
+      PushClass(TLineClass::lcComment);
     } else {
       ++counts_.Blanks;
+      PushClass(TLineClass::lcBlank);
     }
   } else if (docClosed_) {
     // The docstring's lines are code after all when code follows it on its last line.
     (lineCode_ ? counts_.Code : counts_.Comments) += pendingDoc_ + 1;
     pendingDoc_ = 0;
     docClosed_ = false;
+    const TLineClass lineClass = lineCode_ ? TLineClass::lcCode : TLineClass::lcComment;
+    ResolveDocstring(lineClass);
+    PushClass(lineClass);
   } else if (!lineText_) {
     ++counts_.Blanks;
+    PushClass(TLineClass::lcBlank);
   } else if (lineCode_) {
     ++counts_.Code;
+    PushClass(TLineClass::lcCode);
   } else {
     ++counts_.Comments;
+    PushClass(TLineClass::lcComment);
   }
   if (mode_ == TMode::mLineComment && !continued_) mode_ = TMode::mCode;
   if (mode_ == TMode::mString && !rules_.Def.Strings[active_].MultiLine && !escapedEnd_) {
@@ -568,6 +589,7 @@ void TClassifier::EndLine() {
       counts_.Comments += pendingDoc_;
       pendingDoc_ = 0;
       docstring_ = false;
+      ResolveDocstring(TLineClass::lcComment);
     }
   }
   continued_ = false;

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "linecount/Nolvex.LineKernel.h"
 #include "linecount/Nolvex.Languages.h"
@@ -30,6 +31,9 @@ struct TLanguageCounts {
   std::int64_t Comments = 0;
   std::int64_t Blanks = 0;
 };
+
+// The class of one line, for callers that need each line's (the diff of code lines).
+enum class TLineClass : std::uint8_t { lcCode, lcComment, lcBlank };
 
 // A file's language and split, as CountLines fills them.
 struct TFileLanguage {
@@ -48,6 +52,10 @@ public:
   static constexpr std::size_t Lookahead = 40;
 
   explicit TClassifier(TLanguageId language, TLineKernel kernel = BestLineKernel());
+
+  // When set, every line's class is appended to classes, in line order (its size is then
+  // Lines). Costs the skip over alike lines, so only callers that need the classes set it.
+  void SetLineClasses(std::vector<TLineClass>* classes) { lineClasses_ = classes; }
 
   void Feed(std::span<const unsigned char> text);
   // Ends the text: a last line without a line end counts; an unterminated comment or
@@ -74,6 +82,9 @@ private:
   void SkipWholeLines(const unsigned char* data, std::size_t& p, std::size_t end);
   void LineEnd(unsigned char c);
   void EndLine();
+  void PushClass(TLineClass lineClass);
+  // The docstring's lines held back are comment or code after all.
+  void ResolveDocstring(TLineClass lineClass);
   unsigned char ByteBefore(const unsigned char* data, std::size_t p) const { return p > 0 ? data[p - 1] : lastByte_; }
 
   const TLanguageRules& rules_;
@@ -100,6 +111,9 @@ private:
   bool lastCr_ = false;
   bool lineStart_ = true;     // line-start markers are still to be checked on this line
   unsigned char lastByte_ = '\n';
+
+  std::vector<TLineClass>* lineClasses_ = nullptr;
+  std::vector<std::size_t> pendingDocLines_;  // where the held-back docstring lines stand in it
 
   unsigned char carry_[2 * TClassifier::Lookahead] = {};
   std::size_t carrySize_ = 0;

@@ -14,6 +14,11 @@ TLanguageTally::TLanguageTally(std::optional<TLanguageId> language, TLineKernel 
   if (language_) classifier_.emplace(*language_, kernel_);
 }
 
+void TLanguageTally::SetLineClasses(std::vector<TLineClass>* classes) {
+  lineClasses_ = classes;
+  if (classifier_) classifier_->SetLineClasses(classes);
+}
+
 void TLanguageTally::Feed(std::span<const unsigned char> bytes) {
   if (!inText_) {
     const std::size_t take = std::min(sizeof mark_ - markSize_, bytes.size());
@@ -69,6 +74,7 @@ void TLanguageTally::Start(std::span<const unsigned char> head) {
   language_ = LanguageByFirstLine(std::string_view(reinterpret_cast<const char*>(head.data()), lineSize))
                   .value_or(OtherLanguage);
   classifier_.emplace(*language_, kernel_);
+  classifier_->SetLineClasses(lineClasses_);
   classifier_->Feed(head);
   head_.clear();
   head_.shrink_to_fit();

@@ -23,6 +23,8 @@ public:
   // language: the one the file name gave; empty to detect it from the first line.
   explicit TLanguageTally(std::optional<TLanguageId> language, TLineKernel kernel = BestLineKernel());
 
+  // Each line's class, appended in order (TClassifier::SetLineClasses); before the first Feed.
+  void SetLineClasses(std::vector<TLineClass>* classes);
   void Feed(std::span<const unsigned char> bytes);
   TLanguageCounts Finish();
   // The language; known after the first line or Finish.
@@ -43,6 +45,7 @@ private:
   unsigned char carry_ = 0;
   std::vector<unsigned char> head_;    // the first line while the language is unknown
   std::vector<unsigned char> narrow_;  // UTF-16 units as bytes
+  std::vector<TLineClass>* lineClasses_ = nullptr;
 };
 
 }  // namespace Nolvex

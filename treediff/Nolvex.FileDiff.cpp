@@ -1,0 +1,254 @@
+#include "treediff/Nolvex.FileDiff.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "linecount/Nolvex.LanguageTally.h"
+#include "linecount/Nolvex.LineCounter.h"
+#include "linecount/Nolvex.LineTally.h"
+#include "linediff/Nolvex.FileLineDiff.h"
+#include "platform/Platform.h"
+
+namespace Nolvex {
+
+namespace {
+
+// Bytes compared at a time; the line reader's window, for the same reason.
+constexpr std::size_t ChunkSize = DefaultLineWindowSize;
+
+std::unique_ptr<Platform::TReadFile> OpenSide(TPairSide side) {
+  std::string reason;
+  std::unique_ptr<Platform::TReadFile> file = side.Source->Open(*side.File, reason);
+  if (!file) throw TFileOpenError(side.File->Name, reason);
+  return file;
+}
+
+// Up to size bytes at offset, fewer only at the end of the file.
+std::size_t ReadFull(Platform::TReadFile& file, std::string_view name, unsigned char* into, std::size_t size,
+                     std::int64_t offset) {
+  std::size_t done = 0;
+  std::string reason;
+  while (done < size) {
+    const std::int64_t got = file.ReadAt(into + done, size - done, offset + static_cast<std::int64_t>(done), reason);
+    if (got < 0) throw TFileReadError(name, reason);
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  return done;
+}
+
+// The lines of a whole file and, with languages, its language and split.
+struct TWholeFile {
+  std::int64_t Lines = 0;
+  TFileLanguage Language;
+};
+
+TWholeFile CountWhole(Platform::TReadFile& file, const TSourceFile& source, bool languages) {
+  TWholeFile whole;
+  TFileStats stats;
+  TCountOptions options;
+  if (languages) options.Language = &whole.Language;
+  CountOpenFile(file, source.Name, stats, options);
+  whole.Lines = stats.Lines;
+  return whole;
+}
+
+void SetWhole(TFileDiff& diff, const TWholeFile& whole, std::int64_t TDiffCounts::*status) {
+  diff.Lines.*status = whole.Lines;
+  diff.Language = whole.Language.Language;
+  diff.Code.*status = whole.Language.Counts.Code;
+  diff.Comments.*status = whole.Language.Counts.Comments;
+  diff.Blanks.*status = whole.Language.Counts.Blanks;
+}
+
+// True when both files hold the same bytes; lines, when set, gets the count of their lines
+// from the same reads.
+bool SameBytes(Platform::TReadFile& oldFile, const TSourceFile& oldSource, Platform::TReadFile& newFile,
+               const TSourceFile& newSource, std::int64_t* lines) {
+  const std::int64_t oldSize = oldFile.Size();
+  if (oldSize >= 0 && oldSize != newFile.Size()) return false;
+  std::vector<unsigned char> oldChunk(ChunkSize), newChunk(ChunkSize);
+  TLineTally tally;
+  for (std::int64_t offset = 0;;) {
+    const std::size_t oldGot = ReadFull(oldFile, oldSource.Name, oldChunk.data(), ChunkSize, offset);
+    const std::size_t newGot = ReadFull(newFile, newSource.Name, newChunk.data(), ChunkSize, offset);
+    if (oldGot != newGot || std::memcmp(oldChunk.data(), newChunk.data(), oldGot) != 0) return false;
+    if (lines != nullptr) tally.Feed({newChunk.data(), newGot});
+    if (newGot < ChunkSize) break;
+    offset += static_cast<std::int64_t>(newGot);
+  }
+  if (lines != nullptr) *lines = LinesOf(tally.Finish());
+  return true;
+}
+
+// How the line reader is to split the file: by its byte-order mark, as the counter does.
+TTextLayout LayoutOf(Platform::TReadFile& file, std::string_view name) {
+  unsigned char head[3] = {};
+  const std::size_t got = ReadFull(file, name, head, sizeof head, 0);
+  const TTextFormat format = DetectTextFormat({head, got});
+  return {static_cast<std::int64_t>(format.MarkSize), UnitSize(format.Encoding),
+          format.Encoding == TTextEncoding::teUtf16BE};
+}
+
+TDiffCounts CountsOf(const TLineDiffCounts& counts) {
+  return {counts.Same, counts.Modified, counts.Added, counts.Removed};
+}
+
+// One side of a modified pair, read for the diff by class.
+struct TClassedSide {
+  Platform::TReadFile& File;
+  const TSourceFile& Source;
+  TTextLayout Layout;
+  std::vector<TLineClass> Classes;
+  TLanguageId Language = OtherLanguage;
+  std::vector<std::int64_t> CodeAt, CommentAt;  // the file's line of each code or comment line
+};
+
+void Classify(TClassedSide& side) {
+  TLanguageTally tally(LanguageByFileName(side.Source.Name));
+  tally.SetLineClasses(&side.Classes);
+  std::vector<unsigned char> chunk(ChunkSize);
+  for (std::int64_t offset = 0;;) {
+    const std::size_t got = ReadFull(side.File, side.Source.Name, chunk.data(), ChunkSize, offset);
+    tally.Feed({chunk.data(), got});
+    if (got < ChunkSize) break;
+    offset += static_cast<std::int64_t>(got);
+  }
+  tally.Finish();
+  side.Language = tally.Language();
+}
+
+// Hands the hashes of the side's code and comment lines to the two differs.
+template <typename TAdd>
+void HashByClass(TClassedSide& side, TAdd add) {
+  TLineReader reader(side.File, side.Layout);
+  TLine line;
+  for (std::int64_t at = 0; reader.Next(line); ++at) {
+    const auto index = static_cast<std::size_t>(at);
+    const TLineClass lineClass = index < side.Classes.size() ? side.Classes[index] : TLineClass::lcCode;
+    if (lineClass == TLineClass::lcBlank) continue;
+    (lineClass == TLineClass::lcCode ? side.CodeAt : side.CommentAt).push_back(at);
+    add(lineClass, LineHash(line));
+  }
+  if (reader.Failed()) throw TFileReadError(side.Source.Name, reader.FailReason());
+}
+
+// Confirms the pairs of a subsequence of both files' lines by the lines they stand for.
+class TSubsequenceComparer final : public TLineComparer {
+public:
+  TSubsequenceComparer(TFileLineComparer& lines, const std::vector<std::int64_t>& oldAt,
+                       const std::vector<std::int64_t>& newAt)
+      : lines_(lines), oldAt_(oldAt), newAt_(newAt) {}
+  bool SameLines(std::int64_t oldLine, std::int64_t newLine) override {
+    return lines_.SameLines(oldAt_[static_cast<std::size_t>(oldLine)], newAt_[static_cast<std::size_t>(newLine)]);
+  }
+  void Rewind() override { lines_.Rewind(); }
+
+private:
+  TFileLineComparer& lines_;
+  const std::vector<std::int64_t>& oldAt_;
+  const std::vector<std::int64_t>& newAt_;
+};
+
+// The code and comment lines of the pair, diffed as two sequences; blank lines by count.
+void DiffByClass(TClassedSide& oldSide, TClassedSide& newSide, TFileDiff& diff) {
+  Classify(oldSide);
+  Classify(newSide);
+  TLineDiffer code, comments;
+  HashByClass(oldSide, [&](TLineClass c, std::uint64_t hash) {
+    (c == TLineClass::lcCode ? code : comments).AddOldLine(hash);
+  });
+  HashByClass(newSide, [&](TLineClass c, std::uint64_t hash) {
+    (c == TLineClass::lcCode ? code : comments).AddNewLine(hash);
+  });
+  auto diffOf = [&](TLineDiffer& differ, const std::vector<std::int64_t>& oldAt, const std::vector<std::int64_t>& newAt) {
+    TFileLineComparer lines(oldSide.File, oldSide.Layout, newSide.File, newSide.Layout);
+    TSubsequenceComparer comparer(lines, oldAt, newAt);
+    const TLineDiffCounts counts = differ.Diff(comparer);
+    if (lines.Failed()) throw TFileReadError(newSide.Source.Name, lines.FailReason());
+    diff.Approximate = diff.Approximate || counts.Approximate;
+    return CountsOf(counts);
+  };
+  diff.Code = diffOf(code, oldSide.CodeAt, newSide.CodeAt);
+  diff.Comments = diffOf(comments, oldSide.CommentAt, newSide.CommentAt);
+  const auto blanks = [](const TClassedSide& side) {
+    return static_cast<std::int64_t>(std::count(side.Classes.begin(), side.Classes.end(), TLineClass::lcBlank));
+  };
+  const std::int64_t oldBlanks = blanks(oldSide), newBlanks = blanks(newSide);
+  diff.Blanks = {std::min(oldBlanks, newBlanks), 0, std::max<std::int64_t>(0, newBlanks - oldBlanks),
+                 std::max<std::int64_t>(0, oldBlanks - newBlanks)};
+  diff.Language = newSide.Language;
+}
+
+}  // namespace
+
+void TDiffCounts::Add(const TDiffCounts& other) {
+  Same += other.Same;
+  Modified += other.Modified;
+  Added += other.Added;
+  Removed += other.Removed;
+}
+
+std::int64_t TDiffCounts::Of(TDiffStatus status) const {
+  switch (status) {
+    case TDiffStatus::dsSame: return Same;
+    case TDiffStatus::dsModified: return Modified;
+    case TDiffStatus::dsAdded: return Added;
+    case TDiffStatus::dsRemoved: break;
+  }
+  return Removed;
+}
+
+TFileDiff DiffFilePair(TPairSide oldSide, TPairSide newSide, bool languages) {
+  TFileDiff diff;
+  if (oldSide.File == nullptr) {
+    const auto file = OpenSide(newSide);
+    diff.Status = TDiffStatus::dsAdded;
+    SetWhole(diff, CountWhole(*file, *newSide.File, languages), &TDiffCounts::Added);
+    return diff;
+  }
+  if (newSide.File == nullptr) {
+    const auto file = OpenSide(oldSide);
+    diff.Status = TDiffStatus::dsRemoved;
+    SetWhole(diff, CountWhole(*file, *oldSide.File, languages), &TDiffCounts::Removed);
+    return diff;
+  }
+  const auto newFile = OpenSide(newSide);
+  const bool sameId = !oldSide.File->ContentId.empty() && oldSide.File->ContentId == newSide.File->ContentId;
+  if (sameId) {
+    diff.Status = TDiffStatus::dsSame;
+    SetWhole(diff, CountWhole(*newFile, *newSide.File, languages), &TDiffCounts::Same);
+    return diff;
+  }
+  const auto oldFile = OpenSide(oldSide);
+  std::int64_t lines = 0;
+  if (SameBytes(*oldFile, *oldSide.File, *newFile, *newSide.File, languages ? nullptr : &lines)) {
+    diff.Status = TDiffStatus::dsSame;
+    if (languages) {
+      SetWhole(diff, CountWhole(*newFile, *newSide.File, true), &TDiffCounts::Same);
+    } else {
+      diff.Lines.Same = lines;
+    }
+    return diff;
+  }
+  diff.Status = TDiffStatus::dsModified;
+  const TTextLayout oldLayout = LayoutOf(*oldFile, oldSide.File->Name);
+  const TTextLayout newLayout = LayoutOf(*newFile, newSide.File->Name);
+  TLineDiffCounts counts;
+  std::string reason;
+  if (!DiffFiles({*oldFile, oldLayout}, {*newFile, newLayout}, counts, reason))
+    throw TFileReadError(newSide.File->Name, reason);
+  diff.Lines = CountsOf(counts);
+  diff.Approximate = counts.Approximate;
+  if (languages) {
+    TClassedSide oldClassed{*oldFile, *oldSide.File, oldLayout, {}, OtherLanguage, {}, {}};
+    TClassedSide newClassed{*newFile, *newSide.File, newLayout, {}, OtherLanguage, {}, {}};
+    DiffByClass(oldClassed, newClassed, diff);
+  }
+  return diff;
+}
+
+}  // namespace Nolvex

@@ -1,0 +1,76 @@
+// treediff/Nolvex.FileSource.h: where the files of one side of a diff come from. A source
+// lists its files root by root (a root is one mask's directory and name patterns), each with
+// its path below the root, which is what files pair by, and opens them for reading. The work
+// tree (and a directory given as the base) is a TDirectorySource; a git revision is another
+// body of the same interface.
+//   mask "src/*.c", file "/w/src/x/a.c"   root 0, path "x/a.c", name "/w/src/x/a.c"
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "util/Brix.Strings.h"
+
+namespace Platform {
+class TReadFile;
+}
+
+namespace Brix {
+class TWalkFilter;
+}
+
+namespace Nolvex {
+
+// One file of a side.
+struct TSourceFile {
+  std::size_t Root = 0;   // the mask it was found by, in command-line order
+  std::string Path;       // below the root's directory, "/"-separated: the pairing key
+  std::string Name;       // as reports show it (the full name on disk)
+  std::string ContentId;  // equal non-empty ids mean equal bytes (a blob id); "" when unknown
+};
+
+class TFileSource {
+public:
+  virtual ~TFileSource() = default;
+  // Every file, root by root, each root's in the order its walk found them.
+  virtual std::vector<TSourceFile> ListFiles() = 0;
+  // Opens a listed file; null, with reason, when it cannot be. Called from several threads.
+  virtual std::unique_ptr<Platform::TReadFile> Open(const TSourceFile& file, std::string& reason) = 0;
+};
+
+// One mask as the searcher splits it: a directory, the name patterns and the depth.
+struct TSourceRoot {
+  std::string Dir;
+  Brix::TStringArray Masks;
+  std::uint16_t Depth = 0;
+};
+
+// The roots of masks as typed (relative to the current directory), one per mask.
+std::vector<TSourceRoot> MaskRoots(const Brix::TStringArray& masks, std::uint16_t depth);
+// The same roots with dir in place of each root's directory: the base of a directory diff.
+std::vector<TSourceRoot> RerootedAt(std::vector<TSourceRoot> roots, std::string_view dir);
+
+// How a directory source walks.
+struct TWalkSettings {
+  bool AcceptFileSymlinks = false;
+  bool AcceptDirSymlinks = false;
+  const Brix::TWalkFilter* Filter = nullptr;  // not owned; outlives ListFiles
+  unsigned Workers = 1;
+};
+
+// Files on disk below each root, found as the counting run finds them.
+class TDirectorySource final : public TFileSource {
+public:
+  TDirectorySource(std::vector<TSourceRoot> roots, TWalkSettings settings);
+  std::vector<TSourceFile> ListFiles() override;
+  std::unique_ptr<Platform::TReadFile> Open(const TSourceFile& file, std::string& reason) override;
+
+private:
+  std::vector<TSourceRoot> roots_;
+  TWalkSettings settings_;
+};
+
+}  // namespace Nolvex

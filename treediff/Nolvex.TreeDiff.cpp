@@ -1,0 +1,118 @@
+#include "treediff/Nolvex.TreeDiff.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "util/Brix.WorkerPool.h"
+
+namespace Nolvex {
+
+namespace {
+
+// Pairs diffed ahead of the caller per thread: enough to keep every thread busy between two
+// hand-overs, few enough that a run stopped by an error wastes little.
+constexpr std::size_t PairsPerThread = 64;
+
+struct TPathKey {
+  std::size_t Root;
+  std::string_view Path;
+  friend bool operator==(const TPathKey&, const TPathKey&) = default;
+};
+
+struct TPathKeyHash {
+  std::size_t operator()(const TPathKey& key) const {
+    return std::hash<std::string_view>{}(key.Path) ^ (key.Root * 0x9E3779B97F4A7C15ull);
+  }
+};
+
+}  // namespace
+
+std::vector<TFilePair> PairFiles(const std::vector<TSourceFile>& oldFiles, const std::vector<TSourceFile>& newFiles) {
+  std::unordered_map<TPathKey, std::size_t, TPathKeyHash> oldByPath;
+  oldByPath.reserve(oldFiles.size());
+  for (std::size_t i = 0; i < oldFiles.size(); ++i) oldByPath.emplace(TPathKey{oldFiles[i].Root, oldFiles[i].Path}, i);
+  std::vector<bool> paired(oldFiles.size());
+  std::vector<TFilePair> pairs;
+  pairs.reserve(std::max(oldFiles.size(), newFiles.size()));
+  for (const TSourceFile& file : newFiles) {
+    const auto found = oldByPath.find({file.Root, file.Path});
+    const TSourceFile* old = nullptr;
+    if (found != oldByPath.end() && !paired[found->second]) {
+      paired[found->second] = true;
+      old = &oldFiles[found->second];
+    }
+    pairs.push_back({old, &file});
+  }
+  for (std::size_t i = 0; i < oldFiles.size(); ++i) {
+    if (!paired[i]) pairs.push_back({&oldFiles[i], nullptr});
+  }
+  return pairs;
+}
+
+void DiffPairs(const std::vector<TFilePair>& pairs, TFileSource& oldSource, TFileSource& newSource, bool languages,
+               unsigned threads, const TPairDoneFunc& done) {
+  threads = std::max(threads, 1u);
+  const std::size_t block = PairsPerThread * threads;
+  std::vector<std::optional<TFileDiff>> diffs(block);
+  std::vector<std::exception_ptr> errors(block);
+  for (std::size_t first = 0; first < pairs.size(); first += block) {
+    const std::size_t count = std::min(block, pairs.size() - first);
+    // Each job fills its own slot; an error stays in the slot, to be told in its place.
+    Brix::RunJobs(count, threads, [&](Brix::TJobQueue& jobs, bool) {
+      for (std::size_t job = 0; jobs.Next(job);) {
+        const TFilePair& pair = pairs[first + job];
+        diffs[job].reset();
+        errors[job] = nullptr;
+        try {
+          diffs[job] = DiffFilePair({&oldSource, pair.Old}, {&newSource, pair.New}, languages);
+        } catch (...) {
+          errors[job] = std::current_exception();
+        }
+      }
+    });
+    for (std::size_t job = 0; job < count; ++job) {
+      if (!done(pairs[first + job], diffs[job] ? &*diffs[job] : nullptr, errors[job])) return;
+    }
+  }
+}
+
+void TDiffTotals::Add(const TFileDiff& file) {
+  switch (file.Status) {
+    case TDiffStatus::dsSame: ++Files.Same; break;
+    case TDiffStatus::dsModified: ++Files.Modified; break;
+    case TDiffStatus::dsAdded: ++Files.Added; break;
+    case TDiffStatus::dsRemoved: ++Files.Removed; break;
+  }
+  Lines.Add(file.Lines);
+  Code.Add(file.Code);
+  Comments.Add(file.Comments);
+  Blanks.Add(file.Blanks);
+  if (file.Approximate) ++Approximate;
+}
+
+void TDiffLanguageTotals::Add(const TFileDiff& file) {
+  const auto at = std::find(ids_.begin(), ids_.end(), file.Language);
+  if (at != ids_.end()) {
+    rows_[static_cast<std::size_t>(at - ids_.begin())].Totals.Add(file);
+    return;
+  }
+  ids_.push_back(file.Language);
+  rows_.push_back({LanguageName(file.Language), {}});
+  rows_.back().Totals.Add(file);
+}
+
+std::vector<TDiffLanguageRow> TDiffLanguageTotals::Rows() const {
+  std::vector<TDiffLanguageRow> rows = rows_;
+  const auto newCode = [](const TDiffLanguageRow& row) {
+    return row.Totals.Code.Same + row.Totals.Code.Modified + row.Totals.Code.Added;
+  };
+  std::sort(rows.begin(), rows.end(), [&](const TDiffLanguageRow& a, const TDiffLanguageRow& b) {
+    if (newCode(a) != newCode(b)) return newCode(a) > newCode(b);
+    return a.Language < b.Language;
+  });
+  return rows;
+}
+
+}  // namespace Nolvex
