@@ -169,6 +169,10 @@ void TApp::ShowParseErrorsAndTerminate(std::string_view message, int exitCode) {
 void TApp::PerformMainAction() {
   if (Terminated || (AppParams.FileMasks.empty() && AppParams.FilesFrom.empty() && AppParams.Files0From.empty()))
     return;
+  if (!AppParams.DiffBase.empty()) {
+    PerformDiff();
+    return;
+  }
   Brix::StartTimer();
   {
     Brix::TBrixFileSearcher searcher;

@@ -43,6 +43,7 @@ struct TAppParams {
   Brix::TFileSelectionRules Selection;  // which found files are kept
   std::string FilesFrom;                // a list of names, one a line; "" for none
   std::string Files0From;               // a NUL-separated list of names; "" for none
+  std::string DiffBase;                 // --diff: the base the selection is compared with; "" for none
   Brix::TColorChoice Color = Brix::TColorChoice::ccAuto;
   bool Help = false;            // -h, --help, -?
   bool HelpAll = false;         // the help, then the extension options
@@ -68,6 +69,8 @@ public:
   void ShowParseErrorsAndTerminate(std::string_view message, int exitCode);
 
   void PerformMainAction();
+  // --diff: the selection compared with the base, reported by a diff writer.
+  void PerformDiff();
   void ProcessFileList();
   void DisplaySummary();
   // The list names --keep-going left out, as skipped errors (after Begin).

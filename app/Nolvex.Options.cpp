@@ -137,6 +137,9 @@ std::vector<TOption> MakeOptionTable() {
       {.ShortName = "l", .LongName = "languages", .Category = ocCounting,
        .Description = "Split each file's lines into code, comment and blank lines by language.",
        .Read = SetFlag<&TAppParams::Languages>},
+      {.LongName = "diff", .ValueKind = cvkRequired, .Category = ocCounting,
+       .Description = "Compare the selected files with those of the same paths below directory BASE.",
+       .ValueName = "BASE", .Read = SetText<&TAppParams::DiffBase>},
   };
 }
 

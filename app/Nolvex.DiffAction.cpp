@@ -1,0 +1,75 @@
+// The --diff action of TApp: the files of the selection paired with the base's, each pair
+// diffed and reported in order, then the totals.
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "app/Nolvex.App.h"
+#include "app/Nolvex.DiffWriter.h"
+#include "console/Brix.Output.h"
+#include "filesearch/Brix.FileSelection.h"
+#include "filesearch/Brix.FileUtils.h"
+#include "platform/Platform.h"
+#include "treediff/Nolvex.TreeDiff.h"
+#include "util/Brix.Error.h"
+#include "util/Brix.WorkerCaps.h"
+
+namespace Nolvex {
+
+void TApp::PerformDiff() {
+  const TReportSettings settings{AppParams.Silent, AppParams.Languages};
+  const auto writer = MakeDiffWriter(AppParams.Format, *this, settings,
+                                     MakeReportWriter(AppParams.Format, *this, settings));
+  if (!Brix::IsExistingDirectory(AppParams.DiffBase)) {
+    writer->Error({0, AppParams.DiffBase, "TDiffBaseError",
+                   "No directory \"" + AppParams.DiffBase + "\" to compare with", true});
+    SetExitCode(ExitRunError);
+    return;
+  }
+  const Brix::TFileSelection selection(AppParams.Selection);
+  TWalkSettings walk{!AppParams.IgnoreFileSymlinks, !AppParams.IgnoreDirSymlinks,
+                     AppParams.Selection.Empty() ? nullptr : &selection,
+                     std::min(Platform::AvailableCpuCount(), Brix::MaxWalkWorkers)};
+  const std::vector<TSourceRoot> roots = MaskRoots(AppParams.FileMasks, AppParams.RecurseDepth);
+  TDirectorySource newSource(roots, walk);
+  TDirectorySource oldSource(RerootedAt(roots, AppParams.DiffBase), walk);
+  const std::vector<TSourceFile> newFiles = newSource.ListFiles();
+  const std::vector<TSourceFile> oldFiles = oldSource.ListFiles();
+  for (const std::string& warning : selection.Warnings()) {
+    Platform::WriteStderr("nolvex: warning: " + warning + std::string(Platform::LineEnd()));
+  }
+  const std::vector<TFilePair> pairs = PairFiles(oldFiles, newFiles);
+  writer->Begin(pairs.size());
+  TDiffTotals totals;
+  TDiffLanguageTotals languageTotals;
+  std::int64_t skipped = 0;
+  bool ended = false;
+  const unsigned threads = std::min(Platform::AvailableCpuCount(), Brix::MaxWorkers);
+  DiffPairs(pairs, oldSource, newSource, AppParams.Languages, threads,
+            [&](const TFilePair& pair, const TFileDiff* diff, std::exception_ptr error) {
+              const std::string& name = pair.New != nullptr ? pair.New->Name : pair.Old->Name;
+              if (error) {
+                try {
+                  std::rethrow_exception(error);
+                } catch (const std::exception& e) {
+                  writer->Error({0, name, Brix::ErrorKind(e), e.what(), !AppParams.KeepGoing});
+                }
+                if (!AppParams.KeepGoing) return !(ended = true);
+                ++skipped;
+                return !Brix::OutputFailed();
+              }
+              totals.Add(*diff);
+              if (AppParams.Languages) languageTotals.Add(*diff);
+              writer->File({name, *diff});
+              return !Brix::OutputFailed();
+            });
+  if (ended) {
+    SetExitCode(ExitRunError);
+    return;
+  }
+  if (Brix::OutputFailed()) return;
+  writer->Summary({totals, skipped, AppParams.Languages ? &languageTotals : nullptr});
+  if (skipped > 0) SetExitCode(ExitRunError);
+}
+
+}  // namespace Nolvex
