@@ -123,7 +123,7 @@ private:
     std::vector<std::vector<std::string>> rows{{"Language", "Status", "Files", "Lines", "Code", "Comments", "Blanks"}};
     for (const TDiffLanguageRow& row : summary.Languages->Rows()) AddGroup(rows, row.Language, row.Totals);
     AddGroup(rows, "Total", summary.Totals);
-    WriteAligned(rows, {16, 9, 6, 11, 11, 11, 11}, 2);
+    WriteAligned(rows, {17, 9, 6, 11, 11, 11, 11}, 2);
   }
 
   Brix::TBrixConsoleApp& app_;
