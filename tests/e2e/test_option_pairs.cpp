@@ -7,6 +7,7 @@
 
 #include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/e2e/Runner.h"
@@ -23,9 +24,10 @@ struct TPairRow {
   int ExitCode;
 };
 
-std::string WithWorkTree(std::string text, const std::string& work) {
-  for (std::size_t at = 0; (at = text.find("%W%", at)) != std::string::npos; at += work.size())
-    text.replace(at, 3, work);
+// "%B%" stands for the base directory's (of --diff).
+std::string WithTag(std::string text, std::string_view tag, const std::string& path) {
+  for (std::size_t at = 0; (at = text.find(tag, at)) != std::string::npos; at += path.size())
+    text.replace(at, tag.size(), path);
   return text;
 }
 
@@ -44,6 +46,7 @@ std::string MaskVarying(const std::string& out) {
 //   w/b.py       # c      (4 B; Python: 1 comment)
 //   w/x.log, w/W.LOG (2 B), w/z.tmp, w/build/gen.c (3 B), w/sub/d.c /* d */ (8 B; C: 1 comment), w/sub/y.log
 //   secret.c beside w, unreadable; the lists in the test
+//   base/a.c  int a; // x  (a.c less its blank line)   base/sub/d.c as w's   base/old.c  o;
 const std::string Begin4 = "{\"type\":\"begin\",\"version\":1,\"files\":4}\n";
 const std::string CsvHeader = "name,size,lines,blank_lines,not_blank_lines\r\n";
 const std::string CsvLanguageHeader = "name,size,lines,blank_lines,not_blank_lines,language,code,comments,blanks\r\n";
@@ -189,6 +192,54 @@ const TPairRow Rows[] = {
     {{"--color=always", "-l", "--format=csv", "a.c", "-r=0"}, CsvLanguageHeader + "%W%/a.c,13,2,1,1,C,1,0,1\r\n", "",
      0},
     {{"--progress", "-s", "--format=csv", "--color=always", "a.c", "-r=0"}, CsvHeader + ",13,2,1,1\r\n", "", 0},
+
+    // --diff with -s and each form, with -l, and with the selection options (applied to
+    // both sides): .hidden.c and build/gen.c added, a.c modified, sub/d.c same, old.c removed.
+    {{"--diff=../base", "-s", "*.c"},
+     "Status           Files      Lines\nsame                 1          2\nmodified             1          0\n"
+     "added                2          3\nremoved              1          1\n",
+     "", 0},
+    {{"--diff=../base", "-s", "--format=json", "*.c"},
+     "{\"type\":\"begin\",\"version\":1,\"files\":5}\n"
+     "{\"type\":\"diff_summary\",\"files\":{\"same\":1,\"modified\":1,\"added\":2,\"removed\":1},"
+     "\"lines\":{\"same\":2,\"modified\":0,\"added\":3,\"removed\":1},\"approximate\":0,\"errors\":0}\n",
+     "", 0},
+    {{"--diff=../base", "-s", "--format=csv", "*.c"},
+     "name,status,same,modified,added,removed,approximate\r\n,,2,0,3,1,0\r\n", "", 0},
+    {{"--diff=../base", "-l", "-s", "--exclude-dir=build", "*.c"},
+     "Language         Status    Files      Lines       Code   Comments     Blanks\n"
+     "C                same          1          2          1          1          0\n"
+     "                 modified      1          0          0          0          0\n"
+     "                 added         1          2          1          0          1\n"
+     "                 removed       1          1          1          0          0\n"
+     "Total            same          1          2          1          1          0\n"
+     "                 modified      1          0          0          0          0\n"
+     "                 added         1          2          1          0          1\n"
+     "                 removed       1          1          1          0          0\n",
+     "", 0},
+    {{"--diff=../base", "--format=csv", "--gitignore", "*.c"},
+     "name,status,same,modified,added,removed,approximate\r\n%W%/.hidden.c,added,0,0,1,0,0\r\n"
+     "%W%/a.c,modified,1,0,1,0,0\r\n%W%/sub/d.c,same,1,0,0,0,0\r\n%B%/old.c,removed,0,0,0,1,0\r\n",
+     "", 0},
+    {{"--diff=../base", "--format=json", "-l", "--no-hidden", "-r=0", "*.c"},
+     "{\"type\":\"begin\",\"version\":1,\"files\":2}\n"
+     "{\"type\":\"diff_file\",\"name\":\"%W%/a.c\",\"status\":\"modified\",\"language\":\"C\","
+     "\"lines\":{\"same\":1,\"modified\":0,\"added\":1,\"removed\":0},\"code\":{\"same\":1,\"modified\":0,\"added\":0,"
+     "\"removed\":0},\"comments\":{\"same\":0,\"modified\":0,\"added\":0,\"removed\":0},\"blanks\":{\"same\":0,"
+     "\"modified\":0,\"added\":1,\"removed\":0}}\n"
+     "{\"type\":\"diff_file\",\"name\":\"%B%/old.c\",\"status\":\"removed\",\"language\":\"C\","
+     "\"lines\":{\"same\":0,\"modified\":0,\"added\":0,\"removed\":1},\"code\":{\"same\":0,\"modified\":0,\"added\":0,"
+     "\"removed\":1},\"comments\":{\"same\":0,\"modified\":0,\"added\":0,\"removed\":0},\"blanks\":{\"same\":0,"
+     "\"modified\":0,\"added\":0,\"removed\":0}}\n"
+     "{\"type\":\"diff_language\",\"language\":\"C\",\"files\":{\"same\":0,\"modified\":1,\"added\":0,\"removed\":1},"
+     "\"lines\":{\"same\":1,\"modified\":0,\"added\":1,\"removed\":1},\"code\":{\"same\":1,\"modified\":0,\"added\":0,"
+     "\"removed\":1},\"comments\":{\"same\":0,\"modified\":0,\"added\":0,\"removed\":0},\"blanks\":{\"same\":0,"
+     "\"modified\":0,\"added\":1,\"removed\":0}}\n"
+     "{\"type\":\"diff_summary\",\"files\":{\"same\":0,\"modified\":1,\"added\":0,\"removed\":1},"
+     "\"lines\":{\"same\":1,\"modified\":0,\"added\":1,\"removed\":1},\"code\":{\"same\":1,\"modified\":0,\"added\":0,"
+     "\"removed\":1},\"comments\":{\"same\":0,\"modified\":0,\"added\":0,\"removed\":0},\"blanks\":{\"same\":0,"
+     "\"modified\":0,\"added\":1,\"removed\":0},\"approximate\":0,\"errors\":0}\n",
+     "", 0},
 };
 
 TEST(TOptionPairsTest, EveryInteractingPairPrintsWhatTheContractSays) {
@@ -205,6 +256,9 @@ TEST(TOptionPairsTest, EveryInteractingPairPrintsWhatTheContractSays) {
   tree.File("w/build/gen.c", "g;\n");
   tree.File("w/sub/d.c", "/* d */\n");
   tree.File("w/sub/y.log", "y\n");
+  tree.File("base/a.c", "int a; // x\n");
+  tree.File("base/sub/d.c", "/* d */\n");
+  tree.File("base/old.c", "o;\n");
   tree.File("w/names.lst", "sub/d.c\r\n\r\n-w.txt\n");
   tree.File("w/names0", std::string("sub/d.c\0a.c\0", 12));
   tree.File("w/bad0", std::string("sub/d.c\0nope.c\0a.c\0", 19));
@@ -218,7 +272,7 @@ TEST(TOptionPairsTest, EveryInteractingPairPrintsWhatTheContractSays) {
   for (const TPairRow& row : Rows) {
     const TRunResult r = RunNolvex(row.Args, work, unprivileged);
     SCOPED_TRACE(E2E::Trace(r, &tree));
-    EXPECT_EQ(MaskVarying(r.Out), WithWorkTree(row.Out, work));
+    EXPECT_EQ(MaskVarying(r.Out), WithTag(WithTag(row.Out, "%W%", work), "%B%", tree.Path("base")));
     EXPECT_EQ(r.Err, row.Err);
     EXPECT_EQ(r.ExitCode, row.ExitCode);
   }
