@@ -67,10 +67,13 @@ void SetWhole(TFileDiff& diff, const TWholeFile& whole, std::int64_t TDiffCounts
 // True when both files hold the same bytes; lines, when set, gets the count of their lines
 // from the same reads.
 bool SameBytes(Platform::TReadFile& oldFile, const TSourceFile& oldSource, Platform::TReadFile& newFile,
-               const TSourceFile& newSource, std::int64_t* lines) {
+               const TSourceFile& newSource, std::int64_t* lines, TDiffScratch& scratch) {
   const std::int64_t oldSize = oldFile.Size();
   if (oldSize >= 0 && oldSize != newFile.Size()) return false;
-  std::vector<unsigned char> oldChunk(ChunkSize), newChunk(ChunkSize);
+  std::vector<unsigned char>& oldChunk = scratch.Old;
+  std::vector<unsigned char>& newChunk = scratch.New;
+  oldChunk.resize(ChunkSize);
+  newChunk.resize(ChunkSize);
   TLineTally tally;
   for (std::int64_t offset = 0;;) {
     const std::size_t oldGot = ReadFull(oldFile, oldSource.Name, oldChunk.data(), ChunkSize, offset);
@@ -202,7 +205,7 @@ std::int64_t TDiffCounts::Of(TDiffStatus status) const {
   return Removed;
 }
 
-TFileDiff DiffFilePair(TPairSide oldSide, TPairSide newSide, bool languages) {
+TFileDiff DiffFilePair(TPairSide oldSide, TPairSide newSide, bool languages, TDiffScratch& scratch) {
   TFileDiff diff;
   if (oldSide.File == nullptr) {
     const auto file = OpenSide(newSide);
@@ -225,7 +228,7 @@ TFileDiff DiffFilePair(TPairSide oldSide, TPairSide newSide, bool languages) {
   }
   const auto oldFile = OpenSide(oldSide);
   std::int64_t lines = 0;
-  if (SameBytes(*oldFile, *oldSide.File, *newFile, *newSide.File, languages ? nullptr : &lines)) {
+  if (SameBytes(*oldFile, *oldSide.File, *newFile, *newSide.File, languages ? nullptr : &lines, scratch)) {
     diff.Status = TDiffStatus::dsSame;
     if (languages) {
       SetWhole(diff, CountWhole(*newFile, *newSide.File, true), &TDiffCounts::Same);

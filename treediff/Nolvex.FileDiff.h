@@ -9,6 +9,7 @@
 #pragma once
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "linecount/Nolvex.Languages.h"
 #include "treediff/Nolvex.FileSource.h"
@@ -50,8 +51,14 @@ struct TPairSide {
   const TSourceFile* File = nullptr;
 };
 
+// Buffers a thread reuses for every pair it compares: allocating and clearing them per pair
+// cost more than comparing the small files of a tree.
+struct TDiffScratch {
+  std::vector<unsigned char> Old, New;
+};
+
 // The diff of one pair (at least one side has a file). Throws TFileOpenError or
 // TFileReadError naming the file that failed.
-TFileDiff DiffFilePair(TPairSide oldSide, TPairSide newSide, bool languages);
+TFileDiff DiffFilePair(TPairSide oldSide, TPairSide newSide, bool languages, TDiffScratch& scratch);
 
 }  // namespace Nolvex

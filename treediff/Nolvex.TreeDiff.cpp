@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/Platform.h"
 #include "util/Brix.WorkerPool.h"
 
 namespace Nolvex {
@@ -13,7 +14,7 @@ namespace {
 
 // Pairs diffed ahead of the caller per thread: enough to keep every thread busy between two
 // hand-overs, few enough that a run stopped by an error wastes little.
-constexpr std::size_t PairsPerThread = 64;
+constexpr std::size_t PairsPerThread = 256;
 
 struct TPathKey {
   std::size_t Root;
@@ -60,13 +61,16 @@ void DiffPairs(const std::vector<TFilePair>& pairs, TFileSource& oldSource, TFil
   for (std::size_t first = 0; first < pairs.size(); first += block) {
     const std::size_t count = std::min(block, pairs.size() - first);
     // Each job fills its own slot; an error stays in the slot, to be told in its place.
-    Brix::RunJobs(count, threads, [&](Brix::TJobQueue& jobs, bool) {
+    Brix::RunJobs(count, threads, [&](Brix::TJobQueue& jobs, bool startedThread) {
+      // Opening and closing on many threads contend on one descriptor table otherwise.
+      if (startedThread) Platform::UseOwnFileContext();
+      TDiffScratch scratch;
       for (std::size_t job = 0; jobs.Next(job);) {
         const TFilePair& pair = pairs[first + job];
         diffs[job].reset();
         errors[job] = nullptr;
         try {
-          diffs[job] = DiffFilePair({&oldSource, pair.Old}, {&newSource, pair.New}, languages);
+          diffs[job] = DiffFilePair({&oldSource, pair.Old}, {&newSource, pair.New}, languages, scratch);
         } catch (...) {
           errors[job] = std::current_exception();
         }
