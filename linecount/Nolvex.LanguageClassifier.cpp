@@ -543,8 +543,25 @@ void TClassifier::LineEnd(unsigned char c) {
   lastCr_ = c == CR;
 }
 
-void TClassifier::PushClass(TLineClass lineClass) {
-  if (lineClasses_ != nullptr) lineClasses_->push_back(lineClass);
+// Out of the way of EndLine: only a caller that asked for the classes pays for them. The
+// class is decided as EndLine counts it.
+void TClassifier::RecordLineClass() {
+  TLineClass lineClass = TLineClass::lcComment;
+  if (mode_ == TMode::mString && docstring_) {
+    if (lineText_) {
+      pendingDocLines_.push_back(lineClasses_->size());  // comment, unless code follows its close
+    } else {
+      lineClass = TLineClass::lcBlank;
+    }
+  } else if (docClosed_) {
+    lineClass = lineCode_ ? TLineClass::lcCode : TLineClass::lcComment;
+    ResolveDocstring(lineClass);
+  } else if (!lineText_) {
+    lineClass = TLineClass::lcBlank;
+  } else if (lineCode_) {
+    lineClass = TLineClass::lcCode;
+  }
+  lineClasses_->push_back(lineClass);
 }
 
 void TClassifier::ResolveDocstring(TLineClass lineClass) {
@@ -554,33 +571,25 @@ void TClassifier::ResolveDocstring(TLineClass lineClass) {
 }
 
 void TClassifier::EndLine() {
+  if (lineClasses_ != nullptr) [[unlikely]] RecordLineClass();
   ++counts_.Lines;
   if (mode_ == TMode::mString && docstring_) {
     if (lineText_) {
       ++pendingDoc_;
-      if (lineClasses_ != nullptr) pendingDocLines_.push_back(lineClasses_->size());
-      PushClass(TLineClass::lcComment);
     } else {
       ++counts_.Blanks;
-      PushClass(TLineClass::lcBlank);
     }
   } else if (docClosed_) {
     // The docstring's lines are code after all when code follows it on its last line.
     (lineCode_ ? counts_.Code : counts_.Comments) += pendingDoc_ + 1;
     pendingDoc_ = 0;
     docClosed_ = false;
-    const TLineClass lineClass = lineCode_ ? TLineClass::lcCode : TLineClass::lcComment;
-    ResolveDocstring(lineClass);
-    PushClass(lineClass);
   } else if (!lineText_) {
     ++counts_.Blanks;
-    PushClass(TLineClass::lcBlank);
   } else if (lineCode_) {
     ++counts_.Code;
-    PushClass(TLineClass::lcCode);
   } else {
     ++counts_.Comments;
-    PushClass(TLineClass::lcComment);
   }
   if (mode_ == TMode::mLineComment && !continued_) mode_ = TMode::mCode;
   if (mode_ == TMode::mString && !rules_.Def.Strings[active_].MultiLine && !escapedEnd_) {
