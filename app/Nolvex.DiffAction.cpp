@@ -6,6 +6,7 @@
 
 #include "app/Nolvex.App.h"
 #include "app/Nolvex.DiffWriter.h"
+#include "app/Nolvex.FileList.h"
 #include "console/Brix.Output.h"
 #include "filesearch/Brix.FileSelection.h"
 #include "filesearch/Brix.FileUtils.h"
@@ -30,9 +31,13 @@ void TApp::PerformDiff() {
   TWalkSettings walk{!AppParams.IgnoreFileSymlinks, !AppParams.IgnoreDirSymlinks,
                      AppParams.Selection.Empty() ? nullptr : &selection,
                      std::min(Platform::AvailableCpuCount(), Brix::MaxWalkWorkers)};
+  // Lists are read first: one that cannot be had ends the run before any search.
+  const Brix::TStringArray listed = ReadFileLists(AppParams.FilesFrom, AppParams.Files0From,
+                                                  AppParams.KeepGoing ? &SkippedListEntries : nullptr);
   const std::vector<TSourceRoot> roots = MaskRoots(AppParams.FileMasks, AppParams.RecurseDepth);
-  TDirectorySource newSource(roots, walk);
-  TDirectorySource oldSource(RerootedAt(roots, AppParams.DiffBase), walk);
+  TDirectorySource newSource(roots, walk, {listed, {}});
+  TDirectorySource oldSource(RerootedAt(roots, AppParams.DiffBase), walk,
+                             {listed, Brix::GetAbsolutePath(AppParams.DiffBase)});
   const std::vector<TSourceFile> newFiles = newSource.ListFiles();
   const std::vector<TSourceFile> oldFiles = oldSource.ListFiles();
   for (const std::string& warning : selection.Warnings()) {
@@ -40,9 +45,14 @@ void TApp::PerformDiff() {
   }
   const std::vector<TFilePair> pairs = PairFiles(oldFiles, newFiles);
   writer->Begin(pairs.size());
+  std::int64_t skipped = 0;
+  for (const TSkippedListEntry& entry : SkippedListEntries) {
+    writer->Error({0, entry.Name, "TFileListError", entry.Message, false});
+    ++skipped;
+  }
+  SkippedListEntries.clear();
   TDiffTotals totals;
   TDiffLanguageTotals languageTotals;
-  std::int64_t skipped = 0;
   bool ended = false;
   const unsigned threads = std::min(Platform::AvailableCpuCount(), Brix::MaxWorkers);
   DiffPairs(pairs, oldSource, newSource, AppParams.Languages, threads,

@@ -39,8 +39,8 @@ std::vector<TSourceRoot> RerootedAt(std::vector<TSourceRoot> roots, std::string_
   return roots;
 }
 
-TDirectorySource::TDirectorySource(std::vector<TSourceRoot> roots, TWalkSettings settings)
-    : roots_(std::move(roots)), settings_(settings) {}
+TDirectorySource::TDirectorySource(std::vector<TSourceRoot> roots, TWalkSettings settings, TListedNames listed)
+    : roots_(std::move(roots)), settings_(settings), listed_(std::move(listed)) {}
 
 std::vector<TSourceFile> TDirectorySource::ListFiles() {
   Brix::TBrixFileSearcher searcher;
@@ -57,6 +57,15 @@ std::vector<TSourceFile> TDirectorySource::ListFiles() {
     for (const Brix::TFSResultItem& found : items[r].Results) {
       files.push_back({r, PathBelow(found.FileName, items[r].Dir), found.FileName, {}});
     }
+  }
+  for (const std::string& name : listed_.Names) {
+    std::string fullName = name;
+    if (!listed_.Base.empty()) {
+      if (Brix::GetAbsolutePath(name) == name) continue;
+      fullName = Brix::JoinPath(listed_.Base, name);
+      if (!Brix::IsExistingFile(fullName)) continue;
+    }
+    files.push_back({roots_.size(), PathBelow(name, ""), std::move(fullName), {}});
   }
   return files;
 }

@@ -61,16 +61,25 @@ struct TWalkSettings {
   unsigned Workers = 1;
 };
 
-// Files on disk below each root, found as the counting run finds them.
+// Names given whole (a --files-from list), after the roots' files as one more root: each
+// pairs by its name as given. With Base set, each relative name stands for that path below
+// Base and is listed only where it is a file there; an absolute name is then never listed.
+struct TListedNames {
+  Brix::TStringArray Names;
+  std::string Base;
+};
+
+// Files on disk below each root, found as the counting run finds them, then the listed ones.
 class TDirectorySource final : public TFileSource {
 public:
-  TDirectorySource(std::vector<TSourceRoot> roots, TWalkSettings settings);
+  TDirectorySource(std::vector<TSourceRoot> roots, TWalkSettings settings, TListedNames listed = {});
   std::vector<TSourceFile> ListFiles() override;
   std::unique_ptr<Platform::TReadFile> Open(const TSourceFile& file, std::string& reason) override;
 
 private:
   std::vector<TSourceRoot> roots_;
   TWalkSettings settings_;
+  TListedNames listed_;
 };
 
 }  // namespace Nolvex

@@ -221,6 +221,10 @@ const TPairRow Rows[] = {
      "name,status,same,modified,added,removed,approximate\r\n%W%/.hidden.c,added,0,0,1,0,0\r\n"
      "%W%/a.c,modified,1,0,1,0,0\r\n%W%/sub/d.c,same,1,0,0,0,0\r\n%B%/old.c,removed,0,0,0,1,0\r\n",
      "", 0},
+    // Listed names pair by the name as given, below the base.
+    {{"--diff=../base", "--files-from=names.lst", "--format=csv"},
+     "name,status,same,modified,added,removed,approximate\r\nsub/d.c,same,1,0,0,0,0\r\n-w.txt,added,0,0,1,0,0\r\n", "",
+     0},
     {{"--diff=../base", "--format=json", "-l", "--no-hidden", "-r=0", "*.c"},
      "{\"type\":\"begin\",\"version\":1,\"files\":2}\n"
      "{\"type\":\"diff_file\",\"name\":\"%W%/a.c\",\"status\":\"modified\",\"language\":\"C\","
