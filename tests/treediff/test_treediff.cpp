@@ -1,0 +1,180 @@
+// Tests of treediff/: the diff of one pair by table (bytes that differ only in line ends,
+// UTF-16, a last line without a line end, content ids), the split by class with -l, the
+// errors of a side that cannot be read, and the pairing and ordered hand-over of a run.
+// Files come from a source in memory; the directory source is covered end to end.
+#include "treediff/Nolvex.TreeDiff.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "linecount/Nolvex.LineCounter.h"
+#include "tests/support/MemoryFile.h"
+
+namespace {
+
+using namespace Nolvex;
+using namespace std::string_literals;
+
+// Files by name; reads hand out a few bytes at a time, so that every window edge is crossed.
+class TMemorySource final : public TFileSource {
+public:
+  std::map<std::string, std::string> Contents;
+  std::set<std::string> Unopenable;
+  std::map<std::string, std::int64_t> FailAt;
+  std::vector<TSourceFile> Files;
+
+  std::vector<TSourceFile> ListFiles() override { return Files; }
+  std::unique_ptr<Platform::TReadFile> Open(const TSourceFile& file, std::string& reason) override {
+    if (Unopenable.count(file.Name)) return reason = "Permission denied", nullptr;
+    auto opened = std::make_unique<TestSupport::TMemoryFile>(Contents.at(file.Name));
+    opened->MaxChunk(5);
+    if (FailAt.count(file.Name)) opened->FailAt(FailAt.at(file.Name));
+    return opened;
+  }
+};
+
+std::string Show(const TDiffCounts& c) {
+  return std::to_string(c.Same) + "/" + std::to_string(c.Modified) + "/" + std::to_string(c.Added) + "/" +
+         std::to_string(c.Removed);
+}
+
+struct TPairCase {
+  const char* What;
+  std::string Old, New;
+  TDiffStatus Status;
+  TDiffCounts Lines;
+};
+
+const TPairCase PairCases[] = {
+    {"identical", "a\nb\n", "a\nb\n", TDiffStatus::dsSame, {2, 0, 0, 0}},
+    {"both empty", "", "", TDiffStatus::dsSame, {0, 0, 0, 0}},
+    {"one line changed", "a\nb\nc\n", "a\nx\nc\n", TDiffStatus::dsModified, {2, 1, 0, 0}},
+    {"LF made CR LF", "a\nb\n", "a\r\nb\r\n", TDiffStatus::dsModified, {0, 2, 0, 0}},
+    {"last line end added", "a\nb", "a\nb\n", TDiffStatus::dsModified, {1, 1, 0, 0}},
+    {"made empty", "a\nb\n", "", TDiffStatus::dsModified, {0, 0, 0, 2}},
+    {"lines added to an empty file", "", "a\nb\n", TDiffStatus::dsModified, {0, 0, 2, 0}},
+    {"CR alone ends a line", "a\rb\r", "a\rc\rb\r", TDiffStatus::dsModified, {2, 0, 1, 0}},
+    // UTF-16 LE with its mark: lines of code units, "b" changed to "c".
+    {"UTF-16", "\xFF\xFE" "a\0\n\0b\0\n\0"s, "\xFF\xFE" "a\0\n\0c\0\n\0"s, TDiffStatus::dsModified, {1, 1, 0, 0}},
+    {"same size, other bytes", "abc\n", "abd\n", TDiffStatus::dsModified, {0, 1, 0, 0}},
+};
+
+TEST(TFileDiffTest, PairsByTable) {
+  for (const TPairCase& c : PairCases) {
+    SCOPED_TRACE(c.What);
+    TMemorySource oldSource, newSource;
+    oldSource.Contents["o"] = c.Old;
+    newSource.Contents["n"] = c.New;
+    const TSourceFile oldFile{0, "f", "o", {}}, newFile{0, "f", "n", {}};
+    TDiffScratch scratch;
+    const TFileDiff diff = DiffFilePair({&oldSource, &oldFile}, {&newSource, &newFile}, false, scratch);
+    EXPECT_EQ(diff.Status, c.Status);
+    EXPECT_EQ(Show(diff.Lines), Show(c.Lines));
+    EXPECT_FALSE(diff.Approximate);
+  }
+}
+
+TEST(TFileDiffTest, OneSideOnlyIsAddedOrRemovedWhole) {
+  TMemorySource source;
+  source.Contents["a.c"] = "int a;\n\n// c\n";
+  const TSourceFile file{0, "a.c", "a.c", {}};
+  TDiffScratch scratch;
+  const TFileDiff added = DiffFilePair({&source, nullptr}, {&source, &file}, true, scratch);
+  EXPECT_EQ(added.Status, TDiffStatus::dsAdded);
+  EXPECT_EQ(Show(added.Lines), "0/0/3/0");
+  EXPECT_EQ(Show(added.Code) + " " + Show(added.Comments) + " " + Show(added.Blanks), "0/0/1/0 0/0/1/0 0/0/1/0");
+  EXPECT_EQ(LanguageName(added.Language), "C");
+  const TFileDiff removed = DiffFilePair({&source, &file}, {&source, nullptr}, false, scratch);
+  EXPECT_EQ(removed.Status, TDiffStatus::dsRemoved);
+  EXPECT_EQ(Show(removed.Lines), "0/0/0/3");
+}
+
+// Equal content ids are taken as equal bytes: the base is not even opened.
+TEST(TFileDiffTest, EqualContentIdsAreSameWithoutReadingTheBase) {
+  TMemorySource oldSource, newSource;
+  oldSource.Unopenable.insert("o");
+  newSource.Contents["n"] = "a\nb\n";
+  const TSourceFile oldFile{0, "f", "o", "1234"}, newFile{0, "f", "n", "1234"};
+  TDiffScratch scratch;
+  const TFileDiff diff = DiffFilePair({&oldSource, &oldFile}, {&newSource, &newFile}, false, scratch);
+  EXPECT_EQ(diff.Status, TDiffStatus::dsSame);
+  EXPECT_EQ(Show(diff.Lines), "2/0/0/0");
+}
+
+// Code and comment lines are two sequences; blanks go by count. A comment line that became
+// code is one comment removed and one code line added, not a modified line.
+TEST(TFileDiffTest, LanguagesSplitCodeCommentsAndBlanks) {
+  TMemorySource oldSource, newSource;
+  oldSource.Contents["o.c"] = "int a;\n// one\n\n\nint b;\n// two\n";
+  newSource.Contents["n.c"] = "int a;\n// one!\n\nint b;\nint c;\nx; // two\n";
+  const TSourceFile oldFile{0, "f.c", "o.c", {}}, newFile{0, "f.c", "n.c", {}};
+  TDiffScratch scratch;
+  const TFileDiff diff = DiffFilePair({&oldSource, &oldFile}, {&newSource, &newFile}, true, scratch);
+  EXPECT_EQ(diff.Status, TDiffStatus::dsModified);
+  EXPECT_EQ(Show(diff.Lines), "3/2/1/1");
+  EXPECT_EQ(Show(diff.Code), "2/0/2/0");
+  EXPECT_EQ(Show(diff.Comments), "0/1/0/1");
+  EXPECT_EQ(Show(diff.Blanks), "1/0/0/1");
+  EXPECT_EQ(LanguageName(diff.Language), "C");
+}
+
+TEST(TFileDiffTest, ASideThatCannotBeReadIsAnErrorNamingIt) {
+  TMemorySource source;
+  source.Contents["a"] = "a\nb\n";
+  source.Contents["b"] = "a\nc\nd\n";
+  source.Unopenable.insert("locked");
+  source.FailAt["b"] = 3;
+  const TSourceFile a{0, "f", "a", {}}, b{0, "f", "b", {}}, locked{0, "f", "locked", {}};
+  TDiffScratch scratch;
+  EXPECT_THROW(DiffFilePair({&source, &a}, {&source, &locked}, false, scratch), TFileOpenError);
+  try {
+    DiffFilePair({&source, &a}, {&source, &b}, false, scratch);
+    ADD_FAILURE() << "no error";
+  } catch (const TFileReadError& error) {
+    EXPECT_NE(std::string(error.what()).find("\"b\""), std::string::npos) << error.what();
+  }
+}
+
+TEST(TTreeDiffTest, PairsByRootAndPathInTheNewOrderThenWhatOnlyTheBaseHas) {
+  const std::vector<TSourceFile> oldFiles = {{0, "a", "old/a", {}}, {0, "b", "old/b", {}}, {1, "a", "old2/a", {}}};
+  const std::vector<TSourceFile> newFiles = {{0, "c", "new/c", {}}, {0, "b", "new/b", {}}, {1, "b", "new2/b", {}}};
+  std::vector<std::string> shown;
+  for (const TFilePair& pair : PairFiles(oldFiles, newFiles)) {
+    std::string line = pair.Old ? pair.Old->Name : "-";
+    line.append(" ").append(pair.New ? pair.New->Name : "-");
+    shown.push_back(line);
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"- new/c", "old/b new/b", "- new2/b", "old/a -", "old2/a -"}));
+}
+
+// Diffed on several threads, told in pair order; an error in its place; false stops the run.
+TEST(TTreeDiffTest, PairsAreToldInOrderAndFalseStops) {
+  TMemorySource source;
+  std::vector<TSourceFile> files;
+  for (int i = 0; i < 3000; ++i) {
+    std::string name = std::to_string(i);
+    name.insert(0, 1, 'f');
+    source.Contents[name] = std::string(static_cast<std::size_t>(i % 7), '\n');
+    files.push_back({0, name, name, {}});
+  }
+  source.Unopenable.insert("f1500");
+  const std::vector<TFilePair> pairs = PairFiles({}, files);
+  std::vector<std::int64_t> lines;
+  DiffPairs(pairs, source, source, false, 4, [&](const TFilePair& pair, const TFileDiff* diff, std::exception_ptr error) {
+    if (error) return pair.New->Name != "f2000" && (lines.push_back(-1), true);
+    lines.push_back(diff->Lines.Added);
+    return pair.New->Name != "f2000";
+  });
+  ASSERT_EQ(lines.size(), 2001u);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(lines[i], i == 1500 ? -1 : static_cast<std::int64_t>(i % 7));
+  }
+}
+
+}  // namespace
