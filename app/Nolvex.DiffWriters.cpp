@@ -24,6 +24,13 @@ std::string_view StatusName(TDiffStatus status) { return DiffStatusNames[static_
 
 std::string Grouped(std::int64_t value) { return Brix::IntToGroupedStr(value, ' '); }
 
+// Writes one object or row in one piece and empties the buffer for the next.
+void WriteRecord(std::string& record, std::string_view end) {
+  record.append(end);
+  Brix::WritePlainText(record);
+  record.clear();
+}
+
 class TTextDiffWriter final : public TDiffWriter {
 public:
   TTextDiffWriter(Brix::TBrixConsoleApp& app, TReportSettings settings, std::unique_ptr<TReportWriter> errors)
@@ -213,11 +220,8 @@ private:
     if (split) AppendSplit(totals.Code, totals.Comments, totals.Blanks);
   }
 
-  void EndLine() {
-    line_.push_back('\n');
-    Brix::WritePlainText(line_);
-    line_.clear();
-  }
+  // JSON Lines ends every object in "\n" on every platform.
+  void EndLine() { WriteRecord(line_, "\n"); }
 
   TReportSettings settings_;
   std::unique_ptr<TReportWriter> errors_;
@@ -282,12 +286,8 @@ private:
     AppendCounts(blanks);
   }
 
-  void EndRow() {
-    // Records end in CR LF, as the format defines, on every platform.
-    row_.append("\r\n");
-    Brix::WritePlainText(row_);
-    row_.clear();
-  }
+  // Records end in CR LF, as the format defines, on every platform.
+  void EndRow() { WriteRecord(row_, "\r\n"); }
 
   TReportSettings settings_;
   std::unique_ptr<TReportWriter> errors_;
