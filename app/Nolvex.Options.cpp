@@ -66,6 +66,13 @@ bool ReadRecurseDepth(const TOptionInput& input, TAppParams& params) {
   return input.Value.empty() || Brix::TryParseByte(input.Value, params.RecurseDepth);
 }
 
+// An empty base would silently turn the comparison into a plain count.
+bool ReadDiffBase(const TOptionInput& input, TAppParams& params) {
+  if (!input.Given) return true;
+  params.DiffBase = input.Value;
+  return !input.Value.empty();
+}
+
 constexpr std::string_view FormatNotes[] = {"default", "JSON Lines", ""};
 constexpr std::string_view ColorNotes[] = {"on a terminal only; default", "", ""};
 static_assert(std::size(FormatNotes) == std::size(OutputFormatNames));
@@ -139,7 +146,7 @@ std::vector<TOption> MakeOptionTable() {
        .Read = SetFlag<&TAppParams::Languages>},
       {.LongName = "diff", .ValueKind = cvkRequired, .Category = ocCounting,
        .Description = "Compare the selected files with those of the same paths below directory BASE.",
-       .ValueName = "BASE", .Read = SetText<&TAppParams::DiffBase>},
+       .ValueName = "BASE", .Read = ReadDiffBase, .Rejection = "The base of --diff should not be empty."},
   };
 }
 

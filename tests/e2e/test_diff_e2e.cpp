@@ -337,10 +337,30 @@ TEST_F(TDiffFormsTest, JsonAndCsv) {
             ",,3,1,3,2,0\r\n");
 }
 
-TEST_F(TDiffFormsTest, BaseThatIsNoDirectoryEndsTheRun) {
+TEST_F(TDiffFormsTest, BaseThatIsNoDirectoryOrEmptyEndsTheRun) {
   const TRunResult r = RunNolvex({"*.*", "--diff=../nowhere"}, tree_.Path("new"));
   EXPECT_EQ(r.ExitCode, 1);
   EXPECT_EQ(r.Out, "TDiffBaseError: No directory \"../nowhere\" to compare with\n");
+  const TRunResult empty = RunNolvex({"*.*", "--diff="}, tree_.Path("new"));
+  EXPECT_EQ(empty.ExitCode, 2) << E2E::Trace(empty);
+  EXPECT_NE(empty.Out.find("The base of --diff should not be empty."), std::string::npos) << empty.Out;
+}
+
+// A file against itself reversed, long enough to pass the engine's bound: its result is
+// marked in each form, and the summary counts it.
+TEST_F(TDiffFormsTest, ApproximateResultsAreMarked) {
+  std::string forward, backward;
+  for (int i = 0; i < 30000; ++i) forward += std::to_string(i) + "\n";
+  for (int i = 30000; i-- > 0;) backward += std::to_string(i) + "\n";
+  tree_.File("old/r.txt", forward);
+  tree_.File("new/r.txt", backward);
+  const std::string text = Run({"r.txt", "--diff=../old"});
+  EXPECT_NE(text.find("removed (approximate)\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nApproximate diffs: 1\n"), std::string::npos) << text;
+  const std::string json = Run({"r.txt", "--diff=../old", "--format=json"});
+  EXPECT_NE(json.find(",\"approximate\":true}"), std::string::npos) << json;
+  EXPECT_NE(json.find(",\"approximate\":1,"), std::string::npos) << json;
+  EXPECT_NE(Run({"r.txt", "--diff=../old", "--format=csv"}).find(",1\r\n"), std::string::npos);
 }
 
 }  // namespace
