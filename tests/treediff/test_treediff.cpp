@@ -3,6 +3,7 @@
 // errors of a side that cannot be read, and the pairing and ordered hand-over of a run.
 // Files come from a source in memory; the directory source is covered end to end.
 #include "treediff/Nolvex.TreeDiff.h"
+#include "treediff/Nolvex.PathSelection.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "filesearch/Brix.FileSelection.h"
 #include "linecount/Nolvex.LineCounter.h"
 #include "tests/support/MemoryFile.h"
 
@@ -175,6 +177,50 @@ TEST(TTreeDiffTest, PairsAreToldInOrderAndFalseStops) {
     SCOPED_TRACE(i);
     EXPECT_EQ(lines[i], i == 1500 ? -1 : static_cast<std::int64_t>(i % 7));
   }
+}
+
+struct TSelectCase {
+  const char* Root;
+  std::vector<std::string> Masks;
+  std::uint16_t Depth;
+  std::vector<std::string> Selected;
+};
+
+// A listing chosen from as the walk chooses on disk: below the root, within the depth, by
+// mask (ignoring case); the directories by level, the files by name.
+TEST(TPathSelectionTest, SelectsAsTheWalkDoes) {
+  const std::vector<std::string> paths = {"src/x/c.c", "a.c", "src/b.C", "src/d.h", "src/a.c", "srcs/e.c", "z/y/x/f.c"};
+  const TSelectCase cases[] = {
+      {"src", {"*.c"}, 0, {"src/a.c", "src/b.C"}},
+      {"src", {"*.c"}, 1, {"src/a.c", "src/b.C", "src/x/c.c"}},
+      {"", {"*.c"}, 0, {"a.c"}},
+      {"", {"*.c"}, 50, {"a.c", "src/a.c", "src/b.C", "srcs/e.c", "src/x/c.c", "z/y/x/f.c"}},
+      {"", {"*.h", "a.*"}, 50, {"a.c", "src/a.c", "src/d.h"}},
+      {"src/x", {"*"}, 0, {"src/x/c.c"}},
+      {"nowhere", {"*"}, 50, {}},
+      {"z", {"*.c"}, 1, {}},
+  };
+  for (const TSelectCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Root) + " depth " + std::to_string(c.Depth));
+    std::vector<std::string> selected;
+    for (const std::size_t at : SelectPaths(paths, {c.Root, c.Masks, c.Depth, nullptr, "/w"})) selected.push_back(paths[at]);
+    EXPECT_EQ(selected, c.Selected);
+  }
+}
+
+// The selection's own rules, told each directory's entries and its place on disk.
+TEST(TPathSelectionTest, TheSelectionRulesApplyAsOnDisk) {
+  Brix::TFileSelectionRules rules;
+  rules.ExcludeMasks = {"*.h", "gen/*.c"};
+  rules.ExcludeDirMasks = {"third_party"};
+  rules.NoHidden = true;
+  const Brix::TFileSelection selection(rules);
+  const std::vector<std::string> paths = {"a.c", "a.h", ".b.c", "gen/g.c", "gen/k.cpp", "third_party/t.c",
+                                          ".git/x.c", "src/third_party/u.c", "src/ok.c"};
+  std::vector<std::string> selected;
+  for (const std::size_t at : SelectPaths(paths, {"", {"*"}, 50, &selection, "/nonexistent"}))
+    selected.push_back(paths[at]);
+  EXPECT_EQ(selected, (std::vector<std::string>{"a.c", "gen/k.cpp", "src/ok.c"}));
 }
 
 }  // namespace
