@@ -13,7 +13,7 @@ add_custom_command(
   DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/languages.toml ${CMAKE_CURRENT_SOURCE_DIR}/../tools/gen_language_table.py
   COMMENT "Generating the language table"
   VERBATIM)
-target_sources(linecount PRIVATE Nolvex.Languages.cpp Nolvex.LanguageScan.cpp Nolvex.LanguageClassifier.cpp
+target_sources(linecount PRIVATE Nolvex.Languages.cpp Nolvex.LanguageScan.cpp Nolvex.LanguageClassifier.cpp Nolvex.LanguageRules.cpp
   Nolvex.LanguageTally.cpp Nolvex.LanguageTotals.cpp
   ${NOLVEX_LANGUAGE_GEN_DIR}/Nolvex.LanguageTable.inc)
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64|i[3-6]86|x86)$")
