@@ -22,3 +22,11 @@ elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64|ARM64)$")
   target_sources(linecount PRIVATE Nolvex.LanguageScan.Neon.cpp)
 endif()
 target_include_directories(linecount PRIVATE ${NOLVEX_LANGUAGE_GEN_DIR})
+# The skip scans run a few cycles per 32 bytes, so where the linker happens to put them
+# counts: builds that differed only in other files moved bench_languages by 25% (portable,
+# plain text) and 2x (AVX2, plain text) with the same instructions run. At 64-byte
+# alignment each scan sits at its fast placement in every build.
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  set_source_files_properties(Nolvex.LanguageScan.cpp Nolvex.LanguageScan.Sse2.cpp Nolvex.LanguageScan.Avx2.cpp
+    Nolvex.LanguageScan.Neon.cpp PROPERTIES COMPILE_OPTIONS -falign-functions=64)
+endif()

@@ -4,11 +4,151 @@
 #include <cstring>
 #include <string_view>
 
+#include "util/Brix.Strings.h"
+
 namespace Nolvex {
 
 namespace {
+
 constexpr unsigned char CR = 13;
 constexpr unsigned char LF = 10;
+
+// Which marker starts at a byte: pure functions of the text and the rules, apart from
+// what entering the marker does. They live beside the state machine so that the compiler
+// folds them into its steps: out of line, in the rules' file, the classifier ran 8% more
+// instructions on bench_languages' C.
+
+bool IsLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsWordChar(unsigned char c) { return IsLetter(c) || (c >= '0' && c <= '9') || c == '_'; }
+
+// The characters a C++ raw string delimiter may hold: any but space, "(", ")", "\" and
+// control characters; at most 16.
+bool IsRawDelimiterChar(unsigned char c) { return c > ' ' && c < 0x7F && c != '(' && c != ')' && c != '\\'; }
+constexpr std::size_t MaxRawDelimiter = 16;
+constexpr std::size_t MaxRawHashes = 32;
+
+// True when marker stands at data[p, end).
+bool MarkerAt(const unsigned char* data, std::size_t p, std::size_t end, std::string_view marker,
+              bool caseInsensitive = false) {
+  if (end - p < marker.size()) return false;
+  for (std::size_t i = 0; i < marker.size(); ++i) {
+    const unsigned char want = static_cast<unsigned char>(marker[i]);
+    const unsigned char got = data[p + i];
+    if (got != want && !(caseInsensitive && Brix::AsciiLower(got) == Brix::AsciiLower(want))) return false;
+  }
+  return true;
+}
+
+// Read only where a rule needs it: done at every marker, its select cost StepCode 2% more
+// instructions on bench_languages' C.
+unsigned char ByteBefore(const unsigned char* data, std::size_t p, unsigned char lastByte) {
+  return p > 0 ? data[p - 1] : lastByte;
+}
+
+// Where a line comment may start in languages that want it at a word's start.
+bool IsWordStart(unsigned char before) {
+  return IsClassifierSpace(before) || before == CR || before == LF || before == ';';
+}
+
+// The length of a raw string's opening at p, 0 when there is none: R"delim( or, after
+// an 'r' that passed as code, "  #"  ##".
+std::size_t RawOpenLength(TRawKind raw, const unsigned char* data, std::size_t p, std::size_t end,
+                          unsigned char lastByte) {
+  if (raw == TRawKind::rkCpp) {
+    if (!MarkerAt(data, p, end, "R\"")) return 0;
+    std::size_t q = p + 2;
+    while (q < end && q - p - 2 < MaxRawDelimiter && IsRawDelimiterChar(data[q])) ++q;
+    if (q >= end || data[q] != '(') return 0;
+    return q + 1 - p;
+  }
+  if (ByteBefore(data, p, lastByte) != 'r') return 0;
+  std::size_t hashes = 0;
+  while (p + hashes < end && data[p + hashes] == '#' && hashes <= MaxRawHashes) ++hashes;
+  if (hashes > MaxRawHashes || p + hashes >= end || data[p + hashes] != '"') return 0;
+  return hashes + 1;
+}
+
+// The longer of found and a candidate (a tie keeps found).
+void Longest(TMarker& found, TClassifierMode mode, std::size_t index, std::size_t length) {
+  if (length > found.Length) found = {mode, static_cast<std::uint8_t>(index), length};
+}
+
+// The marker that starts at data[p] in code (lastByte: the byte before data[0]): the
+// longest of the line comments, block comment openings and string openings; a raw
+// string's opening wins a tie. None when data[p] is only code.
+//   C, "/* a */" at 0        a block comment, pair 0, 2 bytes
+//   C++, R"x(a)x" at 0       the raw string, 4 bytes ("R\"x("; the longest match wins)
+//   Rust, r"a" at 1          the raw form, 1 byte: it wins the tie with the plain '"' string
+TMarker FindCodeMarker(const TLanguageRules& rules, const unsigned char* data, std::size_t p, std::size_t end,
+                       unsigned char lastByte) {
+  const TLanguageDef& def = rules.Def;
+  const bool ci = def.CaseInsensitive;
+  TMarker found;
+  if (!def.CommentAtWordStart || IsWordStart(ByteBefore(data, p, lastByte))) {
+    for (std::size_t i = 0; i < def.LineComments.size(); ++i) {
+      if (MarkerAt(data, p, end, def.LineComments[i], ci))
+        Longest(found, TClassifierMode::cmLineComment, i, def.LineComments[i].size());
+    }
+  }
+  for (std::size_t i = 0; i < def.BlockComments.size(); ++i) {
+    if (MarkerAt(data, p, end, def.BlockComments[i].Open, ci))
+      Longest(found, TClassifierMode::cmBlock, i, def.BlockComments[i].Open.size());
+  }
+  for (std::size_t i = 0; i < def.Strings.size(); ++i) {
+    const TStringForm& form = def.Strings[i];
+    if (form.Raw == TRawKind::rkNone) {
+      if (MarkerAt(data, p, end, form.Open)) Longest(found, TClassifierMode::cmString, i, form.Open.size());
+      continue;
+    }
+    // A raw form wins a tie: r"" is raw although '"' alone opens a plain string too.
+    const std::size_t length = RawOpenLength(form.Raw, data, p, end, lastByte);
+    if (length > 0 && length >= found.Length) found = {TClassifierMode::cmString, static_cast<std::uint8_t>(i), length};
+  }
+  return found;
+}
+
+// At a line's first byte: a column-1 block comment's opening, else a column-1 comment.
+TMarker FindColumn1Marker(const TLanguageRules& rules, const unsigned char* data, std::size_t p, std::size_t end) {
+  const TLanguageDef& def = rules.Def;
+  for (std::size_t i = 0; i < def.Column1BlockComments.size(); ++i) {
+    const std::string_view open = def.Column1BlockComments[i].Open;
+    if (MarkerAt(data, p, end, open, def.CaseInsensitive))
+      return {TClassifierMode::cmColumn1Block, static_cast<std::uint8_t>(i), open.size()};
+  }
+  for (auto m : def.Column1Comments) {
+    if (MarkerAt(data, p, end, m, def.CaseInsensitive)) return {TClassifierMode::cmLineComment, 0, m.size()};
+  }
+  return {};
+}
+
+// At a line's first text: a line-start comment; one that ends in a letter or digit is a
+// word ("rem" does not start "remove").
+TMarker FindLineStartMarker(const TLanguageRules& rules, const unsigned char* data, std::size_t p, std::size_t end) {
+  const TLanguageDef& def = rules.Def;
+  for (auto m : def.LineStartComments) {
+    const std::size_t after = p + m.size();
+    const bool word = IsWordChar(static_cast<unsigned char>(m.back()));
+    if (MarkerAt(data, p, end, m, def.CaseInsensitive) && !(word && after < end && IsWordChar(data[after])))
+      return {TClassifierMode::cmLineComment, 0, m.size()};
+  }
+  return {};
+}
+
+// A raw string's closing delimiter, made from its opening at open (length bytes, as
+// FindCodeMarker found it): ")delim\"" or "\"##"; returns its size.
+std::size_t RawClose(TRawKind raw, const unsigned char* open, std::size_t length, unsigned char* close) {
+  if (raw == TRawKind::rkCpp) {  // R"delim(
+    const std::size_t delimiter = length - 3;
+    close[0] = ')';
+    std::memcpy(close + 1, open + 2, delimiter);
+    close[delimiter + 1] = '"';
+    return delimiter + 2;
+  }
+  close[0] = '"';  // #..#"
+  std::memset(close + 1, '#', length - 1);
+  return length;
+}
+
 }  // namespace
 
 TClassifier::TClassifier(TLanguageId language, TLineKernel kernel)
@@ -114,8 +254,7 @@ void TClassifier::MarkText(const unsigned char* data, std::size_t from, std::siz
           continue;
         }
         line_.Code = true;
-        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-        if (line_.Prefix < 0 || !letter || line_.Prefix >= 2) {
+        if (line_.Prefix < 0 || !IsLetter(c) || line_.Prefix >= 2) {
           line_.Prefix = -1;
           break;  // the line holds code: nothing more to learn from this run
         }
@@ -129,6 +268,27 @@ void TClassifier::MarkText(const unsigned char* data, std::size_t from, std::siz
     case TMode::cmBlock:
     case TMode::cmColumn1Block: return;
   }
+}
+
+// inline: entering a marker is on the hot path of StepCode, which GCC left out of line.
+inline std::size_t TClassifier::Enter(const TMarker& marker, const unsigned char* data, std::size_t p) {
+  line_.Text = true;
+  unit_.Mode = marker.Mode;
+  unit_.Active = marker.Index;
+  if (marker.Mode == TMode::cmBlock) unit_.Depth = 1;
+  if (marker.Mode != TMode::cmString) return p + marker.Length;
+  const TStringForm& form = rules_.Def.Strings[marker.Index];
+  if (form.Raw != TRawKind::rkNone) unit_.CloseSize = RawClose(form.Raw, data + p, marker.Length, unit_.Close);
+  if (form.Docstring && line_.Prefix >= 0 && brackets_ == 0) {
+    unit_.Docstring = true;
+    line_.DocClosed = false;  // a second docstring on the line continues the first
+    line_.Code = false;       // prefix letters belong to it
+  } else {
+    unit_.Docstring = false;
+    line_.Code = true;
+    line_.Prefix = -1;
+  }
+  return p + marker.Length;
 }
 
 bool TClassifier::CheckLineStart(const unsigned char* data, std::size_t& p, std::size_t end, bool final) {
@@ -188,7 +348,7 @@ bool TClassifier::LineStartWord(const unsigned char* data, std::size_t& p, std::
 }
 
 std::size_t TClassifier::StepCode(const unsigned char* data, std::size_t p, std::size_t end) {
-  const TMarker marker = FindCodeMarker(rules_, data, p, end, ByteBefore(data, p));
+  const TMarker marker = FindCodeMarker(rules_, data, p, end, lastByte_);
   if (marker.Found()) return Enter(marker, data, p);
   CodeByte(data[p]);
   return p + 1;
@@ -201,29 +361,6 @@ void TClassifier::CodeByte(unsigned char c) {
   }
   if (!IsClassifierSpace(c)) {
     line_.Text = line_.Code = true;
-    line_.Prefix = -1;
-  }
-}
-
-std::size_t TClassifier::Enter(const TMarker& marker, const unsigned char* data, std::size_t p) {
-  line_.Text = true;
-  unit_.Mode = marker.Mode;
-  unit_.Active = marker.Index;
-  if (marker.Mode == TMode::cmBlock) unit_.Depth = 1;
-  if (marker.Mode == TMode::cmString) EnterString(marker, data + p);
-  return p + marker.Length;
-}
-
-void TClassifier::EnterString(const TMarker& marker, const unsigned char* open) {
-  const TStringForm& form = rules_.Def.Strings[marker.Index];
-  if (form.Raw != TRawKind::rkNone) unit_.CloseSize = RawClose(form.Raw, open, marker.Length, unit_.Close);
-  if (form.Docstring && line_.Prefix >= 0 && brackets_ == 0) {
-    unit_.Docstring = true;
-    line_.DocClosed = false;  // a second docstring on the line continues the first
-    line_.Code = false;       // prefix letters belong to it
-  } else {
-    unit_.Docstring = false;
-    line_.Code = true;
     line_.Prefix = -1;
   }
 }

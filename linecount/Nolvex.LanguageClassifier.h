@@ -107,13 +107,11 @@ private:
   void CodeByte(unsigned char c);
   // Enters the mode of a marker found at data[p]; returns the position after it.
   std::size_t Enter(const TMarker& marker, const unsigned char* data, std::size_t p);
-  void EnterString(const TMarker& marker, const unsigned char* open);
 
   void SkipWholeLines(const unsigned char* data, std::size_t& p, std::size_t end);
   void LineEnd(unsigned char c);
   void EndLine();
   void CountLine();
-  unsigned char ByteBefore(const unsigned char* data, std::size_t p) const { return p > 0 ? data[p - 1] : lastByte_; }
 
   const TLanguageRules& rules_;
   TSkipScan skip_;

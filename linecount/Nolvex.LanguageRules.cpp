@@ -1,6 +1,5 @@
 #include "linecount/Nolvex.LanguageRules.h"
 
-#include <cstring>
 #include <memory>
 #include <mutex>
 
@@ -28,14 +27,6 @@ void AddLineEnds(TStopSet& set) {
 }
 
 bool IsLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsWordChar(unsigned char c) { return IsLetter(c) || (c >= '0' && c <= '9') || c == '_'; }
-
-// The characters a C++ raw string delimiter may hold: any but space, "(", ")", "\" and
-// control characters; at most 16.
-bool IsRawDelimiterChar(unsigned char c) { return c > ' ' && c < 0x7F && c != '(' && c != ')' && c != '\\'; }
-constexpr std::size_t MaxRawDelimiter = 16;
-constexpr std::size_t MaxRawHashes = 32;
-
 // The stops of a block comment pair: its line ends, the first byte of its closing (and of
 // its opening where it nests).
 TStopSet BlockStops(const TLanguageDef& def, const TCommentPair& pair) {
@@ -78,29 +69,6 @@ TStopSet StringStops(const TStringForm& form, TStopSet& code) {
   return set;
 }
 
-// The length of a raw string's opening at p, 0 when there is none: R"delim( or, after
-// an 'r' that passed as code, "  #"  ##".
-std::size_t RawOpenLength(TRawKind raw, const unsigned char* data, std::size_t p, std::size_t end,
-                          unsigned char before) {
-  if (raw == TRawKind::rkCpp) {
-    if (!MarkerAt(data, p, end, "R\"")) return 0;
-    std::size_t q = p + 2;
-    while (q < end && q - p - 2 < MaxRawDelimiter && IsRawDelimiterChar(data[q])) ++q;
-    if (q >= end || data[q] != '(') return 0;
-    return q + 1 - p;
-  }
-  if (before != 'r') return 0;
-  std::size_t hashes = 0;
-  while (p + hashes < end && data[p + hashes] == '#' && hashes <= MaxRawHashes) ++hashes;
-  if (hashes > MaxRawHashes || p + hashes >= end || data[p + hashes] != '"') return 0;
-  return hashes + 1;
-}
-
-// The longer of found and a candidate (a tie keeps found).
-void Longest(TMarker& found, TClassifierMode mode, std::size_t index, std::size_t length) {
-  if (length > found.Length) found = {mode, static_cast<std::uint8_t>(index), length};
-}
-
 }  // namespace
 
 TLanguageRules::TLanguageRules(const TLanguageDef& def) : Def(def) {
@@ -137,83 +105,6 @@ const TLanguageRules& RulesOf(TLanguageId id) {
                       std::vector<std::unique_ptr<TLanguageRules>>(LanguageTable().size())};
   std::call_once(cache.Flags[id], [&] { cache.Rules[id] = std::make_unique<TLanguageRules>(LanguageTable()[id]); });
   return *cache.Rules[id];
-}
-
-bool MarkerAt(const unsigned char* data, std::size_t p, std::size_t end, std::string_view marker,
-              bool caseInsensitive) {
-  if (end - p < marker.size()) return false;
-  for (std::size_t i = 0; i < marker.size(); ++i) {
-    const unsigned char want = static_cast<unsigned char>(marker[i]);
-    const unsigned char got = data[p + i];
-    if (got != want && !(caseInsensitive && Brix::AsciiLower(got) == Brix::AsciiLower(want))) return false;
-  }
-  return true;
-}
-
-TMarker FindCodeMarker(const TLanguageRules& rules, const unsigned char* data, std::size_t p, std::size_t end,
-                       unsigned char before) {
-  const TLanguageDef& def = rules.Def;
-  const bool ci = def.CaseInsensitive;
-  TMarker found;
-  const bool wordStart = IsClassifierSpace(before) || before == CR || before == LF || before == ';';
-  if (!def.CommentAtWordStart || wordStart) {
-    for (std::size_t i = 0; i < def.LineComments.size(); ++i) {
-      if (MarkerAt(data, p, end, def.LineComments[i], ci))
-        Longest(found, TClassifierMode::cmLineComment, i, def.LineComments[i].size());
-    }
-  }
-  for (std::size_t i = 0; i < def.BlockComments.size(); ++i) {
-    if (MarkerAt(data, p, end, def.BlockComments[i].Open, ci))
-      Longest(found, TClassifierMode::cmBlock, i, def.BlockComments[i].Open.size());
-  }
-  for (std::size_t i = 0; i < def.Strings.size(); ++i) {
-    const TStringForm& form = def.Strings[i];
-    if (form.Raw == TRawKind::rkNone) {
-      if (MarkerAt(data, p, end, form.Open)) Longest(found, TClassifierMode::cmString, i, form.Open.size());
-      continue;
-    }
-    // A raw form wins a tie: r"" is raw although '"' alone opens a plain string too.
-    const std::size_t length = RawOpenLength(form.Raw, data, p, end, before);
-    if (length > 0 && length >= found.Length) found = {TClassifierMode::cmString, static_cast<std::uint8_t>(i), length};
-  }
-  return found;
-}
-
-TMarker FindColumn1Marker(const TLanguageRules& rules, const unsigned char* data, std::size_t p, std::size_t end) {
-  const TLanguageDef& def = rules.Def;
-  for (std::size_t i = 0; i < def.Column1BlockComments.size(); ++i) {
-    const std::string_view open = def.Column1BlockComments[i].Open;
-    if (MarkerAt(data, p, end, open, def.CaseInsensitive))
-      return {TClassifierMode::cmColumn1Block, static_cast<std::uint8_t>(i), open.size()};
-  }
-  for (auto m : def.Column1Comments) {
-    if (MarkerAt(data, p, end, m, def.CaseInsensitive)) return {TClassifierMode::cmLineComment, 0, m.size()};
-  }
-  return {};
-}
-
-TMarker FindLineStartMarker(const TLanguageRules& rules, const unsigned char* data, std::size_t p, std::size_t end) {
-  const TLanguageDef& def = rules.Def;
-  for (auto m : def.LineStartComments) {
-    const std::size_t after = p + m.size();
-    const bool word = IsWordChar(static_cast<unsigned char>(m.back()));
-    if (MarkerAt(data, p, end, m, def.CaseInsensitive) && !(word && after < end && IsWordChar(data[after])))
-      return {TClassifierMode::cmLineComment, 0, m.size()};
-  }
-  return {};
-}
-
-std::size_t RawClose(TRawKind raw, const unsigned char* open, std::size_t length, unsigned char* close) {
-  if (raw == TRawKind::rkCpp) {  // R"delim(
-    const std::size_t delimiter = length - 3;
-    close[0] = ')';
-    std::memcpy(close + 1, open + 2, delimiter);
-    close[delimiter + 1] = '"';
-    return delimiter + 2;
-  }
-  close[0] = '"';  // #..#"
-  std::memset(close + 1, '#', length - 1);
-  return length;
 }
 
 }  // namespace Nolvex
