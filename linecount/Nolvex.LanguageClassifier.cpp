@@ -270,7 +270,8 @@ void TClassifier::MarkText(const unsigned char* data, std::size_t from, std::siz
   }
 }
 
-// inline: entering a marker is on the hot path of StepCode, which GCC left out of line.
+// inline: GCC put it out of line for its four callers, and StepCode, the hot one, then ran
+// 15% more instructions on bench_languages' C.
 inline std::size_t TClassifier::Enter(const TMarker& marker, const unsigned char* data, std::size_t p) {
   line_.Text = true;
   unit_.Mode = marker.Mode;
@@ -302,7 +303,7 @@ bool TClassifier::CheckLineStart(const unsigned char* data, std::size_t& p, std:
   return ready && p < end;
 }
 
-// The column-1 half: only where the line's first byte is still to come.
+// The column-1 markers, only where the line's first byte is still to come; then the words.
 bool TClassifier::LineStart(const unsigned char* data, std::size_t& p, std::size_t end, bool final) {
   if (unit_.Mode != TMode::cmCode && unit_.Mode != TMode::cmColumn1Block) {
     line_.Start = false;
