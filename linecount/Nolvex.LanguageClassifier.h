@@ -8,10 +8,10 @@
 // so Lines equals the line counter's count of the same text.
 //   "int a; // x"          1 code          "/* a */ b"           1 code
 //   "/* a" LF LF "b */"     2 comments, 1 blank
-// The classifier is one state machine driven by the table's rules (Nolvex.LanguageRules.h,
-// which also says which marker starts at a byte); a skip scan (Nolvex.LanguageScan.h)
-// passes over runs that cannot change its state. The state at a byte depends on
-// everything before it, so one file is classified on one thread.
+// The classifier is one state machine driven by the table's rules (Nolvex.LanguageRules.h);
+// at a stop, pure lookups say which marker starts there and the step enters its mode. A
+// skip scan (Nolvex.LanguageScan.h) passes over runs that cannot change the state. The
+// state at a byte depends on everything before it, so one file is classified on one thread.
 // A file's bytes reach it through TLanguageTally (Nolvex.LanguageTally.h).
 #pragma once
 #include <cstddef>

@@ -17,12 +17,12 @@ TLanguageTally::TLanguageTally(std::optional<TLanguageId> language, TLineKernel 
 void TLanguageTally::Feed(std::span<const unsigned char> bytes) {
   if (!inText_) {
     if (!sniffer_.Take(bytes)) return;
-    StartText();
+    DecideFormat();
   }
   FeedText(bytes);
 }
 
-void TLanguageTally::StartText() {
+void TLanguageTally::DecideFormat() {
   const TTextFormat format = sniffer_.Format();
   encoding_ = format.Encoding;
   inText_ = true;
@@ -75,7 +75,7 @@ void TLanguageTally::Start(std::span<const unsigned char> head) {
 }
 
 TLanguageCounts TLanguageTally::Finish() {
-  if (!inText_) StartText();
+  if (!inText_) DecideFormat();
   if (hasCarry_) {
     // The lone last byte of a UTF-16 text is one more character, as the line counter has it.
     const unsigned char replacement = 0x80;

@@ -30,7 +30,7 @@ public:
   TLanguageId Language() const { return language_.value_or(OtherLanguage); }
 
 private:
-  void StartText();
+  void DecideFormat();
   void FeedText(std::span<const unsigned char> text);
   void Start(std::span<const unsigned char> head);
 
