@@ -29,7 +29,8 @@ BOOL WINAPI ResetOnEvent(DWORD event) {
     case CTRL_CLOSE_EVENT:
       if (const std::size_t length = eraseLength.load(); length > 0) {
         // CR, as many spaces as the line is long, CR.
-        const std::string erase = "\r" + std::string(length, ' ') + "\r";
+        std::string erase(length + 2, ' ');
+        erase.front() = erase.back() = '\r';
         WriteStderrBytes(erase.data(), static_cast<DWORD>(erase.size()));
       }
       if (resetColors.load()) SetConsoleAttributes(savedAttributes.load());
