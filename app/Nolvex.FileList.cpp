@@ -21,6 +21,13 @@ TFileListSplitter::TFileListSplitter(bool nulSeparated, TTake take)
 
 void TFileListSplitter::Feed(std::string_view piece) {
   while (!piece.empty()) {
+    if (pending_.empty() && !skipping_) {
+      // A run of separators at an entry's start is a run of empty entries: counted, no more.
+      const std::size_t run = std::min(piece.find_first_not_of(separator_), piece.size());
+      position_ += run;
+      piece.remove_prefix(run);
+      if (piece.empty()) break;
+    }
     const std::size_t end = piece.find(separator_);
     const bool ends = end != std::string_view::npos;
     const std::string_view part = piece.substr(0, end);

@@ -51,6 +51,7 @@ TEST(TFileListSplitterTest, EntriesInAnyPieces) {
       {"a\nb\0c\0\0"s, true, {{"a\nb", 1}, {"c", 2}}},
       {"a\r\0"s, true, {{"a\r", 1}}},  // no line ends in the NUL form
       {"\0\0x"s, true, {{"x", 3}}},      // empty entries are counted, never handed on
+      {"\n\nx\n\n\ny"s, false, {{"x", 3}, {"y", 6}}},
       {"", true, {}},
   };
   for (const TRow& row : rows) {
