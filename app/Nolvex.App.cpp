@@ -136,7 +136,11 @@ void TApp::ProcessOptions() {
     DisplayError("At least one file mask was expected!");
     SetExitCode(ExitUsageError);
     Terminate();
+    return;
   }
+  // The forms for scripts hold no colour, so a signal has none to reset in them: its
+  // reset would end a json or csv output with an escape sequence.
+  if (AppParams.Format != TOutputFormat::ofText) Brix::ApplyColorChoice(Brix::TColorChoice::ccNever);
 }
 
 void TApp::ShowHelpAndTerminate(int exitCode) {

@@ -2,11 +2,16 @@
 #include "app/Nolvex.ReportWriter.h"
 
 #include "console/Brix.Output.h"
+#include "platform/Platform.h"
+#include "util/Brix.Strings.h"
 #include "util/Brix.TextEncoders.h"
 
 namespace Nolvex {
 
-TCsvReportWriter::TCsvReportWriter(TReportSettings settings) : settings_(settings) { row_.reserve(512); }
+TCsvReportWriter::TCsvReportWriter(TReportSettings settings)
+    : settings_(settings), toTerminal_(Platform::StdoutIsTerminal()) {
+  row_.reserve(512);
+}
 
 void TCsvReportWriter::AppendCounts(std::int64_t size, std::int64_t lines, std::int64_t blankLines,
                                     std::int64_t notBlankLines) {
@@ -38,7 +43,12 @@ void TCsvReportWriter::Begin(std::size_t /*fileCount*/) {
 
 void TCsvReportWriter::File(const TFileReport& file) {
   if (settings_.Silent) return;
-  Brix::AppendCsvField(row_, file.Name);
+  // A name can move the cursor or set a window title: a terminal is shown its control
+  // characters as "?"; a pipe or a file gets the exact bytes.
+  if (toTerminal_)
+    Brix::AppendCsvField(row_, Brix::ShowControlChars(file.Name));
+  else
+    Brix::AppendCsvField(row_, file.Name);
   AppendCounts(file.Stats.Size, file.Stats.Lines, file.Stats.BlankLines, file.Stats.NotBlankLines);
   if (file.Language != nullptr) {
     row_.push_back(',');

@@ -173,8 +173,15 @@ std::string CategoryBlocks(const Brix::TBrixCmdLineParser& parser, bool helpScre
   std::string text;
   for (const TCategoryRow& category : Categories) {
     if (category.Heading.empty() || category.OnHelpScreen != helpScreen) continue;
-    // The help screen's layout: the same prefix, widths and separator.
-    const std::string options = parser.OptionsUsageStr("  ", category.Name, 120, "  ", 30, !helpScreen);
+    // The help screen's layout: the same prefix, widths and separator. A block without
+    // short names keeps the room of a one-letter one ("-k, "), so that its long names
+    // start where every other block's do.
+    const auto& registered = parser.Options();
+    const bool anyShortName = std::any_of(registered.begin(), registered.end(), [&](const Brix::TClpOption& option) {
+      return option.Category == category.Name && !option.ShortName.empty();
+    });
+    const std::string_view prefix = anyShortName ? "  " : "    ";
+    const std::string options = parser.OptionsUsageStr(prefix, category.Name, 120, "  ", 30, !helpScreen);
     if (options.empty()) continue;
     if (!text.empty()) text += endl;
     text += endl + std::string(category.Heading) + endl + options;
@@ -193,6 +200,11 @@ void RegisterOption(Brix::TBrixCmdLineParser& parser, const TOption& option) {
   parser.RegisterOption(option.ShortName, option.LongName, option.ValueKind, option.Hidden, DescriptionOf(option),
                         option.ValueName, CategoryOf(option.Category).Name);
   if (option.Repeatable) parser.SetOptionRepeatable(KeyOf(option), true);
+  // An extension option's value is the next argument whatever it starts with
+  // ("--files-from -", "--exclude -x*"); the first design's options keep their rule.
+  if (option.Hidden && option.ValueKind == Brix::TClpValueKind::cvkRequired) {
+    parser.SetOptionTakesAnyNextArg(KeyOf(option), true);
+  }
   if (!option.AllowedValues.empty()) {
     parser.SetOptionAllowedValues(KeyOf(option), {option.AllowedValues.begin(), option.AllowedValues.end()});
   }

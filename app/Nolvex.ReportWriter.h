@@ -18,7 +18,8 @@
 //   csv   RFC 4180 rows ending in CR LF: the header "name,size,lines,blank_lines,not_blank_lines"
 //         (with -l ",language,code,comments,blanks" too; the totals row leaves language empty),
 //         one row per file, or with -s one row of totals with an empty name; errors go to
-//         standard error, as lines of the text form
+//         standard error, as lines of the text form; on a terminal a name's control
+//         characters are shown as "?", as the text form shows them
 // Everything goes through Brix::StdOutput(); once a write has failed nothing more is written.
 #pragma once
 #include <cstddef>
@@ -139,6 +140,7 @@ private:
 
   TReportSettings settings_;
   std::string row_;  // reused for every row
+  bool toTerminal_ = false;  // a name's control characters are then shown as "?"
 };
 
 // The writer of format.

@@ -127,6 +127,11 @@ void TBrixCmdLineParser::SetOptionRepeatable(std::string_view name, bool repeata
   if (index >= 0) options_[static_cast<std::size_t>(index)].Repeatable = repeatable;
 }
 
+void TBrixCmdLineParser::SetOptionTakesAnyNextArg(std::string_view name, bool takesAny) {
+  const std::int32_t index = FindOption(name);
+  if (index >= 0) options_[static_cast<std::size_t>(index)].TakesAnyNextArg = takesAny;
+}
+
 void TBrixCmdLineParser::SetOptionAllowedValues(std::string_view name, std::vector<std::string> values) {
   const std::int32_t index = FindOption(name);
   if (index >= 0) options_[static_cast<std::size_t>(index)].AllowedValues = std::move(values);
@@ -216,7 +221,8 @@ void TBrixCmdLineParser::ParseOption(std::size_t index) {
   if (acceptsValue) {
     if (hasValue) {
       StoreValue(option, name, value, index);
-    } else if (index + 1 < params_.size() && (params_[index + 1].ParamType == TClpParamType::cptString ||
+    } else if (index + 1 < params_.size() && (option.TakesAnyNextArg ||
+                                              params_[index + 1].ParamType == TClpParamType::cptString ||
                                               params_[index + 1].ParamType == TClpParamType::cptQuotedString)) {
       StoreValue(option, name, params_[index + 1].Param, index);
       params_[index + 1].Parsed = true;

@@ -12,7 +12,8 @@
 //   "-name", "-name=v"        short option, among short names only; "-abc" is one name
 //   anything else             plain string
 // An option that takes a value and is written without "=" takes the next argument as its
-// value when that one is a plain or quoted string ('-r 5'), never when it is an option.
+// value when that one is a plain or quoted string ('-r 5'), never when it is an option;
+// one set to take any next argument takes it whatever it is ('--files-from -').
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -64,6 +65,9 @@ struct TClpOption {
   std::vector<std::string> Values;  // as Value stores them, enclosing quotes included
   // Values the option accepts (compared without enclosing quotes); empty: any value.
   std::vector<std::string> AllowedValues;
+  // Written without "=", the option's value is the next argument whatever it starts with
+  // ("-", "-x*", "--"), as a required value of the usual command-line tools is.
+  bool TakesAnyNextArg = false;
 };
 
 // One argument as Parse sees it.
@@ -125,6 +129,7 @@ public:
 
   // Flags of an option found by FindOption; an unknown name changes nothing.
   void SetOptionRepeatable(std::string_view name, bool repeatable);
+  void SetOptionTakesAnyNextArg(std::string_view name, bool takesAny);
   // A value outside the list becomes the error 'NAME - Invalid value "V"'.
   void SetOptionAllowedValues(std::string_view name, std::vector<std::string> values);
 

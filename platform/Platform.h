@@ -174,9 +174,11 @@ public:
   virtual std::string DriveCurrentDirectory(char /*drive*/) { return {}; }
 };
 
-// Reads a whole stream into content: the file at path, whatever it is (a pipe or a FIFO
-// too, read to its end), or standard input for an empty path. False with the OS's reason.
-bool ReadWholeStream(const std::string& path, std::string& content, std::string& reason);
+// Reads a whole stream, handing take each piece as it is read (so nothing of it need be
+// held): the file at path, whatever it is (a pipe or a FIFO too, read to its end), or
+// standard input for an empty path. False with the OS's reason.
+bool ReadWholeStream(const std::string& path, const std::function<void(std::string_view piece)>& take,
+                     std::string& reason);
 
 // The process's file system: the OS's own unless a test set another.
 TFileSystem& FileSystem();
@@ -226,6 +228,10 @@ bool RestoreOutputCodePage();
 // back the handling the process had. A signal the process was started with ignored stays
 // ignored. Called from the main thread.
 void ResetColorsOnTerminatingSignals(bool on, std::uint16_t attributes);
+// While length > 0, such a signal first erases the last length characters drawn on
+// standard error's current line (CR, spaces, CR: the progress line), then acts as above;
+// 0 when nothing is drawn there. Called from the main thread.
+void EraseStderrLineOnTerminatingSignals(std::size_t length);
 
 // ---- Process ----------------------------------------------------------------
 

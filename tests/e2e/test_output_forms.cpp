@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -376,6 +377,75 @@ TEST(TOutputFormsTest, ProgressNeverMixesIntoOutputOnTheSameTerminal) {
   EXPECT_FALSE(drawn);
   const std::vector<std::string> records = ParseBack("json", objects);
   EXPECT_EQ(records.size(), 302U);  // begin, 300 files, summary
+}
+
+// A name's control characters never reach a terminal, whatever the form; a pipe gets the
+// exact bytes (json escapes them, as it escapes every control character).
+TEST(TOutputFormsTest, TerminalTableOfNames) {
+  E2E::TTempTree tree;
+  const std::string title = "t\x1b]0;x\x07.txt", clear = "c\x1b[2J\r.txt";
+  tree.File(title, "1\n");
+  tree.File(clear, "1\n");
+  struct TRow {
+    std::string Form;
+    bool Terminal;
+    std::vector<std::string> Shown;  // each must be in the output
+  };
+  const TRow rows[] = {
+      {"text", true, {"/t?]0;x?.txt", "/c?[2J?.txt"}},
+      {"csv", true, {"/t?]0;x?.txt,", "/c?[2J?.txt,"}},
+      {"json", true, {"/t\\u001b]0;x\\u0007.txt\"", "/c\\u001b[2J\\r.txt\""}},
+      {"text", false, {"/" + title + "\n", "/" + clear + "\n"}},
+      {"csv", false, {"/" + title + ",", "/" + clear + "\","}},  // a CR makes the field quoted
+      {"json", false, {"/t\\u001b]0;x\\u0007.txt\"", "/c\\u001b[2J\\r.txt\""}},
+  };
+  for (const TRow& row : rows) {
+    TRunOptions options;
+    options.Terminal = row.Terminal;
+    const TRunResult r = RunNolvex({FormatOption(row.Form), "--color=never", "*.txt"}, tree.Root(), options);
+    SCOPED_TRACE(Trace(r, &tree));
+    EXPECT_EQ(r.ExitCode, 0);
+    for (const std::string& shown : row.Shown) EXPECT_NE(r.Out.find(shown), std::string::npos) << shown;
+    if (row.Terminal) {
+      EXPECT_EQ(r.Out.find_first_of("\x1b\x07"), std::string::npos);
+    }
+  }
+}
+
+// A signal that ends a run undoes what the run drew: the colour reset only where colour was
+// written (text), never in the forms for scripts, even with --color=always; the progress
+// line on a terminal is erased.
+TEST(TOutputFormsTest, SignalTableOverTheForms) {
+  E2E::TTempTree tree;
+  const std::string padding(120, 'n');  // far more output than a pipe holds
+  for (int i = 0; i < 2000; ++i) tree.File(padding + std::to_string(i) + ".txt", "1\n");
+  for (const std::string form : {"text", "json", "csv"}) {
+    TRunOptions stuck;
+    stuck.SignalWhenBlocked = SIGINT;
+    const TRunResult r = RunNolvex({FormatOption(form), "--color=always", "*.txt"}, tree.Root(), stuck);
+    SCOPED_TRACE(form + "\n" + Trace(r));
+    EXPECT_EQ(r.Signal, SIGINT);
+    EXPECT_EQ(r.Out.find("Command line:"), std::string::npos);  // ended by the signal, not done
+    if (form == "text") {
+      EXPECT_TRUE(r.Out.ends_with("\x1b[0m"));
+    } else {
+      EXPECT_EQ(r.Out.find('\x1b'), std::string::npos);
+    }
+  }
+  // Standard output a pipe nobody reads, standard error a terminal with the progress line.
+  TRunOptions stuck;
+  stuck.StderrTerminal = true;
+  stuck.SignalWhenBlocked = SIGINT;
+  const TRunResult r = RunNolvex({"--format=json", "--progress", "*.txt"}, tree.Root(), stuck);
+  SCOPED_TRACE(Trace(r));
+  EXPECT_EQ(r.Signal, SIGINT);
+  ASSERT_NE(r.Err.find(" / 2 000 files, "), std::string::npos);
+  // The last frame drawn is erased: CR, as many spaces as the widest frame, CR.
+  const std::size_t lastCr = r.Err.rfind('\r', r.Err.size() - 2);
+  ASSERT_NE(lastCr, std::string::npos);
+  const std::string erase = r.Err.substr(lastCr);
+  EXPECT_EQ(erase, "\r" + std::string(erase.size() - 2, ' ') + "\r");
+  EXPECT_GE(erase.size() - 2, std::string("1 / 2 000 files, 2 bytes").size());
 }
 
 TEST(TOutputFormsTest, FailedWriteIsOneErrorLine) {
