@@ -17,9 +17,10 @@ allowed() {  # the folders a file of folder $1 may include from
     cmdline) echo "cmdline util platform" ;;
     filesearch) echo "filesearch util platform" ;;
     linecount) echo "linecount util platform" ;;
+    gitrepo) echo "gitrepo util platform" ;;
     util) echo "util platform" ;;
     platform) echo "platform" ;;
-    *) echo "app console cmdline filesearch linecount util platform tests" ;;  # tests, bench, tools
+    *) echo "app console cmdline filesearch linecount gitrepo util platform tests" ;;  # tests, bench, tools
   esac
 }
 
