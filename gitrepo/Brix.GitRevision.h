@@ -1,10 +1,10 @@
 // gitrepo/Brix.GitRevision.h: the files of a git revision and their contents, read from the
 // repository without a checkout, through git's plumbing: `git rev-parse` resolves the
 // revision, `git ls-tree -r -z -l` lists its files, and one `git cat-file --batch` process
-// streams the blobs in pieces, so a large one is never whole in memory. Plumbing rather than
-// a library: no build dependency, and the same on Windows wherever git is installed.
-//   200 000 files of 2.3 KB: listing 0.27 s; listing and reading every blob 1.9 s
-//   (the library took 1.5 s for the same).
+// streams the blobs in pieces, so a large one is never whole in memory. Measured on 200 000
+// distinct files of 2.4 KB (one pack): listing 0.18-0.23 s, listing and reading every blob
+// 2.37-2.42 s; libgit2 1.5.1 0.055 s and 2.31-2.40 s, each blob whole in memory. Plumbing,
+// then: the same speed in all, no build dependency, and the same on Windows wherever git is.
 // Every failure is an error naming it (outside a work tree, an unknown revision, git missing
 // or failing, a read that ended early), never a shorter list taken for the whole.
 #pragma once

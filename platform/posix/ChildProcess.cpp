@@ -32,6 +32,8 @@ std::string ErrnoReason(int code) {
   return text != nullptr ? std::string(text) : std::string("Unknown error");
 }
 
+constexpr int OutputPipeSize = 1 << 20;
+
 void CloseFd(int& fd) noexcept {
   if (fd >= 0) ::close(fd);
   fd = -1;
@@ -150,6 +152,11 @@ TChildProcess TChildProcess::Start(const std::vector<std::string>& argv, TChildS
     return {};
   }
   state->Output = outPipe[0];
+#ifdef F_SETPIPE_SZ
+  // A larger pipe lets the child write more before this process has to be woken to read
+  // (Linux; refused above the system's limit, which only costs speed).
+  (void)::fcntl(outPipe[0], F_SETPIPE_SZ, OutputPipeSize);
+#endif
   state->Error = OpenErrorFile();
   TSpawnActions actions;
   int spawnError = state->Error < 0 ? errno : 0;
