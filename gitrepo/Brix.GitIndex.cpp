@@ -89,7 +89,7 @@ void TTrackedPaths::Clear() {
   offsets_.clear();
 }
 
-bool TTrackedPaths::Contains(std::string_view path) const {
+std::size_t TTrackedPaths::LowerBound(std::string_view path) const {
   std::size_t low = 0, high = offsets_.size();
   while (low < high) {
     const std::size_t middle = low + (high - low) / 2;
@@ -99,22 +99,19 @@ bool TTrackedPaths::Contains(std::string_view path) const {
       high = middle;
     }
   }
-  return low < offsets_.size() && At(low) == path;
+  return low;
+}
+
+bool TTrackedPaths::Contains(std::string_view path) const {
+  const std::size_t at = LowerBound(path);
+  return at < offsets_.size() && At(at) == path;
 }
 
 bool TTrackedPaths::HasAnyBelow(std::string_view dir) const {
   if (dir.empty()) return !offsets_.empty();
   const std::string prefix = std::string(dir) + "/";
-  std::size_t low = 0, high = offsets_.size();
-  while (low < high) {
-    const std::size_t middle = low + (high - low) / 2;
-    if (At(middle) < prefix) {
-      low = middle + 1;
-    } else {
-      high = middle;
-    }
-  }
-  return low < offsets_.size() && At(low).starts_with(prefix);
+  const std::size_t at = LowerBound(prefix);
+  return at < offsets_.size() && At(at).starts_with(prefix);
 }
 
 // ---- Reading ----------------------------------------------------------------------

@@ -34,6 +34,8 @@ public:
   void Clear();
 
 private:
+  std::size_t LowerBound(std::string_view path) const;  // the first index whose path is not less
+
   std::string names_;                   // every path, one after the other
   std::vector<std::uint32_t> offsets_;  // where each begins in names_
   // A compact form: 200 000 paths take their bytes and 4 bytes each, not a string apiece.
