@@ -57,6 +57,11 @@ bool TRevisionReader::Open(const std::string& dir, std::string& error) {
 }
 
 bool TRevisionReader::ResolveCommit(std::string_view revision, std::string& commitId, std::string& error) const {
+  // An argument ends at a NUL byte: git would be asked for another revision than this one.
+  if (revision.find('\0') != std::string_view::npos) {
+    error = "Unknown revision \"" + std::string(revision) + "\"";
+    return false;
+  }
   // --end-of-options: a revision that begins with "-" is still a revision.
   const TStringArray args{"rev-parse", "--verify", "--quiet", "--end-of-options", std::string(revision) + "^{commit}"};
   std::string output;
@@ -77,7 +82,7 @@ bool TRevisionReader::ResolveCommit(std::string_view revision, std::string& comm
     return false;
   }
   commitId = std::string(Trim(output));
-  if (commitId.empty() || revision.find('\0') != std::string_view::npos) {
+  if (commitId.empty()) {
     error = "Unknown revision \"" + std::string(revision) + "\"";
     return false;
   }
@@ -249,7 +254,10 @@ std::int64_t TBlobStream::Read(void* buffer, std::size_t size, std::string& erro
 }
 
 bool TBlobStream::Finish(std::string& error) {
-  if (!git_.Started()) return false;
+  if (!git_.Started()) {
+    error = GitCommandName(CatFileArgs) + " was not started";
+    return false;
+  }
   const bool allRead = !failed_ && headed_ == ids_.size() && left_ <= 0;
   std::string failure;
   const bool gitOk = FinishGit(git_, CatFileArgs, failure);

@@ -9,7 +9,6 @@
 // or failing, a read that ended early), never a shorter list taken for the whole.
 #pragma once
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>

@@ -179,10 +179,13 @@ TEST_F(TRevisionRepo, RevisionsThatAreNoCommitAreNamed) {
     EXPECT_FALSE(reader_.ResolveCommit(revision, commit, error_));
     EXPECT_EQ(error_, "Unknown revision \"" + std::string(revision) + "\"");
   }
+  // A NUL byte would end the argument early: "HEAD" must not be what is resolved.
+  const std::string withNul("HEAD\0--output=written", 22);
+  std::string commit;
+  EXPECT_FALSE(reader_.ResolveCommit(withNul, commit, error_));
   EXPECT_FALSE(std::ifstream(root_ + "/odd/written").good());
   const std::string tag = "v1";
   Git(root_, "tag -a -m tagged " + tag + " HEAD~1");
-  std::string commit;
   ASSERT_TRUE(reader_.ResolveCommit(tag, commit, error_)) << error_;
   EXPECT_EQ(commit + "\n", Git(root_, "rev-parse HEAD~1"));
 }
