@@ -6,7 +6,8 @@
 // (another version, SHA-256 ids, a split or sparse index) is asked of `git ls-files -z`.
 // Read directly because a walk with ignore rules then needs no git installed and starts no
 // process per nested repository, and it is faster: an index of 200 000 entries (17.9 MB)
-// took 8-17 ms to read and parse, `git ls-files -z --cached` 34-40 ms.
+// took 4 ms to read and parse in a loop (8-17 ms once in a new process), `git ls-files -z
+// --cached` 34-40 ms (bench_gitrepo).
 #pragma once
 #include <cstdint>
 #include <string>

@@ -5,6 +5,8 @@
 // distinct files of 2.4 KB (one pack): listing 0.18-0.23 s, listing and reading every blob
 // 2.37-2.42 s; libgit2 1.5.1 0.055 s and 2.31-2.40 s, each blob whole in memory. Plumbing,
 // then: the same speed in all, no build dependency, and the same on Windows wherever git is.
+// Streams are independent processes: 4 of them on 4 threads read the same in 0.77 s, 8 in
+// 0.56 s (bench_gitrepo).
 // Every failure is an error naming it (outside a work tree, an unknown revision, git missing
 // or failing, a read that ended early), never a shorter list taken for the whole.
 #pragma once
