@@ -301,7 +301,8 @@ enum class TChildStartStatus { csStarted, csNotFound, csFailed };
 // and ends it (SIGKILL / TerminateProcess), then waits for it.
 // Deadlock rule: the child may stop reading its input while its output is not read, so a
 // caller keeps what it wrote but has not had answered below ChildPipeCapacity, or reads
-// all output before writing more.
+// all output before writing more. Its pipes are descriptors like any other: a child started
+// after UseOwnFileContext is used on that thread (and the threads it starts) only.
 class TChildProcess {
 public:
   TChildProcess() noexcept;  // none: Started() is false
@@ -312,9 +313,10 @@ public:
   ~TChildProcess();
 
   // Starts argv[0] with the arguments argv[1..] exactly as given: never through a shell.
-  // A name without a path separator is looked up in PATH only (never in the current
-  // directory). status csNotFound when there is no such program, csFailed with the OS's
-  // reason for any other failure; the child's current directory is the caller's.
+  // A name without a path separator is looked up in the directories of PATH only (not first
+  // in the current directory, as the Windows loader would do). status csNotFound when there
+  // is no such program, csFailed with the OS's reason for any other failure; the child's
+  // current directory is the caller's.
   static TChildProcess Start(const std::vector<std::string>& argv, TChildStartStatus& status, std::string& reason);
 
   bool Started() const noexcept;
