@@ -130,3 +130,50 @@ TEST(TGitRepositoryTest, ALinkedWorktreeSharesItsCommonDirectory) {
   EXPECT_EQ(found->InfoExcludePath(), tree.Path("main/.git/info/exclude"));
   EXPECT_TRUE(IsRepositoryRoot(tree.Path("linked")));
 }
+
+TEST(TGitRepositoryTest, HandMadeRepositoriesWithoutGit) {
+  // The same rules with no git to make the fixtures, so they hold on every platform: a
+  // repository of HEAD, objects/ and refs/; a .git file whose relative gitdir climbs with
+  // ".."; a linked worktree's commondir; and, in between, .git forms that are none.
+  TTempTree tree;
+  const auto makeGitDir = [&tree](const std::string& rel) {
+    tree.File(rel + "/HEAD", "ref: refs/heads/main\n");
+    tree.Dir(rel + "/objects");
+    tree.Dir(rel + "/refs");
+  };
+  makeGitDir("outer/.git");
+  tree.Dir("outer/empty/.git");                                   // no repository
+  tree.File("outer/empty/garbage/.git", "gitdir:no-space\n");      // no repository
+  tree.Dir("outer/empty/garbage/deep");
+  makeGitDir("store/module.git");
+  tree.File("outer/sub/.git", "gitdir: ../../store/module.git\n");
+  tree.Dir("outer/sub/x/y");
+  tree.File("outer/.git/worktrees/wt/HEAD", "0123456789abcdef0123456789abcdef01234567\n");
+  tree.File("outer/.git/worktrees/wt/commondir", "../..\n");
+  tree.File("linked/.git", "gitdir: " + tree.Path("outer/.git/worktrees/wt") + "\n");
+
+  struct TCase {
+    const char* Start;
+    const char* WorkTree;
+    const char* GitDir;
+    const char* CommonDir;
+  };
+  const TCase cases[] = {
+      {"outer/empty/garbage/deep", "outer", "outer/.git", "outer/.git"},
+      {"outer/sub/x/y", "outer/sub", "store/module.git", "store/module.git"},
+      {"linked", "linked", "outer/.git/worktrees/wt", "outer/.git"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Start);
+    const auto found = FindRepository(tree.Path(c.Start));
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->WorkTree, tree.Path(c.WorkTree));
+    EXPECT_EQ(found->GitDir, tree.Path(c.GitDir));
+    EXPECT_EQ(found->CommonDir, tree.Path(c.CommonDir));
+  }
+  EXPECT_FALSE(IsRepositoryRoot(tree.Path("outer/empty")));
+  EXPECT_FALSE(IsRepositoryRoot(tree.Path("outer/empty/garbage")));
+  EXPECT_TRUE(IsRepositoryRoot(tree.Path("outer/sub")));
+  EXPECT_FALSE(Brix::IsGitDirectory(tree.Path("outer/.git/worktrees")));
+  EXPECT_TRUE(Brix::IsGitDirectory(tree.Path("outer/.git/worktrees/wt")));  // its objects are common
+}
