@@ -19,10 +19,10 @@ void TJsonReportWriter::AppendSplit(const TLanguageCounts& counts) {
   AppendField("blanks", counts.Blanks);
 }
 
-void TJsonReportWriter::AppendName(std::string_view name) {
-  line_.append(",\"name\":");
+void TJsonReportWriter::AppendName(std::string_view key, std::string_view name) {
+  line_.append(",\"").append(key).append("\":");
   if (Brix::AppendJsonString(line_, name)) return;
-  line_.append(",\"name_bytes\":\"");
+  line_.append(",\"").append(key).append("_bytes\":\"");
   Brix::AppendBase64(line_, name);
   line_.push_back('"');
 }
@@ -45,7 +45,8 @@ void TJsonReportWriter::File(const TFileReport& file) {
   if (settings_.Silent) return;
   line_.append("{\"type\":\"file\"");
   AppendField("index", static_cast<std::int64_t>(file.Index));
-  AppendName(file.Name);
+  AppendName("name", file.Name);
+  AppendName("path", file.Path);
   AppendField("size", file.Stats.Size);
   AppendField("lines", file.Stats.Lines);
   AppendField("blank_lines", file.Stats.BlankLines);
@@ -61,7 +62,8 @@ void TJsonReportWriter::File(const TFileReport& file) {
 
 void TJsonReportWriter::Error(const TErrorReport& error) {
   line_.append("{\"type\":\"error\"");
-  AppendName(error.Name);
+  AppendName("name", error.Name);
+  AppendName("path", error.Path);
   line_.append(",\"kind\":");
   Brix::AppendJsonString(line_, error.Kind);
   line_.append(",\"message\":");
@@ -73,12 +75,27 @@ void TJsonReportWriter::Error(const TErrorReport& error) {
 void TJsonReportWriter::Summary(const TSummaryReport& summary) {
   const TTotalStats& totals = summary.Totals;
   if (summary.Languages != nullptr) {
-    for (const TLanguageRow& row : summary.Languages->Rows()) {
+    for (const TLanguageRow& row : summary.Languages->Rows(settings_.Sort)) {
       line_.append("{\"type\":\"language\",\"language\":");
       Brix::AppendJsonString(line_, row.Language);
       AppendField("files", row.Files);
       AppendField("lines", row.Counts.Lines);
       AppendSplit(row.Counts);
+      line_.push_back('}');
+      EndLine();
+    }
+  }
+  if (summary.Directories != nullptr) {
+    for (const TDirectoryRow& row : summary.Directories->Rows()) {
+      line_.append("{\"type\":\"directory\"");
+      AppendName("name", row.Name);
+      AppendName("path", row.Path);
+      AppendField("files", row.Totals.Files);
+      AppendField("size", row.Totals.TotalSize);
+      AppendField("lines", row.Totals.Lines);
+      AppendField("blank_lines", row.Totals.BlankLines);
+      AppendField("not_blank_lines", row.Totals.NotBlankLines);
+      if (settings_.Languages) AppendSplit(row.Counts);
       line_.push_back('}');
       EndLine();
     }
