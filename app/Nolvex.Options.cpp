@@ -168,7 +168,7 @@ std::vector<TOption> MakeOptionTable() {
        .Description = "Show progress on standard error (a terminal) while -s or json/csv output counts.",
        .Read = SetFlag<&TAppParams::Progress>},
       {.LongName = "sort", .ValueKind = cvkRequired, .Category = ocOutput,
-       .Description = "Order of the table by language: {values} (counts descending, then by name).",
+       .Description = "Order of the table by language: {values} (counts descending).",
        .ValueName = "KEY", .AllowedValues = LanguageOrderNames, .Read = ReadSort},
       {.LongName = "by-dir", .ValueKind = cvkRequired, .Category = ocOutput,
        .Description = "After the summary, totals per directory DEPTH (0-255) levels below the mask's directory.",

@@ -95,8 +95,8 @@ TEST(TNolvexLanguagesTest, JsonAndCsvCarryTheSplit) {
   tree.File("a.c", "int a; // b\n\n");
   tree.File("b,x.py", "# c\n");  // a name that csv must quote
   const std::string root = tree.Root();
-  const std::string fileA = "\"name\":\"" + root + "/a.c\",\"size\":13,\"lines\":2,\"blank_lines\":1,\"not_blank_lines\":1";
-  const std::string fileB = "\"name\":\"" + root + "/b,x.py\",\"size\":4,\"lines\":1,\"blank_lines\":0,\"not_blank_lines\":1";
+  const std::string fileA = "\"name\":\"" + root + "/a.c\",\"path\":\"a.c\",\"size\":13,\"lines\":2,\"blank_lines\":1,\"not_blank_lines\":1";
+  const std::string fileB = "\"name\":\"" + root + "/b,x.py\",\"path\":\"b,x.py\",\"size\":4,\"lines\":1,\"blank_lines\":0,\"not_blank_lines\":1";
   const std::string languages =
       "{\"type\":\"language\",\"language\":\"C\",\"files\":1,\"lines\":2,\"code\":1,\"comments\":0,\"blanks\":1}\n"
       "{\"type\":\"language\",\"language\":\"Python\",\"files\":1,\"lines\":1,\"code\":0,\"comments\":1,\"blanks\":0}\n"
@@ -113,10 +113,12 @@ TEST(TNolvexLanguagesTest, JsonAndCsvCarryTheSplit) {
            ",\"language\":\"Python\",\"code\":0,\"comments\":1,\"blanks\":0}\n" + languages},
       {{"-s", "--format=json", "-l", "*", "-r=0"}, "{\"type\":\"begin\",\"version\":1,\"files\":2}\n" + languages},
       {{"--format=csv", "-l", "*", "-r=0"},
-       "name,size,lines,blank_lines,not_blank_lines,language,code,comments,blanks\r\n" + root +
-           "/a.c,13,2,1,1,C,1,0,1\r\n\"" + root + "/b,x.py\",4,1,0,1,Python,0,1,0\r\n"},
+       "name,size,lines,blank_lines,not_blank_lines,language,code,comments,blanks,path\r\n" + root +
+           "/a.c,13,2,1,1,C,1,0,1,a.c\r\n\"" + root + "/b,x.py\",4,1,0,1,Python,0,1,0,\"b,x.py\"\r\n"},
+      // A row per language (what the table holds), then the totals.
       {{"--format=csv", "-l", "-s", "*", "-r=0"},
-       "name,size,lines,blank_lines,not_blank_lines,language,code,comments,blanks\r\n,17,3,1,2,,1,1,1\r\n"},
+       "name,size,lines,blank_lines,not_blank_lines,language,code,comments,blanks,path\r\n,,2,,,C,1,0,1,\r\n"
+       ",,1,,,Python,0,1,0,\r\n,17,3,1,2,,1,1,1,\r\n"},
   };
   for (const TRow& row : rows) {
     const TRunResult r = RunNolvex(row.Args, tree.Root());
