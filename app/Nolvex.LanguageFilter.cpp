@@ -136,23 +136,23 @@ bool TLanguageChoice::Keeps(TLanguageId language) const {
 
 void TLanguageChoice::Filter(Brix::TFoundFileList& list, TPathRanges& ranges, unsigned threads) const {
   const std::size_t count = list.Size();
+  // Each job decides a run of neighbours (a name lookup each, the first line read where the
+  // name gives no language) and writes only their flags.
+  constexpr std::size_t FilesPerJob = 2048;
   std::vector<std::uint8_t> keep(count, 1);
-  std::vector<std::size_t> unnamed;  // files whose name gives no language
-  for (std::size_t i = 0; i < count; ++i) {
-    if (const auto language = LanguageByFileName(list.NameOf(i)))
-      keep[i] = Keeps(*language) ? 1 : 0;
-    else
-      unnamed.push_back(i);
-  }
-  // The first lines are read in parallel: each job writes only its own file's flag.
-  Brix::RunJobs(unnamed.size(), threads, [&](Brix::TJobQueue& jobs, bool startedThread) {
+  Brix::RunJobs((count + FilesPerJob - 1) / FilesPerJob, threads, [&](Brix::TJobQueue& jobs, bool startedThread) {
     if (startedThread) Platform::UseOwnFileContext();
     std::string name;
-    auto head = std::make_unique<std::array<unsigned char, HeadSize>>();
+    std::unique_ptr<std::array<unsigned char, HeadSize>> head;
     for (std::size_t job = 0; jobs.Next(job);) {
-      const std::size_t index = unnamed[job];
-      const auto language = LanguageByHead(list, index, name, *head);
-      keep[index] = !language || Keeps(*language) ? 1 : 0;
+      for (std::size_t i = job * FilesPerJob; i < std::min(count, (job + 1) * FilesPerJob); ++i) {
+        std::optional<TLanguageId> language = LanguageByFileName(list.NameOf(i));
+        if (!language) {
+          if (!head) head = std::make_unique<std::array<unsigned char, HeadSize>>();
+          language = LanguageByHead(list, i, name, *head);
+        }
+        keep[i] = !language || Keeps(*language) ? 1 : 0;
+      }
     }
   });
 
