@@ -13,6 +13,14 @@ void TJsonReportWriter::AppendField(std::string_view key, std::int64_t value) {
   Brix::AppendInt(line_, value);
 }
 
+void TJsonReportWriter::AppendCounts(std::int64_t size, std::int64_t lines, std::int64_t blankLines,
+                                     std::int64_t notBlankLines) {
+  AppendField("size", size);
+  AppendField("lines", lines);
+  AppendField("blank_lines", blankLines);
+  AppendField("not_blank_lines", notBlankLines);
+}
+
 void TJsonReportWriter::AppendSplit(const TLanguageCounts& counts) {
   AppendField("code", counts.Code);
   AppendField("comments", counts.Comments);
@@ -47,10 +55,7 @@ void TJsonReportWriter::File(const TFileReport& file) {
   AppendField("index", static_cast<std::int64_t>(file.Index));
   AppendName("name", file.Name);
   AppendName("path", file.Path);
-  AppendField("size", file.Stats.Size);
-  AppendField("lines", file.Stats.Lines);
-  AppendField("blank_lines", file.Stats.BlankLines);
-  AppendField("not_blank_lines", file.Stats.NotBlankLines);
+  AppendCounts(file.Stats.Size, file.Stats.Lines, file.Stats.BlankLines, file.Stats.NotBlankLines);
   if (file.Language != nullptr) {
     line_.append(",\"language\":");
     Brix::AppendJsonString(line_, LanguageName(file.Language->Language));
@@ -91,10 +96,7 @@ void TJsonReportWriter::Summary(const TSummaryReport& summary) {
       AppendName("name", row.Name);
       AppendName("path", row.Path);
       AppendField("files", row.Totals.Files);
-      AppendField("size", row.Totals.TotalSize);
-      AppendField("lines", row.Totals.Lines);
-      AppendField("blank_lines", row.Totals.BlankLines);
-      AppendField("not_blank_lines", row.Totals.NotBlankLines);
+      AppendCounts(row.Totals.TotalSize, row.Totals.Lines, row.Totals.BlankLines, row.Totals.NotBlankLines);
       if (settings_.Languages) AppendSplit(row.Counts);
       line_.push_back('}');
       EndLine();
@@ -102,10 +104,7 @@ void TJsonReportWriter::Summary(const TSummaryReport& summary) {
   }
   line_.append("{\"type\":\"summary\"");
   AppendField("files", totals.Files);
-  AppendField("size", totals.TotalSize);
-  AppendField("lines", totals.Lines);
-  AppendField("blank_lines", totals.BlankLines);
-  AppendField("not_blank_lines", totals.NotBlankLines);
+  AppendCounts(totals.TotalSize, totals.Lines, totals.BlankLines, totals.NotBlankLines);
   AppendField("elapsed_ms", summary.ElapsedMs);
   AppendField("errors", summary.Errors);
   line_.push_back('}');

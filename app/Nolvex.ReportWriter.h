@@ -137,6 +137,8 @@ private:
   // Appends ,"KEY":... and, for text that is not valid UTF-8, ,"KEY_bytes":...
   void AppendName(std::string_view key, std::string_view name);
   void AppendField(std::string_view key, std::int64_t value);
+  // ,"size":..,"lines":..,"blank_lines":..,"not_blank_lines":..
+  void AppendCounts(std::int64_t size, std::int64_t lines, std::int64_t blankLines, std::int64_t notBlankLines);
   void AppendSplit(const TLanguageCounts& counts);  // ,"code":..,"comments":..,"blanks":..
   void EndLine();  // writes the object in one piece and empties the buffer
 
