@@ -74,7 +74,8 @@ TEST(TReportWriterTest, FailedWriteNeverSplitsAnObject) {
     Nolvex::TJsonReportWriter json({});
     const std::string name(200, 'n');  // a few hundred objects fill the 64 KiB buffer
     json.Begin(5000);
-    for (std::size_t i = 1; i <= 5000; ++i) json.File(TFileReport{.Index = i, .Name = name, .Stats = TFileStats{1, 1, 0, 1}});
+    for (std::size_t i = 1; i <= 5000; ++i)
+      json.File(TFileReport{.Index = i, .Name = name, .Stats = TFileStats{1, 1, 0, 1}});
     json.Summary({});
   }
   out.Flush();

@@ -98,8 +98,10 @@ TEST(TNolvexLanguagesTest, JsonAndCsvCarryTheSplit) {
   tree.File("a.c", "int a; // b\n\n");
   tree.File("b,x.py", "# c\n");  // a name that csv must quote
   const std::string root = tree.Root();
-  const std::string fileA = "\"name\":\"" + root + "/a.c\",\"path\":\"a.c\",\"size\":13,\"lines\":2,\"blank_lines\":1,\"not_blank_lines\":1";
-  const std::string fileB = "\"name\":\"" + root + "/b,x.py\",\"path\":\"b,x.py\",\"size\":4,\"lines\":1,\"blank_lines\":0,\"not_blank_lines\":1";
+  const std::string fileA = "\"name\":\"" + root + "/a.c\",\"path\":\"a.c\",\"size\":13,\"lines\":2,\"blank_lines\":1,"
+      "\"not_blank_lines\":1";
+  const std::string fileB = "\"name\":\"" + root + "/b,x.py\",\"path\":\"b,x.py\",\"size\":4,\"lines\":1,"
+      "\"blank_lines\":0,\"not_blank_lines\":1";
   const std::string languages =
       "{\"type\":\"language\",\"language\":\"C\",\"files\":1,\"lines\":2,\"code\":1,\"comments\":0,\"blanks\":1}\n"
       "{\"type\":\"language\",\"language\":\"Python\",\"files\":1,\"lines\":1,\"code\":0,\"comments\":1,\"blanks\":0}\n"

@@ -132,7 +132,8 @@ const TPairRow Rows[] = {
     {{"-l", "-s", "*.c", "*.py", "-r=0"}, "Command line: nolvex -l -s '*.c' '*.py' -r=0\n" + LanguageSummary, "", 0},
     {{"-l", "--format=json", "*.c", "*.py", "-r=0"},
      "{\"type\":\"begin\",\"version\":1,\"files\":3}\n"
-     "{\"type\":\"file\",\"index\":1,\"name\":\"%W%/.hidden.c\",\"path\":\".hidden.c\",\"size\":3,\"lines\":1,\"blank_lines\":0,"
+     "{\"type\":\"file\",\"index\":1,\"name\":\"%W%/.hidden.c\",\"path\":\".hidden.c\",\"size\":3,\"lines\":1,"
+     "\"blank_lines\":0,"
      "\"not_blank_lines\":1,\"language\":\"C\",\"code\":1,\"comments\":0,\"blanks\":0}\n"
      "{\"type\":\"file\",\"index\":2,\"name\":\"%W%/a.c\",\"path\":\"a.c\",\"size\":13,\"lines\":2,\"blank_lines\":1,"
      "\"not_blank_lines\":1,\"language\":\"C\",\"code\":1,\"comments\":0,\"blanks\":1}\n"
@@ -144,14 +145,17 @@ const TPairRow Rows[] = {
      "{\"type\":\"begin\",\"version\":1,\"files\":3}\n" + LanguageObjects, "", 0},
     {{"-l", "--format=csv", "*.c", "*.py", "-r=0"},
      CsvLanguageHeader +
-         "%W%/.hidden.c,3,1,0,1,C,1,0,0,.hidden.c\r\n%W%/a.c,13,2,1,1,C,1,0,1,a.c\r\n%W%/b.py,4,1,0,1,Python,0,1,0,b.py\r\n",
+         "%W%/.hidden.c,3,1,0,1,C,1,0,0,.hidden.c\r\n%W%/a.c,13,2,1,1,C,1,0,1,a.c\r\n%W%/b.py,4,1,0,1,Python,0,1,0,"
+         "b.py\r\n",
      "", 0},
-    {{"-l", "-s", "--format=csv", "*.c", "*.py", "-r=0"}, CsvLanguageHeader + ",,3,,,C,2,0,1,\r\n,,1,,,Python,0,1,0,\r\n,20,4,1,3,,2,1,1,\r\n", "", 0},
+    {{"-l", "-s", "--format=csv", "*.c", "*.py", "-r=0"}, CsvLanguageHeader + ",,3,,,C,2,0,1,\r\n,,1,,,Python,0,1,0,"
+        "\r\n,20,4,1,3,,2,1,1,\r\n", "", 0},
 
     // Selection options with each other, with -r and with masks: every filter applies.
     // git's patterns are case-sensitive (W.LOG stays), masks are not.
     {{"--gitignore", "--exclude=A*", "--format=csv", "*.c", "*.log"},
-     CsvHeader + "%W%/.hidden.c,3,1,0,1,.hidden.c\r\n%W%/sub/d.c,8,1,0,1,sub/d.c\r\n%W%/W.LOG,2,1,0,1,W.LOG\r\n", "", 0},
+     CsvHeader + "%W%/.hidden.c,3,1,0,1,.hidden.c\r\n%W%/sub/d.c,8,1,0,1,sub/d.c\r\n%W%/W.LOG,2,1,0,1,"
+         "W.LOG\r\n", "", 0},
     {{"--gitignore", "--exclude-dir=sub", "--format=csv", "*.c", "*.tmp"},
      CsvHeader + "%W%/.hidden.c,3,1,0,1,.hidden.c\r\n%W%/a.c,13,2,1,1,a.c\r\n", "", 0},
     // The rules of the work tree's root hold for a mask below it.
@@ -191,7 +195,8 @@ const TPairRow Rows[] = {
      "", 0},
     // The entry that ends the run is named, as it is when -k skips it.
     {{"--format=json", "--files0-from=bad0"},
-     "{\"type\":\"error\",\"name\":\"nope.c\",\"path\":\"nope.c\",\"kind\":\"TFileListError\",\"message\":\"Not an existing regular "
+     "{\"type\":\"error\",\"name\":\"nope.c\",\"path\":\"nope.c\",\"kind\":\"TFileListError\","
+     "\"message\":\"Not an existing regular "
      "file: \\\"nope.c\\\" (entry 2 of \\\"bad0\\\")\"}\n",
      "", 1},
 
@@ -203,7 +208,8 @@ const TPairRow Rows[] = {
     {{"-k", "-l", "--format=json", "a.c", "-r=0", "--files-from=locked.lst"},
      "{\"type\":\"begin\",\"version\":1,\"files\":2}\n" + FileA +
          ",\"language\":\"C\",\"code\":1,\"comments\":0,\"blanks\":1}\n"
-         "{\"type\":\"error\",\"name\":\"../secret.c\",\"path\":\"../secret.c\",\"kind\":\"TFileOpenError\",\"message\":\"Unable to open file "
+         "{\"type\":\"error\",\"name\":\"../secret.c\",\"path\":\"../secret.c\",\"kind\":\"TFileOpenError\","
+         "\"message\":\"Unable to open file "
          "\\\"../secret.c\\\": Permission denied\"}\n"
          "{\"type\":\"language\",\"language\":\"C\",\"files\":1,\"lines\":2,\"code\":1,\"comments\":0,\"blanks\":1}\n"
          "{\"type\":\"summary\",\"files\":1,\"size\":13,\"lines\":2,\"blank_lines\":1,\"not_blank_lines\":1,"
@@ -216,7 +222,8 @@ const TPairRow Rows[] = {
          "}\n{\"type\":\"summary\",\"files\":1,\"size\":13,\"lines\":2,\"blank_lines\":1,\"not_blank_lines\":1,"
          "\"elapsed_ms\":0,\"errors\":0}\n",
      "", 0},
-    {{"--color=always", "-l", "--format=csv", "a.c", "-r=0"}, CsvLanguageHeader + "%W%/a.c,13,2,1,1,C,1,0,1,a.c\r\n", "",
+    {{"--color=always", "-l", "--format=csv", "a.c", "-r=0"}, CsvLanguageHeader + "%W%/a.c,13,2,1,1,C,1,0,1,"
+        "a.c\r\n", "",
      0},
     {{"--progress", "-s", "--format=csv", "--color=always", "a.c", "-r=0"}, CsvHeader + ",13,2,1,1,\r\n", "", 0},
 

@@ -129,10 +129,12 @@ TEST(TOutputFormsTest, SchemasTable) {
   tree.File("b.txt", "");
   const std::string begin = "{\"type\":\"begin\",\"version\":1,\"files\":2}\n";
   const std::string fileA =
-      "{\"type\":\"file\",\"index\":1,\"name\":\"ROOT/a.txt\",\"path\":\"a.txt\",\"size\":9,\"lines\":3,\"blank_lines\":1,"
+      "{\"type\":\"file\",\"index\":1,\"name\":\"ROOT/a.txt\",\"path\":\"a.txt\",\"size\":9,\"lines\":3,"
+      "\"blank_lines\":1,"
       "\"not_blank_lines\":2}\n";
   const std::string fileB =
-      "{\"type\":\"file\",\"index\":2,\"name\":\"ROOT/b.txt\",\"path\":\"b.txt\",\"size\":0,\"lines\":0,\"blank_lines\":0,"
+      "{\"type\":\"file\",\"index\":2,\"name\":\"ROOT/b.txt\",\"path\":\"b.txt\",\"size\":0,\"lines\":0,"
+      "\"blank_lines\":0,"
       "\"not_blank_lines\":0}\n";
   const std::string summary =
       "{\"type\":\"summary\",\"files\":2,\"size\":9,\"lines\":3,\"blank_lines\":1,\"not_blank_lines\":2,"
@@ -195,12 +197,15 @@ TEST(TOutputFormsTest, KeepGoingTable) {
   const std::string root = tree.Root();
   const std::string errorLine = "TFileOpenError: Unable to open file \"" + root + "/b.txt\": Permission denied\n";
   const std::string errorObject = "{\"type\":\"error\",\"name\":\"" + root +
-                                  "/b.txt\",\"path\":\"b.txt\",\"kind\":\"TFileOpenError\",\"message\":\"Unable to open file \\\"" +
+                                  "/b.txt\",\"path\":\"b.txt\",\"kind\":\"TFileOpenError\","
+                                  "\"message\":\"Unable to open file \\\"" +
                                   root + "/b.txt\\\": Permission denied\"}\n";
   const std::string fileA = "{\"type\":\"file\",\"index\":1,\"name\":\"" + root +
-                            "/a.txt\",\"path\":\"a.txt\",\"size\":2,\"lines\":1,\"blank_lines\":0,\"not_blank_lines\":1}\n";
+                            "/a.txt\",\"path\":\"a.txt\",\"size\":2,\"lines\":1,\"blank_lines\":0,"
+                            "\"not_blank_lines\":1}\n";
   const std::string fileC = "{\"type\":\"file\",\"index\":3,\"name\":\"" + root +
-                            "/c.txt\",\"path\":\"c.txt\",\"size\":3,\"lines\":2,\"blank_lines\":1,\"not_blank_lines\":1}\n";
+                            "/c.txt\",\"path\":\"c.txt\",\"size\":3,\"lines\":2,\"blank_lines\":1,"
+                            "\"not_blank_lines\":1}\n";
   struct TKeepGoingCase {
     std::vector<std::string> Args;
     std::string Out;  // elapsed masked; text: only the lines that are not the summary's time and command
@@ -252,11 +257,14 @@ TEST(TOutputFormsTest, KeepGoingPastListEntries) {
   SCOPED_TRACE(Trace(json, &tree));
   EXPECT_EQ(MaskElapsedMs(json.Out),
             "{\"type\":\"begin\",\"version\":1,\"files\":1}\n"
-            "{\"type\":\"error\",\"name\":\"missing.txt\",\"path\":\"missing.txt\",\"kind\":\"TFileListError\",\"message\":\"Not an existing "
+            "{\"type\":\"error\",\"name\":\"missing.txt\",\"path\":\"missing.txt\",\"kind\":\"TFileListError\","
+            "\"message\":\"Not an existing "
             "regular file: \\\"missing.txt\\\" (line 2 of \\\"list\\\")\"}\n"
-            "{\"type\":\"error\",\"name\":\"sub\",\"path\":\"sub\",\"kind\":\"TFileListError\",\"message\":\"Not an existing "
+            "{\"type\":\"error\",\"name\":\"sub\",\"path\":\"sub\",\"kind\":\"TFileListError\","
+            "\"message\":\"Not an existing "
             "regular file: \\\"sub\\\" (line 3 of \\\"list\\\")\"}\n"
-            "{\"type\":\"file\",\"index\":1,\"name\":\"a.txt\",\"path\":\"a.txt\",\"size\":2,\"lines\":1,\"blank_lines\":0,"
+            "{\"type\":\"file\",\"index\":1,\"name\":\"a.txt\",\"path\":\"a.txt\",\"size\":2,\"lines\":1,"
+            "\"blank_lines\":0,"
             "\"not_blank_lines\":1}\n"
             "{\"type\":\"summary\",\"files\":1,\"size\":2,\"lines\":1,\"blank_lines\":0,\"not_blank_lines\":1,"
             "\"elapsed_ms\":<ms>,\"errors\":2}\n");
