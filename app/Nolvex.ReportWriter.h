@@ -25,11 +25,11 @@
 //         rows. The rows of one kind add up to the summary: a sum of reports adds the rows
 //         of a kind by "language" / "name" and every count key.
 //   csv   RFC 4180 rows ending in CR LF: the header "name,size,lines,blank_lines,not_blank_lines"
-//         (with -l ",language,code,comments,blanks" too), then ",path"; one row per file, or
-//         with --by-dir one per directory instead; with -s (after those) with -l one row per
-//         language (name, size, blank_lines, not_blank_lines and path empty), then one row of
-//         totals with empty name, language and path; errors go to standard error, as lines
-//         of the text form
+//         (with -l ",language,code,comments,blanks" too), then ",path"; one row per file
+//         (not with -s); with -s and -l one row per language (name, size, blank_lines,
+//         not_blank_lines and path empty); with --by-dir one row per directory instead of the
+//         files; with -s last one row of totals with empty name, language and path (the order
+//         of the json rows); errors go to standard error, as lines of the text form
 // Everything goes through Brix::StdOutput(); once a write has failed nothing more is written.
 #pragma once
 #include <cstddef>
