@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "util/Brix.Unicode.h"
+
 namespace Nolvex {
 
 namespace {
@@ -27,11 +29,31 @@ void TLanguageTotals::Add(const TFileLanguage& file) {
   AddCounts(row->Counts, file.Counts);
 }
 
-std::vector<TLanguageRow> TLanguageTotals::Rows() const {
+std::int64_t TLanguageTotals::Key(const TLanguageRow& row, TLanguageOrder order) {
+  switch (order) {
+    case TLanguageOrder::loComments: return row.Counts.Comments;
+    case TLanguageOrder::loBlanks: return row.Counts.Blanks;
+    case TLanguageOrder::loLines: return row.Counts.Lines;
+    case TLanguageOrder::loFiles: return row.Files;
+    case TLanguageOrder::loName: return 0;  // the name alone decides
+    case TLanguageOrder::loCode: break;
+  }
+  return row.Counts.Code;
+}
+
+std::vector<TLanguageRow> TLanguageTotals::Rows(std::optional<TLanguageOrder> order) const {
   std::vector<TLanguageRow> rows = rows_;
-  std::sort(rows.begin(), rows.end(), [](const TLanguageRow& a, const TLanguageRow& b) {
-    if (a.Counts.Code != b.Counts.Code) return a.Counts.Code > b.Counts.Code;
-    return a.Language < b.Language;
+  if (!order) {
+    std::sort(rows.begin(), rows.end(), [](const TLanguageRow& a, const TLanguageRow& b) {
+      if (a.Counts.Code != b.Counts.Code) return a.Counts.Code > b.Counts.Code;
+      return a.Language < b.Language;
+    });
+    return rows;
+  }
+  std::sort(rows.begin(), rows.end(), [order](const TLanguageRow& a, const TLanguageRow& b) {
+    const std::int64_t keyA = Key(a, *order), keyB = Key(b, *order);
+    if (keyA != keyB) return keyA > keyB;
+    return Brix::CompareNamesForOrder(a.Language, b.Language) < 0;
   });
   return rows;
 }
