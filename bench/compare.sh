@@ -9,11 +9,11 @@
 # skipped with a note otherwise). REAL_SRC names the real-source tree of the cold rows
 # (tree-real of languages.sh by default).
 # Every timed command, nolvex's and each peer's, writes into a pipe, as a user's `| sort`
-# or `> file` sees it: rg, like grep, notices when its output is /dev/null and stops reading
-# each file at its first match, so timed that way it reads a fraction of the tree. The
-# hyperfine rows go through run (--output=pipe), the one-run rows through piped, and both
-# refuse a command whose output would go to /dev/null; the script checks its own lines
-# for such a command before timing anything.
+# sees it: /dev/null flatters a peer. grep notices it and stops at the first match, and
+# rg, which writes once per file, reads the same files but its writes cost nothing there
+# (on the tree it takes less than half as long as through a pipe). The hyperfine rows go
+# through run (--output=pipe), the one-run rows through piped, and both refuse a command
+# whose output would go to /dev/null; the script checks its own lines for one first.
 # Usage: [MILLION=1] [REAL_SRC=dir] bench/compare.sh [data dir]   (needs a release build in build/)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
