@@ -46,8 +46,9 @@ self_check() {  # refuses a line of this script that runs nolvex or a peer into 
     if grep -Eq "$runs_re" <<<"$line" && to_null "$line"; then
       echo "compare.sh:$n: output to /dev/null, not through a pipe: $line" >&3; bad=1
     fi
-    if [[ $line =~ ^[[:space:]]*hyperfine[[:space:]] && $line != *--output=pipe* ]]; then
-      echo "compare.sh:$n: hyperfine without --output=pipe: $line" >&3; bad=1
+    if [[ $line =~ ^[[:space:]]*hyperfine[[:space:]] ]] &&
+      [[ $line != *--output=pipe* || $line =~ --output=[^p]|--show-output ]]; then
+      echo "compare.sh:$n: hyperfine not sending output through a pipe: $line" >&3; bad=1
     fi
   done <"${BASH_SOURCE[0]}"
   return "$bad"
