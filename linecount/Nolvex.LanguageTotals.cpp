@@ -43,17 +43,19 @@ std::int64_t TLanguageTotals::Key(const TLanguageRow& row, TLanguageOrder order)
 
 std::vector<TLanguageRow> TLanguageTotals::Rows(std::optional<TLanguageOrder> order) const {
   std::vector<TLanguageRow> rows = rows_;
-  if (!order) {
+  const TLanguageOrder by = order.value_or(TLanguageOrder::loCode);
+  if (by == TLanguageOrder::loName) {
     std::sort(rows.begin(), rows.end(), [](const TLanguageRow& a, const TLanguageRow& b) {
-      if (a.Counts.Code != b.Counts.Code) return a.Counts.Code > b.Counts.Code;
-      return a.Language < b.Language;
+      return Brix::CompareNamesForOrder(a.Language, b.Language) < 0;
     });
     return rows;
   }
-  std::sort(rows.begin(), rows.end(), [order](const TLanguageRow& a, const TLanguageRow& b) {
-    const std::int64_t keyA = Key(a, *order), keyB = Key(b, *order);
+  // Ties by the name's bytes, as the default table always had them, so that --sort=code is
+  // the default order exactly.
+  std::sort(rows.begin(), rows.end(), [by](const TLanguageRow& a, const TLanguageRow& b) {
+    const std::int64_t keyA = Key(a, by), keyB = Key(b, by);
     if (keyA != keyB) return keyA > keyB;
-    return Brix::CompareNamesForOrder(a.Language, b.Language) < 0;
+    return a.Language < b.Language;
   });
   return rows;
 }

@@ -1,7 +1,8 @@
 // linecount/Nolvex.LanguageTotals.h: the totals by language of a run, for the table after
 // the summary: one row per language met, by default most code lines first, then by name
-// (byte order); or in the order the user chose (--sort): a count descending, ties by name,
-// or the name ascending, names in the order the walk lists names in.
+// (byte order); or in the order the user chose (--sort): a count descending, ties by name
+// (byte order, so --sort=code is the default), or the name ascending in the order the walk
+// lists names in.
 #pragma once
 #include <cstdint>
 #include <optional>

@@ -40,12 +40,12 @@ TEST(TLanguageTotalsTest, RowsInTheChosenOrder) {
   const Nolvex::TLanguageTotals totals = SampleTotals();
   const std::pair<std::optional<TLanguageOrder>, const char*> rows[] = {
       {std::nullopt, "C JSON Java "},  // today's: code, then the names' bytes
-      {TLanguageOrder::loCode, "C Java JSON "},
+      {TLanguageOrder::loCode, "C JSON Java "},  // the default exactly: ties by bytes
       {TLanguageOrder::loComments, "Java C JSON "},
       {TLanguageOrder::loBlanks, "C JSON Java "},
       {TLanguageOrder::loLines, "Java C JSON "},
       {TLanguageOrder::loFiles, "Java JSON C "},
-      {TLanguageOrder::loName, "C Java JSON "},
+      {TLanguageOrder::loName, "C Java JSON "},  // the walk's order, not bytes
   };
   for (const auto& [order, expected] : rows) {
     SCOPED_TRACE(order ? std::string(Nolvex::LanguageOrderNames[static_cast<std::size_t>(*order)]) : "default");
