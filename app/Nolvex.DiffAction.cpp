@@ -22,7 +22,7 @@ void TApp::PerformDiff() {
   const auto writer = MakeDiffWriter(AppParams.Format, *this, settings,
                                      MakeReportWriter(AppParams.Format, *this, settings));
   if (!Brix::IsExistingDirectory(AppParams.DiffBase)) {
-    writer->Error({0, AppParams.DiffBase, "TDiffBaseError",
+    writer->Error({0, AppParams.DiffBase, {}, "TDiffBaseError",
                    "No directory \"" + AppParams.DiffBase + "\" to compare with", true});
     SetExitCode(ExitRunError);
     return;
@@ -47,7 +47,7 @@ void TApp::PerformDiff() {
   writer->Begin(pairs.size());
   std::int64_t skipped = 0;
   for (const TSkippedListEntry& entry : SkippedListEntries) {
-    writer->Error({0, entry.Name, "TFileListError", entry.Message, false});
+    writer->Error({0, entry.Name, entry.Name, "TFileListError", entry.Message, false});
     ++skipped;
   }
   SkippedListEntries.clear();
@@ -57,12 +57,13 @@ void TApp::PerformDiff() {
   const unsigned threads = std::min(Platform::AvailableCpuCount(), Brix::MaxWorkers);
   DiffPairs(pairs, oldSource, newSource, AppParams.Languages, threads,
             [&](const TFilePair& pair, const TFileDiff* diff, std::exception_ptr error) {
-              const std::string& name = pair.New != nullptr ? pair.New->Name : pair.Old->Name;
+              const TSourceFile& file = pair.New != nullptr ? *pair.New : *pair.Old;
+              const std::string& name = file.Name;
               if (error) {
                 try {
                   std::rethrow_exception(error);
                 } catch (const std::exception& e) {
-                  writer->Error({0, name, Brix::ErrorKind(e), e.what(), !AppParams.KeepGoing});
+                  writer->Error({0, name, file.Path, Brix::ErrorKind(e), e.what(), !AppParams.KeepGoing});
                 }
                 if (!AppParams.KeepGoing) return !(ended = true);
                 ++skipped;

@@ -21,17 +21,17 @@ void TLanguageTally::SetLineClasses(std::vector<TLineClass>* classes) {
 
 void TLanguageTally::Feed(std::span<const unsigned char> bytes) {
   if (!inText_) {
-    const std::size_t take = std::min(sizeof mark_ - markSize_, bytes.size());
-    std::copy_n(bytes.begin(), take, mark_ + markSize_);
-    markSize_ += take;
-    bytes = bytes.subspan(take);
-    if (markSize_ < sizeof mark_) return;
-    const TTextFormat format = DetectTextFormat({mark_, markSize_});
-    encoding_ = format.Encoding;
-    inText_ = true;
-    FeedText(std::span<const unsigned char>(mark_, markSize_).subspan(format.MarkSize));
+    if (!sniffer_.Take(bytes)) return;
+    DecideFormat();
   }
   FeedText(bytes);
+}
+
+void TLanguageTally::DecideFormat() {
+  const TTextFormat format = sniffer_.Format();
+  encoding_ = format.Encoding;
+  inText_ = true;
+  FeedText(sniffer_.AfterMark(format));
 }
 
 void TLanguageTally::FeedText(std::span<const unsigned char> bytes) {
@@ -81,12 +81,7 @@ void TLanguageTally::Start(std::span<const unsigned char> head) {
 }
 
 TLanguageCounts TLanguageTally::Finish() {
-  if (!inText_) {
-    const TTextFormat format = DetectTextFormat({mark_, markSize_});
-    encoding_ = format.Encoding;
-    inText_ = true;
-    FeedText(std::span<const unsigned char>(mark_, markSize_).subspan(format.MarkSize));
-  }
+  if (!inText_) DecideFormat();
   if (hasCarry_) {
     // The lone last byte of a UTF-16 text is one more character, as the line counter has it.
     const unsigned char replacement = 0x80;

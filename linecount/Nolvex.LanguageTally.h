@@ -10,6 +10,7 @@
 
 #include "linecount/Nolvex.LanguageClassifier.h"
 #include "linecount/Nolvex.LineKernel.h"
+#include "linecount/Nolvex.LineTally.h"
 
 namespace Nolvex {
 
@@ -31,14 +32,14 @@ public:
   TLanguageId Language() const { return language_.value_or(OtherLanguage); }
 
 private:
+  void DecideFormat();
   void FeedText(std::span<const unsigned char> text);
   void Start(std::span<const unsigned char> head);
 
   std::optional<TLanguageId> language_;
   TLineKernel kernel_;
   std::optional<TClassifier> classifier_;
-  unsigned char mark_[3] = {};
-  std::size_t markSize_ = 0;
+  TTextFormatSniffer sniffer_;
   bool inText_ = false;
   TTextEncoding encoding_ = TTextEncoding::teUtf8;
   bool hasCarry_ = false;
