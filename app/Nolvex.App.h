@@ -24,6 +24,9 @@
 
 namespace Nolvex {
 
+class TDiffWriter;
+class TFileSource;
+
 // Process exit codes.
 constexpr int ExitOk = 0;
 constexpr int ExitRunError = 1;
@@ -77,6 +80,8 @@ public:
   void PerformMainAction();
   // --diff: the selection compared with the base, reported by a diff writer.
   void PerformDiff();
+  void DiffSources(TFileSource& oldSource, TFileSource& newSource, TDiffWriter& writer,
+                   const Brix::TFileSelection& selection);
   void ProcessFileList();
   void DisplaySummary();
   // The list names --keep-going left out, as skipped errors (after Begin).

@@ -11,22 +11,25 @@
 #include "filesearch/Brix.FileSelection.h"
 #include "filesearch/Brix.FileUtils.h"
 #include "platform/Platform.h"
+#include "treediff/Nolvex.RevisionSource.h"
 #include "treediff/Nolvex.TreeDiff.h"
 #include "util/Brix.Error.h"
 #include "util/Brix.WorkerCaps.h"
 
 namespace Nolvex {
 
+namespace {
+
+// What BASE names: "git:REV" a revision; else a directory when one exists, a revision when not.
+constexpr std::string_view RevisionPrefix = "git:";
+
+}  // namespace
+
 void TApp::PerformDiff() {
   const TReportSettings settings{AppParams.Silent, AppParams.Languages};
   const auto writer = MakeDiffWriter(AppParams.Format, *this, settings,
                                      MakeReportWriter(AppParams.Format, *this, settings));
-  if (!Brix::IsExistingDirectory(AppParams.DiffBase)) {
-    writer->Error({0, AppParams.DiffBase, {}, "TDiffBaseError",
-                   "No directory \"" + AppParams.DiffBase + "\" to compare with", true});
-    SetExitCode(ExitRunError);
-    return;
-  }
+  const std::string& base = AppParams.DiffBase;
   const Brix::TFileSelection selection(AppParams.Selection);
   TWalkSettings walk{!AppParams.IgnoreFileSymlinks, !AppParams.IgnoreDirSymlinks,
                      AppParams.Selection.Empty() ? nullptr : &selection,
@@ -36,18 +39,35 @@ void TApp::PerformDiff() {
                                                   AppParams.KeepGoing ? &SkippedListEntries : nullptr);
   const std::vector<TSourceRoot> roots = MaskRoots(AppParams.FileMasks, AppParams.RecurseDepth);
   TDirectorySource newSource(roots, walk, {listed, {}});
-  TDirectorySource oldSource(RerootedAt(roots, AppParams.DiffBase), walk,
-                             {listed, Brix::GetAbsolutePath(AppParams.DiffBase)});
+  try {
+    std::unique_ptr<TFileSource> oldSource;
+    if (!base.starts_with(RevisionPrefix) && Brix::IsExistingDirectory(base)) {
+      oldSource = std::make_unique<TDirectorySource>(RerootedAt(roots, base), walk,
+                                                     TListedNames{listed, Brix::GetAbsolutePath(base)});
+    } else {
+      const std::string revision = base.starts_with(RevisionPrefix) ? base.substr(RevisionPrefix.size()) : base;
+      oldSource = std::make_unique<TRevisionSource>(revision, roots, walk);
+    }
+    DiffSources(*oldSource, newSource, *writer, selection);
+  } catch (const TRevisionError& error) {
+    // Never a partial result presented as complete: the run ends with the error.
+    writer->Error({0, base, {}, error.Kind(), error.what(), true});
+    SetExitCode(ExitRunError);
+  }
+}
+
+void TApp::DiffSources(TFileSource& oldSource, TFileSource& newSource, TDiffWriter& writer,
+                       const Brix::TFileSelection& selection) {
   const std::vector<TSourceFile> newFiles = newSource.ListFiles();
   const std::vector<TSourceFile> oldFiles = oldSource.ListFiles();
   for (const std::string& warning : selection.Warnings()) {
     Platform::WriteStderr("nolvex: warning: " + warning + std::string(Platform::LineEnd()));
   }
   const std::vector<TFilePair> pairs = PairFiles(oldFiles, newFiles);
-  writer->Begin(pairs.size());
+  writer.Begin(pairs.size());
   std::int64_t skipped = 0;
   for (const TSkippedListEntry& entry : SkippedListEntries) {
-    writer->Error({0, entry.Name, entry.Name, "TFileListError", entry.Message, false});
+    writer.Error({0, entry.Name, entry.Name, "TFileListError", entry.Message, false});
     ++skipped;
   }
   SkippedListEntries.clear();
@@ -58,12 +78,11 @@ void TApp::PerformDiff() {
   DiffPairs(pairs, oldSource, newSource, AppParams.Languages, threads,
             [&](const TFilePair& pair, const TFileDiff* diff, std::exception_ptr error) {
               const TSourceFile& file = pair.New != nullptr ? *pair.New : *pair.Old;
-              const std::string& name = file.Name;
               if (error) {
                 try {
                   std::rethrow_exception(error);
                 } catch (const std::exception& e) {
-                  writer->Error({0, name, file.Path, Brix::ErrorKind(e), e.what(), !AppParams.KeepGoing});
+                  writer.Error({0, file.Name, file.Path, Brix::ErrorKind(e), e.what(), !AppParams.KeepGoing});
                 }
                 if (!AppParams.KeepGoing) return !(ended = true);
                 ++skipped;
@@ -71,7 +90,7 @@ void TApp::PerformDiff() {
               }
               totals.Add(*diff);
               if (AppParams.Languages) languageTotals.Add(*diff);
-              writer->File({name, *diff});
+              writer.File({file.Name, *diff});
               return !Brix::OutputFailed();
             });
   if (ended) {
@@ -79,7 +98,7 @@ void TApp::PerformDiff() {
     return;
   }
   if (Brix::OutputFailed()) return;
-  writer->Summary({totals, skipped, AppParams.Languages ? &languageTotals : nullptr});
+  writer.Summary({totals, skipped, AppParams.Languages ? &languageTotals : nullptr});
   if (skipped > 0) SetExitCode(ExitRunError);
 }
 

@@ -220,8 +220,7 @@ TFileDiff DiffFilePair(TPairSide oldSide, TPairSide newSide, bool languages, TDi
     return diff;
   }
   const auto newFile = OpenSide(newSide);
-  const bool sameId = !oldSide.File->ContentId.empty() && oldSide.File->ContentId == newSide.File->ContentId;
-  if (sameId) {
+  if (SameContentIds(*oldSide.File, *newSide.File)) {
     diff.Status = TDiffStatus::dsSame;
     SetWhole(diff, CountWhole(*newFile, *newSide.File, languages), &TDiffCounts::Same);
     return diff;

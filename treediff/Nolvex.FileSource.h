@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,11 +33,19 @@ struct TSourceFile {
   std::string ContentId;  // equal non-empty ids mean equal bytes (a blob id); "" when unknown
 };
 
+// True when both ids are known and equal: the same bytes without reading either.
+inline bool SameContentIds(const TSourceFile& a, const TSourceFile& b) {
+  return !a.ContentId.empty() && a.ContentId == b.ContentId;
+}
+
 class TFileSource {
 public:
   virtual ~TFileSource() = default;
   // Every file, root by root, each root's in the order its walk found them.
   virtual std::vector<TSourceFile> ListFiles() = 0;
+  // The files about to be opened, in order: a source that reads in one stream reads them
+  // ahead. Called on one thread, between batches of Open.
+  virtual void Prepare(std::span<const TSourceFile* const> /*files*/) {}
   // Opens a listed file; null, with reason, when it cannot be. Called from several threads.
   virtual std::unique_ptr<Platform::TReadFile> Open(const TSourceFile& file, std::string& reason) = 0;
 };

@@ -60,6 +60,15 @@ void DiffPairs(const std::vector<TFilePair>& pairs, TFileSource& oldSource, TFil
   std::vector<std::exception_ptr> errors(block);
   for (std::size_t first = 0; first < pairs.size(); first += block) {
     const std::size_t count = std::min(block, pairs.size() - first);
+    std::vector<const TSourceFile*> oldOpened, newOpened;
+    for (std::size_t job = 0; job < count; ++job) {
+      const TFilePair& pair = pairs[first + job];
+      if (pair.New != nullptr) newOpened.push_back(pair.New);
+      if (pair.Old != nullptr && (pair.New == nullptr || !SameContentIds(*pair.Old, *pair.New)))
+        oldOpened.push_back(pair.Old);
+    }
+    oldSource.Prepare(oldOpened);
+    newSource.Prepare(newOpened);
     // Each job fills its own slot; an error stays in the slot, to be told in its place.
     Brix::RunJobs(count, threads, [&](Brix::TJobQueue& jobs, bool startedThread) {
       // Opening and closing on many threads contend on one descriptor table otherwise.

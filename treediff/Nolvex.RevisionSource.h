@@ -1,0 +1,55 @@
+// treediff/Nolvex.RevisionSource.h: the files of a git revision as one side of a diff (the
+// base of --diff=git:REV), read from the repository without a checkout (gitrepo/): the
+// revision's files below each mask's place in the work tree, selected as the walk selects on
+// disk (Nolvex.PathSelection.h), named "REV:path" as git names them, with their blob ids as
+// content ids. The blobs a run will open are read ahead in one stream per batch (Prepare),
+// since a stream hands blobs out in the order asked, not one at a time from many threads.
+//   work tree /w, mask "src/*.c", revision file "src/x/a.c"   root 0, path "x/a.c", name "HEAD:src/x/a.c"
+#pragma once
+#include <map>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "gitrepo/Brix.GitRevision.h"
+#include "util/Brix.Error.h"
+#include "treediff/Nolvex.FileSource.h"
+
+namespace Nolvex {
+
+// The revision could not be had (outside a work tree, no such revision, git failing): the
+// run ends with a message naming it.
+class TRevisionError : public Brix::TError {
+public:
+  explicit TRevisionError(const std::string& message) : TError(message) {}
+  std::string_view Kind() const noexcept override { return "TRevisionError"; }
+};
+
+class TRevisionSource final : public TFileSource {
+public:
+  // Resolves revision in the work tree of the first root (of the current directory when
+  // there is none); throws TRevisionError.
+  TRevisionSource(std::string revision, std::vector<TSourceRoot> roots, TWalkSettings settings);
+
+  // Throws TRevisionError when the listing fails.
+  std::vector<TSourceFile> ListFiles() override;
+  // Reads the blobs of files ahead, in one stream; throws TRevisionError when it fails.
+  void Prepare(std::span<const TSourceFile* const> files) override;
+  // A blob Prepare read (read now, alone, when it did not).
+  std::unique_ptr<Platform::TReadFile> Open(const TSourceFile& file, std::string& reason) override;
+
+private:
+  bool ReadBlobs(const std::vector<std::string>& ids, std::string& error);
+
+  std::string revision_;
+  std::vector<TSourceRoot> roots_;
+  TWalkSettings settings_;
+  Brix::TRevisionReader reader_;
+  std::string commit_;
+  std::mutex lock_;  // guards blobs_
+  std::map<std::string, std::shared_ptr<const std::string>> blobs_;  // by id: the batch read ahead
+};
+
+}  // namespace Nolvex
