@@ -248,6 +248,44 @@ TEST_F(TDiffE2ETest, RandomTreesAgreeWithGit) {
   }
 }
 
+// The base as a revision gives what the same base as a directory gives: the old tree is
+// committed, the new one written over it in the work tree.
+TEST_F(TDiffE2ETest, RevisionFormEqualsDirectoryForm) {
+  for (unsigned seed = 1; seed <= 8; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    TTempTree tree;
+    std::mt19937 random(seed);
+    MakePair(tree, random);
+    const std::string script = "cd \"" + tree.Root() + "\" && git init -q repo && cp -R old/. repo/ && cd repo && "
+                               "git add -A && git -c user.name=n -c user.email=e commit -qm old && "
+                               "find . -mindepth 1 -maxdepth 1 ! -name .git -exec rm -rf {} + && cp -R ../new/. . ";
+    ASSERT_EQ(std::system(script.c_str()), 0);
+    const std::string repo = tree.Path("repo");
+    const std::vector<std::string> common = {"*", "-r", "--exclude-dir=.git", "--format=json", "-l"};
+    auto run = [&](const std::string& base, const std::string& removedPrefix) {
+      std::vector<std::string> args = common;
+      args.push_back("--diff=" + base);
+      const TRunResult r = RunNolvex(args, repo);
+      EXPECT_EQ(r.ExitCode, 0) << E2E::Trace(r, &tree);
+      std::string out = r.Out;
+      for (std::size_t at = 0; (at = out.find(removedPrefix, at)) != std::string::npos;)
+        out.replace(at, removedPrefix.size(), "<base>/");
+      return out;
+    };
+    const std::string byRevision = run("HEAD", "\"HEAD:"), byDirectory = run("../old", "\"" + tree.Path("old") + "/");
+    if (seed == 1) {  // "git:" names a revision even where a directory of that name exists
+      tree.Dir("repo/nosuch");
+      const TRunResult unknown = RunNolvex({"*", "--diff=git:nosuch"}, repo);
+      EXPECT_EQ(unknown.ExitCode, 1);
+      EXPECT_EQ(unknown.Out, "TRevisionError: Unknown revision \"nosuch\"\n");
+    }
+    EXPECT_EQ(byRevision, byDirectory);
+    EXPECT_EQ(ObjectsOf(byRevision, "diff_summary").size(), 1u);
+    EXPECT_FALSE(ObjectsOf(byRevision, "diff_file").empty());
+    if (HasFailure()) return;
+  }
+}
+
 // One pair of each status; the three forms, byte for byte.
 //   old/a.c  "int a;\n// c\n\nint b;\n"      new/a.c  "int a;\n// c\n\nint c;\nint d;\n"
 //   old/s/y.txt = new/s/y.txt "same\n"         old/gone.txt "x\ny\n"     new/new.py "# n\nx = 1\n"
@@ -337,10 +375,11 @@ TEST_F(TDiffFormsTest, JsonAndCsv) {
             ",,3,1,3,2,0\r\n");
 }
 
-TEST_F(TDiffFormsTest, BaseThatIsNoDirectoryOrEmptyEndsTheRun) {
+TEST_F(TDiffFormsTest, BaseThatIsNoRevisionOrEmptyEndsTheRun) {
+  // No directory of that name: a revision, and the temporary tree is in no work tree.
   const TRunResult r = RunNolvex({"*.*", "--diff=../nowhere"}, tree_.Path("new"));
   EXPECT_EQ(r.ExitCode, 1);
-  EXPECT_EQ(r.Out, "TDiffBaseError: No directory \"../nowhere\" to compare with\n");
+  EXPECT_EQ(r.Out, "TRevisionError: \"" + tree_.Path("new") + "\" is not in a git work tree\n");
   const TRunResult empty = RunNolvex({"*.*", "--diff="}, tree_.Path("new"));
   EXPECT_EQ(empty.ExitCode, 2) << E2E::Trace(empty);
   EXPECT_NE(empty.Out.find("The base of --diff should not be empty."), std::string::npos) << empty.Out;
