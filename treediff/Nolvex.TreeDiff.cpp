@@ -12,9 +12,11 @@ namespace Nolvex {
 
 namespace {
 
-// Pairs diffed ahead of the caller per thread: enough to keep every thread busy between two
-// hand-overs, few enough that a run stopped by an error wastes little.
-constexpr std::size_t PairsPerThread = 256;
+// Pairs diffed ahead of the caller per thread: the threads wait for the slowest at the end
+// of each batch, and a revision starts its blob streams once a batch. 200 000 files, 5 %
+// edited, 12 threads on a loaded machine: 256 a thread 0.91 s against a directory and 1.57 s
+// against a revision, 1024 a thread 0.66 s and 1.06 s (about 30 MB of small blobs a batch).
+constexpr std::size_t PairsPerThread = 1024;
 
 struct TPathKey {
   std::size_t Root;
