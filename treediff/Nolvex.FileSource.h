@@ -31,6 +31,7 @@ struct TSourceFile {
   std::string Path;       // below the root's directory, "/"-separated: the pairing key
   std::string Name;       // as reports show it (the full name on disk)
   std::string ContentId;  // equal non-empty ids mean equal bytes (a blob id); "" when unknown
+  std::int64_t Size = -1;  // bytes, where the listing tells (a blob's size); -1 when it does not
 };
 
 // True when both ids are known and equal: the same bytes without reading either.

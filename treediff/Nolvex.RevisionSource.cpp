@@ -16,6 +16,10 @@ namespace {
 // one stream 2.37-2.42 s, 4 streams 0.77 s, 8 streams 0.56 s.
 constexpr unsigned BlobStreams = 4;
 
+// Blobs bigger than this are not read ahead but when opened, so that a batch of big files
+// is never in memory at once.
+constexpr std::int64_t ReadAheadLimit = std::int64_t{1} << 20;
+
 // A blob's bytes, read as a file is.
 class TBlobFile final : public Platform::TReadFile {
 public:
@@ -74,13 +78,14 @@ std::vector<TSourceFile> TRevisionSource::ListFiles() {
     for (const std::size_t at : SelectPaths(paths, selection)) {
       const std::string& path = listed[at].Path;
       files.push_back({r, path.substr(rootDir.empty() ? 0 : rootDir.size() + 1), revision_ + ":" + path,
-                       listed[at].BlobId});
+                       listed[at].BlobId, listed[at].Size});
     }
   }
   return files;
 }
 
-bool TRevisionSource::ReadBlobs(const std::vector<std::string>& ids, std::string& error) {
+bool TRevisionSource::ReadBlobs(const std::vector<std::string>& ids,
+                                std::map<std::string, std::shared_ptr<const std::string>>& into, std::string& error) {
   Brix::TBlobStream stream;
   if (!stream.Start(reader_.Repository().WorkTree, ids, error)) return false;
   for (const std::string& id : ids) {
@@ -99,7 +104,7 @@ bool TRevisionSource::ReadBlobs(const std::vector<std::string>& ids, std::string
       got += static_cast<std::size_t>(read);
     }
     const std::lock_guard<std::mutex> guard(lock_);
-    blobs_[id] = std::move(bytes);
+    into[id] = std::move(bytes);
   }
   // Past the last blob's closing line end, so that git has written all before it is ended.
   std::int64_t none = 0;
@@ -109,7 +114,9 @@ bool TRevisionSource::ReadBlobs(const std::vector<std::string>& ids, std::string
 
 void TRevisionSource::Prepare(std::span<const TSourceFile* const> files) {
   std::vector<std::string> ids;
-  for (const TSourceFile* file : files) ids.push_back(file->ContentId);
+  for (const TSourceFile* file : files) {
+    if (file->Size <= ReadAheadLimit) ids.push_back(file->ContentId);
+  }
   std::sort(ids.begin(), ids.end());
   ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
   blobs_.clear();  // the last batch's: its files have all been opened
@@ -120,7 +127,7 @@ void TRevisionSource::Prepare(std::span<const TSourceFile* const> files) {
     for (std::size_t job = 0; jobs.Next(job);) {
       const std::size_t from = ids.size() * job / streams, to = ids.size() * (job + 1) / streams;
       ReadBlobs({ids.begin() + static_cast<std::ptrdiff_t>(from), ids.begin() + static_cast<std::ptrdiff_t>(to)},
-                errors[job]);
+                blobs_, errors[job]);
     }
   });
   for (const std::string& error : errors) {
@@ -134,9 +141,10 @@ std::unique_ptr<Platform::TReadFile> TRevisionSource::Open(const TSourceFile& fi
     const auto found = blobs_.find(file.ContentId);
     if (found != blobs_.end()) return std::make_unique<TBlobFile>(found->second);
   }
-  if (!ReadBlobs({file.ContentId}, reason)) return nullptr;
-  const std::lock_guard<std::mutex> guard(lock_);
-  return std::make_unique<TBlobFile>(blobs_.at(file.ContentId));
+  // A big blob, read alone and held only while its file is open.
+  std::map<std::string, std::shared_ptr<const std::string>> alone;
+  if (!ReadBlobs({file.ContentId}, alone, reason)) return nullptr;
+  return std::make_unique<TBlobFile>(alone.at(file.ContentId));
 }
 
 }  // namespace Nolvex

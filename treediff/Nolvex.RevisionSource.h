@@ -2,8 +2,9 @@
 // base of --diff=git:REV), read from the repository without a checkout (gitrepo/): the
 // revision's files below each mask's place in the work tree, selected as the walk selects on
 // disk (Nolvex.PathSelection.h), named "REV:path" as git names them, with their blob ids as
-// content ids. The blobs a run will open are read ahead in one stream per batch (Prepare),
-// since a stream hands blobs out in the order asked, not one at a time from many threads.
+// content ids. The blobs a run will open are read ahead in a few streams per batch (Prepare),
+// since a stream hands blobs out in the order asked, not one at a time from many threads;
+// a blob over 1 MiB is read when opened. A blob is held whole while its file is open.
 //   work tree /w, mask "src/*.c", revision file "src/x/a.c"   root 0, path "x/a.c", name "HEAD:src/x/a.c"
 #pragma once
 #include <map>
@@ -41,14 +42,16 @@ public:
   std::unique_ptr<Platform::TReadFile> Open(const TSourceFile& file, std::string& reason) override;
 
 private:
-  bool ReadBlobs(const std::vector<std::string>& ids, std::string& error);
+  // Reads the blobs of ids into into (under lock_); false with the error.
+  bool ReadBlobs(const std::vector<std::string>& ids, std::map<std::string, std::shared_ptr<const std::string>>& into,
+                 std::string& error);
 
   std::string revision_;
   std::vector<TSourceRoot> roots_;
   TWalkSettings settings_;
   Brix::TRevisionReader reader_;
   std::string commit_;
-  std::mutex lock_;  // guards blobs_
+  std::mutex lock_;  // guards the maps ReadBlobs fills
   std::map<std::string, std::shared_ptr<const std::string>> blobs_;  // by id: the batch read ahead
 };
 

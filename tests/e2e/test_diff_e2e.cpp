@@ -286,6 +286,23 @@ TEST_F(TDiffE2ETest, RevisionFormEqualsDirectoryForm) {
   }
 }
 
+// A blob too big to be read ahead with its batch is read when its file is diffed.
+TEST_F(TDiffE2ETest, BigBlobsAreReadWhenOpened) {
+  TTempTree tree;
+  std::string text;
+  for (int i = 0; i < 200000; ++i) text += "line " + std::to_string(i) + "\n";
+  tree.File("repo/big.txt", text);
+  tree.File("repo/small.txt", "a\n");
+  const std::string script = "cd \"" + tree.Path("repo") + "\" && git init -q && git add -A && "
+                             "git -c user.name=n -c user.email=e commit -qm big";
+  ASSERT_EQ(std::system(script.c_str()), 0);
+  tree.File("repo/big.txt", text.replace(0, 6, "line X"));
+  const TRunResult r = RunNolvex({"*.txt", "--diff=HEAD", "--format=csv"}, tree.Path("repo"));
+  EXPECT_EQ(r.ExitCode, 0) << E2E::Trace(r);
+  EXPECT_EQ(r.Out, "name,status,same,modified,added,removed,approximate\r\n" + tree.Path("repo") +
+                       "/big.txt,modified,199999,1,0,0,0\r\n" + tree.Path("repo") + "/small.txt,same,1,0,0,0,0\r\n");
+}
+
 // One pair of each status; the three forms, byte for byte.
 //   old/a.c  "int a;\n// c\n\nint b;\n"      new/a.c  "int a;\n// c\n\nint c;\nint d;\n"
 //   old/s/y.txt = new/s/y.txt "same\n"         old/gone.txt "x\ny\n"     new/new.py "# n\nx = 1\n"
