@@ -338,6 +338,13 @@ const TPairRow Rows[] = {
      "name,status,same,modified,added,removed,approximate\r\n%W%/.hidden.c,added,0,0,1,0,0\r\n"
      "%W%/a.c,modified,1,0,1,0,0\r\n%W%/sub/d.c,same,1,0,0,0,0\r\n%B%/old.c,removed,0,0,0,1,0\r\n",
      "", 0},
+    // A file that cannot be read: reported, skipped with -k (exit 1), or the end of the run.
+    {{"--diff=../base", "-k", "--files-from=locked2.lst", "--format=csv"},
+     "name,status,same,modified,added,removed,approximate\r\nb.py,added,0,0,1,0,0\r\n", OpenError, 1},
+    {{"--diff=../base", "--files-from=locked2.lst", "--format=json", "-s"},
+     "{\"type\":\"begin\",\"version\":1,\"files\":2}\n{\"type\":\"error\",\"name\":\"../secret.c\",\"path\":\"../secret.c\","
+     "\"kind\":\"TFileOpenError\",\"message\":\"Unable to open file \\\"../secret.c\\\": Permission denied\"}\n",
+     "", 1},
     // Listed names pair by the name as given, below the base.
     {{"--diff=../base", "--files-from=names.lst", "--format=csv"},
      "name,status,same,modified,added,removed,approximate\r\nsub/d.c,same,1,0,0,0,0\r\n-w.txt,added,0,0,1,0,0\r\n", "",
