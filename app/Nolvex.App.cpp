@@ -283,6 +283,7 @@ void TApp::ReportRunError(const TErrorReport& error) {
 }
 
 int RunProgram(int argc, char** argv) {
+  Platform::FitAllocatorToAddressSpace();
   Platform::SetProcessArgs(argc, argv);
   SetExitCode(ExitOk);
   {

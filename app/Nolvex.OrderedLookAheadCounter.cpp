@@ -120,10 +120,11 @@ bool TOrderedLookAheadCounter::WaitForRoom(std::size_t index) {
 
 TFileOutcome TOrderedLookAheadCounter::Process(std::size_t index, TCountBuffer& buffer, std::string& name) const {
   TFileOutcome outcome;
-  files_.GetFullName(index, name);
   // The file is opened first and looked up only when that fails: the same decision at one
-  // path lookup less per file.
+  // path lookup less per file. Nothing escapes: on a worker an exception would end the
+  // program, and the printer waits for this outcome whatever it is.
   try {
+    files_.GetFullName(index, name);
     const Platform::TFileIdentity* listedDir = files_.ListedIdentity(files_.DirIndexOf(index));
     std::string reason;
     bool vanished = false;

@@ -174,6 +174,10 @@ public:
   virtual std::string DriveCurrentDirectory(char /*drive*/) { return {}; }
 };
 
+// Closes what the file system keeps open for the calling thread (the directory of the file
+// it opened last), for a thread short of descriptors; kept again at its next open.
+void ReleaseCachedHandles();
+
 // Reads a whole stream into content: the file at path, whatever it is (a pipe or a FIFO
 // too, read to its end), or standard input for an empty path. False with the OS's reason.
 bool ReadWholeStream(const std::string& path, std::string& content, std::string& reason);
@@ -283,6 +287,14 @@ TThreadStarter& ThreadStarter();
 TThreadStarter* SetThreadStarter(TThreadStarter* starter);
 // The OS's thread starter, whatever is installed.
 TThreadStarter& NativeThreadStarter();
+
+// Keeps the allocator's reservations of address space small; called once, first thing,
+// before any thread starts. glibc's malloc reserves 64 MiB of address space for each arena
+// it gives a thread (a run of 27 threads peaked at 4.3 GB of address space, 12 MB resident),
+// so threads share four arenas, and one alone under an address-space limit of less than
+// 4 GiB. (200 000 small files, 15 CPUs: 4 arenas as fast as one per thread, 66 ms, with a
+// peak of 0.3 GB; one arena 75 ms, 31 MB.) Nothing where the allocator reserves no such thing.
+void FitAllocatorToAddressSpace();
 
 // Gives the calling thread a descriptor table and a copy of the credentials of its own
 // where both are shared by the whole process (Linux), so that threads opening and closing

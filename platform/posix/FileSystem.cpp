@@ -11,6 +11,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
@@ -212,27 +213,23 @@ std::unique_ptr<TDirHandle> MakeDirHandle(int fd) {
   return std::make_unique<TPosixDirHandle>(TFd(fd));
 }
 
-// The directory of the file a thread opened last. The files of one directory come one
-// after another, and opening them relative to it spares the kernel a walk of the whole
-// path per file (a seventh of the time of counting a tree of small files).
-struct TLastDir {
-  std::string Path;
-  TFd Fd{-1};
-  bool ExactSizes = false;
-  TFileIdentity Identity;
-  // The file system of the last device seen: asking it (statfs) takes a lock that all
-  // threads contend on (ext4 sums per-CPU counters), and a tree seldom leaves its device.
-  std::optional<std::uint64_t> Device;
-  bool DeviceExactSizes = false;
-};
+// The calling thread's TLastDir: the one its body owns (Posix::TThreadFiles), else the
+// process's own for the first thread that asks (the main thread); nullptr for any other.
+// A pointer, not a thread_local object: glibc allocates to register the destructor of a
+// thread_local and aborts the program when that allocation fails.
+thread_local Posix::TLastDir* threadLastDir = nullptr;
+Posix::TLastDir processLastDir;
+std::atomic<bool> processLastDirTaken{false};
 
-TLastDir& LastDir() {
-  thread_local TLastDir last;
-  return last;
+Posix::TLastDir* LastDir() {
+  if (threadLastDir == nullptr && !processLastDirTaken.exchange(true)) threadLastDir = &processLastDir;
+  return threadLastDir;
 }
 
+bool OutOfDescriptors(int error) { return error == EMFILE || error == ENFILE; }
+
 // Makes last the directory at dir, opened by its path now; false when it cannot be opened.
-bool OpenLastDir(TLastDir& last, std::string_view dir) {
+bool OpenLastDir(Posix::TLastDir& last, std::string_view dir) {
   const std::string dirPath(dir);
   const TAtPath at(dirPath);
   const int dirFd = at.Ok() ? ::openat(at.At(), at.Rest(), OsCalls::DirLookupFlags) : -1;
@@ -254,18 +251,23 @@ bool OpenLastDir(TLastDir& last, std::string_view dir) {
   return true;
 }
 
-bool LastDirIs(const TLastDir& last, const TFileIdentity& identity) { return last.Identity == identity; }
+bool LastDirIs(const Posix::TLastDir& last, const TFileIdentity& identity) { return last.Identity == identity; }
 
 // exactSizes tells whether the file lies where a short read ends a file.
 int OpenFileForReading(const std::string& path, bool& exactSizes) {
   exactSizes = false;
   const auto slash = path.rfind('/');
-  if (slash == std::string::npos || slash == 0) return OpenPath(path);
-  TLastDir& last = LastDir();
+  Posix::TLastDir* last = LastDir();
+  if (slash == std::string::npos || slash == 0 || last == nullptr) return OpenPath(path);
   const std::string_view dir(path.data(), slash);
-  if ((last.Fd.Get() < 0 || last.Path != dir) && !OpenLastDir(last, dir)) return OpenPath(path);
-  const int fd = OpenPlain(last.Fd.Get(), path.c_str() + slash + 1);
-  if (fd >= 0) exactSizes = last.ExactSizes;
+  if ((last->Fd.Get() < 0 || last->Path != dir) && !OpenLastDir(*last, dir)) {
+    if (OutOfDescriptors(errno)) last->Fd = TFd(-1);
+    return OpenPath(path);
+  }
+  const int fd = OpenPlain(last->Fd.Get(), path.c_str() + slash + 1);
+  if (fd >= 0) exactSizes = last->ExactSizes;
+  // Short of descriptors the one kept goes first.
+  if (fd < 0 && OutOfDescriptors(errno)) last->Fd = TFd(-1);
   // The directory may have been replaced since: only the path itself has the last word.
   return fd >= 0 ? fd : OpenPath(path);
 }
@@ -274,7 +276,8 @@ int OpenFileForReading(const std::string& path, bool& exactSizes) {
 // that directory, whatever its path leads to now. The directory a thread holds is reused
 // while it is the listed one (it may have been moved since: it is still the directory the
 // file was listed in); otherwise the path is opened again, and a directory that is not the
-// listed one sets vanished, as does a file that is gone from the listed one.
+// listed one sets vanished, as does a file that is gone from the listed one. Short of
+// descriptors, the one kept is given back and the file tried once more.
 int OpenListedFile(const std::string& path, const TFileIdentity& listed, bool& exactSizes, bool& vanished) {
   exactSizes = false;
   vanished = false;
@@ -283,20 +286,31 @@ int OpenListedFile(const std::string& path, const TFileIdentity& listed, bool& e
                                : slash == 0              ? std::string_view("/")
                                                          : std::string_view(path.data(), slash);
   const char* name = path.c_str() + (slash == std::string::npos ? 0 : slash + 1);
-  TLastDir& last = LastDir();
-  if (last.Fd.Get() < 0 || last.Path != dir || !LastDirIs(last, listed)) {
-    // Not to be had by its path at all: the path fails as it would have.
-    if (!OpenLastDir(last, dir)) return OpenPath(path);
-    if (!LastDirIs(last, listed)) {
-      vanished = true;
-      errno = ENOENT;
-      return -1;
+  Posix::TLastDir* kept = LastDir();
+  Posix::TLastDir local;  // for a thread that keeps none: held for this file only
+  Posix::TLastDir& last = kept != nullptr ? *kept : local;
+  for (int attempt = 0;; ++attempt) {
+    if (last.Fd.Get() < 0 || last.Path != dir || !LastDirIs(last, listed)) {
+      if (!OpenLastDir(last, dir)) {
+        if (attempt == 0 && OutOfDescriptors(errno) && last.Fd.Get() >= 0) {
+          last.Fd = TFd(-1);  // the directory kept makes room for this one
+          continue;
+        }
+        // Not to be had by its path at all: the path fails as it would have.
+        return OpenPath(path);
+      }
+      if (!LastDirIs(last, listed)) {
+        vanished = true;
+        errno = ENOENT;
+        return -1;
+      }
     }
+    const int fd = OpenPlain(last.Fd.Get(), name);
+    if (fd >= 0) exactSizes = last.ExactSizes;
+    else if (errno == ENOENT) vanished = true;
+    if (fd >= 0 || attempt > 0 || !OutOfDescriptors(errno)) return fd;
+    last.Fd = TFd(-1);  // the directory itself is opened again, alone
   }
-  const int fd = OpenPlain(last.Fd.Get(), name);
-  if (fd >= 0) exactSizes = last.ExactSizes;
-  else if (errno == ENOENT) vanished = true;
-  return fd;
 }
 
 // The file of fd as OpenForReading hands it out; lazy leaves the lookup to the file where
@@ -432,6 +446,13 @@ TPosixFileSystem& Native() {
 }
 
 }  // namespace
+
+Posix::TThreadFiles::TThreadFiles() noexcept { threadLastDir = &lastDir_; }
+Posix::TThreadFiles::~TThreadFiles() { threadLastDir = nullptr; }
+
+void ReleaseCachedHandles() {
+  if (threadLastDir != nullptr) threadLastDir->Fd = TFd(-1);
+}
 
 TFileSystem& NativeFileSystem() { return Native(); }
 

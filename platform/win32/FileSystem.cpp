@@ -488,4 +488,6 @@ bool ReadWholeStream(const std::string& path, std::string& content, std::string&
   }
 }
 
+void ReleaseCachedHandles() {}  // no handle is kept per thread here
+
 }  // namespace Platform
