@@ -117,6 +117,15 @@ public:
   virtual ~TDirHandle() = default;
 };
 
+// Why a directory could not be opened or listed, or a file opened. Filled only where the
+// caller asks for it (a pointer that is not nullptr) and the operation failed.
+struct TOpenFailure {
+  int Code = 0;               // the OS's error code; 0 when none is known (taken as gone)
+  std::string Reason;         // the OS's description of it
+  bool OutOfHandles = false;  // no descriptor or handle left (EMFILE, ENFILE): may work once some are closed
+  bool Gone = false;          // nothing of the kind there now: vanished, no directory, or a link refused
+};
+
 // The file-system operations the program needs. Tests replace the process's
 // instance with a double to inject faults (see SetFileSystem).
 class TFileSystem {
@@ -128,14 +137,15 @@ public:
   // OS's order. False (nothing appended) when the listing cannot be started.
   virtual bool ListDirectory(const std::string& dir, std::vector<TDirEntry>& entries) = 0;
   // Opens the directory at path, links followed (a walk starts there whatever it is);
-  // nullptr when it is no directory or cannot be opened.
-  virtual std::unique_ptr<TDirHandle> OpenDirectory(const std::string& path);
+  // nullptr when it is no directory or cannot be opened (failure, when given, says why).
+  virtual std::unique_ptr<TDirHandle> OpenDirectory(const std::string& path, TOpenFailure* failure = nullptr);
   // Opens the entry name of parent as a directory. followLink false refuses a link (or a
   // reparse point) and anything that is no directory now, whatever the listing said.
   virtual std::unique_ptr<TDirHandle> OpenSubdirectory(const TDirHandle& parent, const std::string& name,
-                                                       bool followLink);
+                                                       bool followLink, TOpenFailure* failure = nullptr);
   // ListDirectory for an open directory; one thread at a time lists a handle.
-  virtual bool ListOpenDirectory(const TDirHandle& dir, std::vector<TDirEntry>& entries);
+  virtual bool ListOpenDirectory(const TDirHandle& dir, std::vector<TDirEntry>& entries,
+                                 TOpenFailure* failure = nullptr);
   // (The three bodies above of this base class name a directory by its path and go through
   // GetStatus and ListDirectory, so a double that overrides only those still plays a walk;
   // the OS's bodies hold real handles.)
@@ -154,6 +164,11 @@ public:
   // Opens a file for reading; nullptr with the OS's description in reason on failure.
   // Never opens a FIFO, socket or device (reason then says so).
   virtual std::unique_ptr<TReadFile> OpenRead(const std::string& path, std::string& reason) = 0;
+  // OpenRead that also tells a failure for want of handles from any other (this base
+  // class cannot tell them apart: never OutOfHandles).
+  virtual std::unique_ptr<TReadFile> OpenReadWithFailure(const std::string& path, TOpenFailure& failure) {
+    return OpenRead(path, failure.Reason);
+  }
   // OpenRead for a counter that reads the file at once: where the file system's sizes are
   // exact the lookup is left to the file (TReadFile::ShortReadEndsFile), so a FIFO or a
   // directory put in the file's place is refused at the first read instead.

@@ -76,6 +76,8 @@ private:
   bool failed_ = false;
 };
 
+bool OutOfDescriptors(int error) { return error == EMFILE || error == ENFILE; }
+
 // Errors that say the path is not there; any other failure (access denied above all) leaves
 // the question open, and the entry is looked up in its directory's listing instead.
 bool MeansNotFound(int error) {
@@ -208,8 +210,21 @@ private:
   TFd fd_;
 };
 
-std::unique_ptr<TDirHandle> MakeDirHandle(int fd) {
-  if (fd < 0) return nullptr;
+// Fills failure (when asked for) from error, the errno of a failed open or listing.
+void Describe(int error, TOpenFailure* failure) {
+  if (failure == nullptr) return;
+  failure->Code = error;
+  failure->Reason = ErrnoText(error);
+  failure->OutOfHandles = OutOfDescriptors(error);
+  // ELOOP: a link where the listing saw a directory, refused by O_NOFOLLOW.
+  failure->Gone = error == ENOENT || error == ENOTDIR || error == ELOOP;
+}
+
+std::unique_ptr<TDirHandle> MakeDirHandle(int fd, TOpenFailure* failure) {
+  if (fd < 0) {
+    Describe(errno, failure);
+    return nullptr;
+  }
   return std::make_unique<TPosixDirHandle>(TFd(fd));
 }
 
@@ -225,8 +240,6 @@ Posix::TLastDir* LastDir() {
   if (threadLastDir == nullptr && !processLastDirTaken.exchange(true)) threadLastDir = &processLastDir;
   return threadLastDir;
 }
-
-bool OutOfDescriptors(int error) { return error == EMFILE || error == ENFILE; }
 
 // Makes last the directory at dir, opened by its path now; false when it cannot be opened.
 bool OpenLastDir(Posix::TLastDir& last, std::string_view dir) {
@@ -382,26 +395,44 @@ public:
     return at.Ok() && ListDescriptor(OpenDirectoryFd(at.At(), at.Rest(), true), entries);
   }
 
-  std::unique_ptr<TDirHandle> OpenDirectory(const std::string& path) override {
+  std::unique_ptr<TDirHandle> OpenDirectory(const std::string& path, TOpenFailure* failure) override {
     const TAtPath at(path);
-    return at.Ok() ? MakeDirHandle(OpenDirectoryFd(at.At(), at.Rest(), true)) : nullptr;
+    if (!at.Ok()) {
+      Describe(errno, failure);
+      return nullptr;
+    }
+    return MakeDirHandle(OpenDirectoryFd(at.At(), at.Rest(), true), failure);
   }
 
-  std::unique_ptr<TDirHandle> OpenSubdirectory(const TDirHandle& parent, const std::string& name,
-                                               bool followLink) override {
+  std::unique_ptr<TDirHandle> OpenSubdirectory(const TDirHandle& parent, const std::string& name, bool followLink,
+                                               TOpenFailure* failure) override {
     const auto& dir = static_cast<const TPosixDirHandle&>(parent);
-    return MakeDirHandle(OpenDirectoryFd(dir.Fd(), name.c_str(), followLink));
+    return MakeDirHandle(OpenDirectoryFd(dir.Fd(), name.c_str(), followLink), failure);
   }
 
   // Read from the handle's own position, rewound first: a handle is listed by one thread at
   // a time. (Opening "." again would need the right to search the directory, which a
   // directory of mode r-- does not give.)
-  bool ListOpenDirectory(const TDirHandle& dir, std::vector<TDirEntry>& entries) override {
-    return OsCalls::ReadEntries(static_cast<const TPosixDirHandle&>(dir).Fd(), entries);
+  bool ListOpenDirectory(const TDirHandle& dir, std::vector<TDirEntry>& entries, TOpenFailure* failure) override {
+    if (OsCalls::ReadEntries(static_cast<const TPosixDirHandle&>(dir).Fd(), entries)) return true;
+    Describe(errno, failure);
+    return false;
   }
 
   std::unique_ptr<TReadFile> OpenRead(const std::string& path, std::string& reason) override {
     return OpenForReading(path, false, reason);
+  }
+  std::unique_ptr<TReadFile> OpenReadWithFailure(const std::string& path, TOpenFailure& failure) override {
+    bool exactSizes = false;
+    const int fd = OpenFileForReading(path, exactSizes);
+    const int error = errno;
+    std::unique_ptr<TReadFile> file = MakeReadFile(fd, false, exactSizes, failure.Reason);
+    if (!file && fd < 0) {
+      failure.Code = error;
+      failure.OutOfHandles = OutOfDescriptors(error);
+      failure.Gone = MeansNotFound(error);
+    }
+    return file;
   }
   std::unique_ptr<TReadFile> OpenReadForCounting(const std::string& path, std::string& reason) override {
     return OpenForReading(path, true, reason);

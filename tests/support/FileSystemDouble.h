@@ -39,10 +39,14 @@ public:
 
   Platform::TFileStatus GetStatus(const std::string& path, bool followLink) override;
   bool ListDirectory(const std::string& listed, std::vector<Platform::TDirEntry>& entries) override;
-  std::unique_ptr<Platform::TDirHandle> OpenDirectory(const std::string& path) override;
+  std::unique_ptr<Platform::TDirHandle> OpenDirectory(const std::string& path,
+                                                      Platform::TOpenFailure* failure = nullptr) override;
   std::unique_ptr<Platform::TDirHandle> OpenSubdirectory(const Platform::TDirHandle& parent, const std::string& name,
-                                                         bool followLink) override;
-  bool ListOpenDirectory(const Platform::TDirHandle& dir, std::vector<Platform::TDirEntry>& entries) override;
+                                                         bool followLink,
+                                                         Platform::TOpenFailure* failure = nullptr) override;
+  // An unlistable directory's failure is unknown (taken as gone).
+  bool ListOpenDirectory(const Platform::TDirHandle& dir, std::vector<Platform::TDirEntry>& entries,
+                         Platform::TOpenFailure* failure = nullptr) override;
   std::unique_ptr<Platform::TReadFile> OpenRead(const std::string& opened, std::string& reason) override;
   // The OS's, for a directory it opened; none for a made-up listing.
   std::optional<Platform::TFileIdentity> IdentityOf(const Platform::TDirHandle& dir) override;
