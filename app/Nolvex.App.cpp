@@ -181,6 +181,12 @@ void TApp::PerformMainAction() {
                                                     AppParams.KeepGoing ? &SkippedListEntries : nullptr);
     const Brix::TFileSelection selection(AppParams.Selection);
     if (!AppParams.Selection.Empty()) searcher.SetWalkFilter(&selection);
+    // Without --keep-going a directory that cannot be listed is skipped silently, as it always was.
+    if (AppParams.KeepGoing) {
+      searcher.SetOnDirError([this](const std::string& dir, const std::string& reason) {
+        UnlistedDirs.push_back({dir, Brix::TDirListError(dir, reason).what()});
+      });
+    }
     for (const auto& mask : AppParams.FileMasks) searcher.AddInput(mask, AppParams.RecurseDepth);
     searcher.Search(FileList);
     for (const std::string& warning : selection.Warnings()) {
@@ -271,6 +277,11 @@ void TApp::ReportSkippedListEntries() {
     ++SkippedFiles;
   }
   SkippedListEntries.clear();
+  for (const TSkippedListEntry& dir : UnlistedDirs) {
+    Writer->Error({0, dir.Name, "TDirListError", dir.Message, false});
+    ++SkippedFiles;
+  }
+  UnlistedDirs.clear();
 }
 
 void TApp::ReportRunError(const TErrorReport& error) {
@@ -301,7 +312,12 @@ int RunProgram(int argc, char** argv) {
     } catch (const std::exception& error) {
       // A list entry that is no file names that file, as it does when --keep-going skips it.
       const auto* listError = dynamic_cast<const TFileListError*>(&error);
-      const std::string entry = listError != nullptr ? listError->Entry() : std::string();
+      const auto* dirError = dynamic_cast<const Brix::TDirListError*>(&error);
+      const auto* handlesError = dynamic_cast<const Brix::TOutOfHandlesError*>(&error);
+      const std::string entry = listError != nullptr    ? listError->Entry()
+                                : dirError != nullptr   ? dirError->Name()
+                                : handlesError != nullptr ? handlesError->Name()
+                                                          : std::string();
       app->ReportRunError({0, entry, Brix::ErrorKind(error), error.what(), true});
       SetExitCode(ExitRunError);
     }

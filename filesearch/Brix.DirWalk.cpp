@@ -308,10 +308,10 @@ TScopeSource ScopeSourceOf(const TWalkDir& dir, const TWalkFilter* filter) {
 }  // namespace
 
 TOutOfHandlesError::TOutOfHandlesError(std::string_view fileName, std::string_view reason)
-    : TError("Unable to open file \"" + std::string(fileName) + "\": " + std::string(reason)) {}
+    : TError("Unable to open file \"" + std::string(fileName) + "\": " + std::string(reason)), name_(fileName) {}
 
 TDirListError::TDirListError(std::string_view dirName, std::string_view reason)
-    : TError("Unable to list directory \"" + std::string(dirName) + "\": " + std::string(reason)) {}
+    : TError("Unable to list directory \"" + std::string(dirName) + "\": " + std::string(reason)), name_(dirName) {}
 
 std::string AddLongPathPrefix(std::string_view path) {
   if (path.substr(0, 2) == "\\\\") return std::string(path);

@@ -57,6 +57,10 @@ class TDirListError : public TError {
 public:
   TDirListError(std::string_view dirName, std::string_view reason);
   std::string_view Kind() const noexcept override { return "TDirListError"; }
+  const std::string& Name() const { return name_; }
+
+private:
+  std::string name_;
 };
 
 // Mask tests of the walk are case-insensitive; nothing in the program changes that.

@@ -24,6 +24,10 @@ class TOutOfHandlesError : public TError {
 public:
   TOutOfHandlesError(std::string_view fileName, std::string_view reason);
   std::string_view Kind() const noexcept override { return "TFileOpenError"; }
+  const std::string& Name() const { return name_; }
+
+private:
+  std::string name_;
 };
 
 class TDirScope {
