@@ -307,8 +307,9 @@ TThreadStarter& NativeThreadStarter();
 // before any thread starts. glibc's malloc reserves 64 MiB of address space for each arena
 // it gives a thread (a run of 27 threads peaked at 4.3 GB of address space, 12 MB resident),
 // so threads share four arenas, and one alone under an address-space limit of less than
-// 4 GiB. (200 000 small files, 15 CPUs: 4 arenas as fast as one per thread, 66 ms, with a
-// peak of 0.3 GB; one arena 75 ms, 31 MB.) Nothing where the allocator reserves no such thing.
+// 4 GiB. (200 000 small files, 15 CPUs, -s: one arena per thread 65-66 ms with a peak of
+// 4.3 GB; 4 arenas 66-68 ms, 0.27-0.29 GB; one arena 75 ms, 31 MB.) Nothing where the
+// allocator reserves no such thing.
 void FitAllocatorToAddressSpace();
 
 // Gives the calling thread a descriptor table and a copy of the credentials of its own
