@@ -156,10 +156,12 @@ public:
   // or another directory put in its place) or the file is gone from it, nullptr with
   // vanished set; a failure for another reason leaves vanished false. (This base class
   // cannot tell directories apart and opens the path as OpenReadForCounting does.)
+  // outOfHandles, when given, is set when no descriptor or handle was left for it.
   virtual std::unique_ptr<TReadFile> OpenListedForCounting(const std::string& path, const TFileIdentity& /*listedDir*/,
-                                                           std::string& reason, bool& vanished) {
+                                                           std::string& reason, bool& vanished,
+                                                           bool* outOfHandles = nullptr) {
     vanished = false;
-    return OpenReadForCounting(path, reason);
+    return OpenReadForCounting(path, reason, outOfHandles);
   }
   // Opens a file for reading; nullptr with the OS's description in reason on failure.
   // Never opens a FIFO, socket or device (reason then says so).
@@ -172,7 +174,9 @@ public:
   // OpenRead for a counter that reads the file at once: where the file system's sizes are
   // exact the lookup is left to the file (TReadFile::ShortReadEndsFile), so a FIFO or a
   // directory put in the file's place is refused at the first read instead.
-  virtual std::unique_ptr<TReadFile> OpenReadForCounting(const std::string& path, std::string& reason) {
+  // outOfHandles as for OpenListedForCounting (this base class never sets it).
+  virtual std::unique_ptr<TReadFile> OpenReadForCounting(const std::string& path, std::string& reason,
+                                                         bool* /*outOfHandles*/ = nullptr) {
     return OpenRead(path, reason);
   }
   // True when the running user may not write the path. POSIX asks access(W_OK), which

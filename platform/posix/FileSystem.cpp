@@ -357,11 +357,13 @@ std::unique_ptr<TReadFile> MakeReadFile(int fd, bool lazy, bool exactSizes, std:
 }
 
 // Opens path for reading; lazy leaves the lookup to the file where sizes are exact.
-std::unique_ptr<TReadFile> OpenForReading(const std::string& path, bool lazy, std::string& reason) {
+std::unique_ptr<TReadFile> OpenForReading(const std::string& path, bool lazy, std::string& reason,
+                                          bool* outOfHandles = nullptr) {
   // O_NONBLOCK: a FIFO that slipped in between the listing and this call must never hang
   // the run; regular files ignore the flag.
   bool exactSizes = false;
   const int fd = OpenFileForReading(path, exactSizes);
+  if (fd < 0 && outOfHandles != nullptr) *outOfHandles = OutOfDescriptors(errno);
   return MakeReadFile(fd, lazy, exactSizes, reason);
 }
 
@@ -434,8 +436,9 @@ public:
     }
     return file;
   }
-  std::unique_ptr<TReadFile> OpenReadForCounting(const std::string& path, std::string& reason) override {
-    return OpenForReading(path, true, reason);
+  std::unique_ptr<TReadFile> OpenReadForCounting(const std::string& path, std::string& reason,
+                                                 bool* outOfHandles) override {
+    return OpenForReading(path, true, reason, outOfHandles);
   }
 
   std::optional<TFileIdentity> IdentityOf(const TDirHandle& dir) override {
@@ -445,9 +448,10 @@ public:
   }
 
   std::unique_ptr<TReadFile> OpenListedForCounting(const std::string& path, const TFileIdentity& listedDir,
-                                                   std::string& reason, bool& vanished) override {
+                                                   std::string& reason, bool& vanished, bool* outOfHandles) override {
     bool exactSizes = false;
     const int fd = OpenListedFile(path, listedDir, exactSizes, vanished);
+    if (fd < 0 && outOfHandles != nullptr) *outOfHandles = OutOfDescriptors(errno);
     return MakeReadFile(fd, true, exactSizes, reason);
   }
 

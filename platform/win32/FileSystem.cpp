@@ -414,7 +414,8 @@ public:
   // The directory is checked per file and held while the file is opened: no state is kept
   // per thread (a thread_local with a destructor is not safe in the MinGW-w64 build).
   std::unique_ptr<TReadFile> OpenListedForCounting(const std::string& path, const TFileIdentity& listedDir,
-                                                   std::string& reason, bool& vanished) override {
+                                                   std::string& reason, bool& vanished,
+                                                   bool* /*outOfHandles: handles are not that few here*/) override {
     vanished = false;
     const std::size_t cut = path.find_last_of("\\/");
     if (cut == std::string::npos) return OpenRead(path, reason);

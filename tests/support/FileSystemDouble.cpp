@@ -88,11 +88,12 @@ std::optional<Platform::TFileIdentity> TFakeFileSystem::IdentityOf(const Platfor
 
 std::unique_ptr<Platform::TReadFile> TFakeFileSystem::OpenListedForCounting(const std::string& opened,
                                                                             const Platform::TFileIdentity& listedDir,
-                                                                            std::string& reason, bool& vanished) {
+                                                                            std::string& reason, bool& vanished,
+                                                                            bool* outOfHandles) {
   vanished = false;
   if (NextFile || UnopenableFiles.count(Brix::RemoveLongPathPrefix(opened)) != 0) return OpenRead(opened, reason);
   OpenedFiles.push_back(Brix::RemoveLongPathPrefix(opened));
-  return native_.OpenListedForCounting(opened, listedDir, reason, vanished);
+  return native_.OpenListedForCounting(opened, listedDir, reason, vanished, outOfHandles);
 }
 
 std::int64_t TFakeFileSystem::QuerySizeWithoutReading(const std::string& path) {

@@ -54,7 +54,8 @@ public:
   // that one is handed out as OpenRead does.
   std::unique_ptr<Platform::TReadFile> OpenListedForCounting(const std::string& opened,
                                                              const Platform::TFileIdentity& listedDir,
-                                                             std::string& reason, bool& vanished) override;
+                                                             std::string& reason, bool& vanished,
+                                                             bool* outOfHandles = nullptr) override;
   std::int64_t QuerySizeWithoutReading(const std::string& path) override;
   std::string CurrentDirectory() override;
   std::string DriveCurrentDirectory(char drive) override;
