@@ -10,6 +10,7 @@
 #include <functional>
 #include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/e2e/Runner.h"
@@ -77,6 +78,8 @@ TEST(TResourceLimitTest, AddressSpaceLimitGivesTheNormalOutputOrOneError) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the sanitizer reserves terabytes of address space: no run starts under ulimit -v";
 #endif
+  if (!std::string_view(NOLVEX_EXE_LAUNCHER).empty())
+    GTEST_SKIP() << "a user-mode emulator reserves the guest's address space: no run starts under ulimit -v";
   E2E::TTempTree tree;
   MakeWideTree(tree);
   const std::vector<std::vector<std::string>> argumentSets = {
@@ -107,10 +110,13 @@ TEST(TResourceLimitTest, FewDescriptorsGiveTheFullCountOrOneError) {
 #if defined(__SANITIZE_ADDRESS__)
   // The sanitizer's runtime opens a pipe for each new object its vptr check meets, and
   // reports a false error where it can have none: only the roomy row runs there.
-  constexpr int fewestDescriptors = 64;
+  constexpr bool runtimeNeedsDescriptors = true;
 #else
-  constexpr int fewestDescriptors = 0;
+  constexpr bool runtimeNeedsDescriptors = false;
 #endif
+  // A user-mode emulator holds descriptors of its own in the run's table, too.
+  const int fewestDescriptors =
+      runtimeNeedsDescriptors || !std::string_view(NOLVEX_EXE_LAUNCHER).empty() ? 64 : 0;
   for (const auto& args : std::vector<std::vector<std::string>>{{"-s", "*"}, {"--gitignore", "-s", "*"}}) {
     const TRunResult unlimited = RunNolvex(args, tree.Root());
     ASSERT_EQ(unlimited.ExitCode, 0) << Trace(unlimited);
