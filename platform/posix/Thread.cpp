@@ -2,9 +2,11 @@
 // allocator's arenas they share (glibc's mallopt, where it is there).
 // Assumes POSIX.1-2008 threads; a failed pthread_create (EAGAIN under RLIMIT_NPROC or
 // an address-space limit) is a result, not an exception.
-#include <malloc.h>
 #include <pthread.h>
 #include <sys/resource.h>
+#if defined(__GLIBC__)
+#include <malloc.h>  // mallopt and M_ARENA_MAX are glibc's own
+#endif
 
 #include <functional>
 #include <memory>
@@ -80,7 +82,7 @@ public:
 }  // namespace
 
 void FitAllocatorToAddressSpace() {
-#ifdef M_ARENA_MAX
+#if defined(M_ARENA_MAX)
   constexpr rlim_t smallLimit = rlim_t{4} << 30;
   struct rlimit limit {};
   const bool limited = ::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
