@@ -194,6 +194,12 @@ void TApp::PerformMainAction() {
                                                     AppParams.KeepGoing ? &SkippedListEntries : nullptr);
     const Brix::TFileSelection selection(AppParams.Selection);
     if (!AppParams.Selection.Empty()) searcher.SetWalkFilter(&selection);
+    // Without --keep-going a directory that cannot be listed is skipped silently, as it always was.
+    if (AppParams.KeepGoing) {
+      searcher.SetOnDirError([this](const std::string& dir, const std::string& reason) {
+        UnlistedDirs.push_back({dir, Brix::TDirListError(dir, reason).what()});
+      });
+    }
     for (const auto& mask : AppParams.FileMasks) searcher.AddInput(mask, AppParams.RecurseDepth);
     // A file's path is its name less its item's directory; an item that found nothing
     // leaves a range that the next one covers.
@@ -299,6 +305,19 @@ void TApp::ReportSkippedListEntries() {
     ++SkippedFiles;
   }
   SkippedListEntries.clear();
+  for (const TSkippedListEntry& dir : UnlistedDirs) {
+    // Its path, as a file's, is what follows the directory of the mask that reached it.
+    std::string_view path = dir.Name;
+    for (const auto& range : PathRanges) {
+      if (!range.Prefix.empty() && path.starts_with(range.Prefix)) {
+        path.remove_prefix(range.Prefix.size());
+        break;
+      }
+    }
+    Writer->Error({0, dir.Name, path, "TDirListError", dir.Message, false});
+    ++SkippedFiles;
+  }
+  UnlistedDirs.clear();
 }
 
 void TApp::ReportRunError(const TErrorReport& error) {
@@ -311,6 +330,7 @@ void TApp::ReportRunError(const TErrorReport& error) {
 }
 
 int RunProgram(int argc, char** argv) {
+  Platform::FitAllocatorToAddressSpace();
   Platform::SetProcessArgs(argc, argv);
   SetExitCode(ExitOk);
   {
@@ -328,7 +348,12 @@ int RunProgram(int argc, char** argv) {
     } catch (const std::exception& error) {
       // A list entry that is no file names that file, as it does when --keep-going skips it.
       const auto* listError = dynamic_cast<const TFileListError*>(&error);
-      const std::string entry = listError != nullptr ? listError->Entry() : std::string();
+      const auto* dirError = dynamic_cast<const Brix::TDirListError*>(&error);
+      const auto* handlesError = dynamic_cast<const Brix::TOutOfHandlesError*>(&error);
+      const std::string entry = listError != nullptr    ? listError->Entry()
+                                : dirError != nullptr   ? dirError->Name()
+                                : handlesError != nullptr ? handlesError->Name()
+                                                          : std::string();
       app->ReportRunError({0, entry, entry, Brix::ErrorKind(error), error.what(), true});
       SetExitCode(ExitRunError);
     }

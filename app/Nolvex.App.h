@@ -84,7 +84,7 @@ public:
                    const Brix::TFileSelection& selection);
   void ProcessFileList();
   void DisplaySummary();
-  // The list names --keep-going left out, as skipped errors (after Begin).
+  // The list names and directories --keep-going left out, as skipped errors (after Begin).
   void ReportSkippedListEntries();
   // An error that ends the run, in the form of the run's output.
   void ReportRunError(const TErrorReport& error);
@@ -99,6 +99,7 @@ public:
   std::unique_ptr<TReportWriter> Writer;  // set by ProcessOptions
   std::int64_t SkippedFiles = 0;          // errors that --keep-going passed over
   std::vector<TSkippedListEntry> SkippedListEntries;  // list names --keep-going left out
+  std::vector<TSkippedListEntry> UnlistedDirs;        // directories --keep-going could not list
   bool RunEnded = false;                  // an error ended the run: no summary
 };
 
