@@ -2,7 +2,7 @@
 // lists its files root by root (a root is one mask's directory and name patterns), each with
 // its path below the root, which is what files pair by, and opens them for reading. The work
 // tree (and a directory given as the base) is a TDirectorySource; a git revision is another
-// body of the same interface.
+// body of the same interface (Nolvex.RevisionSource.h).
 //   mask "src/*.c", file "/w/src/x/a.c"   root 0, path "x/a.c", name "/w/src/x/a.c"
 #pragma once
 #include <cstddef>
