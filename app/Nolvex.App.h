@@ -2,8 +2,9 @@
 // TApp sets its metadata and defaults (Init), registers and reads the options of
 // Nolvex.Options' table, finds the files of every mask and list, counts and reports each
 // one in list order and closes with the summary; with --diff it compares the files with a
-// base instead (Nolvex.DiffAction.cpp, reported by Nolvex.DiffWriter.h). Exit codes: 0 normal (also help, version,
-// "No files found"), 2 for every command-line error, 1 for an error that ends the run.
+// base instead (Nolvex.DiffAction.cpp, reported by Nolvex.DiffWriter.h). Exit codes: 0
+// normal (also help, version, "No files found"), 2 for every command-line error, 1 for an
+// error that ends the run.
 #pragma once
 #include <cstdint>
 #include <memory>
