@@ -185,7 +185,7 @@ std::vector<TOption> MakeOptionTable() {
        .Description = "Split each file's lines into code, comment and blank lines by language.",
        .Read = SetFlag<&TAppParams::Languages>},
       {.LongName = "diff", .ValueKind = cvkRequired, .Category = ocCounting,
-       .Description = "Compare the selected files with those of the same paths below directory BASE, or in git revision BASE.",
+       .Description = "Compare the selected files with those of the same paths in directory or git revision BASE.",
        .ValueName = "BASE", .Read = ReadDiffBase, .Rejection = "The base of --diff should not be empty."},
   };
 }
