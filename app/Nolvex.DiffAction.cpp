@@ -27,16 +27,16 @@ constexpr std::string_view RevisionPrefix = "git:";
 
 void TApp::PerformDiff() {
   const TReportSettings settings{AppParams.Silent, AppParams.Languages};
-  const auto writer = MakeDiffWriter(AppParams.Format, *this, settings,
-                                     MakeReportWriter(AppParams.Format, *this, settings));
+  const auto writer =
+      MakeDiffWriter(AppParams.Format, *this, settings, MakeReportWriter(AppParams.Format, *this, settings));
   const std::string& base = AppParams.DiffBase;
   const Brix::TFileSelection selection(AppParams.Selection);
   TWalkSettings walk{!AppParams.IgnoreFileSymlinks, !AppParams.IgnoreDirSymlinks,
                      AppParams.Selection.Empty() ? nullptr : &selection,
                      std::min(Platform::AvailableCpuCount(), Brix::MaxWalkWorkers)};
   // Lists are read first: one that cannot be had ends the run before any search.
-  const Brix::TStringArray listed = ReadFileLists(AppParams.FilesFrom, AppParams.Files0From,
-                                                  AppParams.KeepGoing ? &SkippedListEntries : nullptr);
+  const Brix::TStringArray listed =
+      ReadFileLists(AppParams.FilesFrom, AppParams.Files0From, AppParams.KeepGoing ? &SkippedListEntries : nullptr);
   const std::vector<TSourceRoot> roots = MaskRoots(AppParams.FileMasks, AppParams.RecurseDepth);
   TDirectorySource newSource(roots, walk, {listed, {}});
   try {

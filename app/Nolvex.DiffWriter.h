@@ -35,7 +35,7 @@ struct TDiffFileReport {
 
 struct TDiffSummaryReport {
   const TDiffTotals& Totals;
-  std::int64_t Errors = 0;                      // pairs skipped because of an error
+  std::int64_t Errors = 0;                         // pairs skipped because of an error
   const TDiffLanguageTotals* Languages = nullptr;  // with -l
 };
 

@@ -110,8 +110,8 @@ private:
   static void WriteTable(const TDiffTotals& totals) {
     std::vector<std::vector<std::string>> rows{{"Status", "Files", "Lines"}};
     for (const TDiffStatus status : Statuses) {
-      rows.push_back({std::string(StatusName(status)), Grouped(totals.Files.Of(status)),
-                      Grouped(totals.Lines.Of(status))});
+      rows.push_back(
+          {std::string(StatusName(status)), Grouped(totals.Files.Of(status)), Grouped(totals.Lines.Of(status))});
     }
     WriteAligned(rows, {16, 6, 11}, 1);
   }
@@ -249,8 +249,7 @@ public:
     const TFileDiff& diff = file.Diff;
     Brix::AppendCsvField(row_, file.Name);
     row_.append(",").append(StatusName(diff.Status));
-    AppendRow(diff.Lines, diff.Approximate ? 1 : 0, LanguageName(diff.Language), diff.Code, diff.Comments,
-              diff.Blanks);
+    AppendRow(diff.Lines, diff.Approximate ? 1 : 0, LanguageName(diff.Language), diff.Code, diff.Comments, diff.Blanks);
     EndRow();
   }
 
@@ -273,8 +272,8 @@ private:
     }
   }
 
-  void AppendRow(const TDiffCounts& lines, std::int64_t approximate, std::string_view language,
-                 const TDiffCounts& code, const TDiffCounts& comments, const TDiffCounts& blanks) {
+  void AppendRow(const TDiffCounts& lines, std::int64_t approximate, std::string_view language, const TDiffCounts& code,
+                 const TDiffCounts& comments, const TDiffCounts& blanks) {
     AppendCounts(lines);
     row_.push_back(',');
     Brix::AppendInt(row_, approximate);
@@ -299,9 +298,12 @@ private:
 std::unique_ptr<TDiffWriter> MakeDiffWriter(TOutputFormat format, Brix::TBrixConsoleApp& app, TReportSettings settings,
                                             std::unique_ptr<TReportWriter> errors) {
   switch (format) {
-    case TOutputFormat::ofJson: return std::make_unique<TJsonDiffWriter>(settings, std::move(errors));
-    case TOutputFormat::ofCsv: return std::make_unique<TCsvDiffWriter>(settings, std::move(errors));
-    case TOutputFormat::ofText: break;
+    case TOutputFormat::ofJson:
+      return std::make_unique<TJsonDiffWriter>(settings, std::move(errors));
+    case TOutputFormat::ofCsv:
+      return std::make_unique<TCsvDiffWriter>(settings, std::move(errors));
+    case TOutputFormat::ofText:
+      break;
   }
   return std::make_unique<TTextDiffWriter>(app, settings, std::move(errors));
 }

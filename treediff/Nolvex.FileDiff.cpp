@@ -207,10 +207,14 @@ void TDiffCounts::Add(const TDiffCounts& other) {
 
 std::int64_t TDiffCounts::Of(TDiffStatus status) const {
   switch (status) {
-    case TDiffStatus::dsSame: return Same;
-    case TDiffStatus::dsModified: return Modified;
-    case TDiffStatus::dsAdded: return Added;
-    case TDiffStatus::dsRemoved: break;
+    case TDiffStatus::dsSame:
+      return Same;
+    case TDiffStatus::dsModified:
+      return Modified;
+    case TDiffStatus::dsAdded:
+      return Added;
+    case TDiffStatus::dsRemoved:
+      break;
   }
   return Removed;
 }

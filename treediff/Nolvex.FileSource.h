@@ -27,10 +27,10 @@ namespace Nolvex {
 
 // One file of a side.
 struct TSourceFile {
-  std::size_t Root = 0;   // the mask it was found by, in command-line order
-  std::string Path;       // below the root's directory, "/"-separated: the pairing key
-  std::string Name;       // as reports show it (the full name on disk)
-  std::string ContentId;  // equal non-empty ids mean equal bytes (a blob id); "" when unknown
+  std::size_t Root = 0;    // the mask it was found by, in command-line order
+  std::string Path;        // below the root's directory, "/"-separated: the pairing key
+  std::string Name;        // as reports show it (the full name on disk)
+  std::string ContentId;   // equal non-empty ids mean equal bytes (a blob id); "" when unknown
   std::int64_t Size = -1;  // bytes, where the listing tells (a blob's size); -1 when it does not
 };
 

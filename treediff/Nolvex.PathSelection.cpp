@@ -55,7 +55,8 @@ std::string JoinListed(std::string_view dir, std::string_view name) {
 
 std::vector<Platform::TDirEntry> EntriesOf(const TListedDir& dir) {
   std::vector<Platform::TDirEntry> entries;
-  for (const auto& [name, at] : dir.Files) entries.push_back({std::string(name), Platform::TFileType::ftRegular, false});
+  for (const auto& [name, at] : dir.Files)
+    entries.push_back({std::string(name), Platform::TFileType::ftRegular, false});
   for (const std::string_view name : dir.SubDirs)
     entries.push_back({std::string(name), Platform::TFileType::ftDirectory, false});
   return entries;
@@ -86,7 +87,8 @@ std::vector<std::size_t> SelectPaths(std::span<const std::string> paths, const T
       if (selection.Filter != nullptr && depth == 0)
         dir.Scope = selection.Filter->Start(diskPath(dir.Path), EntriesOf(listed));
       for (const auto& [name, at] : listed.Files) {
-        if (dir.Scope != nullptr && !dir.Scope->Keeps({std::string(name), Platform::TFileType::ftRegular, false}, false))
+        if (dir.Scope != nullptr &&
+            !dir.Scope->Keeps({std::string(name), Platform::TFileType::ftRegular, false}, false))
           continue;
         if (std::any_of(masks.begin(), masks.end(), [&](const Brix::TWildcardMask& m) { return m.Matches(name); }))
           selected.push_back(at);

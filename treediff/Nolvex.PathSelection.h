@@ -23,11 +23,11 @@ class TWalkFilter;
 namespace Nolvex {
 
 struct TPathSelection {
-  std::string RootDir;       // a path of the listing ("/"-separated), "" for its top
-  Brix::TStringArray Masks;  // name patterns; a file matching any of them is selected
-  std::uint16_t Depth = 0;   // levels below RootDir that are searched
+  std::string RootDir;                        // a path of the listing ("/"-separated), "" for its top
+  Brix::TStringArray Masks;                   // name patterns; a file matching any of them is selected
+  std::uint16_t Depth = 0;                    // levels below RootDir that are searched
   const Brix::TWalkFilter* Filter = nullptr;  // not owned; none: every entry is kept
-  std::string DiskTop;  // where the listing's top stands on disk: the path a scope is told
+  std::string DiskTop;                        // where the listing's top stands on disk: the path a scope is told
 };
 
 // The positions in paths ("/"-separated, below the listing's top, in any order) of the files

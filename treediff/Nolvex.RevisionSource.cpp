@@ -108,7 +108,8 @@ bool TRevisionSource::ReadBlobs(const std::vector<std::string>& ids,
   }
   // Past the last blob's closing line end, so that git has written all before it is ended.
   std::int64_t none = 0;
-  if (stream.Next(none, error) || !error.empty()) return error.empty() ? (error = "git cat-file gave more blobs", false) : false;
+  if (stream.Next(none, error) || !error.empty())
+    return error.empty() ? (error = "git cat-file gave more blobs", false) : false;
   return stream.Finish(error);
 }
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "gitrepo/Brix.GitRevision.h"
-#include "util/Brix.Error.h"
 #include "treediff/Nolvex.FileSource.h"
+#include "util/Brix.Error.h"
 
 namespace Nolvex {
 
@@ -51,7 +51,7 @@ private:
   TWalkSettings settings_;
   Brix::TRevisionReader reader_;
   std::string commit_;
-  std::mutex lock_;  // guards the maps ReadBlobs fills
+  std::mutex lock_;                                                  // guards the maps ReadBlobs fills
   std::map<std::string, std::shared_ptr<const std::string>> blobs_;  // by id: the batch read ahead
 };
 

@@ -95,10 +95,18 @@ void DiffPairs(const std::vector<TFilePair>& pairs, TFileSource& oldSource, TFil
 
 void TDiffTotals::Add(const TFileDiff& file) {
   switch (file.Status) {
-    case TDiffStatus::dsSame: ++Files.Same; break;
-    case TDiffStatus::dsModified: ++Files.Modified; break;
-    case TDiffStatus::dsAdded: ++Files.Added; break;
-    case TDiffStatus::dsRemoved: ++Files.Removed; break;
+    case TDiffStatus::dsSame:
+      ++Files.Same;
+      break;
+    case TDiffStatus::dsModified:
+      ++Files.Modified;
+      break;
+    case TDiffStatus::dsAdded:
+      ++Files.Added;
+      break;
+    case TDiffStatus::dsRemoved:
+      ++Files.Removed;
+      break;
   }
   Lines.Add(file.Lines);
   Code.Add(file.Code);

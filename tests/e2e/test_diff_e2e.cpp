@@ -40,7 +40,8 @@ struct TFour {
 };
 
 TFour FourOf(const std::string& object, const std::string& key) {
-  const std::regex pattern("\"" + key + "\":\\{\"same\":(\\d+),\"modified\":(\\d+),\"added\":(\\d+),\"removed\":(\\d+)\\}");
+  const std::regex pattern("\"" + key +
+                           "\":\\{\"same\":(\\d+),\"modified\":(\\d+),\"added\":(\\d+),\"removed\":(\\d+)\\}");
   std::smatch m;
   if (!std::regex_search(object, m, pattern)) return {-1, -1, -1, -1};
   return {std::stoll(m[1]), std::stoll(m[2]), std::stoll(m[3]), std::stoll(m[4])};
@@ -94,9 +95,15 @@ std::vector<std::string> Edited(std::vector<std::string> lines, std::mt19937& ra
     const std::size_t at = lines.empty() ? 0 : random() % (lines.size() + 1);
     const auto place = [&](std::size_t i) { return lines.begin() + static_cast<std::ptrdiff_t>(i); };
     switch (random() % 4) {
-      case 0: lines.insert(place(at), RandomLines(random, pool, 1 + random() % 3)[0]); break;
-      case 1: if (at < lines.size()) lines.erase(place(at)); break;
-      case 2: if (at < lines.size()) lines[at] = RandomLines(random, pool, 1)[0]; break;
+      case 0:
+        lines.insert(place(at), RandomLines(random, pool, 1 + random() % 3)[0]);
+        break;
+      case 1:
+        if (at < lines.size()) lines.erase(place(at));
+        break;
+      case 2:
+        if (at < lines.size()) lines[at] = RandomLines(random, pool, 1)[0];
+        break;
       default:  // a block moved
         if (at + 3 < lines.size()) {
           const std::vector<std::string> block(place(at), place(at + 3));
@@ -119,15 +126,24 @@ void MakePair(const TTempTree& tree, std::mt19937& random) {
     const bool finalEnd = f % 7 != 3;
     tree.File("old/" + rel, Joined(old, end, finalEnd));
     switch (random() % 6) {
-      case 0: tree.File("new/" + rel, Joined(old, end, finalEnd)); break;  // same
-      case 1: break;                                                          // removed
-      case 2: tree.File("new/" + rel, ""); break;                              // made empty
-      case 3: tree.File("new/" + rel, Joined(old, end, !finalEnd)); break;    // the final line end toggled
-      default: tree.File("new/" + rel, Joined(Edited(old, random, Pools[language]), end, finalEnd));
+      case 0:
+        tree.File("new/" + rel, Joined(old, end, finalEnd));
+        break;  // same
+      case 1:
+        break;  // removed
+      case 2:
+        tree.File("new/" + rel, "");
+        break;  // made empty
+      case 3:
+        tree.File("new/" + rel, Joined(old, end, !finalEnd));
+        break;  // the final line end toggled
+      default:
+        tree.File("new/" + rel, Joined(Edited(old, random, Pools[language]), end, finalEnd));
     }
   }
   for (unsigned f = 0, added = random() % 3; f < added; ++f)
-    tree.File("new/sub/n" + std::to_string(f) + ".c", Joined(RandomLines(random, Pools[0], 1 + random() % 9), "\n", true));
+    tree.File("new/sub/n" + std::to_string(f) + ".c",
+              Joined(RandomLines(random, Pools[0], 1 + random() % 9), "\n", true));
   tree.File("old/data.bin", std::string("\0\1abc\nxyz\n", 10));
   tree.File("new/data.bin", std::string("\0\1abc\nxyw\n", 10));
 }
@@ -172,7 +188,7 @@ std::map<std::string, std::vector<long long>> SideCounts(const std::string& dir)
   std::map<std::string, std::vector<long long>> counts;
   for (const std::string& file : ObjectsOf(r.Out, "file")) {
     counts[TextOf(file, "name").substr(dir.size() + 1)] = {NumberOf(file, "lines"), NumberOf(file, "code"),
-                                                          NumberOf(file, "comments"), NumberOf(file, "blanks")};
+                                                           NumberOf(file, "comments"), NumberOf(file, "blanks")};
   }
   return counts;
 }
@@ -256,7 +272,8 @@ TEST_F(TDiffE2ETest, RevisionFormEqualsDirectoryForm) {
     TTempTree tree;
     std::mt19937 random(seed);
     MakePair(tree, random);
-    const std::string script = "cd \"" + tree.Root() + "\" && git init -q repo && cp -R old/. repo/ && cd repo && "
+    const std::string script = "cd \"" + tree.Root() +
+                               "\" && git init -q repo && cp -R old/. repo/ && cd repo && "
                                "git add -A && git -c user.name=n -c user.email=e commit -qm old && "
                                "find . -mindepth 1 -maxdepth 1 ! -name .git -exec rm -rf {} + && cp -R ../new/. . ";
     ASSERT_EQ(std::system(script.c_str()), 0);
@@ -293,7 +310,8 @@ TEST_F(TDiffE2ETest, BigBlobsAreReadWhenOpened) {
   for (int i = 0; i < 200000; ++i) text += "line " + std::to_string(i) + "\n";
   tree.File("repo/big.txt", text);
   tree.File("repo/small.txt", "a\n");
-  const std::string script = "cd \"" + tree.Path("repo") + "\" && git init -q && git add -A && "
+  const std::string script = "cd \"" + tree.Path("repo") +
+                             "\" && git init -q && git add -A && "
                              "git -c user.name=n -c user.email=e commit -qm big";
   ASSERT_EQ(std::system(script.c_str()), 0);
   tree.File("repo/big.txt", text.replace(0, 6, "line X"));

@@ -2,8 +2,8 @@
 // UTF-16, a last line without a line end, content ids), the split by class with -l, the
 // errors of a side that cannot be read, and the pairing and ordered hand-over of a run.
 // Files come from a source in memory; the directory source is covered end to end.
-#include "treediff/Nolvex.TreeDiff.h"
 #include "treediff/Nolvex.PathSelection.h"
+#include "treediff/Nolvex.TreeDiff.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +62,13 @@ const TPairCase PairCases[] = {
     {"lines added to an empty file", "", "a\nb\n", TDiffStatus::dsModified, {0, 0, 2, 0}},
     {"CR alone ends a line", "a\rb\r", "a\rc\rb\r", TDiffStatus::dsModified, {2, 0, 1, 0}},
     // UTF-16 LE with its mark: lines of code units, "b" changed to "c".
-    {"UTF-16", "\xFF\xFE" "a\0\n\0b\0\n\0"s, "\xFF\xFE" "a\0\n\0c\0\n\0"s, TDiffStatus::dsModified, {1, 1, 0, 0}},
+    {"UTF-16",
+     "\xFF\xFE"
+     "a\0\n\0b\0\n\0"s,
+     "\xFF\xFE"
+     "a\0\n\0c\0\n\0"s,
+     TDiffStatus::dsModified,
+     {1, 1, 0, 0}},
     {"same size, other bytes", "abc\n", "abd\n", TDiffStatus::dsModified, {0, 1, 0, 0}},
 };
 
@@ -167,11 +173,12 @@ TEST(TTreeDiffTest, PairsAreToldInOrderAndFalseStops) {
   source.Unopenable.insert("f1500");
   const std::vector<TFilePair> pairs = PairFiles({}, files);
   std::vector<std::int64_t> lines;
-  DiffPairs(pairs, source, source, false, 4, [&](const TFilePair& pair, const TFileDiff* diff, std::exception_ptr error) {
-    if (error) return pair.New->Name != "f2000" && (lines.push_back(-1), true);
-    lines.push_back(diff->Lines.Added);
-    return pair.New->Name != "f2000";
-  });
+  DiffPairs(pairs, source, source, false, 4,
+            [&](const TFilePair& pair, const TFileDiff* diff, std::exception_ptr error) {
+              if (error) return pair.New->Name != "f2000" && (lines.push_back(-1), true);
+              lines.push_back(diff->Lines.Added);
+              return pair.New->Name != "f2000";
+            });
   ASSERT_EQ(lines.size(), 2001u);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     SCOPED_TRACE(i);
@@ -203,7 +210,8 @@ TEST(TPathSelectionTest, SelectsAsTheWalkDoes) {
   for (const TSelectCase& c : cases) {
     SCOPED_TRACE(std::string(c.Root) + " depth " + std::to_string(c.Depth));
     std::vector<std::string> selected;
-    for (const std::size_t at : SelectPaths(paths, {c.Root, c.Masks, c.Depth, nullptr, "/w"})) selected.push_back(paths[at]);
+    for (const std::size_t at : SelectPaths(paths, {c.Root, c.Masks, c.Depth, nullptr, "/w"}))
+      selected.push_back(paths[at]);
     EXPECT_EQ(selected, c.Selected);
   }
 }
@@ -215,8 +223,8 @@ TEST(TPathSelectionTest, TheSelectionRulesApplyAsOnDisk) {
   rules.ExcludeDirMasks = {"third_party"};
   rules.NoHidden = true;
   const Brix::TFileSelection selection(rules);
-  const std::vector<std::string> paths = {"a.c", "a.h", ".b.c", "gen/g.c", "gen/k.cpp", "third_party/t.c",
-                                          ".git/x.c", "src/third_party/u.c", "src/ok.c"};
+  const std::vector<std::string> paths = {
+      "a.c", "a.h", ".b.c", "gen/g.c", "gen/k.cpp", "third_party/t.c", ".git/x.c", "src/third_party/u.c", "src/ok.c"};
   std::vector<std::string> selected;
   for (const std::size_t at : SelectPaths(paths, {"", {"*"}, 50, &selection, "/nonexistent"}))
     selected.push_back(paths[at]);
