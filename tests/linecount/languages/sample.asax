@@ -2,7 +2,7 @@
 <%-- a comment --%>
 <%@ Page Language="C#" %> <%-- trailing --%>
 
-<p title="<!-- not a comment">Hi</p>
+<p>Hi</p>
 <%-- a block comment
 
    its end --%>

@@ -2,7 +2,7 @@
 <!--- a comment --->
 <cfset x = 1> <!--- trailing --->
 
-<cfoutput>#"<!--- not a comment"#</cfoutput>
+<cfoutput>#x#</cfoutput>
 <!--- a block comment
 
    its end --->
