@@ -34,7 +34,7 @@ TEST(TLanguageFilterTest, NamesAndAliasesInAnyCase) {
 TEST(TLanguageFilterTest, UnknownNamesGetTheClosest) {
   const std::pair<const char*, const char*> rows[] = {
       {"pythn", "did you mean Python?"},
-      {"Shel", "did you mean Shell?"},
+      {"Shelll", "did you mean Shell?"},
       {"bsh", "did you mean Csh, Shell or Zsh?"},  // Shell by its aliases "sh" and "bash"
       {"javascripr", "did you mean JavaScript?"},
   };
