@@ -1,4 +1,4 @@
-// "Stan" 9 lines 5 code 3 comments 1 blanks
+// "Stan" 10 lines 6 code 3 comments 1 blanks
 data {
   int<lower=0> N; // trailing
   /* a block
@@ -7,3 +7,4 @@ data {
 }
 model { print("// not a comment"); }
 parameters { real mu; }
+#include "priors.stan"
