@@ -8,6 +8,7 @@
 #include <optional>
 #include <utility>
 
+#include "app/Nolvex.LanguageMap.h"
 #include "app/Nolvex.OrderedLookAheadCounter.h"
 #include "app/Nolvex.Options.h"
 #include "app/Nolvex.Progress.h"
@@ -27,6 +28,22 @@ namespace Nolvex {
 namespace {
 
 int processExitCode = ExitOk;
+
+// Hands the annotated lines of the file being counted to the writer.
+class TAnnotationForwarder final : public TLineSink {
+public:
+  explicit TAnnotationForwarder(TReportWriter& writer) : writer_(writer) {}
+  void StartFile(std::size_t index, std::string_view name) {
+    index_ = index;
+    name_ = name;
+  }
+  void Line(const TAnnotatedLine& line) override { writer_.Line({index_, name_, line}); }
+
+private:
+  TReportWriter& writer_;
+  std::size_t index_ = 0;
+  std::string name_;
+};
 
 // "-" on POSIX, "-" or "/" where both start a short option.
 std::string OptionSignsText() {
@@ -122,11 +139,20 @@ void TApp::ProcessOptions() {
     ShowVersionAndTerminate(ExitOk);
     return;
   }
-  Writer = MakeReportWriter(AppParams.Format, *this, {AppParams.Silent, AppParams.Languages});
+  if (AppParams.Annotate) AppParams.Languages = true;
+  // Language counts leave version-control metadata out, as language-aware counters do.
+  AppParams.Selection.NoVcsDirs = AppParams.Languages;
+  Writer = MakeReportWriter(AppParams.Format, *this,
+                            {AppParams.Silent, AppParams.Languages, AppParams.Annotate && !AppParams.Silent});
   if (!rejection.empty()) {
     // A command-line error: exit 2, and nothing is counted.
     DisplayError(rejection);
     SetExitCode(ExitUsageError);
+    Terminate();
+    return;
+  }
+  if (AppParams.ListLanguages) {  // needs no mask, and counts nothing
+    Writer->LanguageList();
     Terminate();
     return;
   }
@@ -227,10 +253,21 @@ void TApp::ProcessFileList() {
     progress.emplace(count);
   const bool outputPerFile = toTerminal && !AppParams.Silent;
 
-  TOrderedLookAheadCounter counter(
-      FileList, 0, AppParams.Languages ? LanguagesLookAheadPerWorker : DefaultLookAheadPerWorker, AppParams.Languages);
+  // Annotated lines are written while their file is counted: one file at a time, on this thread.
+  const bool annotate = AppParams.Annotate && !AppParams.Silent;
+  TOrderedLookAheadCounter counter(FileList, annotate ? 1 : 0,
+                                   AppParams.Languages ? LanguagesLookAheadPerWorker : DefaultLookAheadPerWorker,
+                                   AppParams.Languages);
+  const TLanguageMap languageMap(AppParams.LanguageMappings, AppParams.FileMasks);
+  if (!languageMap.Empty()) counter.SetLanguageMap(&languageMap);
+  TAnnotationForwarder forwarder(*Writer);
+  if (annotate) counter.SetLineSink(&forwarder);
   std::string name;  // reused: a full name is built only to be printed
   for (std::size_t i = 0; i < count; ++i) {
+    if (annotate) {
+      FileList.GetFullName(i, name);
+      forwarder.StartFile(i + 1, name);
+    }
     TFileOutcome outcome = counter.Take(i);  // counted ahead by the workers, taken in list order
     if (outcome.Skipped) {                     // vanished, or no longer a file: silently
       if (progress) progress->Advance(0);

@@ -31,13 +31,18 @@ void TCsvReportWriter::EndRow() {
 }
 
 void TCsvReportWriter::Begin(std::size_t /*fileCount*/) {
+  if (settings_.Annotate) {  // one row per line instead of the file rows
+    row_.append("name,line,class,language,text");
+    EndRow();
+    return;
+  }
   row_.append("name,size,lines,blank_lines,not_blank_lines");
   if (settings_.Languages) row_.append(",language,code,comments,blanks");
   EndRow();
 }
 
 void TCsvReportWriter::File(const TFileReport& file) {
-  if (settings_.Silent) return;
+  if (settings_.Silent || settings_.Annotate) return;
   Brix::AppendCsvField(row_, file.Name);
   AppendCounts(file.Stats.Size, file.Stats.Lines, file.Stats.BlankLines, file.Stats.NotBlankLines);
   if (file.Language != nullptr) {
@@ -60,6 +65,33 @@ void TCsvReportWriter::Summary(const TSummaryReport& summary) {
     AppendSplit(summary.Languages->Total().Counts);
   }
   EndRow();
+}
+
+void TCsvReportWriter::Line(const TLineReport& report) {
+  Brix::AppendCsvField(row_, report.Name);
+  row_.push_back(',');
+  Brix::AppendInt(row_, report.Line.Number);
+  row_.append(",").append(LineClassName(report.Line.Class)).push_back(',');
+  Brix::AppendCsvField(row_, LanguageName(report.Line.Language));
+  row_.push_back(',');
+  Brix::AppendCsvField(row_, report.Line.Text);
+  EndRow();
+}
+
+void TCsvReportWriter::LanguageList() {
+  row_.append("name,extensions,filenames,interpreters,aliases");
+  EndRow();
+  std::string field;
+  for (const TLanguageDef& def : LanguageTable()) {
+    Brix::AppendCsvField(row_, def.Name);
+    for (const auto values : {def.Extensions, def.FileNames, def.Interpreters, def.Aliases}) {
+      field.clear();
+      for (const std::string_view value : values) field.append(field.empty() ? "" : " ").append(value);
+      row_.push_back(',');
+      Brix::AppendCsvField(row_, field);
+    }
+    EndRow();
+  }
 }
 
 }  // namespace Nolvex

@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "app/Nolvex.LanguageMap.h"
 #include "app/Nolvex.ReportWriter.h"
 #include "console/Brix.ColorChoice.h"
 
@@ -65,6 +66,8 @@ bool SetChoice(const TOptionInput& input, TAppParams& params) {
 bool ReadRecurseDepth(const TOptionInput& input, TAppParams& params) {
   return input.Value.empty() || Brix::TryParseByte(input.Value, params.RecurseDepth);
 }
+
+bool IsLanguageMapping(std::string_view value) { return ParseLanguageMapping(value).has_value(); }
 
 constexpr std::string_view FormatNotes[] = {"default", "JSON Lines", ""};
 constexpr std::string_view ColorNotes[] = {"on a terminal only; default", "", ""};
@@ -137,6 +140,16 @@ std::vector<TOption> MakeOptionTable() {
       {.ShortName = "l", .LongName = "languages", .Category = ocCounting,
        .Description = "Split each file's lines into code, comment and blank lines by language.",
        .Read = SetFlag<&TAppParams::Languages>},
+      {.LongName = "annotate", .Category = ocCounting,
+       .Description = "Show every line with its number, class and language instead of the file blocks (implies -l).",
+       .Read = SetFlag<&TAppParams::Annotate>},
+      {.LongName = "lang-map", .ValueKind = cvkRequired, .Category = ocCounting,
+       .Description = "With -l, files whose name (or, with \"/\", path) matches MASK are of language NAME; repeatable.",
+       .ValueName = "MASK=NAME", .Repeatable = true, .Read = SetTexts<&TAppParams::LanguageMappings>,
+       .ValueCheck = IsLanguageMapping},
+      {.LongName = "list-languages", .Category = ocCounting,
+       .Description = "List every language with its extensions, file names and interpreters, then exit.",
+       .Read = SetFlag<&TAppParams::ListLanguages>},
   };
 }
 
@@ -196,6 +209,7 @@ void RegisterOption(Brix::TBrixCmdLineParser& parser, const TOption& option) {
   if (!option.AllowedValues.empty()) {
     parser.SetOptionAllowedValues(KeyOf(option), {option.AllowedValues.begin(), option.AllowedValues.end()});
   }
+  if (option.ValueCheck != nullptr) parser.SetOptionValueCheck(KeyOf(option), option.ValueCheck);
 }
 
 void RegisterOptionTable(Brix::TBrixCmdLineParser& parser) {

@@ -54,6 +54,8 @@ struct TOption {
   bool Repeatable = false;                            // every value is kept, in command-line order
   TOptionReader Read = nullptr;
   std::string_view Rejection{};  // the message for a value Read rejects
+  // A value it refuses is the parser's own error ('NAME - Invalid value "V"'), exit 2.
+  bool (*ValueCheck)(std::string_view value) = nullptr;
 };
 
 // The rows, in registration order (the order of the completions).

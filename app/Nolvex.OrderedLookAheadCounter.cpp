@@ -150,6 +150,8 @@ TFileOutcome TOrderedLookAheadCounter::Process(std::size_t index, TCountBuffer& 
     options.Cancel = &stop_;
     options.Buffer = &buffer;
     options.Language = languages_ ? &outcome.Language : nullptr;
+    if (languageMap_ != nullptr) options.ForcedLanguage = languageMap_->Find(name);
+    options.Annotate = lineSink_;
     CountOpenFile(*file, name, outcome.Stats, options);
   } catch (const TFileOpenError&) {  // the open found no regular file
     SetOpenError(outcome, name, std::current_exception());

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Nolvex.LanguageMap.h"
 #include "filesearch/Brix.FoundFileList.h"
 #include "linecount/Nolvex.LanguageClassifier.h"
 #include "linecount/Nolvex.LineCounter.h"
@@ -51,6 +52,11 @@ public:
   TOrderedLookAheadCounter(const TOrderedLookAheadCounter&) = delete;
   TOrderedLookAheadCounter& operator=(const TOrderedLookAheadCounter&) = delete;
 
+  // Before the first Take: languages of files by --lang-map, and (only without workers,
+  // which counts each file in Take) each line with its class to sink.
+  void SetLanguageMap(const TLanguageMap* map) { languageMap_ = map; }
+  void SetLineSink(TLineSink* sink) { lineSink_ = sink; }
+
   // The outcome of files[index]; indexes must be taken in increasing order.
   TFileOutcome Take(std::size_t index);
 
@@ -72,6 +78,8 @@ private:
   const Brix::TFoundFileList& files_;
   unsigned threadsPerFile_ = 1;
   bool languages_ = false;
+  const TLanguageMap* languageMap_ = nullptr;
+  TLineSink* lineSink_ = nullptr;
   TCountBuffer inlineBuffer_;  // Take's, when there are no workers
   std::string inlineName_;
   std::vector<std::unique_ptr<TCountBuffer>> buffers_;  // one per worker, had before it starts

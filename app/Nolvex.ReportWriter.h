@@ -19,6 +19,18 @@
 //         (with -l ",language,code,comments,blanks" too; the totals row leaves language empty),
 //         one row per file, or with -s one row of totals with an empty name; errors go to
 //         standard error, as lines of the text form
+// --annotate (with -l, not with -s) hands each file's lines to Line before the file's File:
+//   text  "NAME:LINE: CLASS LANGUAGE: TEXT" instead of the file block, CLASS padded to 7
+//         ("code", "comment", "blank", "binary"; a Binary line shows no text):
+//           /t/a.c:2: comment C: // why
+//   json  {"type":"line","index":1,"name":"/t/a.c","line":2,"class":"comment","language":"C","text":"// why"}
+//         (text not valid UTF-8: U+FFFD in "text", its bytes base64 in "text_bytes"), then the file object
+//   csv   the header "name,line,class,language,text" and one row per line instead of the file rows
+// --list-languages hands the table to LanguageList, one language a line:
+//   text  "NAME: EXT EXT; filenames F F; interpreters I I; aliases A A" (extensions with a
+//         leading "."; a group left out when empty)
+//   json  {"type":"language_info","name":"C","aliases":[],"extensions":["c","h"],"filenames":[],"interpreters":[]}
+//   csv   "name,extensions,filenames,interpreters,aliases", each list space-separated
 // Everything goes through Brix::StdOutput(); once a write has failed nothing more is written.
 #pragma once
 #include <cstddef>
@@ -28,6 +40,7 @@
 #include <string_view>
 
 #include "linecount/Nolvex.LanguageTotals.h"
+#include "linecount/Nolvex.LineAnnotator.h"
 #include "linecount/Nolvex.LineCounter.h"
 
 namespace Brix {
@@ -60,6 +73,16 @@ struct TErrorReport {
   bool EndsRun = true;
 };
 
+// One line of a file, with --annotate.
+struct TLineReport {
+  std::size_t Index = 0;  // the file's
+  std::string_view Name;  // the file's
+  TAnnotatedLine Line;
+};
+
+// "code", "comment", "blank" or "binary".
+std::string_view LineClassName(TLineClass lineClass);
+
 struct TSummaryReport {
   TTotalStats Totals;
   std::int64_t ElapsedMs = 0;
@@ -71,6 +94,7 @@ struct TSummaryReport {
 struct TReportSettings {
   bool Silent = false;  // -s: no per-file output, only the totals
   bool Languages = false;  // -l: each file's language and split, and the table by language
+  bool Annotate = false;   // --annotate without -s: each file's lines
 };
 
 class TReportWriter {
@@ -83,6 +107,10 @@ public:
   virtual void Error(const TErrorReport& error) = 0;
   // The last call of a run that was not ended by an error.
   virtual void Summary(const TSummaryReport& summary) = 0;
+  // With --annotate, before the file's File.
+  virtual void Line(const TLineReport& line) = 0;
+  // --list-languages: the whole call of the run.
+  virtual void LanguageList() = 0;
 };
 
 // Today's output, byte for byte. The app shows the "No files found" hint and reads the
@@ -94,6 +122,8 @@ public:
   void File(const TFileReport& file) override;
   void Error(const TErrorReport& error) override;
   void Summary(const TSummaryReport& summary) override;
+  void Line(const TLineReport& line) override;
+  void LanguageList() override;
 
 private:
   void WriteHeader(std::size_t index, std::string_view name);
@@ -112,6 +142,8 @@ public:
   void File(const TFileReport& file) override;
   void Error(const TErrorReport& error) override;
   void Summary(const TSummaryReport& summary) override;
+  void Line(const TLineReport& line) override;
+  void LanguageList() override;
 
 private:
   // Appends ,"name":... and, for a name that is not valid UTF-8, ,"name_bytes":...
@@ -131,6 +163,8 @@ public:
   void File(const TFileReport& file) override;
   void Error(const TErrorReport& error) override;
   void Summary(const TSummaryReport& summary) override;
+  void Line(const TLineReport& line) override;
+  void LanguageList() override;
 
 private:
   void AppendCounts(std::int64_t size, std::int64_t lines, std::int64_t blankLines, std::int64_t notBlankLines);

@@ -132,6 +132,11 @@ void TBrixCmdLineParser::SetOptionAllowedValues(std::string_view name, std::vect
   if (index >= 0) options_[static_cast<std::size_t>(index)].AllowedValues = std::move(values);
 }
 
+void TBrixCmdLineParser::SetOptionValueCheck(std::string_view name, bool (*check)(std::string_view value)) {
+  const std::int32_t index = FindOption(name);
+  if (index >= 0) options_[static_cast<std::size_t>(index)].ValueCheck = check;
+}
+
 // ---- Parse ------------------------------------------------------------------
 
 bool TBrixCmdLineParser::IsShortPrefix(char c) const {
@@ -231,7 +236,8 @@ void TBrixCmdLineParser::ParseOption(std::size_t index) {
 void TBrixCmdLineParser::StoreValue(TClpOption& option, std::string_view name, std::string_view value,
                                     std::size_t index) {
   const std::vector<std::string>& allowed = option.AllowedValues;
-  if (!allowed.empty() && std::find(allowed.begin(), allowed.end(), Unquoted(value)) == allowed.end()) {
+  if ((!allowed.empty() && std::find(allowed.begin(), allowed.end(), Unquoted(value)) == allowed.end()) ||
+      (option.ValueCheck != nullptr && !option.ValueCheck(Unquoted(value)))) {
     AddError(name, std::string(MsgInvalidValue) + " \"" + std::string(Unquoted(value)) + "\"", index);
   }
   option.Value = value;

@@ -64,6 +64,8 @@ struct TClpOption {
   std::vector<std::string> Values;  // as Value stores them, enclosing quotes included
   // Values the option accepts (compared without enclosing quotes); empty: any value.
   std::vector<std::string> AllowedValues;
+  // When set, a value it refuses (compared without enclosing quotes) is an invalid value too.
+  bool (*ValueCheck)(std::string_view value) = nullptr;
 };
 
 // One argument as Parse sees it.
@@ -127,6 +129,8 @@ public:
   void SetOptionRepeatable(std::string_view name, bool repeatable);
   // A value outside the list becomes the error 'NAME - Invalid value "V"'.
   void SetOptionAllowedValues(std::string_view name, std::vector<std::string> values);
+  // A value check refuses is an error of the same form ('lang-map - Invalid value "x"').
+  void SetOptionValueCheck(std::string_view name, bool (*check)(std::string_view value));
 
   // Index into Options of the first option with that name, -1 for none or an empty name.
   std::int32_t FindShortOption(std::string_view name) const;

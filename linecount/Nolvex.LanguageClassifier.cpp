@@ -183,6 +183,7 @@ TLanguageCounts TClassifier::Finish() {
   if (pendingDoc_ > 0) {  // a docstring open at the end of the text
     counts_.Comments += pendingDoc_;
     pendingDoc_ = 0;
+    ResolvePending(TLineClass::lcComment);
   }
   return counts_;
 }
@@ -515,6 +516,8 @@ std::size_t TClassifier::StepString(const unsigned char* data, std::size_t p, st
 // their LF are alike: each is blank or, by the mode, code, comment or docstring text. They
 // are counted in one pass: most lines of most sources are such lines.
 void TClassifier::SkipWholeLines(const unsigned char* data, std::size_t& p, std::size_t end) {
+  // A per-line record needs each line's own end; the run's count would lose their order.
+  if (classes_ != nullptr) return;
   if (rules_.LineStartChecks || mode_ == TMode::mLineComment || mode_ == TMode::mColumn1Block) return;
   if (mode_ == TMode::mString && !rules_.Def.Strings[active_].MultiLine) return;
   TWholeLines lines;
@@ -546,20 +549,27 @@ void TClassifier::EndLine() {
   if (mode_ == TMode::mString && docstring_) {
     if (lineText_) {
       ++pendingDoc_;
+      Record(TLineClass::lcPending);
     } else {
       ++counts_.Blanks;
+      Record(TLineClass::lcBlank);
     }
   } else if (docClosed_) {
     // The docstring's lines are code after all when code follows it on its last line.
     (lineCode_ ? counts_.Code : counts_.Comments) += pendingDoc_ + 1;
     pendingDoc_ = 0;
     docClosed_ = false;
+    ResolvePending(lineCode_ ? TLineClass::lcCode : TLineClass::lcComment);
+    Record(lineCode_ ? TLineClass::lcCode : TLineClass::lcComment);
   } else if (!lineText_) {
     ++counts_.Blanks;
+    Record(TLineClass::lcBlank);
   } else if (lineCode_) {
     ++counts_.Code;
+    Record(TLineClass::lcCode);
   } else {
     ++counts_.Comments;
+    Record(TLineClass::lcComment);
   }
   if (mode_ == TMode::mLineComment && !continued_) mode_ = TMode::mCode;
   if (mode_ == TMode::mString && !rules_.Def.Strings[active_].MultiLine && !escapedEnd_) {
@@ -568,6 +578,7 @@ void TClassifier::EndLine() {
       counts_.Comments += pendingDoc_;
       pendingDoc_ = 0;
       docstring_ = false;
+      ResolvePending(TLineClass::lcComment);
     }
   }
   continued_ = false;
@@ -575,6 +586,13 @@ void TClassifier::EndLine() {
   lineText_ = lineCode_ = lineOpen_ = false;
   prefix_ = 0;
   lineStart_ = true;
+}
+
+void TClassifier::ResolvePending(TLineClass lineClass) {
+  if (classes_ == nullptr) return;
+  for (TLineClass& entry : *classes_) {
+    if (entry == TLineClass::lcPending) entry = lineClass;
+  }
 }
 
 }  // namespace Nolvex

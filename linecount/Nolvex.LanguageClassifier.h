@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "linecount/Nolvex.LineKernel.h"
 #include "linecount/Nolvex.Languages.h"
@@ -37,6 +38,10 @@ struct TFileLanguage {
   TLanguageCounts Counts;
 };
 
+// The class of one line as the classifier decides it. lcPending: a docstring's line whose
+// class is known only at the docstring's end (code when code follows it on its last line).
+enum class TLineClass : std::uint8_t { lcCode, lcComment, lcBlank, lcBinary, lcPending };
+
 class TLanguageRules;
 
 // Classifies decoded text (UTF-8, or UTF-16 narrowed to one byte per code unit) fed in
@@ -48,6 +53,10 @@ public:
   static constexpr std::size_t Lookahead = 40;
 
   explicit TClassifier(TLanguageId language, TLineKernel kernel = BestLineKernel());
+
+  // From here on each line's class is also appended to classes, in order; the lcPending
+  // entries are overwritten once decided. Lines are then taken one by one (slower).
+  void RecordLines(std::vector<TLineClass>* classes) { classes_ = classes; }
 
   void Feed(std::span<const unsigned char> text);
   // Ends the text: a last line without a line end counts; an unterminated comment or
@@ -74,6 +83,10 @@ private:
   void SkipWholeLines(const unsigned char* data, std::size_t& p, std::size_t end);
   void LineEnd(unsigned char c);
   void EndLine();
+  void Record(TLineClass lineClass) {
+    if (classes_ != nullptr) classes_->push_back(lineClass);
+  }
+  void ResolvePending(TLineClass lineClass);
   unsigned char ByteBefore(const unsigned char* data, std::size_t p) const { return p > 0 ? data[p - 1] : lastByte_; }
 
   const TLanguageRules& rules_;
@@ -103,6 +116,7 @@ private:
 
   unsigned char carry_[2 * TClassifier::Lookahead] = {};
   std::size_t carrySize_ = 0;
+  std::vector<TLineClass>* classes_ = nullptr;  // the per-line record, when asked for
 };
 
 }  // namespace Nolvex

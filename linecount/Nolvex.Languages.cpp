@@ -20,6 +20,12 @@ constexpr TLanguageDef OtherDef = [] {
   return def;
 }();
 
+constexpr TLanguageDef BinaryDef = [] {
+  TLanguageDef def;
+  def.Name = "Binary";
+  return def;
+}();
+
 std::string Lower(std::string_view text) {
   std::string lower(text);
   std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) { return Brix::AsciiLower(c); });
@@ -52,6 +58,7 @@ private:
 
 struct TIndexes {
   TKeyIndex Extensions, FileNames, Interpreters, ModeNames;
+  TKeyIndex NamesAndAliases;  // lower case
 };
 
 const TIndexes& Indexes() {
@@ -62,9 +69,11 @@ const TIndexes& Indexes() {
       const auto id = static_cast<TLanguageId>(i);
       const TLanguageDef& def = table[i];
       for (auto e : def.Extensions) built.Extensions.Add(e, id);
-      for (auto f : def.FileNames) built.FileNames.Add(f, id);
+      for (auto f : def.FileNames) built.FileNames.Add(Lower(f), id);
       for (auto p : def.Interpreters) built.Interpreters.Add(p, id);
       for (auto a : def.Aliases) built.ModeNames.Add(a, id);
+      built.NamesAndAliases.Add(Lower(def.Name), id);
+      for (auto a : def.Aliases) built.NamesAndAliases.Add(a, id);
     }
     for (std::size_t i = 0; i < table.size(); ++i) {
       const auto id = static_cast<TLanguageId>(i);
@@ -75,6 +84,7 @@ const TIndexes& Indexes() {
     built.FileNames.Seal();
     built.Interpreters.Seal();
     built.ModeNames.Seal();
+    built.NamesAndAliases.Seal();
     return built;
   }();
   return indexes;
@@ -176,6 +186,7 @@ std::optional<TLanguageId> ByVimMode(std::string_view line) {
 std::span<const TLanguageDef> LanguageTable() { return GeneratedLanguages; }
 
 const TLanguageDef& LanguageDef(TLanguageId id) {
+  if (id == BinaryLanguage) return BinaryDef;
   return id < std::size(GeneratedLanguages) ? GeneratedLanguages[id] : OtherDef;
 }
 
@@ -186,6 +197,10 @@ std::optional<TLanguageId> FindLanguage(std::string_view name) {
   for (std::size_t i = 0; i < table.size(); ++i)
     if (table[i].Name == name) return static_cast<TLanguageId>(i);
   return std::nullopt;
+}
+
+std::optional<TLanguageId> LookUpLanguage(std::string_view nameOrAlias) {
+  return Indexes().NamesAndAliases.Find(Lower(nameOrAlias));
 }
 
 std::optional<TLanguageId> LanguageByFileName(std::string_view path) {
