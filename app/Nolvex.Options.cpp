@@ -144,7 +144,7 @@ std::vector<TOption> MakeOptionTable() {
        .Description = "Show every line with its number, class and language instead of the file blocks (implies -l).",
        .Read = SetFlag<&TAppParams::Annotate>},
       {.LongName = "lang-map", .ValueKind = cvkRequired, .Category = ocCounting,
-       .Description = "With -l, files whose name (or, with \"/\", path) matches MASK are of language NAME; repeatable.",
+       .Description = "With -l, files matching MASK (a name, or with \"/\" a path) are of language NAME; repeatable.",
        .ValueName = "MASK=NAME", .Repeatable = true, .Read = SetTexts<&TAppParams::LanguageMappings>,
        .ValueCheck = IsLanguageMapping},
       {.LongName = "list-languages", .Category = ocCounting,

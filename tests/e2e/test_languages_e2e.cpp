@@ -80,7 +80,7 @@ TEST(TNolvexLanguagesTest, HiddenFromHelpListedByHelpAllAndTakesNoValue) {
   const TRunResult help = RunNolvex({"-h"}, tree.Root());
   const TRunResult all = RunNolvex({"--help-all"}, tree.Root());
   EXPECT_EQ(help.Out.find("languages"), std::string::npos) << Trace(help);
-  EXPECT_NE(all.Out.find("\nCounting:\n  -l, --languages  Split each file's lines into code, comment and blank lines "
+  EXPECT_NE(all.Out.find("\nCounting:\n  -l, --languages           Split each file's lines into code, comment and blank lines "
                          "by language.\n"),
             std::string::npos)
       << Trace(all);
