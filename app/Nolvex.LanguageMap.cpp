@@ -30,13 +30,18 @@ std::optional<TLanguageId> TLanguageMap::Find(std::string_view fullName) const {
   if (rules_.empty()) return std::nullopt;
   std::string_view below = fullName;
   for (const std::string& dir : maskDirs_) {
-    if (!dir.empty() && fullName.starts_with(dir)) {
+    if (!dir.empty() && fullName.starts_with(dir) &&
+        (fullName.size() == dir.size() || dir.back() == '/' || dir.back() == Platform::PathSeparator() ||
+         fullName[dir.size()] == '/' || fullName[dir.size()] == Platform::PathSeparator())) {
       below = fullName.substr(dir.size());
       break;
     }
   }
   std::string path(below);
   std::replace(path.begin(), path.end(), Platform::PathSeparator(), '/');
+  // A directory part may come without its separator ("/w" for "/w/*.c").
+  const std::size_t start = path.find_first_not_of('/');
+  path.erase(0, std::min(start, path.size()));
   if (path.starts_with("./")) path.erase(0, 2);
   const std::string_view name = Platform::NamePart(path, "/");
   for (const TRule& rule : rules_) {
