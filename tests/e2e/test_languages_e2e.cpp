@@ -3,6 +3,7 @@
 // by the first line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,113 @@ TEST(TNolvexLanguagesTest, JsonAndCsvCarryTheSplit) {
     EXPECT_EQ(out, row.Out);
     EXPECT_EQ(r.ExitCode, 0);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Binary files and version-control metadata with -l: a PNG-like file and an executable
+// are "Binary" (their lines in the Lines column only), a UTF-16 text with its mark is
+// classified, .git/.hg/.svn/CVS are not entered; without -l all of it is counted as before.
+TEST(TNolvexLanguagesTest, BinaryFilesAndVersionControlDirectories) {
+  E2E::TTempTree tree;
+  tree.File("logo.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\n", 17));
+  tree.File("tool", std::string("\x7f" "ELF\x02\x01\x01\0\0\0\n\n", 12));
+  tree.File("u.py", std::string("\xFF\xFE#\0 \0c\0\n\0x\0\n\0", 14));
+  tree.File("a.c", "int a;\n");
+  tree.File(".git/hooks/pre-commit.sample", "#!/bin/sh\necho\n");
+  tree.File(".hg/store/x.c", "int x;\n");
+  tree.File("sub/.svn/entries", "x\n");
+  tree.File("sub/CVS/Root", "x\n");
+  const std::string exe = E2E::NolvexPath();
+
+  const TRunResult l = RunNolvex({"-l", "-s", "*"}, tree.Root());
+  EXPECT_EQ(E2E::MaskElapsed(l.Out),
+            "Command line: " + exe + " -l -s '*'\nProcessed files: 4\nTotal size: 50 bytes\nElapsed time: <time>\n"
+            "All lines: 9\nAll blank lines: 1\nAll not blank lines: 8 \n"
+            "Language         Files      Lines       Code   Comments     Blanks\n"
+            "C                    1          1          1          0          0\n"
+            "Python               1          2          1          1          0\n"
+            "Binary               2          6          0          0          0\n"
+            "Total                4          9          2          1          0\n")
+      << Trace(l);
+  EXPECT_EQ(l.ExitCode, 0);
+
+  const TRunResult plain = RunNolvex({"-s", "*"}, tree.Root());
+  EXPECT_NE(plain.Out.find("Processed files: 8\n"), std::string::npos) << Trace(plain);
+}
+
+// --list-languages: no mask needed, exit 0, one language a line in each form.
+TEST(TNolvexLanguagesTest, ListLanguagesInEachForm) {
+  E2E::TTempTree tree;
+  const TRunResult text = RunNolvex({"--list-languages"}, tree.Root());
+  SCOPED_TRACE(Trace(text));
+  EXPECT_EQ(text.ExitCode, 0);
+  EXPECT_TRUE(text.Out.starts_with("ABAP: .abap\nActionScript: .as\n"));
+  EXPECT_NE(text.Out.find("\nCMake: .cmake; filenames CMakeLists.txt\n"), std::string::npos);
+  EXPECT_NE(text.Out.find("\nShell: .sh .bash .ksh .dash; filenames .bashrc .bash_profile .bash_logout .profile "
+                          ".kshrc; interpreters sh bash dash ksh mksh ash; aliases sh bash shell-script\n"),
+            std::string::npos);
+
+  const TRunResult json = RunNolvex({"--format=json", "--list-languages", "-s", "-l"}, tree.Root());
+  EXPECT_EQ(json.ExitCode, 0) << Trace(json);
+  EXPECT_TRUE(json.Out.starts_with("{\"type\":\"language_info\",\"name\":\"ABAP\",\"aliases\":[],\"extensions\":"
+                                   "[\"abap\"],\"filenames\":[],\"interpreters\":[]}\n"))
+      << Trace(json);
+  EXPECT_NE(json.Out.find("\n{\"type\":\"language_info\",\"name\":\"C++\",\"aliases\":[\"cpp\",\"c++\"],"),
+            std::string::npos);
+
+  const TRunResult csv = RunNolvex({"--list-languages", "--format=csv", "ignored-mask"}, tree.Root());
+  EXPECT_EQ(csv.ExitCode, 0) << Trace(csv);
+  EXPECT_TRUE(csv.Out.starts_with("name,extensions,filenames,interpreters,aliases\r\nABAP,abap,,,\r\n")) << Trace(csv);
+  EXPECT_NE(csv.Out.find("\r\nApacheConf,apacheconf vhost,.htaccess httpd.conf apache2.conf,,apache\r\n"),
+            std::string::npos);
+
+  // The same count of languages in every form (csv has its header more).
+  auto lines = [](const std::string& out) { return std::count(out.begin(), out.end(), '\n'); };
+  EXPECT_EQ(lines(text.Out), lines(json.Out));
+  EXPECT_EQ(lines(text.Out) + 1, lines(csv.Out));
+  EXPECT_GE(lines(text.Out), 200);
+}
+
+// A --lang-map value without "=" or with an unknown name is the parser's value error.
+TEST(TNolvexLanguagesTest, LangMapValueErrors) {
+  E2E::TTempTree tree;
+  for (const char* value : {"*.h", "*.h=nope", "=C", "*.h=Other"}) {
+    const TRunResult r = RunNolvex({"-l", std::string("--lang-map=") + value, "*"}, tree.Root());
+    SCOPED_TRACE(Trace(r));
+    EXPECT_EQ(r.ExitCode, 2);
+    EXPECT_TRUE(r.Out.starts_with("lang-map - Invalid value \"" + std::string(value) +
+                                  "\"  (Position: 2)\n\nUsage: "));
+    EXPECT_NE(r.Out.find("\nTry \""), std::string::npos);
+  }
+  const TRunResult spaced = RunNolvex({"-l", "--lang-map", "*.h=c++", "-s", "x.h"}, tree.Root());
+  EXPECT_EQ(spaced.ExitCode, 0) << Trace(spaced);
+}
+
+// --annotate: a Binary file's lines without text, a docstring's lines by their end, a
+// UTF-16 text decoded; the classes are those the table then sums.
+TEST(TNolvexLanguagesTest, AnnotateShowsEachLinesClass) {
+  E2E::TTempTree tree;
+  tree.File("a.py", "x = 1\n\"\"\"doc\n\n\"\"\"\n");
+  tree.File("b.bin", std::string("a\0\nb", 4));
+  tree.File("u.txt", std::string("\xFF\xFE\xE9\0\r\0\n\0", 8));
+  const std::string root = tree.Root();
+  const TRunResult r = RunNolvex({"--annotate", "*"}, tree.Root());
+  SCOPED_TRACE(Trace(r));
+  const std::string out = E2E::MaskElapsed(r.Out);
+  EXPECT_TRUE(out.starts_with("Files: 3\n" + root + "/a.py:1: code    Python: x = 1\n" + root +
+                              "/a.py:2: comment Python: \"\"\"doc\n" + root + "/a.py:3: blank   Python:\n" + root +
+                              "/a.py:4: comment Python: \"\"\"\n" + root + "/b.bin:1: binary  Binary\n" + root +
+                              "/b.bin:2: binary  Binary\n" + root + "/u.txt:1: code    Plain Text: \xC3\xA9\n"
+                              "Command line: "));
+  EXPECT_TRUE(out.ends_with("Language         Files      Lines       Code   Comments     Blanks\n"
+                            "Plain Text           1          1          1          0          0\n"
+                            "Python               1          4          1          2          1\n"
+                            "Binary               1          2          0          0          0\n"
+                            "Total                3          7          2          2          1\n"));
+  EXPECT_EQ(r.ExitCode, 0);
 }
 
 }  // namespace
