@@ -44,8 +44,8 @@ def load(path):
     languages = []
     for entry in data["language"]:
         name = entry.get("name")
-        if not isinstance(name, str) or not name or name != name.strip() or name == "Other":
-            fail(name, "name must be a non-empty trimmed string other than \"Other\"")
+        if not isinstance(name, str) or not name or name != name.strip() or name in ("Other", "Binary"):
+            fail(name, "name must be a non-empty trimmed string other than \"Other\" and \"Binary\"")
         for key in entry:
             if key not in KNOWN:
                 fail(name, f"unknown field {key!r}")
