@@ -588,6 +588,8 @@ void TClassifier::EndLine() {
   lineStart_ = true;
 }
 
+void TClassifier::RecordLine(TLineClass lineClass) { classes_->push_back(lineClass); }
+
 void TClassifier::ResolvePending(TLineClass lineClass) {
   if (classes_ == nullptr) return;
   for (TLineClass& entry : *classes_) {

@@ -83,9 +83,11 @@ private:
   void SkipWholeLines(const unsigned char* data, std::size_t& p, std::size_t end);
   void LineEnd(unsigned char c);
   void EndLine();
+  // Out of line, so that the hot path without a record keeps only a test.
   void Record(TLineClass lineClass) {
-    if (classes_ != nullptr) classes_->push_back(lineClass);
+    if (classes_ != nullptr) [[unlikely]] RecordLine(lineClass);
   }
+  void RecordLine(TLineClass lineClass);
   void ResolvePending(TLineClass lineClass);
   unsigned char ByteBefore(const unsigned char* data, std::size_t p) const { return p > 0 ? data[p - 1] : lastByte_; }
 
