@@ -238,6 +238,21 @@ TEST(TNolvexLanguagesTest, AnnotateShowsEachLinesClass) {
                             "Binary               1          2          0          0          0\n"
                             "Total                3          7          2          2          1\n"));
   EXPECT_EQ(r.ExitCode, 0);
+
+  // json: a text that is not UTF-8 keeps its bytes beside, a Binary line has no text.
+  tree.File("bad.c", "a\xff\n");
+  const TRunResult json = RunNolvex({"--annotate", "--format=json", "bad.c", "b.bin"}, tree.Root());
+  EXPECT_TRUE(json.Out.starts_with(
+      "{\"type\":\"begin\",\"version\":1,\"files\":2}\n"
+      "{\"type\":\"line\",\"index\":1,\"name\":\"" + root + "/bad.c\",\"line\":1,\"class\":\"code\","
+      "\"language\":\"C\",\"text\":\"a\xEF\xBF\xBD\",\"text_bytes\":\"Yf8=\"}\n"
+      "{\"type\":\"file\",\"index\":1,\"name\":\"" + root + "/bad.c\",\"size\":3,\"lines\":1,\"blank_lines\":0,"
+      "\"not_blank_lines\":1,\"language\":\"C\",\"code\":1,\"comments\":0,\"blanks\":0}\n"
+      "{\"type\":\"line\",\"index\":2,\"name\":\"" + root + "/b.bin\",\"line\":1,\"class\":\"binary\","
+      "\"language\":\"Binary\"}\n"
+      "{\"type\":\"line\",\"index\":2,\"name\":\"" + root + "/b.bin\",\"line\":2,\"class\":\"binary\","
+      "\"language\":\"Binary\"}\n"))
+      << Trace(json);
 }
 
 }  // namespace
