@@ -69,10 +69,13 @@ public:
     if (languages_) {
       language->Counts = languages_->Finish();
       language->Language = languages_->Language();
-      // A Binary file's lines are those the line counter sees, and none is code.
-      if (language->Language == BinaryLanguage) language->Counts = {.Lines = LinesOf(summary)};
-      if (annotator_ && language->Language == BinaryLanguage) annotator_->FinishBinary(language->Counts.Lines);
-      if (annotator_ && language->Language != BinaryLanguage) annotator_->Finish(language->Language);
+      if (language->Language == BinaryLanguage) {
+        // A Binary file's lines are those the line counter sees, and none is code.
+        language->Counts = {.Lines = LinesOf(summary)};
+        if (annotator_) annotator_->FinishBinary(language->Counts.Lines);
+      } else if (annotator_) {
+        annotator_->Finish(language->Language);
+      }
     }
     return summary;
   }
