@@ -179,7 +179,7 @@ void TClassifier::Feed(std::span<const unsigned char> text) {
 TLanguageCounts TClassifier::Finish() {
   if (carrySize_ > 0) Scan(carry_, 0, carrySize_, true);
   carrySize_ = 0;
-  if (lineOpen_) EndLine();
+  if (lineOpen_) EndAnyLine();
   if (pendingDoc_ > 0) {  // a docstring open at the end of the text
     counts_.Comments += pendingDoc_;
     pendingDoc_ = 0;
@@ -218,7 +218,8 @@ std::size_t TClassifier::Scan(const unsigned char* data, std::size_t p, std::siz
     if (c == CR || c == LF) {
       LineEnd(c);
       ++p;
-      if (!lastCr_) SkipWholeLines(data, p, end);
+      // A per-line record needs each line's own end: a run's count loses their order.
+      if (!lastCr_ && classes_ == nullptr) SkipWholeLines(data, p, end);
       continue;
     }
     if (mode_ == TMode::mCode && rules_.BracketOnly[c]) {  // no marker: nothing to look ahead at
@@ -516,8 +517,6 @@ std::size_t TClassifier::StepString(const unsigned char* data, std::size_t p, st
 // their LF are alike: each is blank or, by the mode, code, comment or docstring text. They
 // are counted in one pass: most lines of most sources are such lines.
 void TClassifier::SkipWholeLines(const unsigned char* data, std::size_t& p, std::size_t end) {
-  // A per-line record needs each line's own end; the run's count would lose their order.
-  if (classes_ != nullptr) return;
   if (rules_.LineStartChecks || mode_ == TMode::mLineComment || mode_ == TMode::mColumn1Block) return;
   if (mode_ == TMode::mString && !rules_.Def.Strings[active_].MultiLine) return;
   TWholeLines lines;
@@ -540,36 +539,50 @@ void TClassifier::LineEnd(unsigned char c) {
     lastCr_ = false;
     return;
   }
-  EndLine();
+  EndAnyLine();
   lastCr_ = c == CR;
 }
 
+void TClassifier::EndAnyLine() {
+  if (classes_ != nullptr) [[unlikely]] {
+    EndRecordedLine();
+  } else {
+    EndLine<false>();
+  }
+}
+
+// Kept out of the counting path: inlined there, it made each line's end cost twice as much.
+[[gnu::noinline]] void TClassifier::EndRecordedLine() { EndLine<true>(); }
+
+template <bool Recording>
 void TClassifier::EndLine() {
   ++counts_.Lines;
   if (mode_ == TMode::mString && docstring_) {
     if (lineText_) {
       ++pendingDoc_;
-      Record(TLineClass::lcPending);
+      if constexpr (Recording) classes_->push_back(TLineClass::lcPending);
     } else {
       ++counts_.Blanks;
-      Record(TLineClass::lcBlank);
+      if constexpr (Recording) classes_->push_back(TLineClass::lcBlank);
     }
   } else if (docClosed_) {
     // The docstring's lines are code after all when code follows it on its last line.
     (lineCode_ ? counts_.Code : counts_.Comments) += pendingDoc_ + 1;
     pendingDoc_ = 0;
     docClosed_ = false;
-    ResolvePending(lineCode_ ? TLineClass::lcCode : TLineClass::lcComment);
-    Record(lineCode_ ? TLineClass::lcCode : TLineClass::lcComment);
+    if constexpr (Recording) {
+      ResolvePending(lineCode_ ? TLineClass::lcCode : TLineClass::lcComment);
+      classes_->push_back(lineCode_ ? TLineClass::lcCode : TLineClass::lcComment);
+    }
   } else if (!lineText_) {
     ++counts_.Blanks;
-    Record(TLineClass::lcBlank);
+    if constexpr (Recording) classes_->push_back(TLineClass::lcBlank);
   } else if (lineCode_) {
     ++counts_.Code;
-    Record(TLineClass::lcCode);
+    if constexpr (Recording) classes_->push_back(TLineClass::lcCode);
   } else {
     ++counts_.Comments;
-    Record(TLineClass::lcComment);
+    if constexpr (Recording) classes_->push_back(TLineClass::lcComment);
   }
   if (mode_ == TMode::mLineComment && !continued_) mode_ = TMode::mCode;
   if (mode_ == TMode::mString && !rules_.Def.Strings[active_].MultiLine && !escapedEnd_) {
@@ -578,7 +591,7 @@ void TClassifier::EndLine() {
       counts_.Comments += pendingDoc_;
       pendingDoc_ = 0;
       docstring_ = false;
-      ResolvePending(TLineClass::lcComment);
+      if constexpr (Recording) ResolvePending(TLineClass::lcComment);
     }
   }
   continued_ = false;
@@ -587,8 +600,6 @@ void TClassifier::EndLine() {
   prefix_ = 0;
   lineStart_ = true;
 }
-
-void TClassifier::RecordLine(TLineClass lineClass) { classes_->push_back(lineClass); }
 
 void TClassifier::ResolvePending(TLineClass lineClass) {
   if (classes_ == nullptr) return;

@@ -82,12 +82,12 @@ private:
   void MarkText(const unsigned char* data, std::size_t from, std::size_t to, bool text);
   void SkipWholeLines(const unsigned char* data, std::size_t& p, std::size_t end);
   void LineEnd(unsigned char c);
+  // Counts the line that ends; Recording also appends its class to classes_ (an own
+  // instance, so that counting without a record runs the code it ran before).
+  void EndAnyLine();
+  void EndRecordedLine();
+  template <bool Recording>
   void EndLine();
-  // Out of line, so that the hot path without a record keeps only a test.
-  void Record(TLineClass lineClass) {
-    if (classes_ != nullptr) [[unlikely]] RecordLine(lineClass);
-  }
-  void RecordLine(TLineClass lineClass);
   void ResolvePending(TLineClass lineClass);
   unsigned char ByteBefore(const unsigned char* data, std::size_t p) const { return p > 0 ? data[p - 1] : lastByte_; }
 

@@ -58,7 +58,6 @@ private:
 
 struct TIndexes {
   TKeyIndex Extensions, FileNames, Interpreters, ModeNames;
-  TKeyIndex NamesAndAliases;  // lower case
 };
 
 const TIndexes& Indexes() {
@@ -72,8 +71,6 @@ const TIndexes& Indexes() {
       for (auto f : def.FileNames) built.FileNames.Add(Lower(f), id);
       for (auto p : def.Interpreters) built.Interpreters.Add(p, id);
       for (auto a : def.Aliases) built.ModeNames.Add(a, id);
-      built.NamesAndAliases.Add(Lower(def.Name), id);
-      for (auto a : def.Aliases) built.NamesAndAliases.Add(a, id);
     }
     for (std::size_t i = 0; i < table.size(); ++i) {
       const auto id = static_cast<TLanguageId>(i);
@@ -84,7 +81,6 @@ const TIndexes& Indexes() {
     built.FileNames.Seal();
     built.Interpreters.Seal();
     built.ModeNames.Seal();
-    built.NamesAndAliases.Seal();
     return built;
   }();
   return indexes;
@@ -200,7 +196,18 @@ std::optional<TLanguageId> FindLanguage(std::string_view name) {
 }
 
 std::optional<TLanguageId> LookUpLanguage(std::string_view nameOrAlias) {
-  return Indexes().NamesAndAliases.Find(Lower(nameOrAlias));
+  // Built on the first look-up only: a run that names no language never pays for it.
+  static const TKeyIndex namesAndAliases = [] {
+    TKeyIndex built;
+    const auto table = LanguageTable();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+      built.Add(Lower(table[i].Name), static_cast<TLanguageId>(i));
+      for (auto a : table[i].Aliases) built.Add(a, static_cast<TLanguageId>(i));
+    }
+    built.Seal();
+    return built;
+  }();
+  return namesAndAliases.Find(Lower(nameOrAlias));
 }
 
 std::optional<TLanguageId> LanguageByFileName(std::string_view path) {
