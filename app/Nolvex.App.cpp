@@ -16,6 +16,7 @@
 #include "cmdline/Brix.CmdLineParser.h"
 #include "console/Brix.Console.h"
 #include "filesearch/Brix.FileSearcher.h"
+#include "filesearch/Brix.FileUtils.h"
 #include "platform/Platform.h"
 #include "console/Brix.ColorChoice.h"
 #include "console/Brix.Output.h"
@@ -93,6 +94,8 @@ void TApp::Init() {
   AppParams = TAppParams{};
   Totals.Clear();
   LanguageTotals = TLanguageTotals{};
+  DirectoryTotals.reset();
+  PathRanges.clear();
   FileList.Clear();
 }
 
@@ -143,7 +146,12 @@ void TApp::ProcessOptions() {
   // Language counts leave version-control metadata out, as language-aware counters do.
   AppParams.Selection.NoVcsDirs = AppParams.Languages;
   Writer = MakeReportWriter(AppParams.Format, *this,
-                            {AppParams.Silent, AppParams.Languages, AppParams.Annotate && !AppParams.Silent});
+                            {.Silent = AppParams.Silent,
+                             .Languages = AppParams.Languages,
+                             .Annotate = AppParams.Annotate && !AppParams.Silent,
+                             .Sort = AppParams.Sort,
+                             .ByDirectory = AppParams.ByDirDepth.has_value()});
+  if (AppParams.ByDirDepth) DirectoryTotals.emplace(*AppParams.ByDirDepth);
   if (!rejection.empty()) {
     // A command-line error: exit 2, and nothing is counted.
     DisplayError(rejection);
@@ -162,7 +170,11 @@ void TApp::ProcessOptions() {
     DisplayError("At least one file mask was expected!");
     SetExitCode(ExitUsageError);
     Terminate();
+    return;
   }
+  // The forms for scripts hold no colour, so a signal has none to reset in them: its
+  // reset would end a json or csv output with an escape sequence.
+  if (AppParams.Format != TOutputFormat::ofText) Brix::ApplyColorChoice(Brix::TColorChoice::ccNever);
 }
 
 void TApp::ShowHelpAndTerminate(int exitCode) {
@@ -208,12 +220,22 @@ void TApp::PerformMainAction() {
     const Brix::TFileSelection selection(AppParams.Selection);
     if (!AppParams.Selection.Empty()) searcher.SetWalkFilter(&selection);
     for (const auto& mask : AppParams.FileMasks) searcher.AddInput(mask, AppParams.RecurseDepth);
-    searcher.Search(FileList);
+    // A file's path is its name less its item's directory; an item that found nothing
+    // leaves a range that the next one covers.
+    searcher.Search(FileList, [&](Brix::TFSItem& item, Brix::TFoundFileList&, std::size_t from) {
+      PathRanges.push_back({from, Brix::JoinPath(Brix::Trim(item.Dir), "")});
+    });
     for (const std::string& warning : selection.Warnings()) {
       Platform::WriteStderr("nolvex: warning: " + warning + std::string(Platform::LineEnd()));
     }
-    // Listed names as given, after the masks' files.
+    // Listed names as given, after the masks' files; their path is the name as listed.
+    PathRanges.push_back({FileList.Size(), std::string()});
     for (const std::string& name : listed) FileList.AppendPath(name, Platform::PathDelimiters());
+    const TLanguageChoice languages(AppParams.IncludeLanguages, AppParams.ExcludeLanguages);
+    LanguageMap.emplace(AppParams.LanguageMappings, AppParams.FileMasks);
+    if (!languages.Empty())
+      languages.Filter(FileList, PathRanges, LanguageMap->Empty() ? nullptr : &*LanguageMap,
+                       Platform::AvailableCpuCount());
     if (FileList.Empty()) {
       Writer->Begin(0);
       ReportSkippedListEntries();
@@ -257,13 +279,14 @@ void TApp::ProcessFileList() {
   const bool annotate = AppParams.Annotate && !AppParams.Silent;
   TOrderedLookAheadCounter counter(FileList, annotate ? 1 : 0,
                                    AppParams.Languages ? LanguagesLookAheadPerWorker : DefaultLookAheadPerWorker,
-                                   AppParams.Languages);
-  const TLanguageMap languageMap(AppParams.LanguageMappings, AppParams.FileMasks);
-  if (!languageMap.Empty()) counter.SetLanguageMap(&languageMap);
+                                   AppParams.Languages,
+                                   LanguageMap && !LanguageMap->Empty() ? &*LanguageMap : nullptr);
   TAnnotationForwarder forwarder(*Writer);
   if (annotate) counter.SetLineSink(&forwarder);
   std::string name;  // reused: a full name is built only to be printed
+  std::size_t range = 0;  // the path range of file i
   for (std::size_t i = 0; i < count; ++i) {
+    while (range + 1 < PathRanges.size() && PathRanges[range + 1].From <= i) ++range;
     if (annotate) {
       FileList.GetFullName(i, name);
       forwarder.StartFile(i + 1, name);
@@ -275,11 +298,14 @@ void TApp::ProcessFileList() {
     }
     if (progress && (outcome.Error || outputPerFile)) progress->Clear();
     FileList.GetFullName(i, name);
+    const std::string_view prefix = range < PathRanges.size() ? PathRanges[range].Prefix : std::string_view();
+    const std::size_t pathStart = name.starts_with(prefix) ? prefix.size() : 0;
+    const std::string_view path = std::string_view(name).substr(pathStart);
     if (outcome.Error) {
       try {
         std::rethrow_exception(outcome.Error);
       } catch (const std::exception& error) {
-        Writer->Error({i + 1, name, Brix::ErrorKind(error), error.what(), !AppParams.KeepGoing});
+        Writer->Error({i + 1, name, path, Brix::ErrorKind(error), error.what(), !AppParams.KeepGoing});
       }
       if (!AppParams.KeepGoing) {
         RunEnded = true;
@@ -289,8 +315,10 @@ void TApp::ProcessFileList() {
       ++SkippedFiles;
     } else {
       Totals.AddFileStats(outcome.Stats, true);
-      if (AppParams.Languages) LanguageTotals.Add(outcome.Language);
-      Writer->File({i + 1, name, outcome.Stats, AppParams.Languages ? &outcome.Language : nullptr});
+      const TFileLanguage* language = AppParams.Languages ? &outcome.Language : nullptr;
+      if (language != nullptr) LanguageTotals.Add(*language);
+      if (DirectoryTotals) DirectoryTotals->Add(name, pathStart, FileList.DirIndexOf(i), outcome.Stats, language);
+      Writer->File({i + 1, name, path, outcome.Stats, language});
     }
     if (toTerminal) Brix::FlushOutput();
     if (Brix::OutputFailed()) return;  // nobody can read the rest; the entry reports it
@@ -299,12 +327,13 @@ void TApp::ProcessFileList() {
 }
 
 void TApp::DisplaySummary() {
-  Writer->Summary({Totals, Brix::ElapsedMs(), SkippedFiles, AppParams.Languages ? &LanguageTotals : nullptr});
+  Writer->Summary({Totals, Brix::ElapsedMs(), SkippedFiles, AppParams.Languages ? &LanguageTotals : nullptr,
+                   DirectoryTotals ? &*DirectoryTotals : nullptr});
 }
 
 void TApp::ReportSkippedListEntries() {
   for (const TSkippedListEntry& entry : SkippedListEntries) {
-    Writer->Error({0, entry.Name, "TFileListError", entry.Message, false});
+    Writer->Error({0, entry.Name, entry.Name, "TFileListError", entry.Message, false});
     ++SkippedFiles;
   }
   SkippedListEntries.clear();
@@ -332,13 +361,13 @@ int RunProgram(int argc, char** argv) {
       // A tree too big even for the compact list: its memory goes first, so that the error
       // can be written; nothing of it is reported as counted.
       app->FileList.Clear();
-      app->ReportRunError({0, {}, "bad_alloc", "Not enough memory to go on", true});
+      app->ReportRunError({0, {}, {}, "bad_alloc", "Not enough memory to go on", true});
       SetExitCode(ExitRunError);
     } catch (const std::exception& error) {
       // A list entry that is no file names that file, as it does when --keep-going skips it.
       const auto* listError = dynamic_cast<const TFileListError*>(&error);
       const std::string entry = listError != nullptr ? listError->Entry() : std::string();
-      app->ReportRunError({0, entry, Brix::ErrorKind(error), error.what(), true});
+      app->ReportRunError({0, entry, entry, Brix::ErrorKind(error), error.what(), true});
       SetExitCode(ExitRunError);
     }
   }

@@ -10,8 +10,9 @@ namespace Nolvex {
 std::optional<TLanguageMapping> ParseLanguageMapping(std::string_view value) {
   const auto equals = value.rfind('=');
   if (equals == std::string_view::npos || equals == 0) return std::nullopt;
+  // Other is what no rule gives: mapping to it would only hide a mistyped name.
   const auto language = LookUpLanguage(value.substr(equals + 1));
-  if (!language) return std::nullopt;
+  if (!language || *language == OtherLanguage) return std::nullopt;
   return TLanguageMapping{std::string(value.substr(0, equals)), *language};
 }
 

@@ -78,6 +78,11 @@ public:
   // in the same order, compactly (Brix.FoundFileList), and nothing is stored in the items.
   // MaxFiles bounds the files this call appends; FileInfoMode is not looked at.
   void Search(TFoundFileList& list);
+  // Told after each walk of item, whose files are those of list from position from on.
+  using TWalkedFunc = std::function<void(TFSItem& item, TFoundFileList& list, std::size_t from)>;
+  // Search(list) that also tells walked where each item's files begin (for names relative
+  // to the item's directory).
+  void Search(TFoundFileList& list, const TWalkedFunc& walked) { SearchInto(list, walked); }
 
   // Files found over all items.
   std::int64_t FileCount() const;
@@ -109,9 +114,6 @@ public:
   void SetWalkFilter(const TWalkFilter* filter) { walk_.Filter = filter; }
 
 private:
-  // Told after each walk of item, whose files are those of list from position from on.
-  using TWalkedFunc = std::function<void(TFSItem& item, TFoundFileList& list, std::size_t from)>;
-
   // Both searches: every item's masks walked in order into list, MaxFiles bounding the
   // files this call appends.
   void SearchInto(TFoundFileList& list, const TWalkedFunc& walked);

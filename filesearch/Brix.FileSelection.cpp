@@ -89,8 +89,11 @@ bool TPathMask::Matches(std::string_view name, std::string_view path) const {
   for (std::size_t p = 0; p < parts_.size(); ++p) {
     std::fill(next.begin(), next.end(), false);
     if (anyDepth_[p]) {
+      // A last "**" stands for what is inside, as in git's rules: "a/**" is not "a" itself.
+      const bool inside = p + 1 == parts_.size() && p > 0;
       const auto first = std::find(reached.begin(), reached.end(), true);
-      std::fill(next.begin() + (first - reached.begin()), next.end(), true);
+      if (first != reached.end() && !(inside && first + 1 == reached.end()))
+        std::fill(next.begin() + (first - reached.begin()) + (inside ? 1 : 0), next.end(), true);
     } else {
       for (std::size_t k = 0; k < n; ++k) {
         if (reached[k] && parts_[p].Matches(components[k])) next[k + 1] = true;

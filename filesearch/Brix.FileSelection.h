@@ -10,6 +10,8 @@
 // A mask holding "/" is matched against the path below the start directory, component by
 // component ("*" stays within one, "**" stands for any number of directories):
 //   "build/*.o" ~ "build/a.o", not "x/build/a.o"    "**/gen/*" ~ "gen/a", "x/y/gen/a"
+//   "a/**" ~ "a/b", "a/b/c", not "a" (a last "**" is what is inside, as in git's rules: as
+//   an exclude-dir mask it keeps a's own files and leaves out every directory below a)
 // Masks use the search's matcher, case-insensitively; ignore rules compare bytes.
 // Each ignore file is read and compiled once per run (cached by path); one that cannot be
 // read is skipped and noted in Warnings.

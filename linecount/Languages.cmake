@@ -13,7 +13,7 @@ add_custom_command(
   DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/languages.toml ${CMAKE_CURRENT_SOURCE_DIR}/../tools/gen_language_table.py
   COMMENT "Generating the language table"
   VERBATIM)
-target_sources(linecount PRIVATE Nolvex.Languages.cpp Nolvex.LanguageScan.cpp Nolvex.LanguageClassifier.cpp
+target_sources(linecount PRIVATE Nolvex.Languages.cpp Nolvex.LanguageScan.cpp Nolvex.LanguageClassifier.cpp Nolvex.LanguageRules.cpp
   Nolvex.LanguageTally.cpp Nolvex.LanguageTotals.cpp Nolvex.LineAnnotator.cpp
   ${NOLVEX_LANGUAGE_GEN_DIR}/Nolvex.LanguageTable.inc)
 if(NOLVEX_ISA STREQUAL x86)
@@ -22,3 +22,11 @@ elseif(NOLVEX_ISA STREQUAL arm64)
   target_sources(linecount PRIVATE Nolvex.LanguageScan.Neon.cpp)
 endif()
 target_include_directories(linecount PRIVATE ${NOLVEX_LANGUAGE_GEN_DIR})
+# The skip scans run a few cycles per 32 bytes, so where the linker happens to put them
+# counts: builds that differed only in other files moved bench_languages by 25% (portable,
+# plain text) and 2x (AVX2, plain text) with the same instructions run. At 64-byte
+# alignment each scan sits at its fast placement in every build.
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  set_source_files_properties(Nolvex.LanguageScan.cpp Nolvex.LanguageScan.Sse2.cpp Nolvex.LanguageScan.Avx2.cpp
+    Nolvex.LanguageScan.Neon.cpp PROPERTIES COMPILE_OPTIONS -falign-functions=64)
+endif()

@@ -2,56 +2,21 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
-#include <mutex>
 #include <string_view>
-#include <vector>
 
 #include "util/Brix.Strings.h"
 
 namespace Nolvex {
-
-// What the classifier needs of one language, derived from its table entry once.
-class TLanguageRules {
-public:
-  explicit TLanguageRules(const TLanguageDef& def);
-
-  const TLanguageDef& Def;
-  TStopSet Code;
-  TStopSet LineComment;
-  TStopSet LineEnds;               // column-1 block comments: only the next line's start matters
-  std::vector<TStopSet> Blocks;    // per block comment pair
-  std::vector<TStopSet> Strings;   // per string form
-  bool Docstrings = false;         // some form is a docstring: brackets are tracked
-  bool BracketOnly[256] = {};      // stops in code only to be counted: they start no marker
-  bool LineStartChecks = false;    // column-1 or line-start markers exist
-};
 
 namespace {
 
 constexpr unsigned char CR = 13;
 constexpr unsigned char LF = 10;
 
-void AddFirst(TStopSet& set, std::string_view marker, bool caseInsensitive) {
-  const auto c = static_cast<unsigned char>(marker.front());
-  set.Add(c);
-  if (caseInsensitive) {
-    set.Add(Brix::AsciiLower(c));
-    if (c >= 'a' && c <= 'z') set.Add(static_cast<unsigned char>(c - 32));
-  }
-}
-
-// True when marker stands at data[p, end).
-bool Matches(const unsigned char* data, std::size_t p, std::size_t end, std::string_view marker,
-             bool caseInsensitive = false) {
-  if (end - p < marker.size()) return false;
-  for (std::size_t i = 0; i < marker.size(); ++i) {
-    const unsigned char want = static_cast<unsigned char>(marker[i]);
-    const unsigned char got = data[p + i];
-    if (got != want && !(caseInsensitive && Brix::AsciiLower(got) == Brix::AsciiLower(want))) return false;
-  }
-  return true;
-}
+// Which marker starts at a byte: pure functions of the text and the rules, apart from
+// what entering the marker does. They live beside the state machine so that the compiler
+// folds them into its steps: out of line, in the rules' file, the classifier ran 8% more
+// instructions on bench_languages' C.
 
 bool IsLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsWordChar(unsigned char c) { return IsLetter(c) || (c >= '0' && c <= '9') || c == '_'; }
@@ -62,79 +27,126 @@ bool IsRawDelimiterChar(unsigned char c) { return c > ' ' && c < 0x7F && c != '(
 constexpr std::size_t MaxRawDelimiter = 16;
 constexpr std::size_t MaxRawHashes = 32;
 
-}  // namespace
-
-TLanguageRules::TLanguageRules(const TLanguageDef& def) : Def(def) {
-  for (TStopSet* set : {&Code, &LineComment, &LineEnds}) {
-    set->Add(CR);
-    set->Add(LF);
+// True when marker stands at data[p, end).
+bool MarkerAt(const unsigned char* data, std::size_t p, std::size_t end, std::string_view marker,
+              bool caseInsensitive = false) {
+  if (end - p < marker.size()) return false;
+  for (std::size_t i = 0; i < marker.size(); ++i) {
+    const unsigned char want = static_cast<unsigned char>(marker[i]);
+    const unsigned char got = data[p + i];
+    if (got != want && !(caseInsensitive && Brix::AsciiLower(got) == Brix::AsciiLower(want))) return false;
   }
-  for (auto m : def.LineComments) AddFirst(Code, m, def.CaseInsensitive);
-  for (const auto& pair : def.BlockComments) {
-    AddFirst(Code, pair.Open, def.CaseInsensitive);
-    TStopSet& set = Blocks.emplace_back();
-    set.Add(CR);
-    set.Add(LF);
-    AddFirst(set, pair.Close, def.CaseInsensitive);
-    if (def.NestedComments) AddFirst(set, pair.Open, def.CaseInsensitive);
-    // The "*" of "*/" stops the scan only before "/": comment text is full of lone ones.
-    const std::string_view close = pair.Close;
-    if (close.size() >= 2 && close[0] != CR && close[0] != LF &&
-        !(def.CaseInsensitive && (IsLetter(static_cast<unsigned char>(close[0])) ||
-                                  IsLetter(static_cast<unsigned char>(close[1])))) &&
-        !(def.NestedComments && pair.Open.front() == close.front())) {
-      set.AddPair(static_cast<unsigned char>(close[0]), static_cast<unsigned char>(close[1]));
-    }
-  }
-  for (const auto& form : def.Strings) {
-    TStopSet& set = Strings.emplace_back();
-    set.Add(CR);
-    set.Add(LF);
-    switch (form.Raw) {
-      case TRawKind::rkCpp:
-        Code.Add('R');
-        set.Add(')');
-        break;
-      case TRawKind::rkHash:
-        // r"..." and r#"..."#: the 'r' has already passed as code when the '"' or '#' comes.
-        Code.Add('"');
-        Code.Add('#');
-        set.Add('"');
-        break;
-      case TRawKind::rkNone:
-        AddFirst(Code, form.Open, false);
-        AddFirst(set, form.Close, false);
-        if (form.Escape != '\0') set.Add(static_cast<unsigned char>(form.Escape));
-        break;
-    }
-    Docstrings |= form.Docstring;
-  }
-  if (def.LineCommentContinues) LineComment.Add('\\');
-  if (Docstrings) {
-    for (const char c : std::string_view("()[]{}")) {
-      const auto b = static_cast<unsigned char>(c);
-      BracketOnly[b] = !Code.Has(b);
-      Code.Add(b);
-    }
-  }
-  LineStartChecks = !def.LineStartComments.empty() || !def.Column1Comments.empty() ||
-                    !def.Column1BlockComments.empty();
+  return true;
 }
 
-namespace {
+// Read only where a rule needs it: done at every marker, its select cost StepCode 2% more
+// instructions on bench_languages' C.
+unsigned char ByteBefore(const unsigned char* data, std::size_t p, unsigned char lastByte) {
+  return p > 0 ? data[p - 1] : lastByte;
+}
 
-// The rules of each language, made on first use.
-const TLanguageRules& RulesOf(TLanguageId id) {
-  static const TLanguageRules other(LanguageDef(OtherLanguage));
-  if (id >= LanguageTable().size()) return other;
-  struct TCache {
-    std::vector<std::once_flag> Flags;
-    std::vector<std::unique_ptr<TLanguageRules>> Rules;
-  };
-  static TCache cache{std::vector<std::once_flag>(LanguageTable().size()),
-                      std::vector<std::unique_ptr<TLanguageRules>>(LanguageTable().size())};
-  std::call_once(cache.Flags[id], [&] { cache.Rules[id] = std::make_unique<TLanguageRules>(LanguageTable()[id]); });
-  return *cache.Rules[id];
+// Where a line comment may start in languages that want it at a word's start.
+bool IsWordStart(unsigned char before) {
+  return IsClassifierSpace(before) || before == CR || before == LF || before == ';';
+}
+
+// The length of a raw string's opening at p, 0 when there is none: R"delim( or, after
+// an 'r' that passed as code, "  #"  ##".
+std::size_t RawOpenLength(TRawKind raw, const unsigned char* data, std::size_t p, std::size_t end,
+                          unsigned char lastByte) {
+  if (raw == TRawKind::rkCpp) {
+    if (!MarkerAt(data, p, end, "R\"")) return 0;
+    std::size_t q = p + 2;
+    while (q < end && q - p - 2 < MaxRawDelimiter && IsRawDelimiterChar(data[q])) ++q;
+    if (q >= end || data[q] != '(') return 0;
+    return q + 1 - p;
+  }
+  if (ByteBefore(data, p, lastByte) != 'r') return 0;
+  std::size_t hashes = 0;
+  while (p + hashes < end && data[p + hashes] == '#' && hashes <= MaxRawHashes) ++hashes;
+  if (hashes > MaxRawHashes || p + hashes >= end || data[p + hashes] != '"') return 0;
+  return hashes + 1;
+}
+
+// The longer of found and a candidate (a tie keeps found).
+void Longest(TMarker& found, TClassifierMode mode, std::size_t index, std::size_t length) {
+  if (length > found.Length) found = {mode, static_cast<std::uint8_t>(index), length};
+}
+
+// The marker that starts at data[p] in code (lastByte: the byte before data[0]): the
+// longest of the line comments, block comment openings and string openings; a raw
+// string's opening wins a tie. None when data[p] is only code.
+//   C, "/* a */" at 0        a block comment, pair 0, 2 bytes
+//   C++, R"x(a)x" at 0       the raw string, 4 bytes ("R\"x("; the longest match wins)
+//   Rust, r"a" at 1          the raw form, 1 byte: it wins the tie with the plain '"' string
+TMarker FindCodeMarker(const TLanguageRules& rules, const unsigned char* data, std::size_t p, std::size_t end,
+                       unsigned char lastByte) {
+  const TLanguageDef& def = rules.Def;
+  const bool ci = def.CaseInsensitive;
+  TMarker found;
+  if (!def.CommentAtWordStart || IsWordStart(ByteBefore(data, p, lastByte))) {
+    for (std::size_t i = 0; i < def.LineComments.size(); ++i) {
+      if (MarkerAt(data, p, end, def.LineComments[i], ci))
+        Longest(found, TClassifierMode::cmLineComment, i, def.LineComments[i].size());
+    }
+  }
+  for (std::size_t i = 0; i < def.BlockComments.size(); ++i) {
+    if (MarkerAt(data, p, end, def.BlockComments[i].Open, ci))
+      Longest(found, TClassifierMode::cmBlock, i, def.BlockComments[i].Open.size());
+  }
+  for (std::size_t i = 0; i < def.Strings.size(); ++i) {
+    const TStringForm& form = def.Strings[i];
+    if (form.Raw == TRawKind::rkNone) {
+      if (MarkerAt(data, p, end, form.Open)) Longest(found, TClassifierMode::cmString, i, form.Open.size());
+      continue;
+    }
+    // A raw form wins a tie: r"" is raw although '"' alone opens a plain string too.
+    const std::size_t length = RawOpenLength(form.Raw, data, p, end, lastByte);
+    if (length > 0 && length >= found.Length) found = {TClassifierMode::cmString, static_cast<std::uint8_t>(i), length};
+  }
+  return found;
+}
+
+// At a line's first byte: a column-1 block comment's opening, else a column-1 comment.
+TMarker FindColumn1Marker(const TLanguageRules& rules, const unsigned char* data, std::size_t p, std::size_t end) {
+  const TLanguageDef& def = rules.Def;
+  for (std::size_t i = 0; i < def.Column1BlockComments.size(); ++i) {
+    const std::string_view open = def.Column1BlockComments[i].Open;
+    if (MarkerAt(data, p, end, open, def.CaseInsensitive))
+      return {TClassifierMode::cmColumn1Block, static_cast<std::uint8_t>(i), open.size()};
+  }
+  for (auto m : def.Column1Comments) {
+    if (MarkerAt(data, p, end, m, def.CaseInsensitive)) return {TClassifierMode::cmLineComment, 0, m.size()};
+  }
+  return {};
+}
+
+// At a line's first text: a line-start comment; one that ends in a letter or digit is a
+// word ("rem" does not start "remove").
+TMarker FindLineStartMarker(const TLanguageRules& rules, const unsigned char* data, std::size_t p, std::size_t end) {
+  const TLanguageDef& def = rules.Def;
+  for (auto m : def.LineStartComments) {
+    const std::size_t after = p + m.size();
+    const bool word = IsWordChar(static_cast<unsigned char>(m.back()));
+    if (MarkerAt(data, p, end, m, def.CaseInsensitive) && !(word && after < end && IsWordChar(data[after])))
+      return {TClassifierMode::cmLineComment, 0, m.size()};
+  }
+  return {};
+}
+
+// A raw string's closing delimiter, made from its opening at open (length bytes, as
+// FindCodeMarker found it): ")delim\"" or "\"##"; returns its size.
+std::size_t RawClose(TRawKind raw, const unsigned char* open, std::size_t length, unsigned char* close) {
+  if (raw == TRawKind::rkCpp) {  // R"delim(
+    const std::size_t delimiter = length - 3;
+    close[0] = ')';
+    std::memcpy(close + 1, open + 2, delimiter);
+    close[delimiter + 1] = '"';
+    return delimiter + 2;
+  }
+  close[0] = '"';  // #..#"
+  std::memset(close + 1, '#', length - 1);
+  return length;
 }
 
 }  // namespace
@@ -143,12 +155,12 @@ TClassifier::TClassifier(TLanguageId language, TLineKernel kernel)
     : rules_(RulesOf(language)), skip_(SkipScanFor(kernel)), wholeLines_(WholeLineScanFor(kernel)) {}
 
 const TStopSet& TClassifier::CurrentStops() const {
-  switch (mode_) {
-    case TMode::mCode: return rules_.Code;
-    case TMode::mLineComment: return rules_.LineComment;
-    case TMode::mBlock: return rules_.Blocks[active_];
-    case TMode::mColumn1Block: return rules_.LineEnds;
-    case TMode::mString: return rules_.Strings[active_];
+  switch (unit_.Mode) {
+    case TMode::cmCode: return rules_.Code;
+    case TMode::cmLineComment: return rules_.LineComment;
+    case TMode::cmBlock: return rules_.Blocks[unit_.Active];
+    case TMode::cmColumn1Block: return rules_.LineEnds;
+    case TMode::cmString: return rules_.Strings[unit_.Active];
   }
   return rules_.Code;
 }
@@ -179,7 +191,7 @@ void TClassifier::Feed(std::span<const unsigned char> text) {
 TLanguageCounts TClassifier::Finish() {
   if (carrySize_ > 0) Scan(carry_, 0, carrySize_, true);
   carrySize_ = 0;
-  if (lineOpen_) EndAnyLine();
+  if (line_.Open) EndAnyLine();
   if (pendingDoc_ > 0) {  // a docstring open at the end of the text
     counts_.Comments += pendingDoc_;
     pendingDoc_ = 0;
@@ -190,27 +202,13 @@ TLanguageCounts TClassifier::Finish() {
 
 std::size_t TClassifier::Scan(const unsigned char* data, std::size_t p, std::size_t end, bool final) {
   while (p < end) {
-    if (lineStart_ && rules_.LineStartChecks) {
-      if (lastCr_ && data[p] == LF) {  // the LF of a CR LF: the next line has not begun yet
-        lastCr_ = false;
-        ++p;
-        continue;
-      }
-      const std::size_t before = p;
-      const bool ready = LineStart(data, p, end, final);
-      if (p > before) {
-        lineOpen_ = true;
-        lastCr_ = false;
-      }
-      if (!ready || p == end) break;
-    }
+    if (line_.Start && rules_.LineStartChecks && !CheckLineStart(data, p, end, final)) break;
     bool text = false;
     const std::size_t stop = p + skip_(data + p, end - p, CurrentStops(), text);
     if (stop > p) {
-      lineOpen_ = true;
-      lastCr_ = false;
+      line_.Begin();
       // A white run after prefix letters matters too: r """ is no docstring.
-      if (text || (prefix_ > 0 && mode_ == TMode::mCode)) MarkText(data, p, stop, text);
+      if (text || (line_.Prefix > 0 && unit_.Mode == TMode::cmCode)) MarkText(data, p, stop, text);
       p = stop;
       if (p == end) break;
     }
@@ -219,244 +217,144 @@ std::size_t TClassifier::Scan(const unsigned char* data, std::size_t p, std::siz
       LineEnd(c);
       ++p;
       // A per-line record needs each line's own end: a run's count loses their order.
-      if (!lastCr_ && classes_ == nullptr) SkipWholeLines(data, p, end);
+      if (!line_.AfterCr && classes_ == nullptr) SkipWholeLines(data, p, end);
       continue;
     }
-    if (mode_ == TMode::mCode && rules_.BracketOnly[c]) {  // no marker: nothing to look ahead at
-      lineOpen_ = true;
-      lastCr_ = false;
+    if (unit_.Mode == TMode::cmCode && rules_.BracketOnly[c]) {  // no marker: nothing to look ahead at
+      line_.Begin();
       CodeByte(c);
       ++p;
       continue;
     }
     if (!final && end - p < Lookahead) break;  // the marker may go on in the next piece
-    lineOpen_ = true;
-    lastCr_ = false;
-    switch (mode_) {
-      case TMode::mCode: p = StepCode(data, p, end); break;
-      case TMode::mLineComment:
-        // Only a "\" stops here: it continues the comment when the line ends right after it.
-        lineText_ = true;
-        if (p + 1 < end && (data[p + 1] == CR || data[p + 1] == LF)) continued_ = true;
-        ++p;
-        break;
-      case TMode::mBlock: p = StepBlock(data, p, end); break;
-      case TMode::mColumn1Block: ++p; break;  // never reached: only line ends stop there
-      case TMode::mString: p = StepString(data, p, end); break;
+    line_.Begin();
+    switch (unit_.Mode) {
+      case TMode::cmCode: p = StepCode(data, p, end); break;
+      case TMode::cmLineComment: p = StepLineComment(data, p, end); break;
+      case TMode::cmBlock: p = StepBlock(data, p, end); break;
+      case TMode::cmColumn1Block: ++p; break;  // never reached: only line ends stop there
+      case TMode::cmString: p = StepString(data, p, end); break;
     }
   }
   if (p > 0) lastByte_ = data[p - 1];
   return p;
 }
 
-bool TClassifier::LineStart(const unsigned char* data, std::size_t& p, std::size_t end, bool final) {
-  const TLanguageDef& def = rules_.Def;
-  const bool ci = def.CaseInsensitive;
-  if (mode_ != TMode::mCode && mode_ != TMode::mColumn1Block) {
-    lineStart_ = false;
-    return true;
-  }
-  if (!final && end - p < Lookahead) return false;
-  const bool column1 = !lineOpen_;
-  if (mode_ == TMode::mColumn1Block) {
-    lineStart_ = false;
-    const std::string_view close = def.Column1BlockComments[active_].Close;
-    if (column1 && Matches(data, p, end, close, ci)) {
-      // The rest of the closing line belongs to the comment too.
-      mode_ = TMode::mLineComment;
-      lineText_ = true;
-      lineOpen_ = true;
-      p += close.size();
-    }
-    return true;
-  }
-  if (column1) {
-    for (std::size_t i = 0; i < def.Column1BlockComments.size(); ++i) {
-      const std::string_view open = def.Column1BlockComments[i].Open;
-      if (Matches(data, p, end, open, ci)) {
-        mode_ = TMode::mColumn1Block;
-        active_ = static_cast<std::uint8_t>(i);
-        lineText_ = lineOpen_ = true;
-        lineStart_ = false;
-        p += open.size();
-        return true;
-      }
-    }
-    for (auto m : def.Column1Comments) {
-      if (Matches(data, p, end, m, ci)) {
-        mode_ = TMode::mLineComment;
-        lineText_ = lineOpen_ = true;
-        lineStart_ = false;
-        p += m.size();
-        return true;
-      }
-    }
-  }
-  if (def.LineStartComments.empty()) {
-    lineStart_ = false;
-    return true;
-  }
-  while (p < end && IsClassifierSpace(data[p])) {
-    lineOpen_ = true;
-    lastCr_ = false;
-    ++p;
-  }
-  if (p == end) return true;  // still at the line's start; looked at again with the next bytes
-  if (!final && end - p < Lookahead) return false;
-  lineStart_ = false;
-  for (auto m : def.LineStartComments) {
-    // A marker that ends in a letter or digit is a word: "rem" does not start "remove".
-    const std::size_t after = p + m.size();
-    if (Matches(data, p, end, m, ci) && !(IsWordChar(static_cast<unsigned char>(m.back())) && after < end &&
-                                          IsWordChar(data[after]))) {
-      mode_ = TMode::mLineComment;
-      lineText_ = lineOpen_ = true;
-      lastCr_ = false;
-      p += m.size();
-      return true;
-    }
-  }
-  return true;
-}
-
 void TClassifier::MarkText(const unsigned char* data, std::size_t from, std::size_t to, bool text) {
-  lineText_ |= text;
-  switch (mode_) {
-    case TMode::mCode:
-      if (!rules_.Docstrings || prefix_ < 0) {
-        lineCode_ = true;
+  line_.Text |= text;
+  switch (unit_.Mode) {
+    case TMode::cmCode:
+      if (!rules_.Docstrings || line_.Prefix < 0) {
+        line_.Code = true;
         return;
       }
       // Up to two letters directly before a quote may still be a docstring's prefix (r"").
       for (std::size_t i = from; i < to; ++i) {
         const unsigned char c = data[i];
         if (IsClassifierSpace(c)) {
-          if (prefix_ > 0) prefix_ = -1;  // letters and then white space: a word
+          if (line_.Prefix > 0) line_.Prefix = -1;  // letters and then white space: a word
           continue;
         }
-        lineCode_ = true;
-        if (prefix_ < 0 || !IsLetter(c) || prefix_ >= 2) {
-          prefix_ = -1;
+        line_.Code = true;
+        if (line_.Prefix < 0 || !IsLetter(c) || line_.Prefix >= 2) {
+          line_.Prefix = -1;
           break;  // the line holds code: nothing more to learn from this run
         }
-        ++prefix_;
+        ++line_.Prefix;
       }
       return;
-    case TMode::mString:
-      if (!docstring_) lineCode_ = true;
+    case TMode::cmString:
+      if (!unit_.Docstring) line_.Code = true;
       return;
-    case TMode::mLineComment:
-    case TMode::mBlock:
-    case TMode::mColumn1Block: return;
+    case TMode::cmLineComment:
+    case TMode::cmBlock:
+    case TMode::cmColumn1Block: return;
   }
 }
 
-// The length of a raw string's opening at p (0 when there is none) and its closing
-// delimiter: R"delim( ... )delim", or r#"..."# (the 'r' has passed as code already).
-std::size_t TClassifier::MatchRawOpen(TRawKind raw, const unsigned char* data, std::size_t p, std::size_t end,
-                                      unsigned char* close, std::size_t& closeSize) const {
-  if (raw == TRawKind::rkCpp) {
-    if (!Matches(data, p, end, "R\"")) return 0;
-    std::size_t q = p + 2;
-    while (q < end && q - p - 2 < MaxRawDelimiter && IsRawDelimiterChar(data[q])) ++q;
-    if (q >= end || data[q] != '(') return 0;
-    const std::size_t delimiter = q - p - 2;
-    close[0] = ')';
-    std::memcpy(close + 1, data + p + 2, delimiter);
-    close[delimiter + 1] = '"';
-    closeSize = delimiter + 2;
-    return q + 1 - p;
+// inline: GCC put it out of line for its four callers, and StepCode, the hot one, then ran
+// 15% more instructions on bench_languages' C.
+inline std::size_t TClassifier::Enter(const TMarker& marker, const unsigned char* data, std::size_t p) {
+  line_.Text = true;
+  unit_.Mode = marker.Mode;
+  unit_.Active = marker.Index;
+  if (marker.Mode == TMode::cmBlock) unit_.Depth = 1;
+  if (marker.Mode != TMode::cmString) return p + marker.Length;
+  const TStringForm& form = rules_.Def.Strings[marker.Index];
+  if (form.Raw != TRawKind::rkNone) unit_.CloseSize = RawClose(form.Raw, data + p, marker.Length, unit_.Close);
+  if (form.Docstring && line_.Prefix >= 0 && brackets_ == 0) {
+    unit_.Docstring = true;
+    line_.DocClosed = false;  // a second docstring on the line continues the first
+    line_.Code = false;       // prefix letters belong to it
+  } else {
+    unit_.Docstring = false;
+    line_.Code = true;
+    line_.Prefix = -1;
   }
-  if (ByteBefore(data, p) != 'r') return 0;
-  std::size_t hashes = 0;
-  while (p + hashes < end && data[p + hashes] == '#' && hashes <= MaxRawHashes) ++hashes;
-  if (hashes > MaxRawHashes || p + hashes >= end || data[p + hashes] != '"') return 0;
-  close[0] = '"';
-  std::memset(close + 1, '#', hashes);
-  closeSize = hashes + 1;
-  return hashes + 1;
+  return p + marker.Length;
+}
+
+bool TClassifier::CheckLineStart(const unsigned char* data, std::size_t& p, std::size_t end, bool final) {
+  if (line_.AfterCr && data[p] == LF) {  // the LF of a CR LF: the next line has not begun yet
+    line_.AfterCr = false;
+    if (++p == end) return false;
+  }
+  const std::size_t before = p;
+  const bool ready = LineStart(data, p, end, final);
+  if (p > before) line_.Begin();
+  return ready && p < end;
+}
+
+// The column-1 markers, only where the line's first byte is still to come; then the words.
+bool TClassifier::LineStart(const unsigned char* data, std::size_t& p, std::size_t end, bool final) {
+  if (unit_.Mode != TMode::cmCode && unit_.Mode != TMode::cmColumn1Block) {
+    line_.Start = false;
+    return true;
+  }
+  if (!final && end - p < Lookahead) return false;
+  const bool column1 = !line_.Open;
+  if (unit_.Mode == TMode::cmColumn1Block) {
+    line_.Start = false;
+    const std::string_view close = rules_.Def.Column1BlockComments[unit_.Active].Close;
+    // The rest of the closing line belongs to the comment too.
+    if (column1 && MarkerAt(data, p, end, close, rules_.Def.CaseInsensitive))
+      p = Enter({TMode::cmLineComment, 0, close.size()}, data, p);
+    return true;
+  }
+  if (column1) {
+    const TMarker marker = FindColumn1Marker(rules_, data, p, end);
+    if (marker.Found()) {
+      line_.Start = false;
+      p = Enter(marker, data, p);
+      return true;
+    }
+  }
+  return LineStartWord(data, p, end, final);
+}
+
+// The line-start-word half: after the line's leading white space.
+bool TClassifier::LineStartWord(const unsigned char* data, std::size_t& p, std::size_t end, bool final) {
+  if (rules_.Def.LineStartComments.empty()) {
+    line_.Start = false;
+    return true;
+  }
+  while (p < end && IsClassifierSpace(data[p])) {
+    line_.Begin();
+    ++p;
+  }
+  if (p == end) return true;  // still at the line's start; looked at again with the next bytes
+  if (!final && end - p < Lookahead) return false;
+  line_.Start = false;
+  const TMarker marker = FindLineStartMarker(rules_, data, p, end);
+  if (marker.Found()) p = Enter(marker, data, p);
+  return true;
 }
 
 std::size_t TClassifier::StepCode(const unsigned char* data, std::size_t p, std::size_t end) {
-  const TLanguageDef& def = rules_.Def;
-  const bool ci = def.CaseInsensitive;
-  enum class TFound { fNone, fLine, fBlock, fString };
-  TFound found = TFound::fNone;
-  std::size_t length = 0;
-  std::size_t index = 0;
-  auto consider = [&](TFound kind, std::size_t size, std::size_t i) {
-    if (size > length) {
-      found = kind;
-      length = size;
-      index = i;
-    }
-  };
-  for (std::size_t i = 0; i < def.LineComments.size(); ++i) {
-    if (Matches(data, p, end, def.LineComments[i], ci)) {
-      if (def.CommentAtWordStart) {
-        const unsigned char before = ByteBefore(data, p);
-        if (!(IsClassifierSpace(before) || before == CR || before == LF || before == ';')) continue;
-      }
-      consider(TFound::fLine, def.LineComments[i].size(), i);
-    }
-  }
-  for (std::size_t i = 0; i < def.BlockComments.size(); ++i) {
-    if (Matches(data, p, end, def.BlockComments[i].Open, ci)) consider(TFound::fBlock, def.BlockComments[i].Open.size(), i);
-  }
-  std::size_t rawClose = 0;
-  unsigned char close[Lookahead];
-  for (std::size_t i = 0; i < def.Strings.size(); ++i) {
-    const TStringForm& form = def.Strings[i];
-    if (form.Raw == TRawKind::rkNone) {
-      if (Matches(data, p, end, form.Open)) consider(TFound::fString, form.Open.size(), i);
-      continue;
-    }
-    unsigned char formClose[Lookahead];
-    std::size_t formCloseSize = 0;
-    const std::size_t size = MatchRawOpen(form.Raw, data, p, end, formClose, formCloseSize);
-    // A raw form wins a tie: r"" is raw although '"' alone opens a plain string too.
-    if (size > 0 && size >= length) {
-      found = TFound::fString;
-      length = size;
-      index = i;
-      std::memcpy(close, formClose, formCloseSize);
-      rawClose = formCloseSize;
-    }
-  }
-  switch (found) {
-    case TFound::fNone:
-      CodeByte(data[p]);
-      return p + 1;
-    case TFound::fLine:
-      mode_ = TMode::mLineComment;
-      lineText_ = true;
-      return p + length;
-    case TFound::fBlock:
-      mode_ = TMode::mBlock;
-      active_ = static_cast<std::uint8_t>(index);
-      depth_ = 1;
-      lineText_ = true;
-      return p + length;
-    case TFound::fString: break;
-  }
-  const TStringForm& form = def.Strings[index];
-  mode_ = TMode::mString;
-  active_ = static_cast<std::uint8_t>(index);
-  lineText_ = true;
-  if (form.Raw != TRawKind::rkNone) {
-    std::memcpy(close_, close, rawClose);
-    closeSize_ = rawClose;
-  }
-  if (form.Docstring && prefix_ >= 0 && brackets_ == 0) {
-    docstring_ = true;
-    docClosed_ = false;  // a second docstring on the line continues the first
-    lineCode_ = false;   // prefix letters belong to it
-  } else {
-    docstring_ = false;
-    lineCode_ = true;
-    prefix_ = -1;
-  }
-  return p + length;
+  const TMarker marker = FindCodeMarker(rules_, data, p, end, lastByte_);
+  if (marker.Found()) return Enter(marker, data, p);
+  CodeByte(data[p]);
+  return p + 1;
 }
 
 void TClassifier::CodeByte(unsigned char c) {
@@ -465,30 +363,37 @@ void TClassifier::CodeByte(unsigned char c) {
     if ((c == ')' || c == ']' || c == '}') && brackets_ > 0) --brackets_;
   }
   if (!IsClassifierSpace(c)) {
-    lineText_ = lineCode_ = true;
-    prefix_ = -1;
+    line_.Text = line_.Code = true;
+    line_.Prefix = -1;
   }
 }
 
+// Only a "\" stops here: it continues the comment when the line ends right after it.
+std::size_t TClassifier::StepLineComment(const unsigned char* data, std::size_t p, std::size_t end) {
+  line_.Text = true;
+  if (p + 1 < end && (data[p + 1] == CR || data[p + 1] == LF)) line_.Continued = true;
+  return p + 1;
+}
+
 std::size_t TClassifier::StepBlock(const unsigned char* data, std::size_t p, std::size_t end) {
-  const TCommentPair& pair = rules_.Def.BlockComments[active_];
+  const TCommentPair& pair = rules_.Def.BlockComments[unit_.Active];
   const bool ci = rules_.Def.CaseInsensitive;
-  lineText_ = true;
-  if (Matches(data, p, end, pair.Close, ci)) {
-    if (--depth_ == 0) mode_ = TMode::mCode;
+  line_.Text = true;
+  if (MarkerAt(data, p, end, pair.Close, ci)) {
+    if (--unit_.Depth == 0) unit_.Mode = TMode::cmCode;
     return p + pair.Close.size();
   }
-  if (rules_.Def.NestedComments && Matches(data, p, end, pair.Open, ci)) {
-    ++depth_;
+  if (rules_.Def.NestedComments && MarkerAt(data, p, end, pair.Open, ci)) {
+    ++unit_.Depth;
     return p + pair.Open.size();
   }
   return p + 1;
 }
 
 std::size_t TClassifier::StepString(const unsigned char* data, std::size_t p, std::size_t end) {
-  const TStringForm& form = rules_.Def.Strings[active_];
-  lineText_ = true;
-  if (!docstring_) lineCode_ = true;
+  const TStringForm& form = rules_.Def.Strings[unit_.Active];
+  line_.Text = true;
+  if (!unit_.Docstring) line_.Code = true;
   const auto escape = static_cast<unsigned char>(form.Escape);
   // An escape that is also the closing quote escapes only itself: "" in a verbatim string.
   const bool doubled = escape == static_cast<unsigned char>(form.Close.front());
@@ -496,37 +401,38 @@ std::size_t TClassifier::StepString(const unsigned char* data, std::size_t p, st
       (!doubled || (p + 1 < end && data[p + 1] == escape))) {
     if (p + 1 >= end) return p + 1;
     if (data[p + 1] == CR || data[p + 1] == LF) {
-      escapedEnd_ = true;
+      line_.EscapedEnd = true;
       return p + 1;
     }
     return p + 2;
   }
-  const bool closes = form.Raw == TRawKind::rkNone
-                          ? Matches(data, p, end, form.Close)
-                          : Matches(data, p, end, std::string_view(reinterpret_cast<const char*>(close_), closeSize_));
-  if (!closes) return p + 1;
-  mode_ = TMode::mCode;
-  if (docstring_) {
-    docstring_ = false;
-    docClosed_ = true;
+  const std::string_view close = form.Raw == TRawKind::rkNone
+                                     ? form.Close
+                                     : std::string_view(reinterpret_cast<const char*>(unit_.Close), unit_.CloseSize);
+  if (!MarkerAt(data, p, end, close)) return p + 1;
+  unit_.Mode = TMode::cmCode;
+  if (unit_.Docstring) {
+    unit_.Docstring = false;
+    line_.DocClosed = true;
   }
-  return p + (form.Raw == TRawKind::rkNone ? form.Close.size() : closeSize_);
+  return p + close.size();
 }
 
 // At a line's start, the lines ahead that hold nothing the state machine stops at but
 // their LF are alike: each is blank or, by the mode, code, comment or docstring text. They
 // are counted in one pass: most lines of most sources are such lines.
 void TClassifier::SkipWholeLines(const unsigned char* data, std::size_t& p, std::size_t end) {
-  if (rules_.LineStartChecks || mode_ == TMode::mLineComment || mode_ == TMode::mColumn1Block) return;
-  if (mode_ == TMode::mString && !rules_.Def.Strings[active_].MultiLine) return;
+  const TMode mode = unit_.Mode;
+  if (rules_.LineStartChecks || mode == TMode::cmLineComment || mode == TMode::cmColumn1Block) return;
+  if (mode == TMode::cmString && !rules_.Def.Strings[unit_.Active].MultiLine) return;
   TWholeLines lines;
   const std::size_t start = p + wholeLines_(data + p, end - p, CurrentStops(), skip_, lines);
   if (start == p) return;
   counts_.Lines += lines.Text + lines.Blank;
   counts_.Blanks += lines.Blank;
-  if (mode_ == TMode::mBlock) {
+  if (mode == TMode::cmBlock) {
     counts_.Comments += lines.Text;
-  } else if (mode_ == TMode::mString && docstring_) {
+  } else if (mode == TMode::cmString && unit_.Docstring) {
     pendingDoc_ += lines.Text;
   } else {
     counts_.Code += lines.Text;
@@ -535,12 +441,12 @@ void TClassifier::SkipWholeLines(const unsigned char* data, std::size_t& p, std:
 }
 
 void TClassifier::LineEnd(unsigned char c) {
-  if (c == LF && lastCr_) {  // the LF of a CR LF
-    lastCr_ = false;
+  if (c == LF && line_.AfterCr) {  // the LF of a CR LF
+    line_.AfterCr = false;
     return;
   }
   EndAnyLine();
-  lastCr_ = c == CR;
+  line_.AfterCr = c == CR;
 }
 
 void TClassifier::EndAnyLine() {
@@ -554,51 +460,52 @@ void TClassifier::EndAnyLine() {
 // Kept out of the counting path: inlined there, it made each line's end cost twice as much.
 [[gnu::noinline]] void TClassifier::EndRecordedLine() { EndLine<true>(); }
 
+// Counts the line, ends what ends with it and starts the next one.
 template <bool Recording>
 void TClassifier::EndLine() {
+  CountLine<Recording>();
+  if (unit_.Mode == TMode::cmLineComment && !line_.Continued) unit_.Mode = TMode::cmCode;
+  if (unit_.Mode == TMode::cmString && !rules_.Def.Strings[unit_.Active].MultiLine && !line_.EscapedEnd) {
+    unit_.Mode = TMode::cmCode;  // an unterminated one-line string ends with its line
+    if (unit_.Docstring) {
+      counts_.Comments += pendingDoc_;
+      pendingDoc_ = 0;
+      unit_.Docstring = false;
+      if constexpr (Recording) ResolvePending(TLineClass::lcComment);
+    }
+  }
+  line_ = TLineState();
+}
+
+template <bool Recording>
+void TClassifier::CountLine() {
   ++counts_.Lines;
-  if (mode_ == TMode::mString && docstring_) {
-    if (lineText_) {
+  if (unit_.Mode == TMode::cmString && unit_.Docstring) {
+    if (line_.Text) {
       ++pendingDoc_;
       if constexpr (Recording) classes_->push_back(TLineClass::lcPending);
     } else {
       ++counts_.Blanks;
       if constexpr (Recording) classes_->push_back(TLineClass::lcBlank);
     }
-  } else if (docClosed_) {
+  } else if (line_.DocClosed) {
     // The docstring's lines are code after all when code follows it on its last line.
-    (lineCode_ ? counts_.Code : counts_.Comments) += pendingDoc_ + 1;
+    (line_.Code ? counts_.Code : counts_.Comments) += pendingDoc_ + 1;
     pendingDoc_ = 0;
-    docClosed_ = false;
     if constexpr (Recording) {
-      ResolvePending(lineCode_ ? TLineClass::lcCode : TLineClass::lcComment);
-      classes_->push_back(lineCode_ ? TLineClass::lcCode : TLineClass::lcComment);
+      ResolvePending(line_.Code ? TLineClass::lcCode : TLineClass::lcComment);
+      classes_->push_back(line_.Code ? TLineClass::lcCode : TLineClass::lcComment);
     }
-  } else if (!lineText_) {
+  } else if (!line_.Text) {
     ++counts_.Blanks;
     if constexpr (Recording) classes_->push_back(TLineClass::lcBlank);
-  } else if (lineCode_) {
+  } else if (line_.Code) {
     ++counts_.Code;
     if constexpr (Recording) classes_->push_back(TLineClass::lcCode);
   } else {
     ++counts_.Comments;
     if constexpr (Recording) classes_->push_back(TLineClass::lcComment);
   }
-  if (mode_ == TMode::mLineComment && !continued_) mode_ = TMode::mCode;
-  if (mode_ == TMode::mString && !rules_.Def.Strings[active_].MultiLine && !escapedEnd_) {
-    mode_ = TMode::mCode;  // an unterminated one-line string ends with its line
-    if (docstring_) {
-      counts_.Comments += pendingDoc_;
-      pendingDoc_ = 0;
-      docstring_ = false;
-      if constexpr (Recording) ResolvePending(TLineClass::lcComment);
-    }
-  }
-  continued_ = false;
-  escapedEnd_ = false;
-  lineText_ = lineCode_ = lineOpen_ = false;
-  prefix_ = 0;
-  lineStart_ = true;
 }
 
 void TClassifier::ResolvePending(TLineClass lineClass) {

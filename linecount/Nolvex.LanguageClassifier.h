@@ -8,9 +8,10 @@
 // so Lines equals the line counter's count of the same text.
 //   "int a; // x"          1 code          "/* a */ b"           1 code
 //   "/* a" LF LF "b */"     2 comments, 1 blank
-// The classifier is one state machine driven by the table; a skip scan
-// (Nolvex.LanguageScan.h) passes over runs that cannot change its state. The state at a
-// byte depends on everything before it, so one file is classified on one thread.
+// The classifier is one state machine driven by the table's rules (Nolvex.LanguageRules.h);
+// at a stop, pure lookups say which marker starts there and the step enters its mode. A
+// skip scan (Nolvex.LanguageScan.h) passes over runs that cannot change the state. The
+// state at a byte depends on everything before it, so one file is classified on one thread.
 // A file's bytes reach it through TLanguageTally (Nolvex.LanguageTally.h).
 #pragma once
 #include <cstddef>
@@ -20,6 +21,7 @@
 
 #include "linecount/Nolvex.LineKernel.h"
 #include "linecount/Nolvex.Languages.h"
+#include "linecount/Nolvex.LanguageRules.h"
 #include "linecount/Nolvex.LanguageScan.h"
 
 namespace Nolvex {
@@ -42,15 +44,13 @@ struct TFileLanguage {
 // class is known only at the docstring's end (code when code follows it on its last line).
 enum class TLineClass : std::uint8_t { lcCode, lcComment, lcBlank, lcBinary, lcPending };
 
-class TLanguageRules;
-
 // Classifies decoded text (UTF-8, or UTF-16 narrowed to one byte per code unit) fed in
 // pieces of any size; the result does not depend on where the pieces are cut.
 class TClassifier {
 public:
-  // Bytes the classifier looks ahead at a marker: the longest marker the table allows
-  // and a raw string's delimiter fit. Up to this many bytes wait for the next piece.
-  static constexpr std::size_t Lookahead = 40;
+  // Bytes the classifier looks ahead at a marker. Up to this many bytes wait for the next
+  // piece.
+  static constexpr std::size_t Lookahead = MarkerLookahead;
 
   explicit TClassifier(TLanguageId language, TLineKernel kernel = BestLineKernel());
 
@@ -64,22 +64,59 @@ public:
   TLanguageCounts Finish();
 
 private:
-  enum class TMode : std::uint8_t { mCode, mLineComment, mBlock, mColumn1Block, mString };
+  using TMode = TClassifierMode;
+
+  // The comment or string open at the current byte: set when its marker is entered.
+  struct TOpenUnit {
+    TMode Mode = TMode::cmCode;
+    std::uint8_t Active = 0;     // the block comment pair or string form in use
+    std::int64_t Depth = 0;      // nesting depth of a block comment
+    bool Docstring = false;      // the open string is a docstring
+    std::size_t CloseSize = 0;
+    unsigned char Close[Lookahead] = {};  // a raw string's closing delimiter
+  };
+
+  // What the current line holds so far: cleared at its end.
+  struct TLineState {
+    bool Text = false;        // the line holds something other than white space
+    bool Code = false;        // ... and some of it is code
+    bool Open = false;        // a unit stands after the last line end
+    bool AfterCr = false;     // the line began with a CR whose LF may follow
+    bool Start = true;        // line-start markers are still to be checked on this line
+    bool EscapedEnd = false;  // an escape stands before the line end to come
+    bool Continued = false;   // a line comment continues on the next line
+    bool DocClosed = false;   // a docstring closed on this line
+    int Prefix = 0;           // letters the line's only code so far; -1 other code
+
+    // A unit of the line has passed: the line is open, and a CR before it was no CR LF.
+    void Begin() {
+      Open = true;
+      AfterCr = false;
+    }
+  };
 
   std::size_t Scan(const unsigned char* data, std::size_t from, std::size_t end, bool final);
-  std::size_t StepCode(const unsigned char* data, std::size_t p, std::size_t end);
-  std::size_t MatchRawOpen(TRawKind raw, const unsigned char* data, std::size_t p, std::size_t end,
-                           unsigned char* close, std::size_t& closeSize) const;
-  // A byte in code that starts no marker.
-  void CodeByte(unsigned char c);
-  std::size_t StepBlock(const unsigned char* data, std::size_t p, std::size_t end);
-  std::size_t StepString(const unsigned char* data, std::size_t p, std::size_t end);
-  // At a line's start where column-1 or line-start markers apply: moves p past what it
-  // takes (white space, a marker); false when more bytes are needed to decide.
-  bool LineStart(const unsigned char* data, std::size_t& p, std::size_t end, bool final);
   const TStopSet& CurrentStops() const;
   // The run [from, to) passed the skip scan; text: it holds more than white space.
   void MarkText(const unsigned char* data, std::size_t from, std::size_t to, bool text);
+
+  // At a line's start where column-1 or line-start markers apply: moves p past what it
+  // takes (the LF of a CR LF, white space, a marker); false when the scan must stop
+  // there (the piece ends, or more bytes are needed to decide).
+  bool CheckLineStart(const unsigned char* data, std::size_t& p, std::size_t end, bool final);
+  bool LineStart(const unsigned char* data, std::size_t& p, std::size_t end, bool final);
+  bool LineStartWord(const unsigned char* data, std::size_t& p, std::size_t end, bool final);
+
+  // One step at a stop byte in each mode; returns the position after it.
+  std::size_t StepCode(const unsigned char* data, std::size_t p, std::size_t end);
+  std::size_t StepLineComment(const unsigned char* data, std::size_t p, std::size_t end);
+  std::size_t StepBlock(const unsigned char* data, std::size_t p, std::size_t end);
+  std::size_t StepString(const unsigned char* data, std::size_t p, std::size_t end);
+  // A byte in code that starts no marker.
+  void CodeByte(unsigned char c);
+  // Enters the mode of a marker found at data[p]; returns the position after it.
+  std::size_t Enter(const TMarker& marker, const unsigned char* data, std::size_t p);
+
   void SkipWholeLines(const unsigned char* data, std::size_t& p, std::size_t end);
   void LineEnd(unsigned char c);
   // Counts the line that ends; Recording also appends its class to classes_ (an own
@@ -88,36 +125,24 @@ private:
   void EndRecordedLine();
   template <bool Recording>
   void EndLine();
+  template <bool Recording>
+  void CountLine();
   void ResolvePending(TLineClass lineClass);
-  unsigned char ByteBefore(const unsigned char* data, std::size_t p) const { return p > 0 ? data[p - 1] : lastByte_; }
 
   const TLanguageRules& rules_;
   TSkipScan skip_;
   TWholeLineScan wholeLines_;
+
+  // Per text: the counts, the docstring lines still to be counted and the brackets open.
   TLanguageCounts counts_;
-
-  TMode mode_ = TMode::mCode;
-  std::uint8_t active_ = 0;   // the block comment pair or string form in use
-  std::int64_t depth_ = 0;    // nesting depth of a block comment
-  unsigned char close_[TClassifier::Lookahead] = {};  // a raw string's closing delimiter
-  std::size_t closeSize_ = 0;
-  bool escapedEnd_ = false;   // an escape stands before the line end to come
-  bool continued_ = false;    // a line comment continues on the next line
-  bool docstring_ = false;    // the open string is a docstring
-  bool docClosed_ = false;    // a docstring closed on this line
   std::int64_t pendingDoc_ = 0;  // non-blank lines of the docstring before this one
-  int brackets_ = 0;          // open brackets, where docstrings need them
-  int prefix_ = 0;            // letters the line's only code so far; -1 other code
-
-  bool lineText_ = false;     // the line holds something other than white space
-  bool lineCode_ = false;     // ... and some of it is code
-  bool lineOpen_ = false;     // a unit stands after the last line end
-  bool lastCr_ = false;
-  bool lineStart_ = true;     // line-start markers are still to be checked on this line
+  int brackets_ = 0;             // open brackets, where docstrings need them
   unsigned char lastByte_ = '\n';
-
-  unsigned char carry_[2 * TClassifier::Lookahead] = {};
+  unsigned char carry_[2 * Lookahead] = {};
   std::size_t carrySize_ = 0;
+
+  TOpenUnit unit_;
+  TLineState line_;
   std::vector<TLineClass>* classes_ = nullptr;  // the per-line record, when asked for
 };
 

@@ -1,15 +1,11 @@
 // linecount/Nolvex.LanguageScan.h: the skip scan under the language classifier. It finds
 // the next byte that can change the classifier's state (a line end, the first byte of a
 // marker, an escape) and tells whether anything but white space stands before it, so that
-// runs of plain code or comment text cost a few vector instructions per 32 bytes.
+// runs of plain code or comment text cost a few vector instructions per 32 bytes; a
+// whole-line scan counts the lines that hold no such byte a block at a time.
 // One function per instruction set (portable, SSE2, AVX2, NEON: Nolvex.LanguageScanBodies.h),
-// picked like the line kernel's. Measured with bench_languages (generated C dense with
-// markers, 1 MiB in cache, one CPU of an AMD EPYC): portable 0.55 GB/s, SSE2 0.74 GB/s,
-// AVX2 1.08 GB/s. On 1 GiB of concatenated system headers nolvex -l -s took 0.61 s on one
-// CPU, and 0.51-0.53 s (2.0 GB/s) once the whole-line scan counted the lines that hold no
-// marker a block at a time; 0.41-0.43 s (2.5 GB/s; 0.57 s before, same machine and hour)
-// once the "*" of " * " comment lines no longer stopped the AVX2 scans (TStopSet::AddPair)
-// and that scan counted a block's lines without a branch per line.
+// picked like the line kernel's. On 1 GiB of concatenated system headers nolvex -l -s takes
+// 0.41-0.43 s on one CPU of an AMD EPYC (2.5 GB/s); bench_languages has the per-kernel figures.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -36,20 +36,21 @@ void TLanguageTally::Feed(std::span<const unsigned char> bytes) {
   if (binary_) return;
   if (probed_ < BinaryProbeSize) Probe(bytes);
   if (!inText_) {
-    const std::size_t take = std::min(sizeof mark_ - markSize_, bytes.size());
-    std::copy_n(bytes.begin(), take, mark_ + markSize_);
-    markSize_ += take;
-    bytes = bytes.subspan(take);
-    if (markSize_ < sizeof mark_) return;
-    const TTextFormat format = DetectTextFormat({mark_, markSize_});
-    encoding_ = format.Encoding;
-    inText_ = true;
-    if (TurnsBinary()) return;
-    FeedText(std::span<const unsigned char>(mark_, markSize_).subspan(format.MarkSize));
+    if (!sniffer_.Take(bytes)) return;
+    DecideFormat();
+    if (binary_) return;
   } else if (TurnsBinary()) {
     return;
   }
   FeedText(bytes);
+}
+
+void TLanguageTally::DecideFormat() {
+  const TTextFormat format = sniffer_.Format();
+  encoding_ = format.Encoding;
+  inText_ = true;
+  if (TurnsBinary()) return;
+  FeedText(sniffer_.AfterMark(format));
 }
 
 void TLanguageTally::FeedText(std::span<const unsigned char> bytes) {
@@ -100,14 +101,8 @@ void TLanguageTally::Start(std::span<const unsigned char> head) {
 }
 
 TLanguageCounts TLanguageTally::Finish() {
+  if (!inText_) DecideFormat();
   if (binary_) return {};
-  if (!inText_) {
-    const TTextFormat format = DetectTextFormat({mark_, markSize_});
-    encoding_ = format.Encoding;
-    inText_ = true;
-    if (TurnsBinary()) return {};
-    FeedText(std::span<const unsigned char>(mark_, markSize_).subspan(format.MarkSize));
-  }
   probed_ = BinaryProbeSize;  // the text ended without a NUL
   if (hasCarry_) {
     // The lone last byte of a UTF-16 text is one more character, as the line counter has it.

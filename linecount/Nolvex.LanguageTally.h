@@ -12,6 +12,7 @@
 #include "linecount/Nolvex.LanguageClassifier.h"
 #include "linecount/Nolvex.LineAnnotator.h"
 #include "linecount/Nolvex.LineKernel.h"
+#include "linecount/Nolvex.LineTally.h"
 
 namespace Nolvex {
 
@@ -40,6 +41,9 @@ public:
   }
 
 private:
+  // The encoding from the sniffed bytes; then, unless a NUL makes the file Binary, the text
+  // after the mark.
+  void DecideFormat();
   void FeedText(std::span<const unsigned char> text);
   void Start(std::span<const unsigned char> head);
   // Looks for a NUL in the part of bytes that lies within the probe.
@@ -50,8 +54,7 @@ private:
   std::optional<TLanguageId> language_;
   TLineKernel kernel_;
   std::optional<TClassifier> classifier_;
-  unsigned char mark_[3] = {};
-  std::size_t markSize_ = 0;
+  TTextFormatSniffer sniffer_;
   bool inText_ = false;
   TTextEncoding encoding_ = TTextEncoding::teUtf8;
   bool hasCarry_ = false;

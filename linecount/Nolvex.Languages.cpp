@@ -86,25 +86,19 @@ const TIndexes& Indexes() {
   return indexes;
 }
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
+// White space in a first line, as the classifier has it: a control byte is part of a word.
+constexpr std::string_view Spaces = " \t\v\f";
+
 bool IsNameChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
          c == '+' || c == '#' || c == '.';
 }
 
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
-  return text;
-}
-
 // The next white-space separated word of text, removed from it.
 std::string_view NextWord(std::string_view& text) {
-  text = Trim(text);
-  std::size_t end = 0;
-  while (end < text.size() && !IsSpace(text[end])) ++end;
-  const std::string_view word = text.substr(0, end);
-  text.remove_prefix(end);
+  text = Brix::Trim(text, Spaces);
+  const std::string_view word = text.substr(0, text.find_first_of(Spaces));
+  text.remove_prefix(word.size());
   return word;
 }
 
@@ -134,7 +128,7 @@ std::optional<TLanguageId> ByShebang(std::string_view line) {
 }
 
 std::optional<TLanguageId> ByModeName(std::string_view name) {
-  name = Trim(name);
+  name = Brix::Trim(name, Spaces);
   if (name.empty()) return std::nullopt;
   return Indexes().ModeNames.Find(Lower(name));
 }
@@ -153,7 +147,7 @@ std::optional<TLanguageId> ByEmacsMode(std::string_view line) {
     std::string_view item = rest.substr(0, semi);
     rest = semi == std::string_view::npos ? std::string_view{} : rest.substr(semi + 1);
     const auto colon = item.find(':');
-    if (colon != std::string_view::npos && Lower(Trim(item.substr(0, colon))) == "mode")
+    if (colon != std::string_view::npos && Lower(Brix::Trim(item.substr(0, colon), Spaces)) == "mode")
       return ByModeName(item.substr(colon + 1));
   }
   return std::nullopt;
@@ -163,7 +157,7 @@ std::optional<TLanguageId> ByEmacsMode(std::string_view line) {
 std::optional<TLanguageId> ByVimMode(std::string_view line) {
   for (std::string_view tag : {"vim:", "vi:", "ex:"}) {
     const auto at = line.find(tag);
-    if (at == std::string_view::npos || (at > 0 && !IsSpace(line[at - 1]))) continue;
+    if (at == std::string_view::npos || (at > 0 && Spaces.find(line[at - 1]) == std::string_view::npos)) continue;
     std::string_view rest = line.substr(at + tag.size());
     for (std::string_view key : {"filetype=", "ft=", "syntax=", "syn="}) {
       const auto k = rest.find(key);
@@ -202,8 +196,9 @@ std::optional<TLanguageId> LookUpLanguage(std::string_view nameOrAlias) {
     const auto table = LanguageTable();
     for (std::size_t i = 0; i < table.size(); ++i) {
       built.Add(Lower(table[i].Name), static_cast<TLanguageId>(i));
-      for (auto a : table[i].Aliases) built.Add(a, static_cast<TLanguageId>(i));
+      for (auto a : table[i].Aliases) built.Add(Lower(a), static_cast<TLanguageId>(i));
     }
+    built.Add(Lower(LanguageName(OtherLanguage)), OtherLanguage);
     built.Seal();
     return built;
   }();
@@ -211,8 +206,7 @@ std::optional<TLanguageId> LookUpLanguage(std::string_view nameOrAlias) {
 }
 
 std::optional<TLanguageId> LanguageByFileName(std::string_view path) {
-  const auto slash = path.find_last_of("/\\");
-  const std::string name = Lower(slash == std::string_view::npos ? path : path.substr(slash + 1));
+  const std::string name = Lower(Platform::NamePart(path));
   if (auto id = Indexes().FileNames.Find(name)) return id;
   // Every extension from the longest: "x.d.ts" tries "d.ts", then "ts". A leading dot is
   // part of the name (".bashrc" has no extension).

@@ -81,7 +81,7 @@ std::string_view LanguageName(TLanguageId id);
 // The language of that exact name.
 std::optional<TLanguageId> FindLanguage(std::string_view name);
 // The table's language of that name or alias, ignoring ASCII case ("c++", "CPP", "Shell",
-// "sh"); how a user names a language on the command line.
+// "sh"), or "Other"; how a user names a language on the command line.
 std::optional<TLanguageId> LookUpLanguage(std::string_view nameOrAlias);
 
 // Steps 1 and 2 of the detection, from a path or a bare file name.

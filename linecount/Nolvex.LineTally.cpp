@@ -4,17 +4,25 @@
 
 namespace Nolvex {
 
+bool TTextFormatSniffer::Take(std::span<const unsigned char>& bytes) {
+  const std::size_t take = std::min(sizeof head_ - size_, bytes.size());
+  std::copy_n(bytes.begin(), take, head_ + size_);
+  size_ += take;
+  bytes = bytes.subspan(take);
+  return size_ == sizeof head_;
+}
+
+std::span<const unsigned char> TTextFormatSniffer::AfterMark(const TTextFormat& format) const {
+  return std::span<const unsigned char>(head_, size_).subspan(format.MarkSize);
+}
+
 TLineTally::TLineTally(TTextEncoding encoding) : inText_(true), encoding_(encoding) {}
 
 void TLineTally::Feed(std::span<const unsigned char> bytes) { Feed(bytes, BestLineKernel()); }
 
 void TLineTally::Feed(std::span<const unsigned char> bytes, TLineKernel kernel) {
   if (!inText_) {
-    const std::size_t take = std::min(sizeof head_ - headSize_, bytes.size());
-    std::copy_n(bytes.begin(), take, head_ + headSize_);
-    headSize_ += take;
-    bytes = bytes.subspan(take);
-    if (headSize_ < sizeof head_) return;
+    if (!sniffer_.Take(bytes)) return;
     StartText(kernel);
   }
   FeedText(bytes, kernel);
@@ -31,10 +39,10 @@ TLineSummary TLineTally::Finish() {
 }
 
 void TLineTally::StartText(TLineKernel kernel) {
-  const TTextFormat format = DetectTextFormat({head_, headSize_});
+  const TTextFormat format = sniffer_.Format();
   encoding_ = format.Encoding;
   inText_ = true;
-  FeedText(std::span<const unsigned char>(head_, headSize_).subspan(format.MarkSize), kernel);
+  FeedText(sniffer_.AfterMark(format), kernel);
 }
 
 void TLineTally::FeedText(std::span<const unsigned char> bytes, TLineKernel kernel) {

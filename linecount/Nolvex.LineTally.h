@@ -9,6 +9,22 @@
 
 namespace Nolvex {
 
+// The byte-order mark of a text handed over in pieces: holds the text's first bytes (the
+// mark may arrive split) until DetectTextFormat can decide.
+class TTextFormatSniffer {
+public:
+  // Moves the bytes the decision needs from the front of bytes; true once it has them all.
+  bool Take(std::span<const unsigned char>& bytes);
+  // The format by the bytes taken (all of a shorter text, at its end).
+  TTextFormat Format() const { return DetectTextFormat({head_, size_}); }
+  // The bytes taken that follow the mark.
+  std::span<const unsigned char> AfterMark(const TTextFormat& format) const;
+
+private:
+  unsigned char head_[3] = {};
+  std::size_t size_ = 0;
+};
+
 // Counts a text handed over in pieces of any size, in order: finds the byte-order mark
 // (which may arrive split), joins a code unit split between two pieces and a CR LF split
 // between two pieces.
@@ -32,8 +48,7 @@ private:
   void FeedText(std::span<const unsigned char> bytes, TLineKernel kernel);
   void StartText(TLineKernel kernel);
 
-  unsigned char head_[3] = {};
-  std::size_t headSize_ = 0;
+  TTextFormatSniffer sniffer_;
   bool inText_ = false;
   TTextEncoding encoding_ = TTextEncoding::teUtf8;
   bool hasCarry_ = false;  // the first byte of a UTF-16 code unit whose second is yet to come

@@ -174,9 +174,11 @@ public:
   virtual std::string DriveCurrentDirectory(char /*drive*/) { return {}; }
 };
 
-// Reads a whole stream into content: the file at path, whatever it is (a pipe or a FIFO
-// too, read to its end), or standard input for an empty path. False with the OS's reason.
-bool ReadWholeStream(const std::string& path, std::string& content, std::string& reason);
+// Reads a whole stream, handing take each piece as it is read (so nothing of it need be
+// held): the file at path, whatever it is (a pipe or a FIFO too, read to its end), or
+// standard input for an empty path. False with the OS's reason.
+bool ReadWholeStream(const std::string& path, const std::function<void(std::string_view piece)>& take,
+                     std::string& reason);
 
 // The process's file system: the OS's own unless a test set another.
 TFileSystem& FileSystem();
@@ -226,6 +228,10 @@ bool RestoreOutputCodePage();
 // back the handling the process had. A signal the process was started with ignored stays
 // ignored. Called from the main thread.
 void ResetColorsOnTerminatingSignals(bool on, std::uint16_t attributes);
+// While length > 0, such a signal first erases the last length characters drawn on
+// standard error's current line (CR, spaces, CR: the progress line), then acts as above;
+// 0 when nothing is drawn there. Called from the main thread.
+void EraseStderrLineOnTerminatingSignals(std::size_t length);
 
 // ---- Process ----------------------------------------------------------------
 
@@ -290,5 +296,56 @@ TThreadStarter& NativeThreadStarter();
 // same. What the thread opens from then on is valid only on this thread and on threads
 // it starts; a no-op where handles are not kept per process table.
 void UseOwnFileContext();
+
+// ---- Child processes ----------------------------------------------------------
+
+enum class TChildStartStatus { csStarted, csNotFound, csFailed };
+
+// A program started with pipes to its standard input and output; its standard error goes to
+// an unnamed temporary file (read by ErrorText), so a child that writes much there can never
+// block on a pipe nobody reads. Move-only; destroying a child not waited for closes its pipes
+// and ends it (SIGKILL / TerminateProcess), then waits for it.
+// Deadlock rule: the child may stop reading its input while its output is not read, so a
+// caller keeps what it wrote but has not had answered below ChildPipeCapacity, or reads
+// all output before writing more. Its pipes are descriptors like any other: a child started
+// after UseOwnFileContext is used on that thread (and the threads it starts) only.
+class TChildProcess {
+public:
+  TChildProcess() noexcept;  // none: Started() is false
+  TChildProcess(TChildProcess&& other) noexcept;
+  TChildProcess& operator=(TChildProcess&& other) noexcept;
+  TChildProcess(const TChildProcess&) = delete;
+  TChildProcess& operator=(const TChildProcess&) = delete;
+  ~TChildProcess();
+
+  // Starts argv[0] with the arguments argv[1..] exactly as given: never through a shell.
+  // A name without a path separator is looked up in the directories of PATH only (not first
+  // in the current directory, as the Windows loader would do). status csNotFound when there
+  // is no such program, csFailed with the OS's reason for any other failure; the child's
+  // current directory is the caller's.
+  static TChildProcess Start(const std::vector<std::string>& argv, TChildStartStatus& status, std::string& reason);
+
+  bool Started() const noexcept;
+  // Writes all bytes to the child's input; false with the reason when the child closed it
+  // or is gone (never a signal that ends this process).
+  bool WriteInput(std::string_view data, std::string& reason);
+  // Closes the child's input, so that it sees the end of it.
+  void CloseInput();
+  // Reads up to size bytes of the child's output: the count, 0 at its end, -1 on failure.
+  std::int64_t ReadOutput(void* buffer, std::size_t size, std::string& reason);
+  // Closes the pipes and waits for the child to end: its exit code (0-255 on POSIX), or -1
+  // with the reason when it was ended by a signal or cannot be waited for.
+  int Wait(std::string& reason);
+  // What the child wrote to standard error, up to the first 64 KiB; read after Wait.
+  std::string ErrorText() const;
+
+private:
+  struct TState;
+  explicit TChildProcess(std::unique_ptr<TState> state) noexcept;
+  std::unique_ptr<TState> state_;
+};
+
+// Bytes a caller may write to a child that reads no more without blocking (see TChildProcess).
+inline constexpr std::size_t ChildPipeCapacity = std::size_t{32} << 10;
 
 }  // namespace Platform

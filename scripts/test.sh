@@ -13,7 +13,7 @@ leg=test
 source "$root/scripts/leg.sh"
 
 need=()
-# git: the ignore rules are tested against git itself.
+# git: the ignore rules and the line diff are tested against git itself.
 for pkg in cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev googletest libbenchmark-dev \
     python3 git clang-format; do
   dpkg -s "$pkg" >/dev/null 2>&1 || need+=("$pkg")

@@ -12,7 +12,7 @@ a malformed entry stops the build with a message naming the language and the fie
 import sys
 import tomllib
 
-MAX_MARKER = 32  # the classifier looks this far ahead; see Nolvex.LanguageClassifier.h
+MAX_MARKER = 32  # the classifier's look-ahead (40 bytes, Nolvex.LanguageRules.h) holds it
 RAW_KINDS = {"": "rkNone", "cpp": "rkCpp", "hash": "rkHash"}
 LIST_FIELDS = ["extensions", "filenames", "interpreters", "aliases", "line_comments",
                "line_start_comments", "column1_comments"]

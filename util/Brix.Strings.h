@@ -34,6 +34,8 @@ using TStringArray = std::vector<std::string>;
 // Removes every character with a code from 0 to 32 at both ends / at the end.
 std::string_view Trim(std::string_view text);
 std::string_view TrimRight(std::string_view text);
+// Removes every byte of chars at both ends.  (" \ta\x01 ", " \t") -> "a\x01"
+std::string_view Trim(std::string_view text, std::string_view chars);
 
 // Decimal text with sep between groups of three digits, counted from the right.
 //   0 -> "0"   999 -> "999"   1000 -> "1 000"   -1234567 -> "-1 234 567"

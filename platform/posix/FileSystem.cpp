@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -435,7 +436,8 @@ TPosixFileSystem& Native() {
 
 TFileSystem& NativeFileSystem() { return Native(); }
 
-bool ReadWholeStream(const std::string& path, std::string& content, std::string& reason) {
+bool ReadWholeStream(const std::string& path, const std::function<void(std::string_view piece)>& take,
+                     std::string& reason) {
   // Blocking on purpose: a pipe or FIFO named by the user is read until its writer is done.
   TFd owner(path.empty() ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (!path.empty() && owner.Get() < 0) {
@@ -447,7 +449,7 @@ bool ReadWholeStream(const std::string& path, std::string& content, std::string&
   for (;;) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n > 0) {
-      content.append(buffer, static_cast<std::size_t>(n));
+      take(std::string_view(buffer, static_cast<std::size_t>(n)));
     } else if (n == 0) {
       return true;
     } else if (errno != EINTR) {

@@ -459,7 +459,8 @@ TWin32FileSystem& Native() {
 
 TFileSystem& NativeFileSystem() { return Native(); }
 
-bool ReadWholeStream(const std::string& path, std::string& content, std::string& reason) {
+bool ReadWholeStream(const std::string& path, const std::function<void(std::string_view piece)>& take,
+                     std::string& reason) {
   THandle owner;
   if (!path.empty()) {
     owner = THandle(::CreateFileW(ToOsPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
@@ -484,7 +485,7 @@ bool ReadWholeStream(const std::string& path, std::string& content, std::string&
       return false;
     }
     if (read == 0) return true;
-    content.append(buffer, read);
+    take(std::string_view(buffer, read));
   }
 }
 

@@ -47,8 +47,8 @@ void Drain(std::vector<std::pair<int, std::string*>> sources) {
   for (auto& s : sources) ::close(s.first);
 }
 
-// Returns once the bytes waiting on the terminal's master side have stopped growing for a
-// while: a writer that nobody reads is then stuck on the full terminal (or has ended).
+// Returns once the bytes waiting on the terminal's master side (or in the pipe) have stopped
+// growing for a while: a writer that nobody reads is then stuck on it (or has ended).
 void WaitUntilStuck(int master) {
   int last = -1;
   for (int steady = 0, round = 0; steady < 10 && round < 500; ++round) {
@@ -220,6 +220,10 @@ TRunResult RunNolvex(const std::vector<std::string>& args, const fs::path& cwd, 
     }
     ::close(out[1]);
     ::close(err[1]);
+    if (options.SignalWhenBlocked != 0 && !options.BrokenStdout) {
+      WaitUntilStuck(out[0]);
+      ::kill(pid, options.SignalWhenBlocked);
+    }
     if (options.BrokenStdout) {
       Drain({{err[0], &result.Err}});
     } else {

@@ -225,7 +225,7 @@ TEST(TLanguageLookUpTest, ByNameOrAliasIgnoringCase) {
   };
   constexpr TCase cases[] = {
       {"C++", "C++"}, {"c++", "C++"}, {"CPP", "C++"}, {"python", "Python"}, {"sh", "Shell"},
-      {"SHELL", "Shell"}, {"Other", nullptr}, {"Binary", nullptr}, {"", nullptr}, {"c+", nullptr},
+      {"SHELL", "Shell"}, {"Other", "Other"}, {"Binary", nullptr}, {"", nullptr}, {"c+", nullptr},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Given);

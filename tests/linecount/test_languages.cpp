@@ -122,6 +122,7 @@ constexpr TDetectCase DetectCases[] = {
     {"run", "#!/usr/bin/env -S LANG=C node --harmony", "JavaScript"},
     {"run", "#!/usr/bin/env -u HOME ruby", "Ruby"},
     {"run", "#!/usr/bin/env", "Other"},
+    {"run", "#! \x01python", "Other"},  // a control byte is part of the word, not white space
     {"run", "#!/usr/bin/perlish", "Other"},
     {"run", "# -*- mode: ruby; coding: utf-8 -*-", "Ruby"},
     {"run", "/* -*- C++ -*- */", "C++"},           // a name, matched ignoring case

@@ -653,4 +653,41 @@ TEST(TTotalStatsTest, AddFileStatsAndClear) {
   EXPECT_EQ(a.Size + a.Lines + a.BlankLines + a.NotBlankLines, 0);
 }
 
+// The first bytes of a text arriving split: the sniffer takes only what the mark needs,
+// decides on fewer at a short text's end, and hands back the text after the mark.
+TEST(TTextFormatSnifferTest, TakesTheMarkAcrossPieces) {
+  struct TCase {
+    std::vector<std::string> Pieces;
+    bool Full;  // three bytes were taken
+    TTextEncoding Encoding;
+    std::string AfterMark;
+    std::string Rest;  // what the last piece keeps
+  };
+  const TCase cases[] = {
+      {{"\xEF", "\xBB", "\xBF" "ab"}, true, TTextEncoding::teUtf8, "", "ab"},
+      {{"\xFF\xFE" "a\0"s}, true, TTextEncoding::teUtf16LE, "a", "\0"s},
+      {{"\xFE", "\xFF\0a"s}, true, TTextEncoding::teUtf16BE, "\0"s, "a"},
+      {{"abcd"}, true, TTextEncoding::teUtf8, "abc", "d"},
+      {{"\xFF\xFE"}, false, TTextEncoding::teUtf16LE, "", ""},  // a text of the mark alone
+      {{"\xEF\xBB"}, false, TTextEncoding::teUtf8, "\xEF\xBB", ""},  // half a mark is text
+      {{"", "a"}, false, TTextEncoding::teUtf8, "a", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.Pieces));
+    TTextFormatSniffer sniffer;
+    bool full = false;
+    std::span<const unsigned char> rest;
+    for (const auto& piece : c.Pieces) {
+      rest = Bytes(piece);
+      full = sniffer.Take(rest);
+    }
+    EXPECT_EQ(full, c.Full);
+    const TTextFormat format = sniffer.Format();
+    EXPECT_EQ(format.Encoding, c.Encoding);
+    const auto after = sniffer.AfterMark(format);
+    EXPECT_EQ(std::string(after.begin(), after.end()), c.AfterMark);
+    EXPECT_EQ(std::string(rest.begin(), rest.end()), c.Rest);
+  }
+}
+
 }  // namespace

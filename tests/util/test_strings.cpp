@@ -149,6 +149,11 @@ TEST(TStringsTest, TrimAndTrimUpper) {
     EXPECT_EQ(Brix::TrimUpper(c.Text), c.Upper);
   }
   EXPECT_EQ(Brix::TrimRight("  a  "), "  a");
+  // Only the bytes given: a control byte next to the text stays.
+  EXPECT_EQ(Brix::Trim(" \ta\x01 b\t ", " \t"), "a\x01 b");
+  EXPECT_EQ(Brix::Trim("\x01 a", " "), "\x01 a");
+  EXPECT_EQ(Brix::Trim(" \t ", " \t"), "");
+  EXPECT_EQ(Brix::Trim("", " "), "");
 }
 
 TEST(TStringsTest, RemoveAllAndRemoveChars) {

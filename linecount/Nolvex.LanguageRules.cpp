@@ -1,0 +1,110 @@
+#include "linecount/Nolvex.LanguageRules.h"
+
+#include <memory>
+#include <mutex>
+
+#include "util/Brix.Strings.h"
+
+namespace Nolvex {
+
+namespace {
+
+constexpr unsigned char CR = 13;
+constexpr unsigned char LF = 10;
+
+void AddFirst(TStopSet& set, std::string_view marker, bool caseInsensitive) {
+  const auto c = static_cast<unsigned char>(marker.front());
+  set.Add(c);
+  if (caseInsensitive) {
+    set.Add(Brix::AsciiLower(c));
+    if (c >= 'a' && c <= 'z') set.Add(static_cast<unsigned char>(c - 32));
+  }
+}
+
+void AddLineEnds(TStopSet& set) {
+  set.Add(CR);
+  set.Add(LF);
+}
+
+bool IsLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+// The stops of a block comment pair: its line ends, the first byte of its closing (and of
+// its opening where it nests).
+TStopSet BlockStops(const TLanguageDef& def, const TCommentPair& pair) {
+  TStopSet set;
+  AddLineEnds(set);
+  AddFirst(set, pair.Close, def.CaseInsensitive);
+  if (def.NestedComments) AddFirst(set, pair.Open, def.CaseInsensitive);
+  // The "*" of "*/" stops the scan only before "/": comment text is full of lone ones.
+  const std::string_view close = pair.Close;
+  if (close.size() >= 2 && close[0] != CR && close[0] != LF &&
+      !(def.CaseInsensitive &&
+        (IsLetter(static_cast<unsigned char>(close[0])) || IsLetter(static_cast<unsigned char>(close[1])))) &&
+      !(def.NestedComments && pair.Open.front() == close.front())) {
+    set.AddPair(static_cast<unsigned char>(close[0]), static_cast<unsigned char>(close[1]));
+  }
+  return set;
+}
+
+// The stops of a string form, and in code the bytes that may open it.
+TStopSet StringStops(const TStringForm& form, TStopSet& code) {
+  TStopSet set;
+  AddLineEnds(set);
+  switch (form.Raw) {
+    case TRawKind::rkCpp:
+      code.Add('R');
+      set.Add(')');
+      break;
+    case TRawKind::rkHash:
+      // r"..." and r#"..."#: the 'r' has already passed as code when the '"' or '#' comes.
+      code.Add('"');
+      code.Add('#');
+      set.Add('"');
+      break;
+    case TRawKind::rkNone:
+      AddFirst(code, form.Open, false);
+      AddFirst(set, form.Close, false);
+      if (form.Escape != '\0') set.Add(static_cast<unsigned char>(form.Escape));
+      break;
+  }
+  return set;
+}
+
+}  // namespace
+
+TLanguageRules::TLanguageRules(const TLanguageDef& def) : Def(def) {
+  for (TStopSet* set : {&Code, &LineComment, &LineEnds}) AddLineEnds(*set);
+  for (auto m : def.LineComments) AddFirst(Code, m, def.CaseInsensitive);
+  for (const auto& pair : def.BlockComments) {
+    AddFirst(Code, pair.Open, def.CaseInsensitive);
+    Blocks.push_back(BlockStops(def, pair));
+  }
+  for (const auto& form : def.Strings) {
+    Strings.push_back(StringStops(form, Code));
+    Docstrings |= form.Docstring;
+  }
+  if (def.LineCommentContinues) LineComment.Add('\\');
+  if (Docstrings) {
+    for (const char c : std::string_view("()[]{}")) {
+      const auto b = static_cast<unsigned char>(c);
+      BracketOnly[b] = !Code.Has(b);
+      Code.Add(b);
+    }
+  }
+  LineStartChecks = !def.LineStartComments.empty() || !def.Column1Comments.empty() ||
+                    !def.Column1BlockComments.empty();
+}
+
+const TLanguageRules& RulesOf(TLanguageId id) {
+  static const TLanguageRules other(LanguageDef(OtherLanguage));
+  if (id >= LanguageTable().size()) return other;
+  struct TCache {
+    std::vector<std::once_flag> Flags;
+    std::vector<std::unique_ptr<TLanguageRules>> Rules;
+  };
+  static TCache cache{std::vector<std::once_flag>(LanguageTable().size()),
+                      std::vector<std::unique_ptr<TLanguageRules>>(LanguageTable().size())};
+  std::call_once(cache.Flags[id], [&] { cache.Rules[id] = std::make_unique<TLanguageRules>(LanguageTable()[id]); });
+  return *cache.Rules[id];
+}
+
+}  // namespace Nolvex

@@ -1,0 +1,51 @@
+// linecount/Nolvex.LanguageRules.h: what the classifier (Nolvex.LanguageClassifier.h) needs
+// of one language, derived from its table entry (Nolvex.Languages.h) once: the stop sets
+// of the skip scan in each mode and what it tracks; and the marker record with which the
+// classifier's lookups (which marker starts at a byte) answer its steps.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "linecount/Nolvex.LanguageScan.h"
+#include "linecount/Nolvex.Languages.h"
+
+namespace Nolvex {
+
+// Bytes the classifier looks ahead at a marker: the longest marker the table allows (32)
+// and a raw string's opening (R" + 16 + "(", or up to 32 '#' and '"') fit.
+constexpr std::size_t MarkerLookahead = 40;
+
+// What the classifier is inside of at a byte.
+enum class TClassifierMode : std::uint8_t { cmCode, cmLineComment, cmBlock, cmColumn1Block, cmString };
+
+// A marker found at a byte: the mode it enters (cmCode when there is none), the block
+// comment pair or string form it belongs to, and the bytes it takes.
+struct TMarker {
+  TClassifierMode Mode = TClassifierMode::cmCode;
+  std::uint8_t Index = 0;
+  std::size_t Length = 0;
+
+  bool Found() const { return Mode != TClassifierMode::cmCode; }
+};
+
+class TLanguageRules {
+public:
+  explicit TLanguageRules(const TLanguageDef& def);
+
+  const TLanguageDef& Def;
+  TStopSet Code;
+  TStopSet LineComment;
+  TStopSet LineEnds;               // column-1 block comments: only the next line's start matters
+  std::vector<TStopSet> Blocks;    // per block comment pair
+  std::vector<TStopSet> Strings;   // per string form
+  bool Docstrings = false;         // some form is a docstring: brackets are tracked
+  bool BracketOnly[256] = {};      // stops in code only to be counted: they start no marker
+  bool LineStartChecks = false;    // column-1 or line-start markers exist
+};
+
+// The rules of a language, made on first use (safe from any thread); those of Other for
+// an id past the table.
+const TLanguageRules& RulesOf(TLanguageId id);
+
+}  // namespace Nolvex
