@@ -7,6 +7,7 @@
 #include "app/Nolvex.App.h"
 #include "app/Nolvex.DiffWriter.h"
 #include "app/Nolvex.FileList.h"
+#include "app/Nolvex.LanguageMap.h"
 #include "console/Brix.Output.h"
 #include "filesearch/Brix.FileSelection.h"
 #include "filesearch/Brix.FileUtils.h"
@@ -75,6 +76,18 @@ void TApp::DiffSources(TFileSource& oldSource, TFileSource& newSource, TDiffWrit
   TDiffLanguageTotals languageTotals;
   bool ended = false;
   const unsigned threads = std::min(Platform::AvailableCpuCount(), Brix::MaxWorkers);
+  // --lang-map by the path the pair has in the selection, so that both sides get one language.
+  const TLanguageMap languageMap(AppParams.LanguageMappings, AppParams.FileMasks);
+  const std::vector<TSourceRoot> roots = MaskRoots(AppParams.FileMasks, AppParams.RecurseDepth);
+  TPairLanguageFunc forced;
+  if (!languageMap.Empty()) {
+    forced = [&](const TFilePair& pair) {
+      if (pair.New != nullptr) return languageMap.Find(pair.New->Name);
+      const TSourceFile& file = *pair.Old;
+      if (file.Root >= roots.size()) return languageMap.Find(file.Path);  // a listed name
+      return languageMap.Find(Brix::GetAbsolutePath(Brix::JoinPath(roots[file.Root].Dir, file.Path)));
+    };
+  }
   DiffPairs(pairs, oldSource, newSource, AppParams.Languages, threads,
             [&](const TFilePair& pair, const TFileDiff* diff, std::exception_ptr error) {
               const TSourceFile& file = pair.New != nullptr ? *pair.New : *pair.Old;
@@ -92,7 +105,8 @@ void TApp::DiffSources(TFileSource& oldSource, TFileSource& newSource, TDiffWrit
               if (AppParams.Languages) languageTotals.Add(*diff);
               writer.File({file.Name, *diff});
               return !Brix::OutputFailed();
-            });
+            },
+            forced);
   if (ended) {
     SetExitCode(ExitRunError);
     return;

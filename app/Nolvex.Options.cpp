@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "app/Nolvex.LanguageMap.h"
 #include "app/Nolvex.LanguageFilter.h"
 #include "app/Nolvex.ReportWriter.h"
 #include "console/Brix.ColorChoice.h"
@@ -72,6 +73,10 @@ bool ReadDiffBase(const TOptionInput& input, TAppParams& params) {
   if (!input.Given) return true;
   params.DiffBase = input.Value;
   return !input.Value.empty();
+}
+
+bool CheckLanguageMapping(std::string_view value, std::string& /*note*/) {
+  return ParseLanguageMapping(value).has_value();
 }
 
 // --sort: set only when given, so that the default order stays the table's own.
@@ -187,6 +192,16 @@ std::vector<TOption> MakeOptionTable() {
       {.LongName = "diff", .ValueKind = cvkRequired, .Category = ocCounting,
        .Description = "Compare the selected files with those of the same paths in directory or git revision BASE.",
        .ValueName = "BASE", .Read = ReadDiffBase, .Rejection = "The base of --diff should not be empty."},
+      {.LongName = "annotate", .Category = ocCounting,
+       .Description = "Show every line with its number, class and language instead of the file blocks (implies -l).",
+       .Read = SetFlag<&TAppParams::Annotate>},
+      {.LongName = "lang-map", .ValueKind = cvkRequired, .Category = ocCounting,
+       .Description = "With -l, files matching MASK (a name, or with \"/\" a path) are of language NAME; repeatable.",
+       .ValueName = "MASK=NAME", .Repeatable = true, .ValueCheck = CheckLanguageMapping,
+       .Read = SetTexts<&TAppParams::LanguageMappings>},
+      {.LongName = "list-languages", .Category = ocCounting,
+       .Description = "List every language with its extensions, file names and interpreters, then exit.",
+       .Read = SetFlag<&TAppParams::ListLanguages>},
   };
 }
 

@@ -191,11 +191,11 @@ void TClassifier::Feed(std::span<const unsigned char> text) {
 TLanguageCounts TClassifier::Finish() {
   if (carrySize_ > 0) Scan(carry_, 0, carrySize_, true);
   carrySize_ = 0;
-  if (line_.Open) EndLine();
+  if (line_.Open) EndAnyLine();
   if (pendingDoc_ > 0) {  // a docstring open at the end of the text
     counts_.Comments += pendingDoc_;
     pendingDoc_ = 0;
-    ResolveDocstring(TLineClass::lcComment);
+    ResolvePending(TLineClass::lcComment);
   }
   return counts_;
 }
@@ -216,7 +216,8 @@ std::size_t TClassifier::Scan(const unsigned char* data, std::size_t p, std::siz
     if (c == CR || c == LF) {
       LineEnd(c);
       ++p;
-      if (!line_.AfterCr) SkipWholeLines(data, p, end);
+      // A per-line record needs each line's own end: a run's count loses their order.
+      if (!line_.AfterCr && classes_ == nullptr) SkipWholeLines(data, p, end);
       continue;
     }
     if (unit_.Mode == TMode::cmCode && rules_.BracketOnly[c]) {  // no marker: nothing to look ahead at
@@ -424,7 +425,6 @@ void TClassifier::SkipWholeLines(const unsigned char* data, std::size_t& p, std:
   const TMode mode = unit_.Mode;
   if (rules_.LineStartChecks || mode == TMode::cmLineComment || mode == TMode::cmColumn1Block) return;
   if (mode == TMode::cmString && !rules_.Def.Strings[unit_.Active].MultiLine) return;
-  if (lineClasses_ != nullptr) return;  // the pass counts lines without telling them apart
   TWholeLines lines;
   const std::size_t start = p + wholeLines_(data + p, end - p, CurrentStops(), skip_, lines);
   if (start == p) return;
@@ -445,14 +445,25 @@ void TClassifier::LineEnd(unsigned char c) {
     line_.AfterCr = false;
     return;
   }
-  EndLine();
+  EndAnyLine();
   line_.AfterCr = c == CR;
 }
 
+void TClassifier::EndAnyLine() {
+  if (classes_ != nullptr) [[unlikely]] {
+    EndRecordedLine();
+  } else {
+    EndLine<false>();
+  }
+}
+
+// Kept out of the counting path: inlined there, it made each line's end cost twice as much.
+[[gnu::noinline]] void TClassifier::EndRecordedLine() { EndLine<true>(); }
+
 // Counts the line, ends what ends with it and starts the next one.
+template <bool Recording>
 void TClassifier::EndLine() {
-  if (lineClasses_ != nullptr) [[unlikely]] RecordLineClass();
-  CountLine();
+  CountLine<Recording>();
   if (unit_.Mode == TMode::cmLineComment && !line_.Continued) unit_.Mode = TMode::cmCode;
   if (unit_.Mode == TMode::cmString && !rules_.Def.Strings[unit_.Active].MultiLine && !line_.EscapedEnd) {
     unit_.Mode = TMode::cmCode;  // an unterminated one-line string ends with its line
@@ -460,57 +471,53 @@ void TClassifier::EndLine() {
       counts_.Comments += pendingDoc_;
       pendingDoc_ = 0;
       unit_.Docstring = false;
-      ResolveDocstring(TLineClass::lcComment);
+      if constexpr (Recording) ResolvePending(TLineClass::lcComment);
     }
   }
   line_ = TLineState();
 }
 
-// Out of the way of EndLine: only a caller that asked for the classes pays for them. The
-// class is decided as CountLine counts it.
-void TClassifier::RecordLineClass() {
-  TLineClass lineClass = TLineClass::lcComment;
-  if (unit_.Mode == TMode::cmString && unit_.Docstring) {
-    if (line_.Text) {
-      pendingDocLines_.push_back(lineClasses_->size());  // comment, unless code follows its close
-    } else {
-      lineClass = TLineClass::lcBlank;
-    }
-  } else if (line_.DocClosed) {
-    lineClass = line_.Code ? TLineClass::lcCode : TLineClass::lcComment;
-    ResolveDocstring(lineClass);
-  } else if (!line_.Text) {
-    lineClass = TLineClass::lcBlank;
-  } else if (line_.Code) {
-    lineClass = TLineClass::lcCode;
-  }
-  lineClasses_->push_back(lineClass);
-}
-
-void TClassifier::ResolveDocstring(TLineClass lineClass) {
-  if (lineClasses_ == nullptr) return;
-  for (const std::size_t at : pendingDocLines_) (*lineClasses_)[at] = lineClass;
-  pendingDocLines_.clear();
-}
-
+template <bool Recording>
 void TClassifier::CountLine() {
   ++counts_.Lines;
   if (unit_.Mode == TMode::cmString && unit_.Docstring) {
     if (line_.Text) {
       ++pendingDoc_;
+      if constexpr (Recording) classes_->push_back(TLineClass::lcPending);
     } else {
       ++counts_.Blanks;
+      if constexpr (Recording) classes_->push_back(TLineClass::lcBlank);
     }
   } else if (line_.DocClosed) {
     // The docstring's lines are code after all when code follows it on its last line.
     (line_.Code ? counts_.Code : counts_.Comments) += pendingDoc_ + 1;
     pendingDoc_ = 0;
+    if constexpr (Recording) {
+      ResolvePending(line_.Code ? TLineClass::lcCode : TLineClass::lcComment);
+      classes_->push_back(line_.Code ? TLineClass::lcCode : TLineClass::lcComment);
+    }
   } else if (!line_.Text) {
     ++counts_.Blanks;
+    if constexpr (Recording) classes_->push_back(TLineClass::lcBlank);
   } else if (line_.Code) {
     ++counts_.Code;
+    if constexpr (Recording) classes_->push_back(TLineClass::lcCode);
   } else {
     ++counts_.Comments;
+    if constexpr (Recording) classes_->push_back(TLineClass::lcComment);
+  }
+}
+
+// The held-back lines are the record's last ones, with only the docstring's blank lines
+// between them: looking back that far keeps a whole file's record linear.
+void TClassifier::ResolvePending(TLineClass lineClass) {
+  if (classes_ == nullptr) return;
+  for (auto entry = classes_->rbegin(); entry != classes_->rend(); ++entry) {
+    if (*entry == TLineClass::lcPending) {
+      *entry = lineClass;
+    } else if (*entry != TLineClass::lcBlank) {
+      break;
+    }
   }
 }
 

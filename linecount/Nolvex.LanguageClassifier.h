@@ -34,14 +34,15 @@ struct TLanguageCounts {
   std::int64_t Blanks = 0;
 };
 
-// The class of one line, for callers that need each line's (the diff of code lines).
-enum class TLineClass : std::uint8_t { lcCode, lcComment, lcBlank };
-
 // A file's language and split, as CountLines fills them.
 struct TFileLanguage {
   TLanguageId Language = OtherLanguage;
   TLanguageCounts Counts;
 };
+
+// The class of one line as the classifier decides it. lcPending: a docstring's line whose
+// class is known only at the docstring's end (code when code follows it on its last line).
+enum class TLineClass : std::uint8_t { lcCode, lcComment, lcBlank, lcBinary, lcPending };
 
 // Classifies decoded text (UTF-8, or UTF-16 narrowed to one byte per code unit) fed in
 // pieces of any size; the result does not depend on where the pieces are cut.
@@ -53,9 +54,9 @@ public:
 
   explicit TClassifier(TLanguageId language, TLineKernel kernel = BestLineKernel());
 
-  // When set, every line's class is appended to classes, in line order (its size is then
-  // Lines). Costs the skip over alike lines, so only callers that need the classes set it.
-  void SetLineClasses(std::vector<TLineClass>* classes) { lineClasses_ = classes; }
+  // From here on each line's class is also appended to classes, in order; the lcPending
+  // entries are overwritten once decided. Lines are then taken one by one (slower).
+  void RecordLines(std::vector<TLineClass>* classes) { classes_ = classes; }
 
   void Feed(std::span<const unsigned char> text);
   // Ends the text: a last line without a line end counts; an unterminated comment or
@@ -118,11 +119,15 @@ private:
 
   void SkipWholeLines(const unsigned char* data, std::size_t& p, std::size_t end);
   void LineEnd(unsigned char c);
+  // Counts the line that ends; Recording also appends its class to classes_ (an own
+  // instance, so that counting without a record runs the code it ran before).
+  void EndAnyLine();
+  void EndRecordedLine();
+  template <bool Recording>
   void EndLine();
+  template <bool Recording>
   void CountLine();
-  void RecordLineClass();
-  // The docstring's lines held back are comment or code after all.
-  void ResolveDocstring(TLineClass lineClass);
+  void ResolvePending(TLineClass lineClass);
 
   const TLanguageRules& rules_;
   TSkipScan skip_;
@@ -138,11 +143,7 @@ private:
 
   TOpenUnit unit_;
   TLineState line_;
-
-  // Last, so that the members of the scan keep their places: placed before the carry, they
-  // made bench_languages 4-35 % slower; here it runs as fast as without them (within 2 %).
-  std::vector<TLineClass>* lineClasses_ = nullptr;
-  std::vector<std::size_t> pendingDocLines_;  // where the held-back docstring lines stand in it
+  std::vector<TLineClass>* classes_ = nullptr;  // the per-line record, when asked for
 };
 
 }  // namespace Nolvex

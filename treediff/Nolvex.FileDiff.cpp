@@ -46,11 +46,13 @@ struct TWholeFile {
   TFileLanguage Language;
 };
 
-TWholeFile CountWhole(Platform::TReadFile& file, const TSourceFile& source, bool languages) {
+TWholeFile CountWhole(Platform::TReadFile& file, const TSourceFile& source, bool languages,
+                      std::optional<TLanguageId> forced) {
   TWholeFile whole;
   TFileStats stats;
   TCountOptions options;
   if (languages) options.Language = &whole.Language;
+  options.ForcedLanguage = forced;
   CountOpenFile(file, source.Name, stats, options);
   whole.Lines = stats.Lines;
   return whole;
@@ -105,13 +107,14 @@ struct TClassedSide {
   Platform::TReadFile& File;
   const TSourceFile& Source;
   TTextLayout Layout;
+  std::optional<TLanguageId> Forced;
   std::vector<TLineClass> Classes;
   TLanguageId Language = OtherLanguage;
 };
 
 void Classify(TClassedSide& side) {
-  TLanguageTally tally(LanguageByFileName(side.Source.Name));
-  tally.SetLineClasses(&side.Classes);
+  TLanguageTally tally(side.Forced ? side.Forced : LanguageByFileName(side.Source.Name));
+  tally.RecordLines(&side.Classes);
   std::vector<unsigned char> chunk(ChunkSize);
   for (std::int64_t offset = 0;;) {
     const std::size_t got = ReadFull(side.File, side.Source.Name, chunk.data(), ChunkSize, offset);
@@ -129,10 +132,10 @@ template <typename TAdd>
 void HashClass(const TClassedSide& side, TLineClass wanted, std::vector<std::uint32_t>& at, TAdd add) {
   TLineReader reader(side.File, side.Layout);
   TLine line;
-  for (std::int64_t number = 0; reader.Next(line); ++number) {
-    const auto index = static_cast<std::size_t>(number);
-    const TLineClass lineClass = index < side.Classes.size() ? side.Classes[index] : TLineClass::lcCode;
-    if (lineClass != wanted) continue;
+  // A Binary side records no classes: none of its lines is code, comment or blank.
+  for (std::int64_t number = 0; static_cast<std::size_t>(number) < side.Classes.size() && reader.Next(line);
+       ++number) {
+    if (side.Classes[static_cast<std::size_t>(number)] != wanted) continue;
     at.push_back(static_cast<std::uint32_t>(number));
     add(LineHash(line));
   }
@@ -219,32 +222,32 @@ std::int64_t TDiffCounts::Of(TDiffStatus status) const {
   return Removed;
 }
 
-TFileDiff DiffFilePair(TPairSide oldSide, TPairSide newSide, bool languages, TDiffScratch& scratch) {
+TFileDiff DiffFilePair(TPairSide oldSide, TPairSide newSide, const TDiffLanguages& languages, TDiffScratch& scratch) {
   TFileDiff diff;
   if (oldSide.File == nullptr) {
     const auto file = OpenSide(newSide);
     diff.Status = TDiffStatus::dsAdded;
-    SetWhole(diff, CountWhole(*file, *newSide.File, languages), &TDiffCounts::Added);
+    SetWhole(diff, CountWhole(*file, *newSide.File, languages.On, languages.Forced), &TDiffCounts::Added);
     return diff;
   }
   if (newSide.File == nullptr) {
     const auto file = OpenSide(oldSide);
     diff.Status = TDiffStatus::dsRemoved;
-    SetWhole(diff, CountWhole(*file, *oldSide.File, languages), &TDiffCounts::Removed);
+    SetWhole(diff, CountWhole(*file, *oldSide.File, languages.On, languages.Forced), &TDiffCounts::Removed);
     return diff;
   }
   const auto newFile = OpenSide(newSide);
   if (SameContentIds(*oldSide.File, *newSide.File)) {
     diff.Status = TDiffStatus::dsSame;
-    SetWhole(diff, CountWhole(*newFile, *newSide.File, languages), &TDiffCounts::Same);
+    SetWhole(diff, CountWhole(*newFile, *newSide.File, languages.On, languages.Forced), &TDiffCounts::Same);
     return diff;
   }
   const auto oldFile = OpenSide(oldSide);
   std::int64_t lines = 0;
-  if (SameBytes(*oldFile, *oldSide.File, *newFile, *newSide.File, languages ? nullptr : &lines, scratch)) {
+  if (SameBytes(*oldFile, *oldSide.File, *newFile, *newSide.File, languages.On ? nullptr : &lines, scratch)) {
     diff.Status = TDiffStatus::dsSame;
-    if (languages) {
-      SetWhole(diff, CountWhole(*newFile, *newSide.File, true), &TDiffCounts::Same);
+    if (languages.On) {
+      SetWhole(diff, CountWhole(*newFile, *newSide.File, true, languages.Forced), &TDiffCounts::Same);
     } else {
       diff.Lines.Same = lines;
     }
@@ -259,9 +262,9 @@ TFileDiff DiffFilePair(TPairSide oldSide, TPairSide newSide, bool languages, TDi
     throw TFileReadError(newSide.File->Name, reason);
   diff.Lines = CountsOf(counts);
   diff.Approximate = counts.Approximate;
-  if (languages) {
-    TClassedSide oldClassed{*oldFile, *oldSide.File, oldLayout, {}, OtherLanguage};
-    TClassedSide newClassed{*newFile, *newSide.File, newLayout, {}, OtherLanguage};
+  if (languages.On) {
+    TClassedSide oldClassed{*oldFile, *oldSide.File, oldLayout, languages.Forced, {}, OtherLanguage};
+    TClassedSide newClassed{*newFile, *newSide.File, newLayout, languages.Forced, {}, OtherLanguage};
     DiffByClass(oldClassed, newClassed, diff);
   }
   return diff;

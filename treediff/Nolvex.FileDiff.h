@@ -5,9 +5,11 @@
 // are diffed as two sequences of their own, and blank lines are compared by count:
 //   old code "a b", new code "a c d"   code: same 1, modified 1, added 1
 //   old 3 blanks, new 1 blank          blanks: same 1, removed 2
-// Each line's class comes from the classifier (TClassifier::SetLineClasses).
+// Each line's class comes from the classifier's record (TClassifier::RecordLines). A Binary
+// side has no code, comment or blank lines: its lines are diffed as lines only.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -57,8 +59,15 @@ struct TDiffScratch {
   std::vector<unsigned char> Old, New;
 };
 
+// Whether a pair is split by language, and the language both sides are of whatever their
+// names say (--lang-map's), when one is given.
+struct TDiffLanguages {
+  bool On = false;
+  std::optional<TLanguageId> Forced;
+};
+
 // The diff of one pair (at least one side has a file). Throws TFileOpenError or
 // TFileReadError naming the file that failed.
-TFileDiff DiffFilePair(TPairSide oldSide, TPairSide newSide, bool languages, TDiffScratch& scratch);
+TFileDiff DiffFilePair(TPairSide oldSide, TPairSide newSide, const TDiffLanguages& languages, TDiffScratch& scratch);
 
 }  // namespace Nolvex

@@ -55,7 +55,7 @@ std::vector<TFilePair> PairFiles(const std::vector<TSourceFile>& oldFiles, const
 }
 
 void DiffPairs(const std::vector<TFilePair>& pairs, TFileSource& oldSource, TFileSource& newSource, bool languages,
-               unsigned threads, const TPairDoneFunc& done) {
+               unsigned threads, const TPairDoneFunc& done, const TPairLanguageFunc& forced) {
   threads = std::max(threads, 1u);
   const std::size_t block = PairsPerThread * threads;
   std::vector<std::optional<TFileDiff>> diffs(block);
@@ -81,7 +81,8 @@ void DiffPairs(const std::vector<TFilePair>& pairs, TFileSource& oldSource, TFil
         diffs[job].reset();
         errors[job] = nullptr;
         try {
-          diffs[job] = DiffFilePair({&oldSource, pair.Old}, {&newSource, pair.New}, languages, scratch);
+          const TDiffLanguages split{languages, languages && forced ? forced(pair) : std::nullopt};
+          diffs[job] = DiffFilePair({&oldSource, pair.Old}, {&newSource, pair.New}, split, scratch);
         } catch (...) {
           errors[job] = std::current_exception();
         }

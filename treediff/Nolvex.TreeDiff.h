@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -27,9 +28,14 @@ std::vector<TFilePair> PairFiles(const std::vector<TSourceFile>& oldFiles, const
 // Returning false stops the run (no later pair is told).
 using TPairDoneFunc = std::function<bool(const TFilePair& pair, const TFileDiff* diff, std::exception_ptr error)>;
 
+// The language a pair's two sides are of whatever their names say; empty for none. Called
+// from several threads.
+using TPairLanguageFunc = std::function<std::optional<TLanguageId>(const TFilePair& pair)>;
+
 // Diffs every pair on up to threads threads; done is called on the calling thread, in order.
+// forced, when set, gives pairs a language of its own (with languages).
 void DiffPairs(const std::vector<TFilePair>& pairs, TFileSource& oldSource, TFileSource& newSource, bool languages,
-               unsigned threads, const TPairDoneFunc& done);
+               unsigned threads, const TPairDoneFunc& done, const TPairLanguageFunc& forced = {});
 
 // The sums of a run's files. Files counts the files by status.
 struct TDiffTotals {

@@ -80,7 +80,7 @@ TEST(TFileDiffTest, PairsByTable) {
     newSource.Contents["n"] = c.New;
     const TSourceFile oldFile{0, "f", "o", {}}, newFile{0, "f", "n", {}};
     TDiffScratch scratch;
-    const TFileDiff diff = DiffFilePair({&oldSource, &oldFile}, {&newSource, &newFile}, false, scratch);
+    const TFileDiff diff = DiffFilePair({&oldSource, &oldFile}, {&newSource, &newFile}, {}, scratch);
     EXPECT_EQ(diff.Status, c.Status);
     EXPECT_EQ(Show(diff.Lines), Show(c.Lines));
     EXPECT_FALSE(diff.Approximate);
@@ -92,12 +92,12 @@ TEST(TFileDiffTest, OneSideOnlyIsAddedOrRemovedWhole) {
   source.Contents["a.c"] = "int a;\n\n// c\n";
   const TSourceFile file{0, "a.c", "a.c", {}};
   TDiffScratch scratch;
-  const TFileDiff added = DiffFilePair({&source, nullptr}, {&source, &file}, true, scratch);
+  const TFileDiff added = DiffFilePair({&source, nullptr}, {&source, &file}, {true, {}}, scratch);
   EXPECT_EQ(added.Status, TDiffStatus::dsAdded);
   EXPECT_EQ(Show(added.Lines), "0/0/3/0");
   EXPECT_EQ(Show(added.Code) + " " + Show(added.Comments) + " " + Show(added.Blanks), "0/0/1/0 0/0/1/0 0/0/1/0");
   EXPECT_EQ(LanguageName(added.Language), "C");
-  const TFileDiff removed = DiffFilePair({&source, &file}, {&source, nullptr}, false, scratch);
+  const TFileDiff removed = DiffFilePair({&source, &file}, {&source, nullptr}, {}, scratch);
   EXPECT_EQ(removed.Status, TDiffStatus::dsRemoved);
   EXPECT_EQ(Show(removed.Lines), "0/0/0/3");
 }
@@ -109,7 +109,7 @@ TEST(TFileDiffTest, EqualContentIdsAreSameWithoutReadingTheBase) {
   newSource.Contents["n"] = "a\nb\n";
   const TSourceFile oldFile{0, "f", "o", "1234"}, newFile{0, "f", "n", "1234"};
   TDiffScratch scratch;
-  const TFileDiff diff = DiffFilePair({&oldSource, &oldFile}, {&newSource, &newFile}, false, scratch);
+  const TFileDiff diff = DiffFilePair({&oldSource, &oldFile}, {&newSource, &newFile}, {}, scratch);
   EXPECT_EQ(diff.Status, TDiffStatus::dsSame);
   EXPECT_EQ(Show(diff.Lines), "2/0/0/0");
 }
@@ -122,13 +122,62 @@ TEST(TFileDiffTest, LanguagesSplitCodeCommentsAndBlanks) {
   newSource.Contents["n.c"] = "int a;\n// one!\n\nint b;\nint c;\nx; // two\n";
   const TSourceFile oldFile{0, "f.c", "o.c", {}}, newFile{0, "f.c", "n.c", {}};
   TDiffScratch scratch;
-  const TFileDiff diff = DiffFilePair({&oldSource, &oldFile}, {&newSource, &newFile}, true, scratch);
+  const TFileDiff diff = DiffFilePair({&oldSource, &oldFile}, {&newSource, &newFile}, {true, {}}, scratch);
   EXPECT_EQ(diff.Status, TDiffStatus::dsModified);
   EXPECT_EQ(Show(diff.Lines), "3/2/1/1");
   EXPECT_EQ(Show(diff.Code), "2/0/2/0");
   EXPECT_EQ(Show(diff.Comments), "0/1/0/1");
   EXPECT_EQ(Show(diff.Blanks), "1/0/0/1");
   EXPECT_EQ(LanguageName(diff.Language), "C");
+}
+
+// A Binary side (a NUL near its start) has no code, comment or blank lines: its lines are
+// diffed as lines only, and the other side's split stands as it is.
+TEST(TFileDiffTest, ABinarySideHasLinesOnly) {
+  struct TCase {
+    const char* What;
+    std::string Old, New;
+    const char* Lines;
+    const char* Split;  // code, comments, blanks
+    const char* Language;
+  };
+  const TCase cases[] = {
+      {"both Binary", "a\0\nb\n\n"s, "a\0\nc\n\n"s, "2/1/0/0", "0/0/0/0 0/0/0/0 0/0/0/0", "Binary"},
+      {"text made Binary", "int a;\n// c\n\n", "int a;\n\0\n"s, "1/1/0/1", "0/0/0/1 0/0/0/1 0/0/0/1", "Binary"},
+      {"Binary made text", "int a;\n\0\n"s, "int a;\n// c\n\n", "1/1/1/0", "0/0/1/0 0/0/1/0 0/0/1/0", "C"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    TMemorySource oldSource, newSource;
+    oldSource.Contents["o.c"] = c.Old;
+    newSource.Contents["n.c"] = c.New;
+    const TSourceFile oldFile{0, "f.c", "o.c", {}}, newFile{0, "f.c", "n.c", {}};
+    TDiffScratch scratch;
+    const TFileDiff diff = DiffFilePair({&oldSource, &oldFile}, {&newSource, &newFile}, {true, {}}, scratch);
+    EXPECT_EQ(diff.Status, TDiffStatus::dsModified);
+    EXPECT_EQ(Show(diff.Lines), c.Lines);
+    EXPECT_EQ(Show(diff.Code) + " " + Show(diff.Comments) + " " + Show(diff.Blanks), c.Split);
+    EXPECT_EQ(LanguageName(diff.Language), c.Language);
+  }
+}
+
+// A forced language (--lang-map's) classifies both sides, whatever their names say.
+TEST(TFileDiffTest, AForcedLanguageClassifiesBothSides) {
+  TMemorySource oldSource, newSource;
+  oldSource.Contents["o.c"] = "# a\nx = 1\n";
+  newSource.Contents["n.c"] = "# b\nx = 1\n";
+  const TSourceFile oldFile{0, "f.c", "o.c", {}}, newFile{0, "f.c", "n.c", {}};
+  TDiffScratch scratch;
+  const TFileDiff diff =
+      DiffFilePair({&oldSource, &oldFile}, {&newSource, &newFile}, {true, FindLanguage("Python")}, scratch);
+  EXPECT_EQ(LanguageName(diff.Language), "Python");
+  EXPECT_EQ(Show(diff.Code), "1/0/0/0");
+  EXPECT_EQ(Show(diff.Comments), "0/1/0/0");
+  const TSourceFile file{0, "f.c", "o.c", {}};
+  const TFileDiff removed = DiffFilePair({&oldSource, &file}, {&newSource, nullptr}, {true, FindLanguage("Python")},
+                                         scratch);
+  EXPECT_EQ(LanguageName(removed.Language), "Python");
+  EXPECT_EQ(Show(removed.Comments), "0/0/0/1");
 }
 
 TEST(TFileDiffTest, ASideThatCannotBeReadIsAnErrorNamingIt) {
@@ -139,9 +188,9 @@ TEST(TFileDiffTest, ASideThatCannotBeReadIsAnErrorNamingIt) {
   source.FailAt["b"] = 3;
   const TSourceFile a{0, "f", "a", {}}, b{0, "f", "b", {}}, locked{0, "f", "locked", {}};
   TDiffScratch scratch;
-  EXPECT_THROW(DiffFilePair({&source, &a}, {&source, &locked}, false, scratch), TFileOpenError);
+  EXPECT_THROW(DiffFilePair({&source, &a}, {&source, &locked}, {}, scratch), TFileOpenError);
   try {
-    DiffFilePair({&source, &a}, {&source, &b}, false, scratch);
+    DiffFilePair({&source, &a}, {&source, &b}, {}, scratch);
     ADD_FAILURE() << "no error";
   } catch (const TFileReadError& error) {
     EXPECT_NE(std::string(error.what()).find("\"b\""), std::string::npos) << error.what();
