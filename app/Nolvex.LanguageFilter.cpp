@@ -22,15 +22,14 @@ std::string Lower(std::string_view text) {
   return lower;
 }
 
-// Every name a language answers to, lower case, with its language.
+// Every name a language answers to, lower case, with its language: the names, then the
+// aliases, in the order a mode line tries them.
 std::vector<std::pair<std::string, TLanguageId>> LanguageKeys() {
   std::vector<std::pair<std::string, TLanguageId>> keys;
   const auto table = LanguageTable();
-  for (std::size_t i = 0; i < table.size(); ++i) {
-    const auto id = static_cast<TLanguageId>(i);
-    keys.emplace_back(Lower(table[i].Name), id);
-    for (const std::string_view alias : table[i].Aliases) keys.emplace_back(Lower(alias), id);
-  }
+  for (std::size_t i = 0; i < table.size(); ++i) keys.emplace_back(Lower(table[i].Name), static_cast<TLanguageId>(i));
+  for (std::size_t i = 0; i < table.size(); ++i)
+    for (const std::string_view alias : table[i].Aliases) keys.emplace_back(Lower(alias), static_cast<TLanguageId>(i));
   keys.emplace_back(Lower(LanguageName(OtherLanguage)), OtherLanguage);
   return keys;
 }
