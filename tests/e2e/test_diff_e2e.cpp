@@ -25,6 +25,7 @@ namespace {
 using E2E::RunNolvex;
 using E2E::TRunResult;
 using E2E::TTempTree;
+using namespace std::string_literals;
 
 std::string ReadText(const std::string& path) {
   std::ifstream in(TestSupport::FsPath(path), std::ios::binary);
@@ -408,6 +409,36 @@ TEST_F(TDiffFormsTest, JsonAndCsv) {
   EXPECT_EQ(Run({"*.*", "-r=0", "--diff=../old", "--format=csv", "-s"}),
             "name,status,same,modified,added,removed,approximate\r\n"
             ",,3,1,3,2,0\r\n");
+}
+
+// With -l, a Binary pair is diffed by lines only; --lang-map gives both sides of a pair its
+// language, a removed file's too (without it, "# a" is C code).
+TEST_F(TDiffFormsTest, BinaryPairsAndTheLanguageMap) {
+  tree_.File("old/bin.dat", "a\0\nb\n\n"s);
+  tree_.File("new/bin.dat", "a\0\nc\n\n"s);
+  tree_.File("old/m.h", "# a\nx = 1\n");
+  tree_.File("new/m.h", "# b\nx = 1\n");
+  tree_.File("old/gone.h", "# g\n");
+  const std::string binary = "Binary           same          0          2          0          0          0\n"
+                             "                 modified      1          1          0          0          0\n"
+                             "                 added         0          0          0          0          0\n"
+                             "                 removed       0          0          0          0          0\n";
+  EXPECT_EQ(Run({"*.h", "*.dat", "--diff=../old", "-s", "-l", "--lang-map=*.h=python"}),
+            "Language         Status    Files      Lines       Code   Comments     Blanks\n"
+            "Python           same          0          1          1          0          0\n"
+            "                 modified      1          1          0          1          0\n"
+            "                 added         0          0          0          0          0\n"
+            "                 removed       1          1          0          1          0\n" +
+                binary +
+                "Total            same          0          3          1          0          0\n"
+                "                 modified      2          2          0          1          0\n"
+                "                 added         0          0          0          0          0\n"
+                "                 removed       1          1          0          1          0\n");
+  const std::string unmapped = Run({"*.h", "--diff=../old", "-s", "-l"});
+  EXPECT_NE(unmapped.find("C                same          0          1          1          0          0\n"
+                          "                 modified      1          1          1          0          0\n"),
+            std::string::npos)
+      << unmapped;
 }
 
 TEST_F(TDiffFormsTest, BaseThatIsNoRevisionOrEmptyEndsTheRun) {
