@@ -11,12 +11,14 @@
 #include "app/Nolvex.OrderedLookAheadCounter.h"
 #include "app/Nolvex.Options.h"
 #include "app/Nolvex.Progress.h"
+#include "app/Nolvex.RevisionCounter.h"
 #include "app/Nolvex.Settings.h"
 #include "cmdline/Brix.CmdLineParser.h"
 #include "console/Brix.Console.h"
 #include "filesearch/Brix.FileSearcher.h"
 #include "filesearch/Brix.FileUtils.h"
 #include "platform/Platform.h"
+#include "revision/Nolvex.RevisionFiles.h"
 #include "console/Brix.ColorChoice.h"
 #include "console/Brix.Output.h"
 #include "util/Brix.Error.h"
@@ -179,41 +181,19 @@ void TApp::PerformMainAction() {
   if (Terminated || (AppParams.FileMasks.empty() && AppParams.FilesFrom.empty() && AppParams.Files0From.empty()))
     return;
   Brix::StartTimer();
-  {
-    Brix::TBrixFileSearcher searcher;
-    searcher.SetFileInfoMode(Brix::TFileInfoMode::fimNamesOnly);
-    searcher.SetAcceptDirSymlinks(!AppParams.IgnoreDirSymlinks);
-    searcher.SetAcceptFileSymlinks(!AppParams.IgnoreFileSymlinks);
-    searcher.SetWalkWorkers(std::min(Platform::AvailableCpuCount(), Brix::MaxWalkWorkers));
-    // Lists are read first: one that cannot be had ends the run before any search.
-    const Brix::TStringArray listed = ReadFileLists(AppParams.FilesFrom, AppParams.Files0From,
-                                                    AppParams.KeepGoing ? &SkippedListEntries : nullptr);
-    const Brix::TFileSelection selection(AppParams.Selection);
-    if (!AppParams.Selection.Empty()) searcher.SetWalkFilter(&selection);
-    for (const auto& mask : AppParams.FileMasks) searcher.AddInput(mask, AppParams.RecurseDepth);
-    // A file's path is its name less its item's directory; an item that found nothing
-    // leaves a range that the next one covers.
-    searcher.Search(FileList, [&](Brix::TFSItem& item, Brix::TFoundFileList&, std::size_t from) {
-      PathRanges.push_back({from, Brix::JoinPath(Brix::Trim(item.Dir), "")});
-    });
-    for (const std::string& warning : selection.Warnings()) {
-      Platform::WriteStderr("nolvex: warning: " + warning + std::string(Platform::LineEnd()));
-    }
-    // Listed names as given, after the masks' files; their path is the name as listed.
-    PathRanges.push_back({FileList.Size(), std::string()});
-    for (const std::string& name : listed) FileList.AppendPath(name, Platform::PathDelimiters());
-    const TLanguageChoice languages(AppParams.IncludeLanguages, AppParams.ExcludeLanguages);
-    if (!languages.Empty()) languages.Filter(FileList, PathRanges, Platform::AvailableCpuCount());
-    if (FileList.Empty()) {
-      Writer->Begin(0);
-      ReportSkippedListEntries();
-      // Text shows the hint and no summary; the forms for scripts a begin and a summary of zeros.
-      Writer->Summary({Totals, 0, SkippedFiles, AppParams.Languages ? &LanguageTotals : nullptr});
-      if (SkippedFiles > 0) SetExitCode(ExitRunError);
-      return;
-    }
-    FileList.FinishAdding();
+  if (AppParams.Revision)
+    FindRevisionFiles();
+  else
+    FindFiles();
+  if (FileList.Empty()) {
+    Writer->Begin(0);
+    ReportSkippedListEntries();
+    // Text shows the hint and no summary; the forms for scripts a begin and a summary of zeros.
+    Writer->Summary({Totals, 0, SkippedFiles, AppParams.Languages ? &LanguageTotals : nullptr});
+    if (SkippedFiles > 0) SetExitCode(ExitRunError);
+    return;
   }
+  FileList.FinishAdding();
   ProcessFileList();
   FileList.Clear();
   if (RunEnded) return;
@@ -224,6 +204,66 @@ void TApp::PerformMainAction() {
   AppParams.ElapsedTimeStr = Brix::ElapsedTimeText();
   if (AppParams.ShowSummary && !Brix::OutputFailed()) DisplaySummary();
   if (SkippedFiles > 0) SetExitCode(ExitRunError);
+}
+
+void TApp::FindFiles() {
+  Brix::TBrixFileSearcher searcher;
+  searcher.SetFileInfoMode(Brix::TFileInfoMode::fimNamesOnly);
+  searcher.SetAcceptDirSymlinks(!AppParams.IgnoreDirSymlinks);
+  searcher.SetAcceptFileSymlinks(!AppParams.IgnoreFileSymlinks);
+  searcher.SetWalkWorkers(std::min(Platform::AvailableCpuCount(), Brix::MaxWalkWorkers));
+  // Lists are read first: one that cannot be had ends the run before any search.
+  const Brix::TStringArray listed = ReadFileLists(AppParams.FilesFrom, AppParams.Files0From,
+                                                  AppParams.KeepGoing ? &SkippedListEntries : nullptr);
+  const Brix::TFileSelection selection(AppParams.Selection);
+  if (!AppParams.Selection.Empty()) searcher.SetWalkFilter(&selection);
+  for (const auto& mask : AppParams.FileMasks) searcher.AddInput(mask, AppParams.RecurseDepth);
+  // A file's path is its name less its item's directory; an item that found nothing
+  // leaves a range that the next one covers.
+  searcher.Search(FileList, [&](Brix::TFSItem& item, Brix::TFoundFileList&, std::size_t from) {
+    PathRanges.push_back({from, Brix::JoinPath(Brix::Trim(item.Dir), "")});
+  });
+  for (const std::string& warning : selection.Warnings()) {
+    Platform::WriteStderr("nolvex: warning: " + warning + std::string(Platform::LineEnd()));
+  }
+  // Listed names as given, after the masks' files; their path is the name as listed.
+  PathRanges.push_back({FileList.Size(), std::string()});
+  for (const std::string& name : listed) FileList.AppendPath(name, Platform::PathDelimiters());
+  const TLanguageChoice languages(AppParams.IncludeLanguages, AppParams.ExcludeLanguages);
+  if (!languages.Empty()) languages.Filter(FileList, PathRanges, Platform::AvailableCpuCount());
+}
+
+void TApp::FindRevisionFiles() {
+  const std::string& revision = *AppParams.Revision;
+  // The work tree is the first mask's; every mask's directory must lie in it.
+  std::vector<std::pair<std::string, std::string>> items;  // directory, name mask
+  for (const std::string& mask : AppParams.FileMasks)
+    items.emplace_back(Brix::GetDirPart(Brix::GetAbsolutePath(mask)), Brix::GetNamePart(mask));
+  TRevisionFiles files;
+  files.Open(items.front().first, revision);
+  const TRevisionSelection selection(AppParams.Selection);
+  const std::string namePrefix = revision + ":";
+  std::vector<std::uint32_t> selected;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const std::optional<std::string> place = files.PlaceOf(items[i].first);
+    if (!place) {
+      throw TRevisionError("The directory of the mask \"" + AppParams.FileMasks[i] + "\" is outside the work tree \"" +
+                           files.WorkTree() + "\"");
+    }
+    const std::string_view mask = Brix::Trim(items[i].second);
+    if (mask.empty()) continue;  // as a walk skips a blank mask
+    selected.clear();
+    files.Select(*place, mask, AppParams.RecurseDepth, selection, selected);
+    PathRanges.push_back({FileList.Size(), namePrefix + (place->empty() ? std::string() : *place + "/")});
+    for (const std::uint32_t index : selected) {
+      const Brix::TRevisionFile& file = files.Files()[index];
+      const std::size_t nameStart = file.Path.rfind('/') + 1;
+      const std::uint32_t dir = FileList.AddDirectory(namePrefix + file.Path.substr(0, nameStart));
+      FileList.Append(dir, std::string_view(file.Path).substr(nameStart));
+      RevisionBlobIds.push_back(file.BlobId);
+    }
+  }
+  RevisionWorkTree = files.WorkTree();
 }
 
 void TApp::ProcessFileList() {
@@ -243,13 +283,22 @@ void TApp::ProcessFileList() {
     progress.emplace(count);
   const bool outputPerFile = toTerminal && !AppParams.Silent;
 
-  TOrderedLookAheadCounter counter(
-      FileList, 0, AppParams.Languages ? LanguagesLookAheadPerWorker : DefaultLookAheadPerWorker, AppParams.Languages);
+  // Files on disk, or the blobs of a revision: the same outcomes, taken in list order.
+  std::optional<TOrderedLookAheadCounter> diskCounter;
+  std::optional<TRevisionCounter> revisionCounter;
+  if (AppParams.Revision) {
+    revisionCounter.emplace(FileList, AppParams.Revision->size() + 1, std::move(RevisionBlobIds), RevisionWorkTree,
+                            AppParams.Languages);
+  } else {
+    diskCounter.emplace(FileList, 0, AppParams.Languages ? LanguagesLookAheadPerWorker : DefaultLookAheadPerWorker,
+                        AppParams.Languages);
+  }
   std::string name;  // reused: a full name is built only to be printed
   std::size_t range = 0;  // the path range of file i
   for (std::size_t i = 0; i < count; ++i) {
     while (range + 1 < PathRanges.size() && PathRanges[range + 1].From <= i) ++range;
-    TFileOutcome outcome = counter.Take(i);  // counted ahead by the workers, taken in list order
+    // counted ahead by the workers, taken in list order
+    TFileOutcome outcome = revisionCounter ? revisionCounter->Take(i) : diskCounter->Take(i);
     if (outcome.Skipped) {                     // vanished, or no longer a file: silently
       if (progress) progress->Advance(0);
       continue;

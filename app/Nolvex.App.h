@@ -49,6 +49,7 @@ struct TAppParams {
   Brix::TStringArray ExcludeLanguages;  // leave out files of these languages
   std::optional<TLanguageOrder> Sort;   // the table by language's order; none: the default
   std::optional<std::uint8_t> ByDirDepth;  // --by-dir: totals per directory this deep
+  std::optional<std::string> Revision;     // --rev: count this git revision's files
   Brix::TColorChoice Color = Brix::TColorChoice::ccAuto;
   bool Help = false;            // -h, --help, -?
   bool HelpAll = false;         // the help, then the extension options
@@ -74,6 +75,11 @@ public:
   void ShowParseErrorsAndTerminate(std::string_view message, int exitCode);
 
   void PerformMainAction();
+  // The files of the masks and lists on disk, into FileList and PathRanges.
+  void FindFiles();
+  // The files the masks select in AppParams.Revision, named "REV:path"; their blobs into
+  // RevisionBlobIds. Throws TRevisionError.
+  void FindRevisionFiles();
   void ProcessFileList();
   void DisplaySummary();
   // The list names --keep-going left out, as skipped errors (after Begin).
@@ -87,6 +93,8 @@ public:
   TLanguageTotals LanguageTotals;  // with -l
   std::optional<TDirectoryTotals> DirectoryTotals;  // with --by-dir
   TPathRanges PathRanges;  // where each file's path begins in its name
+  std::vector<std::string> RevisionBlobIds;  // with --rev: the blob of each file of FileList
+  std::string RevisionWorkTree;              // with --rev: where git reads them
   std::string RepositoryUrl;
   std::unique_ptr<TReportWriter> Writer;  // set by ProcessOptions
   std::int64_t SkippedFiles = 0;          // errors that --keep-going passed over

@@ -1,0 +1,77 @@
+// app/Nolvex.RevisionCounter.h: counts the blobs of a revision's selected files ahead of
+// the printer, as TOrderedLookAheadCounter counts files on disk: outcomes are taken in list
+// order, so the output is that of counting one blob after the other. Each worker drives one
+// `git cat-file --batch` (Brix::TBlobStream) over its share of the list: runs of Batch
+// consecutive files dealt out in turn, so that the workers stay near the printer and a
+// bounded ring holds what they counted ahead. A stream's last outcome is handed over only
+// after git ended well, so a count cut short is an error, never a shorter total. When no
+// worker thread can be started, Take reads the blobs itself through one stream.
+#pragma once
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "app/Nolvex.OrderedLookAheadCounter.h"
+#include "filesearch/Brix.FoundFileList.h"
+#include "gitrepo/Brix.GitRevision.h"
+#include "platform/Platform.h"
+
+namespace Nolvex {
+
+// Streams read at once. 200 000 blobs of 2.4 KB (15 CPUs): 1 stream 2.4 s, 4 streams
+// 0.77 s, 8 streams 0.56 s (bench_gitrepo); each stream is a git process and a thread.
+inline constexpr unsigned MaxRevisionStreams = 8;
+
+class TRevisionCounter {
+public:
+  // names: the files' full names ("REV:path", for errors); blobIds: their blobs, in the
+  // same order; pathStart: where the path below the work tree's root begins in a name (it
+  // gives the language). names must outlive the counter. streams 0: one per available CPU,
+  // at most MaxRevisionStreams.
+  TRevisionCounter(const Brix::TFoundFileList& names, std::size_t pathStart, std::vector<std::string> blobIds,
+                   std::string workTree, bool languages, unsigned streams = 0);
+  ~TRevisionCounter();
+  TRevisionCounter(const TRevisionCounter&) = delete;
+  TRevisionCounter& operator=(const TRevisionCounter&) = delete;
+
+  // The outcome of file index; indexes must be taken in increasing order.
+  TFileOutcome Take(std::size_t index);
+
+private:
+  struct TSlot {
+    std::size_t ReadyFor = 0;  // index + 1 once the outcome is in place
+    TFileOutcome Outcome;
+  };
+  class TStreamWork;
+
+  void Worker(unsigned number);
+  // Waits until index fits in the ring; false when the run is being stopped.
+  bool WaitForRoom(std::size_t index);
+  void Publish(std::size_t index, TFileOutcome outcome);
+
+  const Brix::TFoundFileList& names_;
+  const std::size_t pathStart_;
+  const std::vector<std::string> blobIds_;
+  const std::string workTree_;
+  const bool languages_;
+  std::unique_ptr<TStreamWork> inline_;  // Take's own stream, when no worker runs
+  std::vector<std::unique_ptr<Platform::TThread>> workers_;
+  unsigned streams_ = 0;      // workers dealt a share; fixed before any of them reads
+  std::vector<TSlot> ring_;
+  std::size_t taken_ = 0;     // files the printer has taken
+  bool dealt_ = false;        // streams_ is final
+  std::atomic<bool> stop_{false};
+  std::size_t printerWaitsFor_ = 0;  // index + 1 of the slot the printer waits for, 0 none
+  unsigned workersWaiting_ = 0;
+  // The hand-over is under the lock: a file's count costs far more than taking it.
+  std::mutex lock_;
+  std::condition_variable readyChanged_;  // the printer waits for its slot
+  std::condition_variable roomChanged_;   // workers wait for room, and to be dealt a share
+};
+
+}  // namespace Nolvex
