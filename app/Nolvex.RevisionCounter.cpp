@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <new>
+#include <thread>
 #include <utility>
 
 #include "revision/Nolvex.RevisionFiles.h"
@@ -14,8 +15,11 @@ namespace {
 // Consecutive files of one stream: the runs are dealt out in turn, so a worker is never
 // more than a few runs ahead of the printer.
 constexpr std::size_t Batch = 32;
-// Runs of each stream the ring holds: room to run ahead past a large blob of another.
-constexpr std::size_t RingRunsPerStream = 8;
+// Runs of each stream the ring holds: room to run ahead while another stream's git waits
+// for a CPU or reads a large blob. 200 000 blobs, 8 streams, on a loaded machine (15 CPUs,
+// load 16-25): 8 runs 1.5-2.3 s and unsteady, 64 runs 0.59-0.61 s, 256 runs 0.54 s
+// (about 6 MB of slots); peak memory the same (the listing's).
+constexpr std::size_t RingRunsPerStream = 256;
 
 }  // namespace
 
@@ -77,7 +81,8 @@ TRevisionCounter::TRevisionCounter(const Brix::TFoundFileList& names, std::size_
       streams != 0 ? streams : std::min(Platform::AvailableCpuCount(), MaxRevisionStreams), runs));
   if (wanted > 1) {
     try {
-      ring_.resize(wanted * Batch * RingRunsPerStream);
+      ringSize_ = wanted * Batch * RingRunsPerStream;
+      ring_ = std::make_unique<TSlot[]>(ringSize_);
       workers_.reserve(wanted);
       for (unsigned number = 0; number < wanted; ++number) {
         std::unique_ptr<Platform::TThread> worker =
@@ -131,39 +136,40 @@ void TRevisionCounter::Worker(unsigned number) {
 
 bool TRevisionCounter::WaitForRoom(std::size_t index) {
   std::unique_lock<std::mutex> guard(lock_);
-  if (stop_.load() || index < taken_ + ring_.size()) return !stop_.load();
+  if (stop_.load() || index < taken_ + ringSize_) return !stop_.load();
   ++workersWaiting_;
-  roomChanged_.wait(guard, [&] { return stop_.load() || index < taken_ + ring_.size(); });
+  roomChanged_.wait(guard, [&] { return stop_.load() || index < taken_ + ringSize_; });
   --workersWaiting_;
   return !stop_.load();
 }
 
 void TRevisionCounter::Publish(std::size_t index, TFileOutcome outcome) {
-  TSlot& slot = ring_[index % ring_.size()];
-  bool wake = false;
-  {
-    const std::lock_guard<std::mutex> guard(lock_);
-    slot.Outcome = std::move(outcome);
-    slot.ReadyFor = index + 1;
-    wake = printerWaitsFor_ == index + 1;
+  TSlot& slot = ring_[index % ringSize_];
+  slot.Outcome = std::move(outcome);
+  slot.ReadyFor.store(index + 1);
+  if (printerWaitsFor_.load() == index + 1) {
+    { const std::lock_guard<std::mutex> guard(lock_); }  // the printer is inside wait() now
+    readyChanged_.notify_one();
   }
-  if (wake) readyChanged_.notify_one();
 }
 
 TFileOutcome TRevisionCounter::Take(std::size_t index) {
   if (inline_) return inline_->Count(index);
-  TSlot& slot = ring_[index % ring_.size()];
-  TFileOutcome outcome;
+  TSlot& slot = ring_[index % ringSize_];
+  auto ready = [&] { return slot.ReadyFor.load() == index + 1; };
+  // The next blob is often a few microseconds away: a short spin costs less than being
+  // woken for it.
+  for (int spin = 0; spin < 64 && !ready(); ++spin) std::this_thread::yield();
+  if (!ready()) {
+    std::unique_lock<std::mutex> guard(lock_);
+    printerWaitsFor_.store(index + 1);
+    readyChanged_.wait(guard, ready);
+    printerWaitsFor_.store(0);
+  }
+  TFileOutcome outcome = std::move(slot.Outcome);
   bool wake = false;
   {
-    std::unique_lock<std::mutex> guard(lock_);
-    if (slot.ReadyFor != index + 1) {
-      printerWaitsFor_ = index + 1;
-      readyChanged_.wait(guard, [&] { return slot.ReadyFor == index + 1; });
-      printerWaitsFor_ = 0;
-    }
-    outcome = std::move(slot.Outcome);
-    slot.ReadyFor = 0;
+    const std::lock_guard<std::mutex> guard(lock_);
     taken_ = index + 1;
     // Waiting workers are woken a run at a time, not for every file.
     wake = workersWaiting_ > 0 && (taken_ % Batch == 0 || taken_ == blobIds_.size());

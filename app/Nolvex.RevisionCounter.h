@@ -24,7 +24,8 @@
 namespace Nolvex {
 
 // Streams read at once. 200 000 blobs of 2.4 KB (15 CPUs): 1 stream 2.4 s, 4 streams
-// 0.77 s, 8 streams 0.56 s (bench_gitrepo); each stream is a git process and a thread.
+// 0.77 s, 8 streams 0.56 s (bench_gitrepo); counted (bench/revision.sh, a loaded machine)
+// 4 streams 0.74 s, 8 streams 0.54-0.61 s. Each stream is a git process and a thread.
 inline constexpr unsigned MaxRevisionStreams = 8;
 
 class TRevisionCounter {
@@ -44,7 +45,7 @@ public:
 
 private:
   struct TSlot {
-    std::size_t ReadyFor = 0;  // index + 1 once the outcome is in place
+    std::atomic<std::size_t> ReadyFor{0};  // index + 1 once the outcome is in place
     TFileOutcome Outcome;
   };
   class TStreamWork;
@@ -62,13 +63,15 @@ private:
   std::unique_ptr<TStreamWork> inline_;  // Take's own stream, when no worker runs
   std::vector<std::unique_ptr<Platform::TThread>> workers_;
   unsigned streams_ = 0;      // workers dealt a share; fixed before any of them reads
-  std::vector<TSlot> ring_;
+  std::unique_ptr<TSlot[]> ring_;
+  std::size_t ringSize_ = 0;
   std::size_t taken_ = 0;     // files the printer has taken
   bool dealt_ = false;        // streams_ is final
   std::atomic<bool> stop_{false};
-  std::size_t printerWaitsFor_ = 0;  // index + 1 of the slot the printer waits for, 0 none
-  unsigned workersWaiting_ = 0;
-  // The hand-over is under the lock: a file's count costs far more than taking it.
+  // A slot is handed over without the lock; a waiter announces itself and the other side
+  // locks only then (sequentially consistent on both sides, as TOrderedLookAheadCounter).
+  std::atomic<std::size_t> printerWaitsFor_{0};  // index + 1 of the slot the printer waits for
+  unsigned workersWaiting_ = 0;                  // under lock_
   std::mutex lock_;
   std::condition_variable readyChanged_;  // the printer waits for its slot
   std::condition_variable roomChanged_;   // workers wait for room, and to be dealt a share
