@@ -26,11 +26,12 @@ constexpr std::size_t RingRunsPerStream = 256;
 // One stream's files: the blobs of indexes, in their order, through one git process.
 class TRevisionCounter::TStreamWork {
 public:
-  TStreamWork(const TRevisionCounter& owner, std::vector<std::size_t> indexes)
+  // Takes the ids of indexes from owner: each index is one stream's only.
+  TStreamWork(TRevisionCounter& owner, std::vector<std::size_t> indexes)
       : owner_(owner), indexes_(std::move(indexes)) {
     std::vector<std::string> ids;
     ids.reserve(indexes_.size());
-    for (const std::size_t index : indexes_) ids.push_back(owner_.blobIds_[index]);
+    for (const std::size_t index : indexes_) ids.push_back(std::move(owner.blobIds_[index]));
     started_ = stream_.Start(owner_.workTree_, std::move(ids), startError_);
   }
 

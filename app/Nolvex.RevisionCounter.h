@@ -57,7 +57,7 @@ private:
 
   const Brix::TFoundFileList& names_;
   const std::size_t pathStart_;
-  const std::vector<std::string> blobIds_;
+  std::vector<std::string> blobIds_;  // each moved into the stream that reads it
   const std::string workTree_;
   const bool languages_;
   std::unique_ptr<TStreamWork> inline_;  // Take's own stream, when no worker runs
