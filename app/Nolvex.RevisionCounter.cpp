@@ -27,8 +27,7 @@ constexpr std::size_t RingRunsPerStream = 256;
 class TRevisionCounter::TStreamWork {
 public:
   // Takes the ids of indexes from owner: each index is one stream's only.
-  TStreamWork(TRevisionCounter& owner, std::vector<std::size_t> indexes)
-      : owner_(owner), indexes_(std::move(indexes)) {
+  TStreamWork(TRevisionCounter& owner, std::vector<std::size_t> indexes) : owner_(owner), indexes_(std::move(indexes)) {
     std::vector<std::string> ids;
     ids.reserve(indexes_.size());
     for (const std::size_t index : indexes_) ids.push_back(std::move(owner.blobIds_[index]));
@@ -75,19 +74,22 @@ private:
 TRevisionCounter::TRevisionCounter(const Brix::TFoundFileList& names, std::size_t pathStart,
                                    std::vector<std::string> blobIds, std::string workTree, bool languages,
                                    unsigned streams)
-    : names_(names), pathStart_(pathStart), blobIds_(std::move(blobIds)), workTree_(std::move(workTree)),
+    : names_(names),
+      pathStart_(pathStart),
+      blobIds_(std::move(blobIds)),
+      workTree_(std::move(workTree)),
       languages_(languages) {
   const std::size_t runs = (blobIds_.size() + Batch - 1) / Batch;
-  const unsigned wanted = static_cast<unsigned>(std::min<std::size_t>(
-      streams != 0 ? streams : std::min(Platform::AvailableCpuCount(), MaxRevisionStreams), runs));
+  const unsigned wanted = static_cast<unsigned>(
+      std::min<std::size_t>(streams != 0 ? streams : std::min(Platform::AvailableCpuCount(), MaxRevisionStreams),
+                            runs));
   if (wanted > 1) {
     try {
       ringSize_ = wanted * Batch * RingRunsPerStream;
       ring_ = std::make_unique<TSlot[]>(ringSize_);
       workers_.reserve(wanted);
       for (unsigned number = 0; number < wanted; ++number) {
-        std::unique_ptr<Platform::TThread> worker =
-            Platform::ThreadStarter().Start([this, number] { Worker(number); });
+        std::unique_ptr<Platform::TThread> worker = Platform::ThreadStarter().Start([this, number] { Worker(number); });
         if (!worker) break;
         workers_.push_back(std::move(worker));
       }

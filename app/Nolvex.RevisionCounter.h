@@ -62,11 +62,11 @@ private:
   const bool languages_;
   std::unique_ptr<TStreamWork> inline_;  // Take's own stream, when no worker runs
   std::vector<std::unique_ptr<Platform::TThread>> workers_;
-  unsigned streams_ = 0;      // workers dealt a share; fixed before any of them reads
+  unsigned streams_ = 0;  // workers dealt a share; fixed before any of them reads
   std::unique_ptr<TSlot[]> ring_;
   std::size_t ringSize_ = 0;
-  std::size_t taken_ = 0;     // files the printer has taken
-  bool dealt_ = false;        // streams_ is final
+  std::size_t taken_ = 0;  // files the printer has taken
+  bool dealt_ = false;     // streams_ is final
   std::atomic<bool> stop_{false};
   // A slot is handed over without the lock; a waiter announces itself and the other side
   // locks only then (sequentially consistent on both sides, as TOrderedLookAheadCounter).

@@ -44,11 +44,15 @@ protected:
     tree_.File("w/build/gen.c", "int g;\n");
     tree_.File("w/crlf.txt", "one\r\n\r\ntwo\r\nthree");
     tree_.File("w/nofinal.txt", "a\nb");
-    tree_.File("w/bin.dat", std::string("\x7f" "ELF\0\0\n\0x\n", 11));
+    tree_.File("w/bin.dat", std::string("\x7f"
+                                        "ELF\0\0\n\0x\n",
+                                        11));
     tree_.File("w/run", "#!/bin/sh\n# say\necho hi\n");
     tree_.File("w/Makefile", "all:\n\t@echo # not a comment\n# comment\n");
     tree_.File("w/empty", "");
-    tree_.File("w/utf16.txt", std::string("\xff\xfe" "a\0\n\0\n\0b\0", 10));
+    tree_.File("w/utf16.txt", std::string("\xff\xfe"
+                                          "a\0\n\0\n\0b\0",
+                                          10));
     tree_.Link("w/link", "src/a.c");
     Git(work_, "add -f build/gen.c");
     const std::string commit = Git(work_, "rev-parse HEAD");
@@ -138,12 +142,14 @@ TEST_F(TRevisionTest, NamesEachFileByTheRevisionAndItsPathInEveryForm) {
             "Files: 1\n"
             "Processing file 1 / 1: HEAD:src/b.py\nFile size: 20 bytes\nLines: 3\nBlank lines: 0\n"
             "Not blank lines: 3\nLanguage: Python\nCode lines: 1\nComment lines: 2\nBlank lines (white space): 0\n\n"
-            "Command line: " + E2E::NolvexPath() + " --rev=HEAD -l '*.py' -r=0\n"
-            "Processed files: 1\nTotal size: 20 bytes\nElapsed time: <time>\nAll lines: 3\nAll blank lines: 0\n"
-            "All not blank lines: 3 \n"
-            "Language         Files      Lines       Code   Comments     Blanks\n"
-            "Python               1          3          1          2          0\n"
-            "Total                1          3          1          2          0\n")
+            "Command line: " +
+                E2E::NolvexPath() +
+                " --rev=HEAD -l '*.py' -r=0\n"
+                "Processed files: 1\nTotal size: 20 bytes\nElapsed time: <time>\nAll lines: 3\nAll blank lines: 0\n"
+                "All not blank lines: 3 \n"
+                "Language         Files      Lines       Code   Comments     Blanks\n"
+                "Python               1          3          1          2          0\n"
+                "Total                1          3          1          2          0\n")
       << E2E::Trace(text);
   const TRunResult json = RunNolvex({"--rev=HEAD~1", "--format=json", "*.c"}, sub);
   EXPECT_EQ(Comparable(json.Out),
@@ -163,8 +169,8 @@ TEST_F(TRevisionTest, NamesEachFileByTheRevisionAndItsPathInEveryForm) {
 
 struct TErrorRow {
   std::vector<std::string> Args;
-  std::string Cwd;   // below the test's tree; "w" is the work tree
-  std::string Out;   // the whole standard output; "%T%" stands for the tree's path
+  std::string Cwd;  // below the test's tree; "w" is the work tree
+  std::string Out;  // the whole standard output; "%T%" stands for the tree's path
   int ExitCode;
 };
 
@@ -176,9 +182,12 @@ TEST_F(TRevisionTest, EachFailureEndsTheRunWithOneLineNamingIt) {
       {{"--rev=HEAD~9", "-s", "*"}, "w", "TRevisionError: Unknown revision \"HEAD~9\"\n", 1},
       // A revision that looks like an option is still a revision, never an option of git's.
       {{"--rev", "--output=x", "*"}, "w", "TRevisionError: Unknown revision \"--output=x\"\n", 1},
-      {{"--rev=HEAD", "*", "../outside/*"}, "w",
-       "TRevisionError: The directory of the mask \"../outside/*\" is outside the work tree \"%T%/w\"\n", 1},
-      {{"--rev=HEAD", "--format=json", "*"}, "outside",
+      {{"--rev=HEAD", "*", "../outside/*"},
+       "w",
+       "TRevisionError: The directory of the mask \"../outside/*\" is outside the work tree \"%T%/w\"\n",
+       1},
+      {{"--rev=HEAD", "--format=json", "*"},
+       "outside",
        "{\"type\":\"error\",\"name\":\"\",\"path\":\"\",\"kind\":\"TRevisionError\",\"message\":\"\\\"%T%/outside\\\" "
        "is not in a git work tree\"}\n",
        1},
