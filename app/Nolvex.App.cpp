@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 
 #include "app/Nolvex.OrderedLookAheadCounter.h"
@@ -264,6 +265,53 @@ void TApp::FindRevisionFiles() {
     }
   }
   RevisionWorkTree = files.WorkTree();
+  const TLanguageChoice languages(AppParams.IncludeLanguages, AppParams.ExcludeLanguages);
+  if (!languages.Empty()) FilterRevisionLanguages(languages);
+}
+
+void TApp::FilterRevisionLanguages(const TLanguageChoice& languages) {
+  // The heads of the files whose names give no language, read first through one stream:
+  // the filter then reads them from memory on any thread.
+  std::vector<std::size_t> unnamed;
+  std::vector<std::string> ids;
+  for (std::size_t i = 0; i < FileList.Size(); ++i) {
+    if (LanguageByFileName(FileList.NameOf(i))) continue;
+    unnamed.push_back(i);
+    ids.push_back(RevisionBlobIds[i]);
+  }
+  std::unordered_map<std::size_t, std::string> heads;
+  if (!unnamed.empty()) {
+    Brix::TBlobStream stream;
+    std::string error;
+    if (!stream.Start(RevisionWorkTree, std::move(ids), error)) throw TRevisionError(error);
+    std::vector<unsigned char> head(LanguageHeadSize());
+    for (const std::size_t index : unnamed) {
+      std::int64_t size = 0;
+      if (!stream.Next(size, error)) throw TRevisionError(error.empty() ? "git gave fewer blobs than asked for" : error);
+      std::size_t got = 0;
+      for (std::int64_t n = 1; n > 0 && got < head.size(); got += static_cast<std::size_t>(n)) {
+        n = stream.Read(head.data() + got, head.size() - got, error);
+        if (n < 0) throw TRevisionError(error);
+      }
+      heads.emplace(index, std::string(head.begin(), head.begin() + static_cast<std::ptrdiff_t>(got)));
+    }
+    std::int64_t size = 0;
+    if (stream.Next(size, error) || !error.empty() || !stream.Finish(error)) throw TRevisionError(error);
+  }
+  std::vector<std::size_t> kept;
+  languages.Filter(
+      FileList, PathRanges, Platform::AvailableCpuCount(),
+      [&heads](std::size_t index, unsigned char* head, std::size_t size) -> std::optional<std::size_t> {
+        const std::string& bytes = heads.at(index);
+        const std::size_t n = std::min(size, bytes.size());
+        std::copy_n(bytes.data(), n, head);
+        return n;
+      },
+      &kept);
+  std::vector<std::string> keptIds;
+  keptIds.reserve(kept.size());
+  for (const std::size_t index : kept) keptIds.push_back(std::move(RevisionBlobIds[index]));
+  RevisionBlobIds = std::move(keptIds);
 }
 
 void TApp::ProcessFileList() {

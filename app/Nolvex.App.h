@@ -80,6 +80,8 @@ public:
   // The files the masks select in AppParams.Revision, named "REV:path"; their blobs into
   // RevisionBlobIds. Throws TRevisionError.
   void FindRevisionFiles();
+  // --include-lang and --exclude-lang on the files of a revision (their blobs' heads).
+  void FilterRevisionLanguages(const TLanguageChoice& languages);
   void ProcessFileList();
   void DisplaySummary();
   // The list names --keep-going left out, as skipped errors (after Begin).

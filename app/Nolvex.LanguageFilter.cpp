@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <numeric>
+#include <span>
 #include <utility>
 
 #include "linecount/Nolvex.LanguageTally.h"
@@ -55,11 +56,10 @@ std::size_t EditDistance(std::string_view a, std::string_view b) {
 // FirstLineLimit UTF-16 units.
 constexpr std::size_t HeadSize = 4 + 2 * TLanguageTally::FirstLineLimit;
 
-// The language counting will give the file at index of list when its name gives none;
-// nullopt when the file cannot be read now.
-std::optional<TLanguageId> LanguageByHead(const Brix::TFoundFileList& list, std::size_t index, std::string& name,
-                                          std::array<unsigned char, HeadSize>& head) {
-  list.GetFullName(index, name);
+// The first bytes of the file at index of list, read from disk.
+std::optional<std::size_t> ReadHeadFromDisk(const Brix::TFoundFileList& list, std::size_t index, unsigned char* head,
+                                            std::size_t headSize) {
+  const std::string name = list.FullName(index);
   std::string reason;
   bool vanished = false;
   const Platform::TFileIdentity* listedDir = list.ListedIdentity(list.DirIndexOf(index));
@@ -68,13 +68,18 @@ std::optional<TLanguageId> LanguageByHead(const Brix::TFoundFileList& list, std:
                            : Platform::FileSystem().OpenReadForCounting(name, reason);
   if (!file) return std::nullopt;
   std::size_t size = 0;
-  for (std::int64_t got = 1; got > 0 && size < head.size(); size += static_cast<std::size_t>(got)) {
-    got = file->Read(head.data() + size, head.size() - size, reason);
+  for (std::int64_t got = 1; got > 0 && size < headSize; size += static_cast<std::size_t>(got)) {
+    got = file->Read(head + size, headSize - size, reason);
     if (got < 0) return std::nullopt;
   }
+  return size;
+}
+
+// The language counting will give a file whose name gives none, from its first bytes.
+TLanguageId LanguageByHead(std::span<const unsigned char> head) {
   TLanguageTally tally(std::nullopt);
-  tally.Feed({head.data(), size});
-  if (size < head.size()) tally.Finish();  // the whole file: its first line may have no line end
+  tally.Feed(head);
+  if (head.size() < HeadSize) tally.Finish();  // the whole file: its first line may have no line end
   return tally.Language();
 }
 
@@ -134,7 +139,17 @@ bool TLanguageChoice::Keeps(TLanguageId language) const {
   return std::find(exclude_.begin(), exclude_.end(), language) == exclude_.end();
 }
 
+std::size_t LanguageHeadSize() { return HeadSize; }
+
 void TLanguageChoice::Filter(Brix::TFoundFileList& list, TPathRanges& ranges, unsigned threads) const {
+  const THeadRead fromDisk = [&list](std::size_t index, unsigned char* head, std::size_t size) {
+    return ReadHeadFromDisk(list, index, head, size);
+  };
+  Filter(list, ranges, threads, fromDisk, nullptr);
+}
+
+void TLanguageChoice::Filter(Brix::TFoundFileList& list, TPathRanges& ranges, unsigned threads,
+                             const THeadRead& readHead, std::vector<std::size_t>* keptIndexes) const {
   const std::size_t count = list.Size();
   // Each job decides a run of neighbours (a name lookup each, the first line read where the
   // name gives no language) and writes only their flags.
@@ -142,14 +157,14 @@ void TLanguageChoice::Filter(Brix::TFoundFileList& list, TPathRanges& ranges, un
   std::vector<std::uint8_t> keep(count, 1);
   Brix::RunJobs((count + FilesPerJob - 1) / FilesPerJob, threads, [&](Brix::TJobQueue& jobs, bool startedThread) {
     if (startedThread) Platform::UseOwnFileContext();
-    std::string name;
     std::unique_ptr<std::array<unsigned char, HeadSize>> head;
     for (std::size_t job = 0; jobs.Next(job);) {
       for (std::size_t i = job * FilesPerJob; i < std::min(count, (job + 1) * FilesPerJob); ++i) {
         std::optional<TLanguageId> language = LanguageByFileName(list.NameOf(i));
         if (!language) {
           if (!head) head = std::make_unique<std::array<unsigned char, HeadSize>>();
-          language = LanguageByHead(list, i, name, *head);
+          if (const std::optional<std::size_t> size = readHead(i, head->data(), head->size()))
+            language = LanguageByHead({head->data(), *size});
         }
         keep[i] = !language || Keeps(*language) ? 1 : 0;
       }
@@ -166,6 +181,7 @@ void TLanguageChoice::Filter(Brix::TFoundFileList& list, TPathRanges& ranges, un
       ++range;
     }
     if (keep[i] == 0) continue;
+    if (keptIndexes != nullptr) keptIndexes->push_back(i);
     const std::uint32_t oldDir = list.DirIndexOf(i);
     if (dirOf[oldDir] < 0) {
       const Platform::TFileIdentity* identity = list.ListedIdentity(oldDir);

@@ -6,6 +6,7 @@
 // which is read here for those files only (the others cost a name lookup).
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,15 @@ struct TPathRange {
 };
 using TPathRanges = std::vector<TPathRange>;
 
+// Bytes of a file's start that decide its language when its name gives none: a byte-order
+// mark and the first line as the tally reads it.
+std::size_t LanguageHeadSize();
+
+// The first bytes of file index of a list, up to size of them into head: the count (less
+// than size only for a shorter file), or nullopt when they cannot be had now. Called from
+// several threads at once.
+using THeadRead = std::function<std::optional<std::size_t>(std::size_t index, unsigned char* head, std::size_t size)>;
+
 class TLanguageChoice {
 public:
   // Names that CheckLanguageValue accepted; both lists empty: every language.
@@ -48,6 +58,10 @@ public:
   // along with the files that remain. A file that cannot be read here is kept: counting
   // reports it as it would without the choice.
   void Filter(Brix::TFoundFileList& list, TPathRanges& ranges, unsigned threads) const;
+  // Filter with the heads had from readHead instead of the files on disk (the blobs of a
+  // revision); kept, when set, receives the old index of each file kept, in order.
+  void Filter(Brix::TFoundFileList& list, TPathRanges& ranges, unsigned threads, const THeadRead& readHead,
+              std::vector<std::size_t>* kept) const;
 
 private:
   std::vector<TLanguageId> include_;

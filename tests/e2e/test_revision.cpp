@@ -110,6 +110,9 @@ TEST_F(TRevisionTest, CountsEveryFileAsACheckoutOfTheRevisionIsCounted) {
       {"--exclude-dir=sub", "--exclude-dir=.hidden", "*"},
       {"--gitignore", "*.c"},  // tracked files are never ignored: as the checkout without it
       {"old/*"},               // a directory the work tree no longer has
+      // Languages by name, and by the first line where the name gives none (run, empty).
+      {"--include-lang=shell", "--include-lang=makefile", "*"},
+      {"--exclude-lang=c", "--exclude-lang=other", "*"},
   };
   for (const std::string revision : {"HEAD", "HEAD~1"}) {
     const std::string checkout = Checkout(revision);
@@ -218,11 +221,11 @@ TEST_F(TRevisionTest, WithoutGitTheRunSaysSoAndEndsWithExitCode1) {
       << out;
 }
 
-TEST_F(TRevisionTest, RejectsTheOptionsThatReadFilesOnDisk) {
-  for (const std::string other : {"--files-from=l", "--files0-from=l", "--include-lang=c", "--exclude-lang=c"}) {
+TEST_F(TRevisionTest, RejectsTheListsOfFilesOnDisk) {
+  for (const std::string other : {"--files-from=l", "--files0-from=l"}) {
     const TRunResult r = RunNolvex({"--rev=HEAD", other, "*"}, work_);
     SCOPED_TRACE(E2E::Trace(r));
-    EXPECT_EQ(r.Out, "--rev does not combine with --files-from, --files0-from, --include-lang or --exclude-lang.\n");
+    EXPECT_EQ(r.Out, "--rev does not combine with --files-from or --files0-from.\n");
     EXPECT_EQ(r.ExitCode, 2);
   }
 }
