@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "app/Nolvex.LanguageMap.h"
 #include "app/Nolvex.OrderedLookAheadCounter.h"
 #include "app/Nolvex.Options.h"
 #include "app/Nolvex.Progress.h"
@@ -31,6 +32,22 @@ namespace Nolvex {
 namespace {
 
 int processExitCode = ExitOk;
+
+// Hands the annotated lines of the file being counted to the writer.
+class TAnnotationForwarder final : public TLineSink {
+public:
+  explicit TAnnotationForwarder(TReportWriter& writer) : writer_(writer) {}
+  void StartFile(std::size_t index, std::string_view name) {
+    index_ = index;
+    name_ = name;
+  }
+  void Line(const TAnnotatedLine& line) override { writer_.Line({index_, name_, line}); }
+
+private:
+  TReportWriter& writer_;
+  std::size_t index_ = 0;
+  std::string name_;
+};
 
 // "-" on POSIX, "-" or "/" where both start a short option.
 std::string OptionSignsText() {
@@ -128,13 +145,25 @@ void TApp::ProcessOptions() {
     ShowVersionAndTerminate(ExitOk);
     return;
   }
+  if (AppParams.Annotate) AppParams.Languages = true;
+  // Language counts leave version-control metadata out, as language-aware counters do.
+  AppParams.Selection.NoVcsDirs = AppParams.Languages;
   Writer = MakeReportWriter(AppParams.Format, *this,
-                            {AppParams.Silent, AppParams.Languages, AppParams.Sort, AppParams.ByDirDepth.has_value()});
+                            {.Silent = AppParams.Silent,
+                             .Languages = AppParams.Languages,
+                             .Annotate = AppParams.Annotate && !AppParams.Silent,
+                             .Sort = AppParams.Sort,
+                             .ByDirectory = AppParams.ByDirDepth.has_value()});
   if (AppParams.ByDirDepth) DirectoryTotals.emplace(*AppParams.ByDirDepth);
   if (!rejection.empty()) {
     // A command-line error: exit 2, and nothing is counted.
     DisplayError(rejection);
     SetExitCode(ExitUsageError);
+    Terminate();
+    return;
+  }
+  if (AppParams.ListLanguages) {  // needs no mask, and counts nothing
+    Writer->LanguageList();
     Terminate();
     return;
   }
@@ -218,6 +247,12 @@ void TApp::FindFiles() {
                                                   AppParams.KeepGoing ? &SkippedListEntries : nullptr);
   const Brix::TFileSelection selection(AppParams.Selection);
   if (!AppParams.Selection.Empty()) searcher.SetWalkFilter(&selection);
+  // Without --keep-going a directory that cannot be listed is skipped silently, as it always was.
+  if (AppParams.KeepGoing) {
+    searcher.SetOnDirError([this](const std::string& dir, const std::string& reason) {
+      UnlistedDirs.push_back({dir, Brix::TDirListError(dir, reason).what()});
+    });
+  }
   for (const auto& mask : AppParams.FileMasks) searcher.AddInput(mask, AppParams.RecurseDepth);
   // A file's path is its name less its item's directory; an item that found nothing
   // leaves a range that the next one covers.
@@ -231,7 +266,10 @@ void TApp::FindFiles() {
   PathRanges.push_back({FileList.Size(), std::string()});
   for (const std::string& name : listed) FileList.AppendPath(name, Platform::PathDelimiters());
   const TLanguageChoice languages(AppParams.IncludeLanguages, AppParams.ExcludeLanguages);
-  if (!languages.Empty()) languages.Filter(FileList, PathRanges, Platform::AvailableCpuCount());
+  LanguageMap.emplace(AppParams.LanguageMappings, AppParams.FileMasks);
+  if (!languages.Empty())
+    languages.Filter(FileList, PathRanges, LanguageMap->Empty() ? nullptr : &*LanguageMap,
+                     Platform::AvailableCpuCount());
 }
 
 void TApp::FindRevisionFiles() {
@@ -245,12 +283,14 @@ void TApp::FindRevisionFiles() {
   const TRevisionSelection selection(AppParams.Selection);
   const std::string namePrefix = revision + ":";
   std::vector<std::uint32_t> selected;
+  std::vector<std::string> places;  // each mask's directory below the work tree, for --lang-map
   for (std::size_t i = 0; i < items.size(); ++i) {
     const std::optional<std::string> place = files.PlaceOf(items[i].first);
     if (!place) {
       throw TRevisionError("The directory of the mask \"" + AppParams.FileMasks[i] + "\" is outside the work tree \"" +
                            files.WorkTree() + "\"");
     }
+    places.push_back(*place);
     const std::string_view mask = Brix::Trim(items[i].second);
     if (mask.empty()) continue;  // as a walk skips a blank mask
     selected.clear();
@@ -265,17 +305,21 @@ void TApp::FindRevisionFiles() {
     }
   }
   RevisionWorkTree = files.WorkTree();
+  // A rule's path is the one below its mask's directory, as on disk.
+  LanguageMap.emplace(AppParams.LanguageMappings, namePrefix, places);
   const TLanguageChoice languages(AppParams.IncludeLanguages, AppParams.ExcludeLanguages);
   if (!languages.Empty()) FilterRevisionLanguages(languages);
 }
 
 void TApp::FilterRevisionLanguages(const TLanguageChoice& languages) {
-  // The heads of the files whose names give no language, read first through one stream:
-  // the filter then reads them from memory on any thread.
+  // The heads of the files whose choice waits for their first bytes, read first through one
+  // stream: the filter then reads them from memory on any thread.
+  const TLanguageMap* map = LanguageMap->Empty() ? nullptr : &*LanguageMap;
   std::vector<std::size_t> unnamed;
   std::vector<std::string> ids;
+  std::string name;
   for (std::size_t i = 0; i < FileList.Size(); ++i) {
-    if (LanguageByFileName(FileList.NameOf(i))) continue;
+    if (!languages.NeedsHead(LanguageByMapOrName(FileList, i, map, name))) continue;
     unnamed.push_back(i);
     ids.push_back(RevisionBlobIds[i]);
   }
@@ -300,7 +344,7 @@ void TApp::FilterRevisionLanguages(const TLanguageChoice& languages) {
   }
   std::vector<std::size_t> kept;
   languages.Filter(
-      FileList, PathRanges, Platform::AvailableCpuCount(),
+      FileList, PathRanges, map, Platform::AvailableCpuCount(),
       [&heads](std::size_t index, unsigned char* head, std::size_t size) -> std::optional<std::size_t> {
         const std::string& bytes = heads.at(index);
         const std::size_t n = std::min(size, bytes.size());
@@ -331,20 +375,35 @@ void TApp::ProcessFileList() {
     progress.emplace(count);
   const bool outputPerFile = toTerminal && !AppParams.Silent;
 
+  // Annotated lines are written while their file is counted: one file at a time, on this thread.
+  const bool annotate = AppParams.Annotate && !AppParams.Silent;
+  const TLanguageMap* languageMap = LanguageMap && !LanguageMap->Empty() ? &*LanguageMap : nullptr;
   // Files on disk, or the blobs of a revision: the same outcomes, taken in list order.
   std::optional<TOrderedLookAheadCounter> diskCounter;
   std::optional<TRevisionCounter> revisionCounter;
   if (AppParams.Revision) {
     revisionCounter.emplace(FileList, AppParams.Revision->size() + 1, std::move(RevisionBlobIds), RevisionWorkTree,
-                            AppParams.Languages);
+                            AppParams.Languages, languageMap, annotate ? 1 : 0);
   } else {
-    diskCounter.emplace(FileList, 0, AppParams.Languages ? LanguagesLookAheadPerWorker : DefaultLookAheadPerWorker,
-                        AppParams.Languages);
+    diskCounter.emplace(FileList, annotate ? 1 : 0,
+                        AppParams.Languages ? LanguagesLookAheadPerWorker : DefaultLookAheadPerWorker,
+                        AppParams.Languages, languageMap);
+  }
+  TAnnotationForwarder forwarder(*Writer);
+  if (annotate) {
+    if (revisionCounter)
+      revisionCounter->SetLineSink(&forwarder);
+    else
+      diskCounter->SetLineSink(&forwarder);
   }
   std::string name;  // reused: a full name is built only to be printed
   std::size_t range = 0;  // the path range of file i
   for (std::size_t i = 0; i < count; ++i) {
     while (range + 1 < PathRanges.size() && PathRanges[range + 1].From <= i) ++range;
+    if (annotate) {
+      FileList.GetFullName(i, name);
+      forwarder.StartFile(i + 1, name);
+    }
     // counted ahead by the workers, taken in list order
     TFileOutcome outcome = revisionCounter ? revisionCounter->Take(i) : diskCounter->Take(i);
     if (outcome.Skipped) {                     // vanished, or no longer a file: silently
@@ -392,6 +451,19 @@ void TApp::ReportSkippedListEntries() {
     ++SkippedFiles;
   }
   SkippedListEntries.clear();
+  for (const TSkippedListEntry& dir : UnlistedDirs) {
+    // Its path, as a file's, is what follows the directory of the mask that reached it.
+    std::string_view path = dir.Name;
+    for (const auto& range : PathRanges) {
+      if (!range.Prefix.empty() && path.starts_with(range.Prefix)) {
+        path.remove_prefix(range.Prefix.size());
+        break;
+      }
+    }
+    Writer->Error({0, dir.Name, path, "TDirListError", dir.Message, false});
+    ++SkippedFiles;
+  }
+  UnlistedDirs.clear();
 }
 
 void TApp::ReportRunError(const TErrorReport& error) {
@@ -404,6 +476,7 @@ void TApp::ReportRunError(const TErrorReport& error) {
 }
 
 int RunProgram(int argc, char** argv) {
+  Platform::FitAllocatorToAddressSpace();
   Platform::SetProcessArgs(argc, argv);
   SetExitCode(ExitOk);
   {
@@ -421,7 +494,12 @@ int RunProgram(int argc, char** argv) {
     } catch (const std::exception& error) {
       // A list entry that is no file names that file, as it does when --keep-going skips it.
       const auto* listError = dynamic_cast<const TFileListError*>(&error);
-      const std::string entry = listError != nullptr ? listError->Entry() : std::string();
+      const auto* dirError = dynamic_cast<const Brix::TDirListError*>(&error);
+      const auto* handlesError = dynamic_cast<const Brix::TOutOfHandlesError*>(&error);
+      const std::string entry = listError != nullptr    ? listError->Entry()
+                                : dirError != nullptr   ? dirError->Name()
+                                : handlesError != nullptr ? handlesError->Name()
+                                                          : std::string();
       app->ReportRunError({0, entry, entry, Brix::ErrorKind(error), error.what(), true});
       SetExitCode(ExitRunError);
     }

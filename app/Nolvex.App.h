@@ -42,6 +42,9 @@ struct TAppParams {
   bool KeepGoing = false;  // a file that cannot be counted is reported and skipped
   bool Progress = false;   // a progress line on standard error, where it can be seen
   bool Languages = false;  // -l: code, comments and blanks by language
+  bool Annotate = false;   // every line with its class (implies -l)
+  Brix::TStringArray LanguageMappings;  // --lang-map MASK=NAME values, in order
+  bool ListLanguages = false;           // the language table, then exit
   Brix::TFileSelectionRules Selection;  // which found files are kept
   std::string FilesFrom;                // a list of names, one a line; "" for none
   std::string Files0From;               // a NUL-separated list of names; "" for none
@@ -84,7 +87,7 @@ public:
   void FilterRevisionLanguages(const TLanguageChoice& languages);
   void ProcessFileList();
   void DisplaySummary();
-  // The list names --keep-going left out, as skipped errors (after Begin).
+  // The list names and directories --keep-going left out, as skipped errors (after Begin).
   void ReportSkippedListEntries();
   // An error that ends the run, in the form of the run's output.
   void ReportRunError(const TErrorReport& error);
@@ -94,6 +97,7 @@ public:
   TTotalStats Totals;
   TLanguageTotals LanguageTotals;  // with -l
   std::optional<TDirectoryTotals> DirectoryTotals;  // with --by-dir
+  std::optional<TLanguageMap> LanguageMap;  // --lang-map, once the masks are known
   TPathRanges PathRanges;  // where each file's path begins in its name
   std::vector<std::string> RevisionBlobIds;  // with --rev: the blob of each file of FileList
   std::string RevisionWorkTree;              // with --rev: where git reads them
@@ -101,6 +105,7 @@ public:
   std::unique_ptr<TReportWriter> Writer;  // set by ProcessOptions
   std::int64_t SkippedFiles = 0;          // errors that --keep-going passed over
   std::vector<TSkippedListEntry> SkippedListEntries;  // list names --keep-going left out
+  std::vector<TSkippedListEntry> UnlistedDirs;        // directories --keep-going could not list
   bool RunEnded = false;                  // an error ended the run: no summary
 };
 

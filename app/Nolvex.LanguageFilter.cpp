@@ -52,14 +52,14 @@ std::size_t EditDistance(std::string_view a, std::string_view b) {
   return row[b.size()];
 }
 
-// Enough of a file's start for its first line as the tally reads it: a byte-order mark and
-// FirstLineLimit UTF-16 units.
-constexpr std::size_t HeadSize = 4 + 2 * TLanguageTally::FirstLineLimit;
+// Enough of a file's start for its first line as the tally reads it (a byte-order mark and
+// FirstLineLimit UTF-16 units) and for the NUL that makes it Binary.
+constexpr std::size_t HeadSize = std::max(4 + 2 * TLanguageTally::FirstLineLimit, BinaryProbeSize);
 
-// The first bytes of the file at index of list, read from disk.
-std::optional<std::size_t> ReadHeadFromDisk(const Brix::TFoundFileList& list, std::size_t index, unsigned char* head,
-                                            std::size_t headSize) {
-  const std::string name = list.FullName(index);
+// The first bytes of the file at index of list, read from disk into head; name is reused.
+std::optional<std::size_t> ReadHeadFromDisk(const Brix::TFoundFileList& list, std::size_t index, std::string& name,
+                                            unsigned char* head, std::size_t headSize) {
+  list.GetFullName(index, name);
   std::string reason;
   bool vanished = false;
   const Platform::TFileIdentity* listedDir = list.ListedIdentity(list.DirIndexOf(index));
@@ -75,23 +75,16 @@ std::optional<std::size_t> ReadHeadFromDisk(const Brix::TFoundFileList& list, st
   return size;
 }
 
-// The language counting will give a file whose name gives none, from its first bytes.
-TLanguageId LanguageByHead(std::span<const unsigned char> head) {
-  TLanguageTally tally(std::nullopt);
+// The language counting will give a file from its first bytes: known (the one a mapping or
+// its name gave) unless they make it Binary, else by its first line.
+TLanguageId LanguageByHead(std::span<const unsigned char> head, std::optional<TLanguageId> known) {
+  TLanguageTally tally(known);
   tally.Feed(head);
   if (head.size() < HeadSize) tally.Finish();  // the whole file: its first line may have no line end
   return tally.Language();
 }
 
 }  // namespace
-
-std::optional<TLanguageId> FindLanguageByName(std::string_view name) {
-  static const auto keys = LanguageKeys();
-  const std::string lower = Lower(name);
-  for (const auto& [key, id] : keys)
-    if (key == lower) return id;
-  return std::nullopt;
-}
 
 std::string ClosestLanguagesNote(std::string_view name) {
   static const auto keys = LanguageKeys();
@@ -122,16 +115,16 @@ std::string ClosestLanguagesNote(std::string_view name) {
 }
 
 bool CheckLanguageValue(std::string_view value, std::string& note) {
-  if (FindLanguageByName(value)) return true;
+  if (LookUpLanguage(value)) return true;
   note = ClosestLanguagesNote(value);
   return false;
 }
 
 TLanguageChoice::TLanguageChoice(const Brix::TStringArray& include, const Brix::TStringArray& exclude) {
   for (const std::string& name : include)
-    if (const auto id = FindLanguageByName(name)) include_.push_back(*id);
+    if (const auto id = LookUpLanguage(name)) include_.push_back(*id);
   for (const std::string& name : exclude)
-    if (const auto id = FindLanguageByName(name)) exclude_.push_back(*id);
+    if (const auto id = LookUpLanguage(name)) exclude_.push_back(*id);
 }
 
 bool TLanguageChoice::Keeps(TLanguageId language) const {
@@ -141,30 +134,48 @@ bool TLanguageChoice::Keeps(TLanguageId language) const {
 
 std::size_t LanguageHeadSize() { return HeadSize; }
 
-void TLanguageChoice::Filter(Brix::TFoundFileList& list, TPathRanges& ranges, unsigned threads) const {
-  const THeadRead fromDisk = [&list](std::size_t index, unsigned char* head, std::size_t size) {
-    return ReadHeadFromDisk(list, index, head, size);
-  };
-  Filter(list, ranges, threads, fromDisk, nullptr);
+std::optional<TLanguageId> LanguageByMapOrName(const Brix::TFoundFileList& list, std::size_t index,
+                                               const TLanguageMap* map, std::string& name) {
+  if (map != nullptr) {
+    list.GetFullName(index, name);
+    if (const auto mapped = map->Find(name)) return mapped;
+  }
+  return LanguageByFileName(list.NameOf(index));
 }
 
-void TLanguageChoice::Filter(Brix::TFoundFileList& list, TPathRanges& ranges, unsigned threads,
+bool TLanguageChoice::NeedsHead(std::optional<TLanguageId> known) const {
+  return !known || Keeps(*known) != Keeps(BinaryLanguage);
+}
+
+void TLanguageChoice::Filter(Brix::TFoundFileList& list, TPathRanges& ranges, const TLanguageMap* map,
+                             unsigned threads) const {
+  const THeadRead fromDisk = [&list](std::size_t index, unsigned char* head, std::size_t size) {
+    thread_local std::string name;  // each filtering thread's own
+    return ReadHeadFromDisk(list, index, name, head, size);
+  };
+  Filter(list, ranges, map, threads, fromDisk, nullptr);
+}
+
+void TLanguageChoice::Filter(Brix::TFoundFileList& list, TPathRanges& ranges, const TLanguageMap* map, unsigned threads,
                              const THeadRead& readHead, std::vector<std::size_t>* keptIndexes) const {
   const std::size_t count = list.Size();
-  // Each job decides a run of neighbours (a name lookup each, the first line read where the
-  // name gives no language) and writes only their flags.
+  // Each job decides a run of neighbours (a name lookup each, the first bytes read where the
+  // name gives no language or where being Binary would change the choice) and writes only
+  // their flags.
   constexpr std::size_t FilesPerJob = 2048;
   std::vector<std::uint8_t> keep(count, 1);
   Brix::RunJobs((count + FilesPerJob - 1) / FilesPerJob, threads, [&](Brix::TJobQueue& jobs, bool startedThread) {
     if (startedThread) Platform::UseOwnFileContext();
+    std::string name;
     std::unique_ptr<std::array<unsigned char, HeadSize>> head;
     for (std::size_t job = 0; jobs.Next(job);) {
       for (std::size_t i = job * FilesPerJob; i < std::min(count, (job + 1) * FilesPerJob); ++i) {
-        std::optional<TLanguageId> language = LanguageByFileName(list.NameOf(i));
-        if (!language) {
+        std::optional<TLanguageId> language = LanguageByMapOrName(list, i, map, name);
+        if (NeedsHead(language)) {
           if (!head) head = std::make_unique<std::array<unsigned char, HeadSize>>();
+          // A file that cannot be read keeps what its name says.
           if (const std::optional<std::size_t> size = readHead(i, head->data(), head->size()))
-            language = LanguageByHead({head->data(), *size});
+            language = LanguageByHead({head->data(), *size}, language);
         }
         keep[i] = !language || Keeps(*language) ? 1 : 0;
       }

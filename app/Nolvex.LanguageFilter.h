@@ -2,8 +2,10 @@
 // A language is named by its name or one of its aliases, ASCII case ignored ("c++", "Cpp",
 // "SHELL", "sh"). The files of other languages are dropped from the found list before
 // anything is shown, so that "Files: N" counts only the files kept. A file's language is
-// the one counting gives it: by its name, or, where the name gives none, by its first line,
-// which is read here for those files only (the others cost a name lookup).
+// the one counting gives it: by a --lang-map rule or its name, or, where those give none, by
+// its first line, which is read here for those files only. A NUL in its first bytes makes a
+// file Binary: those bytes are read only where that changes the choice (the others cost a
+// name lookup).
 #pragma once
 #include <cstddef>
 #include <functional>
@@ -12,14 +14,12 @@
 #include <string_view>
 #include <vector>
 
+#include "app/Nolvex.LanguageMap.h"
 #include "filesearch/Brix.FoundFileList.h"
 #include "linecount/Nolvex.Languages.h"
 #include "util/Brix.Strings.h"
 
 namespace Nolvex {
-
-// The language named by name or alias, ignoring ASCII case; "Other" too.
-std::optional<TLanguageId> FindLanguageByName(std::string_view name);
 
 // The known names closest to name (edit distance over names and aliases, case ignored), as
 // the line "did you mean C, C# or C++?" giving each language's own name once.
@@ -47,6 +47,11 @@ std::size_t LanguageHeadSize();
 // several threads at once.
 using THeadRead = std::function<std::optional<std::size_t>(std::size_t index, unsigned char* head, std::size_t size)>;
 
+// The language of file index of list by a --lang-map rule of map (null: none), else by its
+// name; name is reused for the full name.
+std::optional<TLanguageId> LanguageByMapOrName(const Brix::TFoundFileList& list, std::size_t index,
+                                               const TLanguageMap* map, std::string& name);
+
 class TLanguageChoice {
 public:
   // Names that CheckLanguageValue accepted; both lists empty: every language.
@@ -57,11 +62,14 @@ public:
   // Drops the files of list whose language is not kept (list order stays) and moves ranges
   // along with the files that remain. A file that cannot be read here is kept: counting
   // reports it as it would without the choice.
-  void Filter(Brix::TFoundFileList& list, TPathRanges& ranges, unsigned threads) const;
+  // map: the --lang-map rules, which come before the name (null: none).
+  void Filter(Brix::TFoundFileList& list, TPathRanges& ranges, const TLanguageMap* map, unsigned threads) const;
   // Filter with the heads had from readHead instead of the files on disk (the blobs of a
   // revision); kept, when set, receives the old index of each file kept, in order.
-  void Filter(Brix::TFoundFileList& list, TPathRanges& ranges, unsigned threads, const THeadRead& readHead,
-              std::vector<std::size_t>* kept) const;
+  void Filter(Brix::TFoundFileList& list, TPathRanges& ranges, const TLanguageMap* map, unsigned threads,
+              const THeadRead& readHead, std::vector<std::size_t>* kept) const;
+  // Whether the choice of a file whose mapping or name gives known waits for its first bytes.
+  bool NeedsHead(std::optional<TLanguageId> known) const;
 
 private:
   std::vector<TLanguageId> include_;

@@ -49,6 +49,8 @@ public:
       options.Cancel = &owner_.stop_;
       options.Buffer = &buffer_;
       options.Language = owner_.languages_ ? &outcome.Language : nullptr;
+      if (owner_.languageMap_ != nullptr) options.ForcedLanguage = owner_.languageMap_->Find(name_);
+      options.Annotate = owner_.workers_.empty() ? owner_.lineSink_ : nullptr;  // lines in order: one stream only
       CountBlob(stream_, name_, std::string_view(name_).substr(owner_.pathStart_), outcome.Stats, options);
       if (k + 1 == indexes_.size()) {
         // The last blob counts only once git has ended well: the line end after it read,
@@ -73,12 +75,13 @@ private:
 
 TRevisionCounter::TRevisionCounter(const Brix::TFoundFileList& names, std::size_t pathStart,
                                    std::vector<std::string> blobIds, std::string workTree, bool languages,
-                                   unsigned streams)
+                                   const TLanguageMap* languageMap, unsigned streams)
     : names_(names),
       pathStart_(pathStart),
       blobIds_(std::move(blobIds)),
       workTree_(std::move(workTree)),
-      languages_(languages) {
+      languages_(languages),
+      languageMap_(languageMap) {
   const std::size_t runs = (blobIds_.size() + Batch - 1) / Batch;
   const unsigned wanted = static_cast<unsigned>(
       std::min<std::size_t>(streams != 0 ? streams : std::min(Platform::AvailableCpuCount(), MaxRevisionStreams),

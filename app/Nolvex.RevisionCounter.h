@@ -16,9 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "app/Nolvex.LanguageMap.h"
 #include "app/Nolvex.OrderedLookAheadCounter.h"
 #include "filesearch/Brix.FoundFileList.h"
 #include "gitrepo/Brix.GitRevision.h"
+#include "linecount/Nolvex.LineAnnotator.h"
 #include "platform/Platform.h"
 
 namespace Nolvex {
@@ -32,16 +34,20 @@ class TRevisionCounter {
 public:
   // names: the files' full names ("REV:path", for errors); blobIds: their blobs, in the
   // same order; pathStart: where the path below the work tree's root begins in a name (it
-  // gives the language). names must outlive the counter. streams 0: one per available CPU,
-  // at most MaxRevisionStreams.
+  // gives the language). languageMap (null: none): the --lang-map rules, by the full name.
+  // names and languageMap must outlive the counter. streams 0: one per available CPU, at
+  // most MaxRevisionStreams; 1: the blobs are read by Take, on the caller's thread.
   TRevisionCounter(const Brix::TFoundFileList& names, std::size_t pathStart, std::vector<std::string> blobIds,
-                   std::string workTree, bool languages, unsigned streams = 0);
+                   std::string workTree, bool languages, const TLanguageMap* languageMap = nullptr,
+                   unsigned streams = 0);
   ~TRevisionCounter();
   TRevisionCounter(const TRevisionCounter&) = delete;
   TRevisionCounter& operator=(const TRevisionCounter&) = delete;
 
   // The outcome of file index; indexes must be taken in increasing order.
   TFileOutcome Take(std::size_t index);
+  // With languages and one stream: each line of a blob goes to sink while Take counts it.
+  void SetLineSink(TLineSink* sink) { lineSink_ = sink; }
 
 private:
   struct TSlot {
@@ -60,6 +66,8 @@ private:
   std::vector<std::string> blobIds_;  // each moved into the stream that reads it
   const std::string workTree_;
   const bool languages_;
+  const TLanguageMap* languageMap_ = nullptr;
+  TLineSink* lineSink_ = nullptr;
   std::unique_ptr<TStreamWork> inline_;  // Take's own stream, when no worker runs
   std::vector<std::unique_ptr<Platform::TThread>> workers_;
   unsigned streams_ = 0;  // workers dealt a share; fixed before any of them reads

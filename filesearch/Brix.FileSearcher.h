@@ -106,6 +106,7 @@ public:
   // Handed to every walk; unset by default.
   void SetOnDirFound(TDirFoundFunc callback) { walk_.OnDirFound = std::move(callback); }
   void SetOnFileFound(TFileFoundFunc callback) { walk_.OnFileFound = std::move(callback); }
+  void SetOnDirError(TDirErrorFunc callback) { walk_.OnDirError = std::move(callback); }
   // Threads that list the directories of one level; 1 (the default) lists on the calling
   // thread. The names and their order do not depend on it.
   unsigned WalkWorkers() const { return walk_.WorkerCount; }

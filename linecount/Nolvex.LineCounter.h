@@ -11,8 +11,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 
+#include "linecount/Nolvex.Languages.h"
 #include "util/Brix.Error.h"
 
 namespace Platform {
@@ -22,6 +24,7 @@ class TReadFile;
 namespace Nolvex {
 
 struct TFileLanguage;
+class TLineSink;
 
 // The counts of one file. Lines = BlankLines + NotBlankLines.
 struct TFileStats {
@@ -110,6 +113,11 @@ struct TCountOptions {
   // When set, the file is also split into code, comment and blank lines by its language
   // (Nolvex.LanguageClassifier.h), on one thread: the split needs all that comes before.
   TFileLanguage* Language = nullptr;
+  // With Language: the file's language whatever its name and first line say (a Binary file
+  // stays Binary).
+  std::optional<TLanguageId> ForcedLanguage = std::nullopt;
+  // With Language: each line with its class goes to Annotate as it is decided.
+  TLineSink* Annotate = nullptr;
 };
 
 // Fills stats for the file fileName: opened through Platform::FileSystem(), so never a

@@ -60,7 +60,7 @@ protected:
   }
 
   std::vector<std::string> CountAll(std::vector<std::string> ids, unsigned streams) {
-    TRevisionCounter counter(names_, 5, std::move(ids), work_, true, streams);
+    TRevisionCounter counter(names_, 5, std::move(ids), work_, true, nullptr, streams);
     std::vector<std::string> shown;
     for (std::size_t i = 0; i < names_.Size(); ++i) shown.push_back(Shown(counter.Take(i)));
     return shown;

@@ -113,6 +113,12 @@ TEST_F(TRevisionTest, CountsEveryFileAsACheckoutOfTheRevisionIsCounted) {
       // Languages by name, and by the first line where the name gives none (run, empty).
       {"--include-lang=shell", "--include-lang=makefile", "*"},
       {"--exclude-lang=c", "--exclude-lang=other", "*"},
+      // --lang-map before the name and the first line; a rule's path is the one below the
+      // mask's directory; a mapped file with a NUL stays Binary, which no language keeps.
+      {"--lang-map=run=python", "--lang-map=src/sub/*.h=python", "--lang-map=Makefile=c", "*"},
+      {"--lang-map=sub/*.h=python", "--lang-map=src/*.c=python", "src/*"},
+      {"--lang-map=*.dat=c", "--lang-map=run=c", "--include-lang=c", "*"},
+      {"--lang-map=*.dat=c", "--exclude-lang=c", "*"},
   };
   for (const std::string revision : {"HEAD", "HEAD~1"}) {
     const std::string checkout = Checkout(revision);
@@ -136,6 +142,32 @@ TEST_F(TRevisionTest, CountsEveryFileAsACheckoutOfTheRevisionIsCounted) {
     }
   }
   EXPECT_EQ(Git(work_, "status --porcelain"), status);  // the work tree untouched
+}
+
+TEST_F(TRevisionTest, AnnotatesEachBlobsLinesAsTheCheckoutsFile) {
+  for (const std::string revision : {"HEAD", "HEAD~1"}) {
+    const std::string checkout = Checkout(revision);
+    for (const std::string form : {"text", "json", "csv"}) {
+      const std::vector<std::string> args = {"--annotate", "-l", "--lang-map=*.dat=c", "--format=" + form, "*"};
+      TRunResult disk = RunNolvex(args, checkout);
+      std::vector<std::string> revArgs = args;
+      revArgs.push_back("--rev=" + revision);
+      const TRunResult rev = RunNolvex(revArgs, work_);
+      SCOPED_TRACE(E2E::Trace(rev, &tree_) + "\non the checkout:\n" + E2E::Trace(disk));
+      EXPECT_EQ(rev.ExitCode, 0);
+      EXPECT_EQ(rev.Err, "");
+      // The same lines, each named REV:path where the checkout names its file.
+      std::string expected = disk.Out;
+      for (std::size_t at = 0; (at = expected.find(checkout + "/", at)) != std::string::npos;) {
+        expected.replace(at, checkout.size() + 1, revision + ":");
+        at += revision.size() + 1;
+      }
+      const std::regex commandLine("Command line: [^\n]*\n");
+      EXPECT_EQ(std::regex_replace(Comparable(E2E::MaskElapsed(rev.Out)), commandLine, ""),
+                std::regex_replace(Comparable(E2E::MaskElapsed(expected)), commandLine, ""));
+      EXPECT_NE(rev.Out.find(revision + ":src/a.c"), std::string::npos);
+    }
+  }
 }
 
 TEST_F(TRevisionTest, NamesEachFileByTheRevisionAndItsPathInEveryForm) {
