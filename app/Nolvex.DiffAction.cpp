@@ -39,8 +39,14 @@ void TApp::PerformDiff() {
   const Brix::TStringArray listed =
       ReadFileLists(AppParams.FilesFrom, AppParams.Files0From, AppParams.KeepGoing ? &SkippedListEntries : nullptr);
   const std::vector<TSourceRoot> roots = MaskRoots(AppParams.FileMasks, AppParams.RecurseDepth);
-  TDirectorySource newSource(roots, walk, {listed, {}});
   try {
+    // --rev: the selection is that revision's files, so that two revisions are compared.
+    std::unique_ptr<TFileSource> newSource;
+    if (AppParams.Revision) {
+      newSource = std::make_unique<TRevisionSource>(*AppParams.Revision, roots, walk);
+    } else {
+      newSource = std::make_unique<TDirectorySource>(roots, walk, TListedNames{listed, {}});
+    }
     std::unique_ptr<TFileSource> oldSource;
     if (!base.starts_with(RevisionPrefix) && Brix::IsExistingDirectory(base)) {
       oldSource = std::make_unique<TDirectorySource>(RerootedAt(roots, base), walk,
@@ -49,7 +55,7 @@ void TApp::PerformDiff() {
       const std::string revision = base.starts_with(RevisionPrefix) ? base.substr(RevisionPrefix.size()) : base;
       oldSource = std::make_unique<TRevisionSource>(revision, roots, walk);
     }
-    DiffSources(*oldSource, newSource, *writer, selection);
+    DiffSources(*oldSource, *newSource, *writer, selection);
   } catch (const TRevisionError& error) {
     // Never a partial result presented as complete: the run ends with the error.
     writer->Error({0, base, {}, error.Kind(), error.what(), true});

@@ -86,12 +86,13 @@ std::vector<std::size_t> SelectPaths(std::span<const std::string> paths, const T
       const TListedDir& listed = tree.find(dir.Path)->second;
       if (selection.Filter != nullptr && depth == 0)
         dir.Scope = selection.Filter->Start(diskPath(dir.Path), EntriesOf(listed));
-      for (const auto& [name, at] : listed.Files) {
+      for (const auto& file : listed.Files) {
+        const auto& name = file.first;
         if (dir.Scope != nullptr &&
             !dir.Scope->Keeps({std::string(name), Platform::TFileType::ftRegular, false}, false))
           continue;
         if (std::any_of(masks.begin(), masks.end(), [&](const Brix::TWildcardMask& m) { return m.Matches(name); }))
-          selected.push_back(at);
+          selected.push_back(file.second);
       }
       if (depth >= selection.Depth) continue;
       for (const std::string_view name : listed.SubDirs) {

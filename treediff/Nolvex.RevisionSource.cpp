@@ -42,39 +42,24 @@ private:
   std::int64_t position_ = 0;
 };
 
-// path below the work tree top, "/"-separated; false when path is not in it.
-bool PathInWorkTree(const std::string& path, const std::string& top, std::string& below) {
-  if (path == top) return below.clear(), true;
-  const std::string prefix = Brix::JoinPath(top, "");
-  if (path.compare(0, prefix.size(), prefix) != 0) return false;
-  below = path.substr(prefix.size());
-  std::replace(below.begin(), below.end(), '\\', '/');
-  return true;
-}
-
 }  // namespace
 
 TRevisionSource::TRevisionSource(std::string revision, std::vector<TSourceRoot> roots, TWalkSettings settings)
     : revision_(std::move(revision)), roots_(std::move(roots)), settings_(settings) {
-  std::string error;
-  if (!reader_.Open(roots_.empty() ? Brix::GetAbsolutePath(".") : roots_.front().Dir, error) ||
-      !reader_.ResolveCommit(revision_, commit_, error))
-    throw TRevisionError(error);
+  files_.Open(roots_.empty() ? Brix::GetAbsolutePath(".") : Brix::GetAbsolutePath(roots_.front().Dir), revision_);
 }
 
 std::vector<TSourceFile> TRevisionSource::ListFiles() {
-  std::vector<Brix::TRevisionFile> listed;
-  std::string error;
-  if (!reader_.ListFiles(commit_, listed, error)) throw TRevisionError(error);
+  const std::vector<Brix::TRevisionFile>& listed = files_.Files();
   std::vector<std::string> paths;
   paths.reserve(listed.size());
   for (const Brix::TRevisionFile& file : listed) paths.push_back(file.Path);
-  const std::string& top = reader_.Repository().WorkTree;
   std::vector<TSourceFile> files;
   for (std::size_t r = 0; r < roots_.size(); ++r) {
-    std::string rootDir;
-    if (!PathInWorkTree(roots_[r].Dir, top, rootDir)) continue;  // the mask's place is in no revision
-    const TPathSelection selection{rootDir, roots_[r].Masks, roots_[r].Depth, settings_.Filter, top};
+    const std::optional<std::string> place = files_.PlaceOf(Brix::GetAbsolutePath(roots_[r].Dir));
+    if (!place) continue;  // the mask's place is in no revision
+    const std::string& rootDir = *place;
+    const TPathSelection selection{rootDir, roots_[r].Masks, roots_[r].Depth, settings_.Filter, files_.WorkTree()};
     for (const std::size_t at : SelectPaths(paths, selection)) {
       const std::string& path = listed[at].Path;
       files.push_back({r, path.substr(rootDir.empty() ? 0 : rootDir.size() + 1), revision_ + ":" + path,
@@ -87,7 +72,7 @@ std::vector<TSourceFile> TRevisionSource::ListFiles() {
 bool TRevisionSource::ReadBlobs(const std::vector<std::string>& ids,
                                 std::map<std::string, std::shared_ptr<const std::string>>& into, std::string& error) {
   Brix::TBlobStream stream;
-  if (!stream.Start(reader_.Repository().WorkTree, ids, error)) return false;
+  if (!stream.Start(files_.WorkTree(), ids, error)) return false;
   for (const std::string& id : ids) {
     std::int64_t size = 0;
     if (!stream.Next(size, error)) {

@@ -1,5 +1,6 @@
 // treediff/Nolvex.RevisionSource.h: the files of a git revision as one side of a diff (the
-// base of --diff=git:REV), read from the repository without a checkout (gitrepo/): the
+// base of --diff=git:REV, the selection of --rev), listed by the revision's own reader
+// (revision/Nolvex.RevisionFiles.h) without a checkout: the
 // revision's files below each mask's place in the work tree, selected as the walk selects on
 // disk (Nolvex.PathSelection.h), named "REV:path" as git names them, with their blob ids as
 // content ids. The blobs a run will open are read ahead in a few streams per batch (Prepare),
@@ -14,27 +15,17 @@
 #include <string>
 #include <vector>
 
-#include "gitrepo/Brix.GitRevision.h"
+#include "revision/Nolvex.RevisionFiles.h"
 #include "treediff/Nolvex.FileSource.h"
-#include "util/Brix.Error.h"
 
 namespace Nolvex {
-
-// The revision could not be had (outside a work tree, no such revision, git failing): the
-// run ends with a message naming it.
-class TRevisionError : public Brix::TError {
-public:
-  explicit TRevisionError(const std::string& message) : TError(message) {}
-  std::string_view Kind() const noexcept override { return "TRevisionError"; }
-};
 
 class TRevisionSource final : public TFileSource {
 public:
   // Resolves revision in the work tree of the first root (of the current directory when
-  // there is none); throws TRevisionError.
+  // there is none) and lists it; throws TRevisionError.
   TRevisionSource(std::string revision, std::vector<TSourceRoot> roots, TWalkSettings settings);
 
-  // Throws TRevisionError when the listing fails.
   std::vector<TSourceFile> ListFiles() override;
   // Reads the blobs of files ahead, in one stream; throws TRevisionError when it fails.
   void Prepare(std::span<const TSourceFile* const> files) override;
@@ -49,8 +40,7 @@ private:
   std::string revision_;
   std::vector<TSourceRoot> roots_;
   TWalkSettings settings_;
-  Brix::TRevisionReader reader_;
-  std::string commit_;
+  TRevisionFiles files_;
   std::mutex lock_;                                                  // guards the maps ReadBlobs fills
   std::map<std::string, std::shared_ptr<const std::string>> blobs_;  // by id: the batch read ahead
 };

@@ -304,6 +304,40 @@ TEST_F(TDiffE2ETest, RevisionFormEqualsDirectoryForm) {
   }
 }
 
+// --rev with a revision base compares two revisions: what the directory form gives on the
+// same two trees, whatever the work tree holds by then.
+TEST_F(TDiffE2ETest, TwoRevisionsEqualTheDirectoryForm) {
+  for (unsigned seed = 1; seed <= 4; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    TTempTree tree;
+    std::mt19937 random(seed + 100);
+    MakePair(tree, random);
+    const std::string script = "cd \"" + tree.Root() +
+                               "\" && git init -q repo && cp -R old/. repo/ && cd repo && "
+                               "git add -A && git -c user.name=n -c user.email=e commit -qm old && "
+                               "find . -mindepth 1 -maxdepth 1 ! -name .git -exec rm -rf {} + && cp -R ../new/. . && "
+                               "git add -A && git -c user.name=n -c user.email=e commit -qm new";
+    ASSERT_EQ(std::system(script.c_str()), 0);
+    const std::string repo = tree.Path("repo");
+    auto run = [&](std::vector<std::string> args, const std::string& newPrefix, const std::string& oldPrefix) {
+      for (const char* arg : {"*", "-r", "--exclude-dir=.git", "--format=json", "-l"}) args.push_back(arg);
+      const TRunResult r = RunNolvex(args, repo);
+      EXPECT_EQ(r.ExitCode, 0) << E2E::Trace(r, &tree);
+      std::string out = r.Out;
+      for (const auto& [prefix, tag] : {std::pair{oldPrefix, "\"<old>/"}, std::pair{newPrefix, "\"<new>/"}}) {
+        for (std::size_t at = 0; (at = out.find(prefix, at)) != std::string::npos;) out.replace(at, prefix.size(), tag);
+      }
+      return out;
+    };
+    const std::string byDirectory = run({"--diff=../old"}, "\"" + repo + "/", "\"" + tree.Path("old") + "/");
+    tree.File("repo/dirty.txt", "not in any revision\n");
+    const std::string byRevisions = run({"--rev=HEAD", "--diff=HEAD~1"}, "\"HEAD:", "\"HEAD~1:");
+    EXPECT_EQ(byRevisions, byDirectory);
+    EXPECT_FALSE(ObjectsOf(byRevisions, "diff_file").empty());
+    if (HasFailure()) return;
+  }
+}
+
 // A blob too big to be read ahead with its batch is read when its file is diffed.
 TEST_F(TDiffE2ETest, BigBlobsAreReadWhenOpened) {
   TTempTree tree;
