@@ -16,7 +16,7 @@ if [ -z "$work" ]; then
 fi
 mkdir -p "$work"
 python3 - "$here" "$work" "$percent" <<'PY'
-import os, random, shutil, sys
+import os, shutil, sys
 sys.path.insert(0, sys.argv[1])
 import make_corpora
 work, percent = sys.argv[2], float(sys.argv[3])
@@ -25,17 +25,7 @@ make_corpora.write_tree(old, 200_000, 9_300)
 if not os.path.exists(os.path.join(new, ".complete")):
     shutil.rmtree(new, ignore_errors=True)
     shutil.copytree(old, new)
-    rng = random.Random(11)
-    names = sorted(os.path.join(d, f) for d, _, fs in os.walk(new) for f in fs if f.endswith(".txt"))
-    for name in rng.sample(names, int(len(names) * percent / 100)):
-        with open(name, "rb") as f:
-            lines = f.read().split(b"\n")
-        at = rng.randrange(len(lines))
-        lines[at] = b"changed " + lines[at]
-        lines.insert(rng.randrange(len(lines)), b"inserted line")
-        del lines[rng.randrange(len(lines))]
-        with open(name, "wb") as f:
-            f.write(b"\n".join(lines))
+    make_corpora.edit_files(new, percent)
 PY
 cd "$work/new"
 hyperfine --output=pipe --warmup 2 --runs "${RUNS:-10}" --export-json "$work/diff.json" \
