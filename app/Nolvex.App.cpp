@@ -11,6 +11,7 @@
 #include "app/Nolvex.OrderedLookAheadCounter.h"
 #include "app/Nolvex.Options.h"
 #include "app/Nolvex.Progress.h"
+#include "app/Nolvex.ReportSum.h"
 #include "app/Nolvex.Settings.h"
 #include "cmdline/Brix.CmdLineParser.h"
 #include "console/Brix.Console.h"
@@ -132,7 +133,11 @@ void TApp::ProcessOptions() {
   }
   const int count = p.UnknownParamCount();
   for (int i = 0; i < count; ++i) AppParams.FileMasks.push_back(p.GetUnknownParam(i).Param);
-  if (AppParams.FileMasks.empty() && AppParams.FilesFrom.empty() && AppParams.Files0From.empty()) {
+  if (AppParams.SumReports && AppParams.FileMasks.empty()) {
+    DisplayError("At least one report was expected!");
+    SetExitCode(ExitUsageError);
+    Terminate();
+  } else if (AppParams.FileMasks.empty() && AppParams.FilesFrom.empty() && AppParams.Files0From.empty()) {
     DisplayError("At least one file mask was expected!");
     SetExitCode(ExitUsageError);
     Terminate();
@@ -169,6 +174,10 @@ void TApp::ShowParseErrorsAndTerminate(std::string_view message, int exitCode) {
 void TApp::PerformMainAction() {
   if (Terminated || (AppParams.FileMasks.empty() && AppParams.FilesFrom.empty() && AppParams.Files0From.empty()))
     return;
+  if (AppParams.SumReports) {
+    SumReports();
+    return;
+  }
   Brix::StartTimer();
   {
     Brix::TBrixFileSearcher searcher;
@@ -208,6 +217,20 @@ void TApp::PerformMainAction() {
   AppParams.ElapsedTimeStr = Brix::ElapsedTimeText();
   if (AppParams.ShowSummary && !Brix::OutputFailed()) DisplaySummary();
   if (SkippedFiles > 0) SetExitCode(ExitRunError);
+}
+
+void TApp::SumReports() {
+  TReportSum sum;
+  for (const std::string& source : AppParams.FileMasks) sum.AddReportFile(source);
+  const bool languages = AppParams.Languages || sum.HasLanguages();
+  const TLanguageTotals languageTotals = sum.LanguageTotals();
+  // A sum knows totals and rows only: what a -s run prints, in the chosen form.
+  Writer = MakeReportWriter(AppParams.Format, *this, {true, languages});
+  Writer->Begin(static_cast<std::size_t>(sum.FoundFiles()));
+  for (const TSummedError& error : sum.ErrorObjects()) Writer->Error({0, error.Name, error.Kind, error.Message, false});
+  Writer->Summary({sum.Totals(), sum.ElapsedMs(), sum.Errors(), languages ? &languageTotals : nullptr});
+  // As the run over all of them would end: a file skipped anywhere makes it exit 1.
+  if (sum.Errors() > 0) SetExitCode(ExitRunError);
 }
 
 void TApp::ProcessFileList() {

@@ -44,6 +44,7 @@ struct TAppParams {
   std::string FilesFrom;                // a list of names, one a line; "" for none
   std::string Files0From;               // a NUL-separated list of names; "" for none
   Brix::TColorChoice Color = Brix::TColorChoice::ccAuto;
+  bool SumReports = false;      // the arguments are json reports to add up, not masks
   bool Help = false;            // -h, --help, -?
   bool HelpAll = false;         // the help, then the extension options
   bool Version = false;
@@ -68,6 +69,8 @@ public:
   void ShowParseErrorsAndTerminate(std::string_view message, int exitCode);
 
   void PerformMainAction();
+  // --sum-reports: the reports named by the arguments, added up and written as a -s run's.
+  void SumReports();
   void ProcessFileList();
   void DisplaySummary();
   // The list names --keep-going left out, as skipped errors (after Begin).

@@ -18,6 +18,8 @@ struct TLanguageRow {
 class TLanguageTotals {
 public:
   void Add(const TFileLanguage& file);
+  // Adds a row of totals (files of one language and their counts), as a sum of runs does.
+  void AddRow(TLanguageId language, std::int64_t files, const TLanguageCounts& counts);
   // The rows in table order.
   std::vector<TLanguageRow> Rows() const;
   // The sum over all languages (Language "Total").
