@@ -1,0 +1,99 @@
+#include "app/Nolvex.ReportSum.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+
+namespace {
+
+using Nolvex::TReportSum;
+
+const std::string Begin = "{\"type\":\"begin\",\"version\":1,\"files\":1}\n";
+std::string Summary(const std::string& files = "1", const std::string& size = "10") {
+  return "{\"type\":\"summary\",\"files\":" + files + ",\"size\":" + size +
+         ",\"lines\":2,\"blank_lines\":0,\"not_blank_lines\":2,\"elapsed_ms\":3,\"errors\":0}\n";
+}
+std::string Language(const std::string& name, const std::string& code = "2") {
+  return "{\"type\":\"language\",\"language\":\"" + name + "\",\"files\":1,\"lines\":2,\"code\":" + code +
+         ",\"comments\":0,\"blanks\":0}\n";
+}
+std::string Directory(const std::string& name, const std::string& lines) {
+  return "{\"type\":\"directory\",\"name\":\"" + name + "\",\"files\":1,\"lines\":" + lines + "}\n";
+}
+
+struct TBadReport {
+  const char* What;
+  std::string Text;
+  const char* Error;
+};
+
+TEST(TReportSumTest, ABadReportNamesItsSourceAndLine) {
+  const std::string max = std::to_string(std::numeric_limits<std::int64_t>::max());
+  const TBadReport cases[] = {
+      {"empty", "", "Report \"r.json\", line 1: no report"},
+      {"another version", "{\"type\":\"begin\",\"version\":2,\"files\":1}\n",
+       "Report \"r.json\", line 1: the schema version is 2, this program reads version 1"},
+      {"no version", "{\"type\":\"begin\",\"files\":1}\n", "Report \"r.json\", line 1: no integer \"version\""},
+      {"broken line", Begin + "{\"type\":\"file\",\"index\":1\n" + Summary(),
+       "Report \"r.json\", line 2: column 25: expected '}'"},
+      {"no summary", Begin + Language("C"), "Report \"r.json\", line 2: the report that begins at line 1 has no summary"},
+      {"begin inside a report", Begin + Begin + Summary(),
+       "Report \"r.json\", line 2: the report that begins at line 1 has no summary"},
+      {"row outside a report", Language("C"), "Report \"r.json\", line 1: a \"language\" object outside a report"},
+      {"unknown type", Begin + "{\"type\":\"diff_summary\"}\n", "Report \"r.json\", line 2: an object of unknown type"},
+      {"no type", Begin + "{\"files\":1}\n", "Report \"r.json\", line 2: no string \"type\""},
+      {"summary short of a field", Begin + "{\"type\":\"summary\",\"files\":1}\n",
+       "Report \"r.json\", line 2: no integer \"size\""},
+      {"empty line", Begin + "\n" + Summary(), "Report \"r.json\", line 2: an empty line"},
+      {"sum out of range", Begin + Summary("1", max) + Begin + Summary("1", "1"),
+       "Report \"r.json\", line 4: the sum of \"size\" is out of the 64-bit range"},
+      {"language and none", Begin + Language("C") + Summary() + Begin + Summary(),
+       "Report \"r.json\", line 5: reports with language rows (-l) and without cannot be summed together"},
+  };
+  for (const TBadReport& c : cases) {
+    SCOPED_TRACE(c.What);
+    TReportSum sum;
+    try {
+      sum.AddReports(c.Text, "r.json");
+      ADD_FAILURE() << "accepted";
+    } catch (const Nolvex::TReportError& error) {
+      EXPECT_TRUE(std::string(error.what()).starts_with(c.Error)) << error.what();
+    }
+  }
+}
+
+TEST(TReportSumTest, RowsAddUpByTheirTextFieldsInTheOrderFirstMet) {
+  TReportSum sum;
+  sum.AddReports(Begin + Language("C", "5") + Directory("src", "4") + Directory("doc", "1") + Summary(), "a");
+  sum.AddReports(Begin + Language("Go", "7") + Language("C", "1") + Directory("doc", "2") + Directory("src/x", "8") +
+                     Summary("1", "-1"),
+                 "b");
+  const std::vector<Nolvex::TSumRow> directories = sum.Rows("directory");
+  ASSERT_EQ(directories.size(), 3U);
+  EXPECT_EQ(directories[0].Text("name"), "src");
+  EXPECT_EQ(directories[0].Number("lines"), 4);
+  EXPECT_EQ(directories[1].Text("name"), "doc");
+  EXPECT_EQ(directories[1].Number("lines"), 3);
+  EXPECT_EQ(directories[1].Number("files"), 2);
+  EXPECT_EQ(directories[2].Text("name"), "src/x");
+  EXPECT_EQ(sum.Totals().Files, 2);
+  EXPECT_EQ(sum.Totals().TotalSize, 9);  // a size of -1 (not known) is added as a run adds it
+  EXPECT_EQ(sum.ElapsedMs(), 6);
+  EXPECT_EQ(sum.FoundFiles(), 2);
+  // The writers' table: most code first, whatever order the reports had.
+  const std::vector<Nolvex::TLanguageRow> languages = sum.LanguageTotals().Rows();
+  ASSERT_EQ(languages.size(), 2U);
+  EXPECT_EQ(languages[0].Language, "Go");
+  EXPECT_EQ(languages[1].Language, "C");
+  EXPECT_EQ(languages[1].Counts.Code, 6);
+  EXPECT_EQ(languages[1].Files, 2);
+}
+
+TEST(TReportSumTest, ALanguageThisProgramDoesNotKnowIsAnError) {
+  TReportSum sum;
+  sum.AddReports(Begin + Language("Other") + Language("No Such Language") + Summary(), "a");
+  EXPECT_THROW(sum.LanguageTotals(), Nolvex::TReportError);
+}
+
+}  // namespace
