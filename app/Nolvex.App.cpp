@@ -8,6 +8,7 @@
 #include <optional>
 #include <utility>
 
+#include "app/Nolvex.DuplicateFinder.h"
 #include "app/Nolvex.OrderedLookAheadCounter.h"
 #include "app/Nolvex.Options.h"
 #include "app/Nolvex.Progress.h"
@@ -253,6 +254,13 @@ void TApp::ProcessFileList() {
   TOrderedLookAheadCounter counter(
       FileList, 0, AppParams.Languages ? LanguagesLookAheadPerWorker : DefaultLookAheadPerWorker, AppParams.Languages);
   std::string name;  // reused: a full name is built only to be printed
+  std::string original;  // --unique: the name of the file a duplicate repeats
+  std::optional<TDuplicateFinder> duplicates;
+  if (AppParams.Unique) duplicates.emplace([this](std::size_t index) {
+    std::string full;
+    FileList.GetFullName(index, full);
+    return full;
+  });
   for (std::size_t i = 0; i < count; ++i) {
     TFileOutcome outcome = counter.Take(i);  // counted ahead by the workers, taken in list order
     if (outcome.Skipped) {                     // vanished, or no longer a file: silently
@@ -273,6 +281,9 @@ void TApp::ProcessFileList() {
         return;
       }
       ++SkippedFiles;
+    } else if (const auto earlier = duplicates ? duplicates->Check(i, outcome.Stats.Size) : std::nullopt) {
+      FileList.GetFullName(*earlier, original);
+      Writer->File({i + 1, name, outcome.Stats, AppParams.Languages ? &outcome.Language : nullptr, original});
     } else {
       Totals.AddFileStats(outcome.Stats, true);
       if (AppParams.Languages) LanguageTotals.Add(outcome.Language);

@@ -44,6 +44,7 @@ struct TAppParams {
   std::string FilesFrom;                // a list of names, one a line; "" for none
   std::string Files0From;               // a NUL-separated list of names; "" for none
   Brix::TColorChoice Color = Brix::TColorChoice::ccAuto;
+  bool Unique = false;          // a file of an earlier file's content is counted once
   bool SumReports = false;      // the arguments are json reports to add up, not masks
   bool Help = false;            // -h, --help, -?
   bool HelpAll = false;         // the help, then the extension options

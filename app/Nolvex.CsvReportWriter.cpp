@@ -37,7 +37,8 @@ void TCsvReportWriter::Begin(std::size_t /*fileCount*/) {
 }
 
 void TCsvReportWriter::File(const TFileReport& file) {
-  if (settings_.Silent) return;
+  // A row per file counted: a duplicate (--unique) is counted in its original's row.
+  if (settings_.Silent || !file.DuplicateOf.empty()) return;
   Brix::AppendCsvField(row_, file.Name);
   AppendCounts(file.Stats.Size, file.Stats.Lines, file.Stats.BlankLines, file.Stats.NotBlankLines);
   if (file.Language != nullptr) {

@@ -27,6 +27,14 @@ void TJsonReportWriter::AppendName(std::string_view name) {
   line_.push_back('"');
 }
 
+void TJsonReportWriter::AppendDuplicateOf(std::string_view original) {
+  line_.append(",\"duplicate_of\":");
+  if (Brix::AppendJsonString(line_, original)) return;
+  line_.append(",\"duplicate_of_bytes\":\"");
+  Brix::AppendBase64(line_, original);
+  line_.push_back('"');
+}
+
 void TJsonReportWriter::EndLine() {
   // JSON Lines ends every object in "\n" on every platform.
   line_.push_back('\n');
@@ -55,6 +63,7 @@ void TJsonReportWriter::File(const TFileReport& file) {
     Brix::AppendJsonString(line_, LanguageName(file.Language->Language));
     AppendSplit(file.Language->Counts);
   }
+  if (!file.DuplicateOf.empty()) AppendDuplicateOf(file.DuplicateOf);
   line_.push_back('}');
   EndLine();
 }

@@ -140,6 +140,9 @@ std::vector<TOption> MakeOptionTable() {
       {.ShortName = "l", .LongName = "languages", .Category = ocCounting,
        .Description = "Split each file's lines into code, comment and blank lines by language.",
        .Read = SetFlag<&TAppParams::Languages>},
+      {.LongName = "unique", .Category = ocCounting,
+       .Description = "Count a file whose content equals an earlier file's once; list the later ones as duplicates.",
+       .Read = SetFlag<&TAppParams::Unique>},
   };
 }
 

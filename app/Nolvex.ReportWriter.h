@@ -15,10 +15,11 @@
 //         with -l a file also has "language","code","comments","blanks", and one
 //           {"type":"language","language":"C","files":1,"lines":3,"code":2,"comments":0,"blanks":1}
 //         per language (in table order) comes before the summary
+//         with --unique a file whose content an earlier file has also holds "duplicate_of"
 //   csv   RFC 4180 rows ending in CR LF: the header "name,size,lines,blank_lines,not_blank_lines"
 //         (with -l ",language,code,comments,blanks" too; the totals row leaves language empty),
 //         one row per file, or with -s one row of totals with an empty name; errors go to
-//         standard error, as lines of the text form
+//         standard error, as lines of the text form; a duplicate (--unique) has no row
 // Everything goes through Brix::StdOutput(); once a write has failed nothing more is written.
 #pragma once
 #include <cstddef>
@@ -47,6 +48,8 @@ struct TFileReport {
   std::string_view Name;
   TFileStats Stats;
   const TFileLanguage* Language = nullptr;  // with -l
+  // --unique: the earlier file of the same content, whose counts these are; "" for none.
+  std::string_view DuplicateOf{};
 };
 
 // A file that could not be counted, or an error that belongs to no file (Index 0, empty
@@ -97,6 +100,8 @@ public:
 
 private:
   void WriteHeader(std::size_t index, std::string_view name);
+  // A duplicate's block names the file it repeats instead of the counts.
+  void WriteDuplicate(const TFileReport& file);
   void WriteLanguageTable(const TLanguageTotals& totals);
 
   Brix::TBrixConsoleApp& app_;
@@ -118,6 +123,8 @@ private:
   void AppendName(std::string_view name);
   void AppendField(std::string_view key, std::int64_t value);
   void AppendSplit(const TLanguageCounts& counts);  // ,"code":..,"comments":..,"blanks":..
+  // ,"duplicate_of":... and, for a name that is not valid UTF-8, ,"duplicate_of_bytes":...
+  void AppendDuplicateOf(std::string_view original);
   void EndLine();  // writes the object in one piece and empties the buffer
 
   TReportSettings settings_;
