@@ -252,7 +252,8 @@ void TApp::ProcessFileList() {
   const bool outputPerFile = toTerminal && !AppParams.Silent;
 
   TOrderedLookAheadCounter counter(
-      FileList, 0, AppParams.Languages ? LanguagesLookAheadPerWorker : DefaultLookAheadPerWorker, AppParams.Languages);
+      FileList, 0, AppParams.Languages ? LanguagesLookAheadPerWorker : DefaultLookAheadPerWorker, AppParams.Languages,
+      AppParams.Selection.NoGenerated);
   std::string name;  // reused: a full name is built only to be printed
   std::string original;  // --unique: the name of the file a duplicate repeats
   std::optional<TDuplicateFinder> duplicates;

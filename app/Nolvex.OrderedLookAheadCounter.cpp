@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "filesearch/Brix.FileUtils.h"
+#include "linecount/Nolvex.GeneratedHeader.h"
 #include "platform/Platform.h"
 #include "util/Brix.WorkerCaps.h"
 
@@ -42,8 +43,9 @@ void SetOpenError(TFileOutcome& outcome, const std::string& name, std::exception
 }  // namespace
 
 TOrderedLookAheadCounter::TOrderedLookAheadCounter(const Brix::TFoundFileList& files, unsigned workers,
-                                                   std::size_t lookAheadPerWorker, bool languages)
-    : files_(files), languages_(languages) {
+                                                   std::size_t lookAheadPerWorker, bool languages,
+                                                   bool leaveOutGenerated)
+    : files_(files), languages_(languages), leaveOutGenerated_(leaveOutGenerated) {
   const unsigned cpus = workers != 0 ? workers : Platform::AvailableCpuCount();
   threadsPerFile_ = std::max(1U, cpus);
   const std::size_t threads = std::min<std::size_t>(std::min(cpus, Brix::MaxWorkers), files.Size());
@@ -118,6 +120,20 @@ bool TOrderedLookAheadCounter::WaitForRoom(std::size_t index) {
   return !stop_.load();
 }
 
+namespace {
+
+// The header only, read apart from the count: the check never touches the counting loop,
+// and the count's own read finds these bytes in the page cache. A failed read is left to
+// the count, which reports it.
+bool IsGeneratedFile(Platform::TReadFile& file) {
+  char head[GeneratedHeaderBytes];
+  std::string reason;
+  const std::int64_t got = file.ReadAt(head, sizeof head, 0, reason);
+  return got > 0 && SaysGenerated(std::string_view(head, static_cast<std::size_t>(got)));
+}
+
+}  // namespace
+
 TFileOutcome TOrderedLookAheadCounter::Process(std::size_t index, TCountBuffer& buffer, std::string& name) const {
   TFileOutcome outcome;
   files_.GetFullName(index, name);
@@ -141,6 +157,10 @@ TFileOutcome TOrderedLookAheadCounter::Process(std::size_t index, TCountBuffer& 
     }
     if (!file) {
       SetOpenError(outcome, name, std::make_exception_ptr(TFileOpenError(name, reason)));
+      return outcome;
+    }
+    if (leaveOutGenerated_ && IsGeneratedFile(*file)) {
+      outcome.Skipped = true;
       return outcome;
     }
     TCountOptions options;

@@ -43,10 +43,11 @@ class TOrderedLookAheadCounter {
 public:
   // files must outlive the counter; workers 0 means one per available CPU (at most
   // Brix::MaxWorkers). lookAheadPerWorker 0 is taken as 1. languages: each file is also
-  // split into code, comments and blanks by its language.
+  // split into code, comments and blanks by its language. leaveOutGenerated: a file whose
+  // first lines say a tool wrote it (Nolvex.GeneratedHeader.h) is skipped, as one gone.
   explicit TOrderedLookAheadCounter(const Brix::TFoundFileList& files, unsigned workers = 0,
                                     std::size_t lookAheadPerWorker = DefaultLookAheadPerWorker,
-                                    bool languages = false);
+                                    bool languages = false, bool leaveOutGenerated = false);
   ~TOrderedLookAheadCounter();
   TOrderedLookAheadCounter(const TOrderedLookAheadCounter&) = delete;
   TOrderedLookAheadCounter& operator=(const TOrderedLookAheadCounter&) = delete;
@@ -72,6 +73,7 @@ private:
   const Brix::TFoundFileList& files_;
   unsigned threadsPerFile_ = 1;
   bool languages_ = false;
+  bool leaveOutGenerated_ = false;
   TCountBuffer inlineBuffer_;  // Take's, when there are no workers
   std::string inlineName_;
   std::vector<std::unique_ptr<TCountBuffer>> buffers_;  // one per worker, had before it starts

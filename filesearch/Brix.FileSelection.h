@@ -6,6 +6,12 @@
 //   git ignore rules   git's .gitignore files from the work tree's root (the nearest
 //                      directory up holding .git; else the start directory) down, and
 //                      .git/info/exclude; .git itself is never entered
+//   no-vendored        paths of the vendored lists (Brix.VendoredPaths) below the work
+//                      tree's root, and paths the .gitattributes files (and
+//                      .git/info/attributes) mark linguist-vendored; one they mark
+//                      -linguist-vendored or linguist-vendored=false is kept
+//   no-generated       paths the attributes mark linguist-generated (the content's own
+//                      word is the counter's to read)
 // A mask holding "/" is matched against the path below the start directory, component by
 // component ("*" stays within one, "**" stands for any number of directories):
 //   "build/*.o" ~ "build/a.o", not "x/build/a.o"    "**/gen/*" ~ "gen/a", "x/y/gen/a"
@@ -20,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "filesearch/Brix.GitAttributes.h"
 #include "filesearch/Brix.GitIgnore.h"
 #include "filesearch/Brix.WalkFilter.h"
 #include "filesearch/Brix.WildcardMask.h"
@@ -32,9 +39,15 @@ struct TFileSelectionRules {
   TStringArray ExcludeDirMasks;
   bool NoHidden = false;
   bool GitIgnore = false;
+  bool NoVendored = false;
+  bool NoGenerated = false;
 
   // True when no rule is set: a walk needs no filter then.
-  bool Empty() const { return ExcludeMasks.empty() && ExcludeDirMasks.empty() && !NoHidden && !GitIgnore; }
+  bool Empty() const {
+    return ExcludeMasks.empty() && ExcludeDirMasks.empty() && !NoHidden && !GitIgnore && !NoVendored && !NoGenerated;
+  }
+  // The rules that read the work tree's attributes.
+  bool ReadsAttributes() const { return NoVendored || NoGenerated; }
 };
 
 // A mask matched against a name, or with "/" against a path, component by component.
@@ -67,14 +80,24 @@ private:
   friend class TSelectionScope;
 
   bool IsHidden(const Platform::TDirEntry& entry) const;
+  // On the vendored lists (path below the work tree's root).
+  bool IsVendoredDir(std::string_view path) const;
+  bool IsVendoredFile(std::string_view path) const;
   // The compiled ignore file at path (cached); nullptr when there is none or it is unreadable.
   std::shared_ptr<const TGitIgnoreList> LoadIgnoreFile(const std::string& path, std::string baseDir) const;
+  // The same for an attributes file.
+  std::shared_ptr<const TGitAttributesList> LoadAttributesFile(const std::string& path, std::string baseDir) const;
+  // The text of a small file the rules read; false (and a warning) when it cannot be read.
+  bool ReadRuleFile(const std::string& path, std::string& text) const;
 
   TFileSelectionRules rules_;
   std::vector<TPathMask> exclude_;
   std::vector<TPathMask> excludeDir_;
   mutable std::mutex lock_;
   mutable std::map<std::string, std::shared_ptr<const TGitIgnoreList>> ignoreFiles_;  // by base and path
+  mutable std::map<std::string, std::shared_ptr<const TGitAttributesList>> attributeFiles_;  // by base and path
+  std::unique_ptr<TGitIgnoreList> vendoredDirs_;   // with no-vendored
+  std::unique_ptr<TGitIgnoreList> vendoredFiles_;
   mutable std::map<std::string, std::string> warnings_;  // by path
 };
 
