@@ -43,6 +43,10 @@ std::string MaskVarying(const std::string& out) {
 //   w/a.c        int a; // x, blank   (13 B, 2 lines, 1 blank; C: 1 code, 1 blank)
 //   w/b.py       # c      (4 B; Python: 1 comment)
 //   w/x.log, w/W.LOG (2 B), w/z.tmp, w/build/gen.c (3 B), w/sub/d.c /* d */ (8 B; C: 1 comment), w/sub/y.log
+//   w/v: app.js and copy.js a; (3 B each), app.min.js, kept.min.js (-linguist-vendored in
+//        .git/info/attributes), node_modules/m.js; gen.go (a generated header), main.go
+//        (linguist-generated), plain.go package p (10 B)
+//   w/r1.json  a -l -s report of 2 C files (16 B, 3 lines, 1 blank; 2 code)
 //   secret.c beside w, unreadable; the lists in the test
 const std::string Begin4 = "{\"type\":\"begin\",\"version\":1,\"files\":4}\n";
 const std::string CsvHeader = "name,size,lines,blank_lines,not_blank_lines\r\n";
@@ -180,6 +184,55 @@ const TPairRow Rows[] = {
          "\"elapsed_ms\":0,\"errors\":1}\n",
      "", 1},
 
+    // What to leave out, with each other, the forms, -l, -s and the other selection options.
+    {{"--no-vendored", "--format=csv", "*.js"},
+     CsvHeader + "%W%/v/app.js,3,1,0,1\r\n%W%/v/copy.js,3,1,0,1\r\n%W%/v/kept.min.js,3,1,0,1\r\n", "", 0},
+    {{"--no-vendored", "--exclude=copy*", "-s", "--format=json", "*.js"},
+     "{\"type\":\"begin\",\"version\":1,\"files\":2}\n{\"type\":\"summary\",\"files\":2,\"size\":6,\"lines\":2,"
+     "\"blank_lines\":0,\"not_blank_lines\":2,\"elapsed_ms\":0,\"errors\":0}\n",
+     "", 0},
+    {{"--no-generated", "-l", "-s", "--format=csv", "*.go"}, CsvLanguageHeader + ",10,1,0,1,,1,0,0\r\n", "", 0},
+    {{"--no-generated", "--gitignore", "--format=csv", "*.go"}, CsvHeader + "%W%/v/plain.go,10,1,0,1\r\n", "", 0},
+    // A duplicate is listed (json) or left out (csv), and counted once.
+    {{"--unique", "--no-vendored", "--format=json", "*.js"},
+     "{\"type\":\"begin\",\"version\":1,\"files\":3}\n"
+     "{\"type\":\"file\",\"index\":1,\"name\":\"%W%/v/app.js\",\"size\":3,\"lines\":1,\"blank_lines\":0,"
+     "\"not_blank_lines\":1}\n"
+     "{\"type\":\"file\",\"index\":2,\"name\":\"%W%/v/copy.js\",\"size\":3,\"lines\":1,\"blank_lines\":0,"
+     "\"not_blank_lines\":1,\"duplicate_of\":\"%W%/v/app.js\"}\n"
+     "{\"type\":\"file\",\"index\":3,\"name\":\"%W%/v/kept.min.js\",\"size\":3,\"lines\":1,\"blank_lines\":0,"
+     "\"not_blank_lines\":1}\n"
+     "{\"type\":\"summary\",\"files\":2,\"size\":6,\"lines\":2,\"blank_lines\":0,\"not_blank_lines\":2,"
+     "\"elapsed_ms\":0,\"errors\":0}\n",
+     "", 0},
+    {{"--unique", "-s", "*.js"},
+     "Command line: nolvex --unique -s '*.js'\nProcessed files: 4\nTotal size: 12 bytes\nElapsed time: <time>\n"
+     "All lines: 4\nAll blank lines: 0\nAll not blank lines: 4 \n",
+     "", 0},
+    {{"--unique", "-l", "--format=csv", "*.js"},
+     CsvLanguageHeader +
+         "%W%/v/app.js,3,1,0,1,JavaScript,1,0,0\r\n%W%/v/app.min.js,3,1,0,1,JavaScript,1,0,0\r\n"
+         "%W%/v/kept.min.js,3,1,0,1,JavaScript,1,0,0\r\n%W%/v/node_modules/m.js,3,1,0,1,JavaScript,1,0,0\r\n",
+     "", 0},
+
+    // Sums of reports in each form; "--" changes nothing, and what selects files has no say.
+    {{"--sum-reports", "--format=csv", "r1.json", "r1.json"}, CsvLanguageHeader + ",32,6,2,4,,4,0,2\r\n", "", 0},
+    {{"--sum-reports", "r1.json", "r1.json"},
+     "Command line: nolvex --sum-reports r1.json r1.json\nProcessed files: 4\nTotal size: 32 bytes\n"
+     "Elapsed time: <time>\nAll lines: 6\nAll blank lines: 2\nAll not blank lines: 4 \n"
+     "Language         Files      Lines       Code   Comments     Blanks\n"
+     "C                    4          6          4          0          2\n"
+     "Total                4          6          4          0          2\n",
+     "", 0},
+    {{"--sum-reports", "--unique", "--no-vendored", "--gitignore", "-r=0", "--format=json", "--", "r1.json"},
+     "{\"type\":\"begin\",\"version\":1,\"files\":2}\n"
+     "{\"type\":\"language\",\"language\":\"C\",\"files\":2,\"lines\":3,\"code\":2,\"comments\":0,\"blanks\":1}\n"
+     "{\"type\":\"summary\",\"files\":2,\"size\":16,\"lines\":3,\"blank_lines\":1,\"not_blank_lines\":2,"
+     "\"elapsed_ms\":0,\"errors\":0}\n",
+     "", 0},
+    {{"--sum-reports", "--format=csv", "b.py"}, "", "TReportError: Report \"b.py\", line 1: column 1: expected '{'\n", 1},
+    {{"--sum-reports", "--files-from=names.lst"}, "At least one report was expected!\n", "", 2},
+
     // Colours and progress never reach the forms for scripts (standard error is a pipe here).
     {{"--color=always", "--format=json", "a.c", "-r=0"},
      "{\"type\":\"begin\",\"version\":1,\"files\":1}\n" + FileA +
@@ -211,6 +264,19 @@ TEST(TOptionPairsTest, EveryInteractingPairPrintsWhatTheContractSays) {
   tree.File("w/given.lst", ".hidden.c\nx.log\nbuild/gen.c\n");
   tree.File("w/locked.lst", "../secret.c\n");
   tree.File("w/locked2.lst", "../secret.c\nb.py\n");
+  tree.File("w/.git/info/attributes", "v/kept.min.js -linguist-vendored\nv/main.go linguist-generated\n");
+  for (const char* name : {"w/v/app.js", "w/v/copy.js"}) tree.File(name, "a;\n");
+  tree.File("w/v/app.min.js", "m;\n");
+  tree.File("w/v/kept.min.js", "k;\n");
+  tree.File("w/v/node_modules/m.js", "n;\n");
+  tree.File("w/v/gen.go", "// Code generated by x. DO NOT EDIT.\n");
+  tree.File("w/v/main.go", "package main\n");
+  tree.File("w/v/plain.go", "package p\n");
+  tree.File("w/r1.json",
+            "{\"type\":\"begin\",\"version\":1,\"files\":2}\n"
+            "{\"type\":\"language\",\"language\":\"C\",\"files\":2,\"lines\":3,\"code\":2,\"comments\":0,\"blanks\":1}\n"
+            "{\"type\":\"summary\",\"files\":2,\"size\":16,\"lines\":3,\"blank_lines\":1,\"not_blank_lines\":2,"
+            "\"elapsed_ms\":5,\"errors\":0}\n");
   ::chmod(tree.File("secret.c", "s\n").c_str(), 0);
   const std::string work = tree.Path("w");
   E2E::TRunOptions unprivileged;  // so that the unreadable file stays unreadable under root
