@@ -19,19 +19,13 @@ void TJsonReportWriter::AppendSplit(const TLanguageCounts& counts) {
   AppendField("blanks", counts.Blanks);
 }
 
-void TJsonReportWriter::AppendName(std::string_view name) {
-  line_.append(",\"name\":");
-  if (Brix::AppendJsonString(line_, name)) return;
-  line_.append(",\"name_bytes\":\"");
-  Brix::AppendBase64(line_, name);
-  line_.push_back('"');
-}
+void TJsonReportWriter::AppendName(std::string_view name) { AppendNameField("name", name); }
 
-void TJsonReportWriter::AppendDuplicateOf(std::string_view original) {
-  line_.append(",\"duplicate_of\":");
-  if (Brix::AppendJsonString(line_, original)) return;
-  line_.append(",\"duplicate_of_bytes\":\"");
-  Brix::AppendBase64(line_, original);
+void TJsonReportWriter::AppendNameField(std::string_view key, std::string_view name) {
+  line_.append(",\"").append(key).append("\":");
+  if (Brix::AppendJsonString(line_, name)) return;
+  line_.append(",\"").append(key).append("_bytes\":\"");
+  Brix::AppendBase64(line_, name);
   line_.push_back('"');
 }
 
@@ -63,7 +57,7 @@ void TJsonReportWriter::File(const TFileReport& file) {
     Brix::AppendJsonString(line_, LanguageName(file.Language->Language));
     AppendSplit(file.Language->Counts);
   }
-  if (!file.DuplicateOf.empty()) AppendDuplicateOf(file.DuplicateOf);
+  if (!file.DuplicateOf.empty()) AppendNameField("duplicate_of", file.DuplicateOf);
   line_.push_back('}');
   EndLine();
 }

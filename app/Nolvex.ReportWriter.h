@@ -121,10 +121,10 @@ public:
 private:
   // Appends ,"name":... and, for a name that is not valid UTF-8, ,"name_bytes":...
   void AppendName(std::string_view name);
+  // The same under key (and key + "_bytes"): --unique's ,"duplicate_of":...
+  void AppendNameField(std::string_view key, std::string_view name);
   void AppendField(std::string_view key, std::int64_t value);
   void AppendSplit(const TLanguageCounts& counts);  // ,"code":..,"comments":..,"blanks":..
-  // ,"duplicate_of":... and, for a name that is not valid UTF-8, ,"duplicate_of_bytes":...
-  void AppendDuplicateOf(std::string_view original);
   void EndLine();  // writes the object in one piece and empties the buffer
 
   TReportSettings settings_;

@@ -223,34 +223,31 @@ bool TFileSelection::ReadRuleFile(const std::string& path, std::string& text) co
   return false;
 }
 
-std::shared_ptr<const TGitIgnoreList> TFileSelection::LoadIgnoreFile(const std::string& path,
-                                                                      std::string baseDir) const {
+template <class TList>
+std::shared_ptr<const TList> TFileSelection::LoadRuleFile(std::map<std::string, std::shared_ptr<const TList>>& cache,
+                                                          const std::string& path, std::string baseDir) const {
   // Keyed by the directory it is compiled for too: outside a work tree two walks may see
   // one file from different roots.
   const std::string key = baseDir + '\0' + path;
   {
     const std::lock_guard<std::mutex> guard(lock_);
-    if (const auto found = ignoreFiles_.find(key); found != ignoreFiles_.end()) return found->second;
+    if (const auto found = cache.find(key); found != cache.end()) return found->second;
   }
   std::string text;
-  std::shared_ptr<const TGitIgnoreList> list;
-  if (ReadRuleFile(path, text)) list = std::make_shared<const TGitIgnoreList>(text, std::move(baseDir));
+  std::shared_ptr<const TList> list;
+  if (ReadRuleFile(path, text)) list = std::make_shared<const TList>(text, std::move(baseDir));
   const std::lock_guard<std::mutex> guard(lock_);
-  return ignoreFiles_.emplace(key, std::move(list)).first->second;
+  return cache.emplace(key, std::move(list)).first->second;
+}
+
+std::shared_ptr<const TGitIgnoreList> TFileSelection::LoadIgnoreFile(const std::string& path,
+                                                                      std::string baseDir) const {
+  return LoadRuleFile(ignoreFiles_, path, std::move(baseDir));
 }
 
 std::shared_ptr<const TGitAttributesList> TFileSelection::LoadAttributesFile(const std::string& path,
                                                                              std::string baseDir) const {
-  const std::string key = baseDir + '\0' + path;
-  {
-    const std::lock_guard<std::mutex> guard(lock_);
-    if (const auto found = attributeFiles_.find(key); found != attributeFiles_.end()) return found->second;
-  }
-  std::string text;
-  std::shared_ptr<const TGitAttributesList> list;
-  if (ReadRuleFile(path, text)) list = std::make_shared<const TGitAttributesList>(text, std::move(baseDir));
-  const std::lock_guard<std::mutex> guard(lock_);
-  return attributeFiles_.emplace(key, std::move(list)).first->second;
+  return LoadRuleFile(attributeFiles_, path, std::move(baseDir));
 }
 
 std::shared_ptr<const TDirScope> TFileSelection::Start(const std::string& path,

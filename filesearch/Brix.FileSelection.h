@@ -89,6 +89,10 @@ private:
   std::shared_ptr<const TGitAttributesList> LoadAttributesFile(const std::string& path, std::string baseDir) const;
   // The text of a small file the rules read; false (and a warning) when it cannot be read.
   bool ReadRuleFile(const std::string& path, std::string& text) const;
+  // The compiled rule file at path from cache, read and compiled on first use.
+  template <class TList>
+  std::shared_ptr<const TList> LoadRuleFile(std::map<std::string, std::shared_ptr<const TList>>& cache,
+                                            const std::string& path, std::string baseDir) const;
 
   TFileSelectionRules rules_;
   std::vector<TPathMask> exclude_;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "util/Brix.Unicode.h"
+
 namespace Brix {
 
 namespace {
@@ -109,24 +111,6 @@ private:
     return true;
   }
 
-  static void AppendUtf8(std::string& out, unsigned code) {
-    if (code < 0x80) {
-      out.push_back(static_cast<char>(code));
-    } else if (code < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-      out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else if (code < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-      out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    }
-  }
-
   bool Escape(std::string& out) {
     const char c = Peek();
     ++at_;
@@ -153,7 +137,7 @@ private:
       if (low < 0xDC00 || low > 0xDFFF) return Fail("a high surrogate without a low one");
       unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
     }
-    AppendUtf8(out, unit);
+    AppendUtf8Char(out, unit);
     return true;
   }
 
