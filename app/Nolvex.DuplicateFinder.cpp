@@ -68,18 +68,26 @@ bool TDuplicateFinder::SameBytes(std::size_t a, std::size_t b) {
 
 std::optional<std::size_t> TDuplicateFinder::Check(std::size_t index, std::int64_t size) {
   if (size < 0) return std::nullopt;
-  std::vector<TSeen>& seen = bySize_[size];
-  if (seen.empty()) {
-    seen.push_back({index, std::nullopt});
+  TSizeBucket& bucket = bySize_[size];
+  if (!bucket.Unhashed && bucket.ByHash.empty()) {
+    bucket.Unhashed = index;
     return std::nullopt;
   }
-  const std::optional<std::uint64_t> hash = size == 0 ? std::optional<std::uint64_t>(FnvOffset) : HashOf(index);
+  // All empty files are one content: no read needed to tell.
+  const auto hashOf = [&](std::size_t i) { return size == 0 ? std::optional<std::uint64_t>(FnvOffset) : HashOf(i); };
+  const std::optional<std::uint64_t> hash = hashOf(index);
   if (!hash) return std::nullopt;
-  for (TSeen& earlier : seen) {
-    if (!earlier.Hash) earlier.Hash = size == 0 ? std::optional<std::uint64_t>(FnvOffset) : HashOf(earlier.Index);
-    if (earlier.Hash == hash && (size == 0 || SameBytes(earlier.Index, index))) return earlier.Index;
+  if (bucket.Unhashed) {
+    if (const std::optional<std::uint64_t> first = hashOf(*bucket.Unhashed)) bucket.ByHash.emplace(*first, *bucket.Unhashed);
+    bucket.Unhashed.reset();
   }
-  seen.push_back({index, hash});
+  // Equal hashes are checked byte for byte: a collision costs a comparison, never a wrong answer.
+  // The bucket holds one file of each content met, so at most one of them matches.
+  const auto [from, to] = bucket.ByHash.equal_range(*hash);
+  for (auto it = from; it != to; ++it) {
+    if (size == 0 || SameBytes(it->second, index)) return it->second;
+  }
+  bucket.ByHash.emplace(*hash, index);
   return std::nullopt;
 }
 

@@ -29,16 +29,17 @@ public:
   std::optional<std::size_t> Check(std::size_t index, std::int64_t size);
 
 private:
-  struct TSeen {
-    std::size_t Index = 0;
-    std::optional<std::uint64_t> Hash;  // had when a file of the same size came
+  // The files of one size: the first is hashed only once a second one comes.
+  struct TSizeBucket {
+    std::optional<std::size_t> Unhashed;
+    std::unordered_multimap<std::uint64_t, std::size_t> ByHash;  // hash -> index
   };
 
   std::optional<std::uint64_t> HashOf(std::size_t index);
   bool SameBytes(std::size_t a, std::size_t b);
 
   std::function<std::string(std::size_t)> nameOf_;
-  std::unordered_map<std::int64_t, std::vector<TSeen>> bySize_;
+  std::unordered_map<std::int64_t, TSizeBucket> bySize_;
   std::unique_ptr<char[]> buffers_;  // two halves, for comparing two files
 };
 
