@@ -7,6 +7,7 @@
 #include "platform/Platform.h"
 #include "linecount/Nolvex.Languages.h"
 #include "util/Brix.FlatJson.h"
+#include "util/Brix.TextEncoders.h"
 
 namespace Nolvex {
 
@@ -89,7 +90,11 @@ private:
     if (beginLine_ == 0) Fail("a \"" + type + "\" object outside a report (no begin object before it)");
     if (type == "file") return;
     if (type == "error") {
-      sum_.errorObjects_.push_back({RequiredText("name"), RequiredText("kind"), RequiredText("message")});
+      // A name that is not UTF-8 keeps its exact bytes in "name_bytes", as the writer put them.
+      std::string name = RequiredText("name");
+      if (object_.Find("name_bytes") != nullptr && !Brix::DecodeBase64(RequiredText("name_bytes"), name))
+        Fail("\"name_bytes\" is not base64");
+      sum_.errorObjects_.push_back({std::move(name), RequiredText("kind"), RequiredText("message")});
       return;
     }
     if (type == "language") {

@@ -90,6 +90,26 @@ TEST(TReportSumTest, RowsAddUpByTheirTextFieldsInTheOrderFirstMet) {
   EXPECT_EQ(languages[1].Files, 2);
 }
 
+// Error objects come back as written; a name that is not UTF-8 with its exact bytes.
+TEST(TReportSumTest, ErrorObjectsKeepTheirNamesBytes) {
+  TReportSum sum;
+  sum.AddReports(Begin +
+                     "{\"type\":\"error\",\"name\":\"a\ufffd.c\",\"name_bytes\":\"Yf8uYw==\",\"kind\":\"K\","
+                     "\"message\":\"M\"}\n"
+                     "{\"type\":\"error\",\"name\":\"b.c\",\"kind\":\"K2\",\"message\":\"M2\"}\n" +
+                     Summary(),
+                 "a");
+  ASSERT_EQ(sum.ErrorObjects().size(), 2U);
+  EXPECT_EQ(sum.ErrorObjects()[0].Name, "a\xFF.c");
+  EXPECT_EQ(sum.ErrorObjects()[1].Name, "b.c");
+  EXPECT_EQ(sum.ErrorObjects()[1].Kind, "K2");
+  EXPECT_EQ(sum.ErrorObjects()[1].Message, "M2");
+  EXPECT_THROW(sum.AddReports(Begin + "{\"type\":\"error\",\"name\":\"x\",\"name_bytes\":\"!\",\"kind\":\"K\","
+                                      "\"message\":\"M\"}\n" + Summary(),
+                              "b"),
+               Nolvex::TReportError);
+}
+
 TEST(TReportSumTest, ALanguageThisProgramDoesNotKnowIsAnError) {
   TReportSum sum;
   sum.AddReports(Begin + Language("Other") + Language("No Such Language") + Summary(), "a");
