@@ -5,7 +5,6 @@
 
 #include "filesearch/Brix.DirWalk.h"
 #include "filesearch/Brix.FileUtils.h"
-#include "filesearch/Brix.VendoredPaths.h"
 
 namespace Brix {
 
@@ -194,10 +193,7 @@ private:
 TFileSelection::TFileSelection(TFileSelectionRules rules) : rules_(std::move(rules)) {
   for (const std::string& mask : rules_.ExcludeMasks) exclude_.emplace_back(mask);
   for (const std::string& mask : rules_.ExcludeDirMasks) excludeDir_.emplace_back(mask);
-  if (rules_.NoVendored) {
-    vendoredDirs_ = std::make_unique<TGitIgnoreList>(VendoredDirPatterns(), "");
-    vendoredFiles_ = std::make_unique<TGitIgnoreList>(VendoredFilePatterns(), "");
-  }
+  if (rules_.NoVendored) vendored_ = std::make_unique<TVendoredPaths>();
 }
 
 TFileSelection::~TFileSelection() = default;
@@ -206,13 +202,9 @@ bool TFileSelection::IsHidden(const Platform::TDirEntry& entry) const {
   return entry.Name.starts_with('.') || entry.Hidden;
 }
 
-bool TFileSelection::IsVendoredDir(std::string_view path) const {
-  return vendoredDirs_ && vendoredDirs_->Verdict(path, true).value_or(false);
-}
+bool TFileSelection::IsVendoredDir(std::string_view path) const { return vendored_ && vendored_->IsVendoredDir(path); }
 
-bool TFileSelection::IsVendoredFile(std::string_view path) const {
-  return vendoredFiles_ && vendoredFiles_->Verdict(path, false).value_or(false);
-}
+bool TFileSelection::IsVendoredFile(std::string_view path) const { return vendored_ && vendored_->IsVendoredFile(path); }
 
 bool TFileSelection::ReadRuleFile(const std::string& path, std::string& text) const {
   std::string reason;

@@ -28,6 +28,7 @@
 
 #include "filesearch/Brix.GitAttributes.h"
 #include "filesearch/Brix.GitIgnore.h"
+#include "filesearch/Brix.VendoredPaths.h"
 #include "filesearch/Brix.WalkFilter.h"
 #include "filesearch/Brix.WildcardMask.h"
 #include "util/Brix.Strings.h"
@@ -100,8 +101,7 @@ private:
   mutable std::mutex lock_;
   mutable std::map<std::string, std::shared_ptr<const TGitIgnoreList>> ignoreFiles_;  // by base and path
   mutable std::map<std::string, std::shared_ptr<const TGitAttributesList>> attributeFiles_;  // by base and path
-  std::unique_ptr<TGitIgnoreList> vendoredDirs_;   // with no-vendored
-  std::unique_ptr<TGitIgnoreList> vendoredFiles_;
+  std::unique_ptr<TVendoredPaths> vendored_;  // with no-vendored
   mutable std::map<std::string, std::string> warnings_;  // by path
 };
 

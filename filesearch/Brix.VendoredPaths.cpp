@@ -2,6 +2,46 @@
 
 namespace Brix {
 
+namespace {
+
+// Splits a list into its plain names (no "/" but a trailing one, no wildcard, escape,
+// comment or negation) and the text of the other patterns.
+std::string SplitPlainNames(std::string_view list, std::unordered_set<std::string>& names) {
+  std::string rest;
+  while (!list.empty()) {
+    const std::size_t end = list.find('\n');
+    std::string_view line = list.substr(0, end);
+    list = end == std::string_view::npos ? std::string_view() : list.substr(end + 1);
+    std::string_view name = line;
+    if (name.ends_with('/')) name.remove_suffix(1);
+    if (!name.empty() && name.find_first_of("/*?[\\#!") == std::string_view::npos && name.back() != ' ') {
+      names.emplace(name);
+    } else {
+      rest.append(line).push_back('\n');
+    }
+  }
+  return rest;
+}
+
+std::string_view LastComponent(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+TVendoredPaths::TVendoredPaths()
+    : dirPatterns_(std::make_unique<TGitIgnoreList>(SplitPlainNames(VendoredDirPatterns(), dirNames_), "")),
+      filePatterns_(std::make_unique<TGitIgnoreList>(SplitPlainNames(VendoredFilePatterns(), fileNames_), "")) {}
+
+bool TVendoredPaths::IsVendoredDir(std::string_view path) const {
+  return dirNames_.contains(std::string(LastComponent(path))) || dirPatterns_->Verdict(path, true).value_or(false);
+}
+
+bool TVendoredPaths::IsVendoredFile(std::string_view path) const {
+  return fileNames_.contains(std::string(LastComponent(path))) || filePatterns_->Verdict(path, false).value_or(false);
+}
+
 // A name alone matches at any depth; a leading "/" anchors at the root; "**/a/b/" is the
 // two directories at any depth.
 std::string_view VendoredDirPatterns() {
