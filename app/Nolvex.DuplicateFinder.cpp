@@ -78,7 +78,8 @@ std::optional<std::size_t> TDuplicateFinder::Check(std::size_t index, std::int64
   const std::optional<std::uint64_t> hash = hashOf(index);
   if (!hash) return std::nullopt;
   if (bucket.Unhashed) {
-    if (const std::optional<std::uint64_t> first = hashOf(*bucket.Unhashed)) bucket.ByHash.emplace(*first, *bucket.Unhashed);
+    if (const std::optional<std::uint64_t> first = hashOf(*bucket.Unhashed))
+      bucket.ByHash.emplace(*first, *bucket.Unhashed);
     bucket.Unhashed.reset();
   }
   // Equal hashes are checked byte for byte: a collision costs a comparison, never a wrong answer.

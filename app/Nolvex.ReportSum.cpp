@@ -4,8 +4,8 @@
 #include <limits>
 #include <map>
 
-#include "platform/Platform.h"
 #include "linecount/Nolvex.Languages.h"
+#include "platform/Platform.h"
 #include "util/Brix.FlatJson.h"
 #include "util/Brix.TextEncoders.h"
 
@@ -16,8 +16,8 @@ namespace {
 // The one schema version this program writes and reads.
 constexpr std::int64_t ReportVersion = 1;
 
-constexpr std::string_view SummaryKeys[] = {"files", "size", "lines", "blank_lines", "not_blank_lines",
-                                            "elapsed_ms", "errors"};
+constexpr std::string_view SummaryKeys[] = {"files",           "size",       "lines", "blank_lines",
+                                            "not_blank_lines", "elapsed_ms", "errors"};
 constexpr std::string_view LanguageKeys[] = {"files", "lines", "code", "comments", "blanks"};
 
 }  // namespace
@@ -126,8 +126,8 @@ private:
     std::int64_t values[std::size(SummaryKeys)];
     for (std::size_t i = 0; i < std::size(SummaryKeys); ++i) values[i] = Required(SummaryKeys[i]);
     TTotalStats& totals = sum_.totals_;
-    std::int64_t* targets[] = {&totals.Files,  &totals.TotalSize, &totals.Lines, &totals.BlankLines,
-                               &totals.NotBlankLines, &sum_.elapsedMs_, &sum_.errors_};
+    std::int64_t* targets[] = {&totals.Files,         &totals.TotalSize, &totals.Lines, &totals.BlankLines,
+                               &totals.NotBlankLines, &sum_.elapsedMs_,  &sum_.errors_};
     for (std::size_t i = 0; i < std::size(SummaryKeys); ++i) Add(*targets[i], values[i], SummaryKeys[i]);
     // A table by language adds up to the line total only when every run had one.
     if (values[0] > 0) ++(hasLanguages_ ? sum_.languageReports_ : sum_.plainReports_);
@@ -144,7 +144,8 @@ private:
     // A row is who it names: every text field but the type, keys included.
     std::string identity;
     for (const Brix::TFlatJsonField& field : object_.Fields) {
-      if (field.IsText && field.Key != "type") identity.append(field.Key).append(1, '\0').append(field.Text).append(1, '\0');
+      if (field.IsText && field.Key != "type")
+        identity.append(field.Key).append(1, '\0').append(field.Text).append(1, '\0');
     }
     const auto [found, added] = kind->Index.emplace(std::move(identity), kind->Rows.size());
     if (added) {
@@ -156,8 +157,8 @@ private:
     TSumRow& row = kind->Rows[found->second];
     for (const Brix::TFlatJsonField& field : object_.Fields) {
       if (field.IsText) continue;
-      auto number = std::find_if(row.Numbers.begin(), row.Numbers.end(),
-                                 [&](const auto& n) { return n.first == field.Key; });
+      auto number =
+          std::find_if(row.Numbers.begin(), row.Numbers.end(), [&](const auto& n) { return n.first == field.Key; });
       if (number == row.Numbers.end()) number = row.Numbers.insert(row.Numbers.end(), {field.Key, 0});
       Add(number->second, field.Number, field.Key);
     }
@@ -168,7 +169,7 @@ private:
   std::int64_t lineNumber_ = 0;
   std::int64_t beginLine_ = 0;  // the open report's begin; 0 outside a report
   std::int64_t reports_ = 0;
-  bool hasLanguages_ = false;   // the open report has language rows
+  bool hasLanguages_ = false;     // the open report has language rows
   Brix::TFlatJsonObject object_;  // reused for every line
 };
 
@@ -197,7 +198,8 @@ TLanguageTotals TReportSum::LanguageTotals() const {
     const std::string_view name = row.Text("language");
     // "Other" is no row of the language table, yet a run's table may show it.
     const std::optional<TLanguageId> id = name == LanguageName(OtherLanguage) ? OtherLanguage : FindLanguage(name);
-    if (!id) throw TReportError("A report names the language \"" + std::string(name) + "\", which this program does not know");
+    if (!id)
+      throw TReportError("A report names the language \"" + std::string(name) + "\", which this program does not know");
     TLanguageCounts counts;
     counts.Lines = row.Number("lines");
     counts.Code = row.Number("code");

@@ -58,7 +58,8 @@ private:
 // are shared by every directory below.
 class TGitAttributesChain {
 public:
-  TGitAttributesChain(std::shared_ptr<const TGitAttributesChain> parent, std::shared_ptr<const TGitAttributesList> list);
+  TGitAttributesChain(std::shared_ptr<const TGitAttributesChain> parent,
+                      std::shared_ptr<const TGitAttributesList> list);
 
   // The attribute of path from the nearest list that names it, after top (info/attributes,
   // may be nullptr) has had its say.

@@ -26,7 +26,7 @@ public:
 private:
   std::unordered_set<std::string> dirNames_;
   std::unordered_set<std::string> fileNames_;
-  std::unique_ptr<TGitIgnoreList> dirPatterns_;   // the rest of each list
+  std::unique_ptr<TGitIgnoreList> dirPatterns_;  // the rest of each list
   std::unique_ptr<TGitIgnoreList> filePatterns_;
 };
 

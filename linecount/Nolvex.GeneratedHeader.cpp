@@ -42,7 +42,8 @@ constexpr bool EveryMarkerSaysGenerated() {
   for (const TGeneratedMarker& marker : Markers) {
     bool found = false;
     for (const std::string_view word : marker.Words)
-      found = found || word.find("enerated") != std::string_view::npos || word.find("ENERATED") != std::string_view::npos;
+      found =
+          found || word.find("enerated") != std::string_view::npos || word.find("ENERATED") != std::string_view::npos;
     if (!found) return false;
   }
   return true;
@@ -51,8 +52,9 @@ static_assert(EveryMarkerSaysGenerated(), "a marker without \"enerated\" would b
 
 bool HoldsMarker(std::string_view line) {
   return std::any_of(std::begin(Markers), std::end(Markers), [line](const TGeneratedMarker& marker) {
-    return std::all_of(std::begin(marker.Words), std::end(marker.Words),
-                       [line](std::string_view word) { return word.empty() || line.find(word) != std::string_view::npos; });
+    return std::all_of(std::begin(marker.Words), std::end(marker.Words), [line](std::string_view word) {
+      return word.empty() || line.find(word) != std::string_view::npos;
+    });
   });
 }
 

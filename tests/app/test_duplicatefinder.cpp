@@ -20,16 +20,12 @@ TEST(TDuplicateFinderTest, SameContentIsFoundAndSameSizeAloneIsNot) {
   std::string bigLastByte = big;
   bigLastByte.back() = 'y';
   const TUniqueCase cases[] = {
-      {"a.c", "int a;\n", -1},
-      {"b.c", "int b;\n", -1},  // the same size, other bytes
-      {"c.c", "int a;\n", 0},
-      {"d.c", "", -1},
+      {"a.c", "int a;\n", -1},  {"b.c", "int b;\n", -1},  // the same size, other bytes
+      {"c.c", "int a;\n", 0},   {"d.c", "", -1},
       {"e.c", "", 3},  // every empty file is one content
-      {"f.c", "int b;\n", 1},
-      {"g.c", big, -1},
+      {"f.c", "int b;\n", 1},   {"g.c", big, -1},
       {"h.c", bigLastByte, -1},  // differs in the last byte of the second buffer
-      {"i.c", big, 6},
-      {"j.c", "int a;\r\n", -1},
+      {"i.c", big, 6},          {"j.c", "int a;\r\n", -1},
   };
   const TestSupport::TTempTree tree;
   std::vector<std::string> names;

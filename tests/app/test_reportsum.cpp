@@ -37,7 +37,8 @@ TEST(TReportSumTest, ABadReportNamesItsSourceAndLine) {
       {"no version", "{\"type\":\"begin\",\"files\":1}\n", "Report \"r.json\", line 1: no integer \"version\""},
       {"broken line", Begin + "{\"type\":\"file\",\"index\":1\n" + Summary(),
        "Report \"r.json\", line 2: column 25: expected '}'"},
-      {"no summary", Begin + Language("C"), "Report \"r.json\", line 2: the report that begins at line 1 has no summary"},
+      {"no summary", Begin + Language("C"),
+       "Report \"r.json\", line 2: the report that begins at line 1 has no summary"},
       {"begin inside a report", Begin + Begin + Summary(),
        "Report \"r.json\", line 2: the report that begins at line 1 has no summary"},
       {"row outside a report", Language("C"), "Report \"r.json\", line 1: a \"language\" object outside a report"},
@@ -104,8 +105,10 @@ TEST(TReportSumTest, ErrorObjectsKeepTheirNamesBytes) {
   EXPECT_EQ(sum.ErrorObjects()[1].Name, "b.c");
   EXPECT_EQ(sum.ErrorObjects()[1].Kind, "K2");
   EXPECT_EQ(sum.ErrorObjects()[1].Message, "M2");
-  EXPECT_THROW(sum.AddReports(Begin + "{\"type\":\"error\",\"name\":\"x\",\"name_bytes\":\"!\",\"kind\":\"K\","
-                                      "\"message\":\"M\"}\n" + Summary(),
+  EXPECT_THROW(sum.AddReports(Begin +
+                                  "{\"type\":\"error\",\"name\":\"x\",\"name_bytes\":\"!\",\"kind\":\"K\","
+                                  "\"message\":\"M\"}\n" +
+                                  Summary(),
                               "b"),
                Nolvex::TReportError);
 }

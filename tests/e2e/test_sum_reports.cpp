@@ -15,8 +15,8 @@
 namespace {
 
 using E2E::RunNolvex;
-using E2E::TRunResult;
 using E2E::Trace;
+using E2E::TRunResult;
 
 // The parts that differ between the runs compared: the time, and the command line.
 std::string MaskVarying(const std::string& out) {
@@ -25,15 +25,13 @@ std::string MaskVarying(const std::string& out) {
   return std::regex_replace(masked, std::regex("(^|\n)Command line: [^\n]*"), "$1Command line: -");
 }
 
-void WriteText(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
+void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 // A small tree of several languages, some files identical and some empty, so that rows
 // of every kind meet in the sum.
 std::vector<std::string> MakeTree(const E2E::TTempTree& tree) {
-  const char* const contents[] = {"int a;\n\n// c\n", "x = 1\n# c\n", "hello\n", "", "/* a\n b */\nint b;\n",
-                                  "\n\n", "fn main() {}\n", "# title\n\ntext\n"};
+  const char* const contents[] = {"int a;\n\n// c\n",      "x = 1\n# c\n", "hello\n",        "",
+                                  "/* a\n b */\nint b;\n", "\n\n",         "fn main() {}\n", "# title\n\ntext\n"};
   const char* const extensions[] = {".c", ".py", ".txt", ".c", ".c", ".txt", ".rs", ".md"};
   std::vector<std::string> names;
   for (int i = 0; i < 40; ++i) {
@@ -47,7 +45,8 @@ std::vector<std::string> MakeTree(const E2E::TTempTree& tree) {
 TEST(TSumReportsTest, SumsOfRandomPartsEqualTheWholeRun) {
   const E2E::TTempTree tree;
   const std::vector<std::string> names = MakeTree(tree);
-  for (const std::vector<std::string>& options : {std::vector<std::string>{"-l", "-s"}, std::vector<std::string>{"-s"}}) {
+  for (const std::vector<std::string>& options :
+       {std::vector<std::string>{"-l", "-s"}, std::vector<std::string>{"-s"}}) {
     std::vector<std::string> whole = options;
     whole.insert(whole.end(), {"t/*", "-r", "--format=json"});
     const TRunResult wholeJson = RunNolvex(whole, tree.Root());
@@ -92,10 +91,12 @@ TEST(TSumReportsTest, SumsOfRandomPartsEqualTheWholeRun) {
 TEST(TSumReportsTest, ElapsedTimeIsTheSumAndEachFormReadsTheSame) {
   const E2E::TTempTree tree;
   const std::string begin = "{\"type\":\"begin\",\"version\":1,\"files\":2}\n";
-  const std::string c = "{\"type\":\"language\",\"language\":\"C\",\"files\":2,\"lines\":7,\"code\":4,\"comments\":2,"
-                        "\"blanks\":1}\n";
-  const std::string summary = "{\"type\":\"summary\",\"files\":2,\"size\":1500,\"lines\":7,\"blank_lines\":1,"
-                              "\"not_blank_lines\":6,\"elapsed_ms\":1250,\"errors\":0}\n";
+  const std::string c =
+      "{\"type\":\"language\",\"language\":\"C\",\"files\":2,\"lines\":7,\"code\":4,\"comments\":2,"
+      "\"blanks\":1}\n";
+  const std::string summary =
+      "{\"type\":\"summary\",\"files\":2,\"size\":1500,\"lines\":7,\"blank_lines\":1,"
+      "\"not_blank_lines\":6,\"elapsed_ms\":1250,\"errors\":0}\n";
   WriteText(tree.Path("a.json"), begin + c + summary);
   // Two reports in one file, as `cat` joins them.
   WriteText(tree.Path("b.json"), begin + c + summary + begin + c + summary);
@@ -109,8 +110,9 @@ TEST(TSumReportsTest, ElapsedTimeIsTheSumAndEachFormReadsTheSame) {
        "{\"type\":\"language\",\"language\":\"C\",\"files\":6,\"lines\":21,\"code\":12,\"comments\":6,\"blanks\":3}\n"
        "{\"type\":\"summary\",\"files\":6,\"size\":4500,\"lines\":21,\"blank_lines\":3,\"not_blank_lines\":18,"
        "\"elapsed_ms\":3750,\"errors\":0}\n"},
-      {"--format=csv", "name,size,lines,blank_lines,not_blank_lines,language,code,comments,blanks\r\n"
-                       ",4500,21,3,18,,12,6,3\r\n"},
+      {"--format=csv",
+       "name,size,lines,blank_lines,not_blank_lines,language,code,comments,blanks\r\n"
+       ",4500,21,3,18,,12,6,3\r\n"},
       {"--format=text",
        "Processed files: 6\nTotal size: 4.39 KB\nElapsed time: 00:00:03.750\nAll lines: 21\n"
        "All blank lines: 3\nAll not blank lines: 18 \n"
@@ -153,9 +155,10 @@ TEST(TSumReportsTest, SkippedErrorsAreReportedAgain) {
 
 TEST(TSumReportsTest, AReportThatCannotBeSummedEndsTheRun) {
   const E2E::TTempTree tree;
-  WriteText(tree.Path("good.json"), "{\"type\":\"begin\",\"version\":1,\"files\":0}\n"
-                                    "{\"type\":\"summary\",\"files\":0,\"size\":0,\"lines\":0,\"blank_lines\":0,"
-                                    "\"not_blank_lines\":0,\"elapsed_ms\":0,\"errors\":0}\n");
+  WriteText(tree.Path("good.json"),
+            "{\"type\":\"begin\",\"version\":1,\"files\":0}\n"
+            "{\"type\":\"summary\",\"files\":0,\"size\":0,\"lines\":0,\"blank_lines\":0,"
+            "\"not_blank_lines\":0,\"elapsed_ms\":0,\"errors\":0}\n");
   WriteText(tree.Path("v2.json"), "{\"type\":\"begin\",\"version\":2,\"files\":0}\n");
   const TRunResult text = RunNolvex({"--sum-reports", "good.json", "v2.json"}, tree.Root());
   EXPECT_EQ(text.Out,
@@ -163,8 +166,9 @@ TEST(TSumReportsTest, AReportThatCannotBeSummedEndsTheRun) {
       << Trace(text, &tree);
   EXPECT_EQ(text.ExitCode, 1);
   const TRunResult json = RunNolvex({"--sum-reports", "--format=json", "missing.json"}, tree.Root());
-  EXPECT_EQ(json.Out, "{\"type\":\"error\",\"name\":\"\",\"kind\":\"TReportError\",\"message\":\"Unable to read "
-                      "report \\\"missing.json\\\": No such file or directory\"}\n")
+  EXPECT_EQ(json.Out,
+            "{\"type\":\"error\",\"name\":\"\",\"kind\":\"TReportError\",\"message\":\"Unable to read "
+            "report \\\"missing.json\\\": No such file or directory\"}\n")
       << Trace(json, &tree);
   EXPECT_EQ(json.ExitCode, 1);
   const TRunResult none = RunNolvex({"--sum-reports", "-s"}, tree.Root());

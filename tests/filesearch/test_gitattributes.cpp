@@ -2,12 +2,12 @@
 // gitattributes(5), and the same cases checked against `git check-attr` where git is at hand.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "filesearch/Brix.GitAttributes.h"
 
@@ -18,10 +18,10 @@ using Brix::TGitAttributesChain;
 using Brix::TGitAttributesList;
 
 struct TAttrCase {
-  const char* Root;   // the root's .gitattributes
-  const char* Sub;    // sub/.gitattributes ("" for none)
-  const char* Info;   // .git/info/attributes ("" for none)
-  const char* Path;   // a file's path below the root
+  const char* Root;  // the root's .gitattributes
+  const char* Sub;   // sub/.gitattributes ("" for none)
+  const char* Info;  // .git/info/attributes ("" for none)
+  const char* Path;  // a file's path below the root
   const char* Attribute;
   const char* Expected;  // git check-attr's word: "set", "unset", "unspecified" or the value
 };
@@ -65,10 +65,14 @@ constexpr TAttrCase AttrCases[] = {
 std::string Word(const std::optional<Brix::TAttrValue>& value) {
   if (!value) return "unspecified";
   switch (value->State) {
-    case TAttrState::asSet: return "set";
-    case TAttrState::asUnset: return "unset";
-    case TAttrState::asUnspecified: return "unspecified";
-    case TAttrState::asValue: return value->Value;
+    case TAttrState::asSet:
+      return "set";
+    case TAttrState::asUnset:
+      return "unset";
+    case TAttrState::asUnspecified:
+      return "unspecified";
+    case TAttrState::asValue:
+      return value->Value;
   }
   return "?";
 }
@@ -78,7 +82,8 @@ std::optional<Brix::TAttrValue> Lookup(const TAttrCase& c) {
   auto chain = std::make_shared<const TGitAttributesChain>(nullptr, root);
   const std::string path = c.Path;
   if (*c.Sub != '\0' && path.starts_with("sub/"))
-    chain = std::make_shared<const TGitAttributesChain>(chain, std::make_shared<const TGitAttributesList>(c.Sub, "sub"));
+    chain =
+        std::make_shared<const TGitAttributesChain>(chain, std::make_shared<const TGitAttributesList>(c.Sub, "sub"));
   const TGitAttributesList info(c.Info, "");
   return TGitAttributesChain::Lookup(&info, chain.get(), path, c.Attribute);
 }
@@ -112,7 +117,8 @@ void WriteText(const std::filesystem::path& path, const std::string& text) {
 // The table's expectations are git's own: each case is set up as a repository and asked.
 TEST(TGitAttributesTest, TableAgreesWithGit) {
   if (Shell("git --version 2>/dev/null").empty()) GTEST_SKIP() << "no git";
-  const std::filesystem::path base = std::filesystem::temp_directory_path() / ("nolvex-attr-" + std::to_string(::getpid()));
+  const std::filesystem::path base =
+      std::filesystem::temp_directory_path() / ("nolvex-attr-" + std::to_string(::getpid()));
   for (std::size_t i = 0; i < std::size(AttrCases); ++i) {
     const TAttrCase& c = AttrCases[i];
     SCOPED_TRACE(std::string(c.Root) + "|" + c.Sub + "|" + c.Info + " for " + c.Path);
@@ -122,7 +128,8 @@ TEST(TGitAttributesTest, TableAgreesWithGit) {
     WriteText(repo / ".gitattributes", c.Root);
     if (*c.Sub != '\0') WriteText(repo / "sub" / ".gitattributes", c.Sub);
     if (*c.Info != '\0') WriteText(repo / ".git" / "info" / "attributes", c.Info);
-    const std::string out = Shell("cd '" + repo.string() + "' && git check-attr " + c.Attribute + " -- '" + c.Path + "' 2>/dev/null");
+    const std::string out =
+        Shell("cd '" + repo.string() + "' && git check-attr " + c.Attribute + " -- '" + c.Path + "' 2>/dev/null");
     const std::string expected = std::string(c.Path) + ": " + c.Attribute + ": " + c.Expected + "\n";
     EXPECT_EQ(out, expected);
   }

@@ -26,7 +26,7 @@ TEST(TGeneratedHeaderTest, MarkersInTheFirstLinesOnly) {
       {"", false},
       {"@generated", true},  // no line end at all
       {"\r\n// @generated\r\n", true},
-      {tenLines + "// @generated\n", false},  // past the lines read
+      {tenLines + "// @generated\n", false},             // past the lines read
       {std::string(5000, 'x') + "@generated\n", false},  // past the bytes read
       {"\xEF\xBB\xBF// @generated\n", true},
   };
