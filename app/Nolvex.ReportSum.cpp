@@ -117,7 +117,9 @@ private:
     if (version != ReportVersion)
       Fail("the schema version is " + std::to_string(version) + ", this program reads version " +
            std::to_string(ReportVersion));
-    Add(sum_.foundFiles_, Required("files"), "files");
+    const std::int64_t files = Required("files");
+    if (files < 0) Fail("a negative number of files");
+    Add(sum_.foundFiles_, files, "files");
     beginLine_ = lineNumber_;
     hasLanguages_ = false;
   }

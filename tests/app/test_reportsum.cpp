@@ -34,6 +34,8 @@ TEST(TReportSumTest, ABadReportNamesItsSourceAndLine) {
       {"empty", "", "Report \"r.json\", line 1: no report"},
       {"another version", "{\"type\":\"begin\",\"version\":2,\"files\":1}\n",
        "Report \"r.json\", line 1: the schema version is 2, this program reads version 1"},
+      {"negative files", "{\"type\":\"begin\",\"version\":1,\"files\":-1}\n",
+       "Report \"r.json\", line 1: a negative number of files"},
       {"no version", "{\"type\":\"begin\",\"files\":1}\n", "Report \"r.json\", line 1: no integer \"version\""},
       {"broken line", Begin + "{\"type\":\"file\",\"index\":1\n" + Summary(),
        "Report \"r.json\", line 2: column 25: expected '}'"},
