@@ -120,19 +120,8 @@ bool TOrderedLookAheadCounter::WaitForRoom(std::size_t index) {
   return !stop_.load();
 }
 
-namespace {
-
-// The header only, read apart from the count: the check never touches the counting loop,
-// and the count's own read finds these bytes in the page cache. A failed read is left to
-// the count, which reports it.
-bool IsGeneratedFile(Platform::TReadFile& file) {
-  char head[GeneratedHeaderBytes];
-  std::string reason;
-  const std::int64_t got = file.ReadAt(head, sizeof head, 0, reason);
-  return got > 0 && SaysGenerated(std::string_view(head, static_cast<std::size_t>(got)));
-}
-
-}  // namespace
+// The header check is shown the bytes the count reads first: it needs no read of its own.
+static_assert(GeneratedHeaderBytes <= LeaveOutHeadBytes);
 
 TFileOutcome TOrderedLookAheadCounter::Process(std::size_t index, TCountBuffer& buffer, std::string& name) const {
   TFileOutcome outcome;
@@ -159,10 +148,6 @@ TFileOutcome TOrderedLookAheadCounter::Process(std::size_t index, TCountBuffer& 
       SetOpenError(outcome, name, std::make_exception_ptr(TFileOpenError(name, reason)));
       return outcome;
     }
-    if (leaveOutGenerated_ && IsGeneratedFile(*file)) {
-      outcome.Skipped = true;
-      return outcome;
-    }
     TCountOptions options;
     options.Threads = threadsPerFile_;
     // Workers count ahead: once the run stops (a file before this one ended it), a long
@@ -170,7 +155,13 @@ TFileOutcome TOrderedLookAheadCounter::Process(std::size_t index, TCountBuffer& 
     options.Cancel = &stop_;
     options.Buffer = &buffer;
     options.Language = languages_ ? &outcome.Language : nullptr;
+    bool leftOut = false;
+    if (leaveOutGenerated_) {
+      options.LeaveOut = [](std::string_view firstBytes) { return SaysGenerated(firstBytes); };
+      options.LeftOut = &leftOut;
+    }
     CountOpenFile(*file, name, outcome.Stats, options);
+    outcome.Skipped = leftOut;  // as a file gone: neither listed nor counted
   } catch (const TFileOpenError&) {  // the open found no regular file
     SetOpenError(outcome, name, std::current_exception());
   } catch (...) {

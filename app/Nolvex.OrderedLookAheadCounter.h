@@ -44,7 +44,8 @@ public:
   // files must outlive the counter; workers 0 means one per available CPU (at most
   // Brix::MaxWorkers). lookAheadPerWorker 0 is taken as 1. languages: each file is also
   // split into code, comments and blanks by its language. leaveOutGenerated: a file whose
-  // first lines say a tool wrote it (Nolvex.GeneratedHeader.h) is skipped, as one gone.
+  // first lines say a tool wrote it (Nolvex.GeneratedHeader.h, looked at in the count's
+  // first read) is skipped, as one gone.
   explicit TOrderedLookAheadCounter(const Brix::TFoundFileList& files, unsigned workers = 0,
                                     std::size_t lookAheadPerWorker = DefaultLookAheadPerWorker,
                                     bool languages = false, bool leaveOutGenerated = false);

@@ -232,6 +232,34 @@ bool CountByFirstRead(const TReadContext& read, TTallies& tallies, std::int64_t&
   return got == 0 && stats.Size == 0;  // empty, as the lookup confirms
 }
 
+// Asks options.LeaveOut about the bytes at the start of the file; true when it is left out.
+bool LeavesOut(const TCountOptions& options, const unsigned char* bytes, std::int64_t size) {
+  if (options.LeaveOut == nullptr || size < 0) return false;
+  if (!options.LeaveOut({reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size)})) return false;
+  if (options.LeftOut != nullptr) *options.LeftOut = true;
+  return true;
+}
+
+// Reads the first LeaveOutHeadBytes of a file (fewer at its end) into head: the count.
+std::int64_t ReadHead(Platform::TReadFile& file, std::string_view fileName, unsigned char* head) {
+  std::string reason;
+  std::int64_t got = 0;
+  while (got < static_cast<std::int64_t>(LeaveOutHeadBytes)) {
+    const std::int64_t n = file.ReadAt(head + got, LeaveOutHeadBytes - static_cast<std::size_t>(got), got, reason);
+    if (n < 0) throw TFileReadError(fileName, reason);
+    if (n == 0) break;
+    got += n;
+  }
+  return got;
+}
+
+// The head of a file counted split (its ranges are read out of order): read on its own.
+bool LeavesOutSplitFile(const TCountOptions& options, Platform::TReadFile& file, std::string_view fileName) {
+  if (options.LeaveOut == nullptr) return false;
+  unsigned char head[LeaveOutHeadBytes];
+  return LeavesOut(options, head, ReadHead(file, fileName, head));
+}
+
 }  // namespace
 
 void CountOpenFile(Platform::TReadFile& file, std::string_view fileName, TFileStats& stats,
@@ -249,12 +277,19 @@ void CountOpenFile(Platform::TReadFile& file, std::string_view fileName, TFileSt
     split.BufferSize = std::max<std::size_t>(options.SplitBufferSize, 1);
     return TSplitCount(split).Run(stats.Size, threads);
   };
+  // The first read must hold the head LeaveOut is promised.
+  if (options.LeaveOut != nullptr) read.BufferSize = std::max(read.BufferSize, LeaveOutHeadBytes);
   TLineSummary text;
   if (file.ShortReadEndsFile()) {
     TTallies tallies(fileName, classify);
     std::int64_t got = 0;
     read.Buffer = buffer.Reserve(read.BufferSize);
-    if (CountByFirstRead(read, tallies, got, stats) || !(mayTakeSplit && stats.Size >= options.MinSplitSize)) {
+    const bool whole = CountByFirstRead(read, tallies, got, stats);
+    if (LeavesOut(options, read.Buffer, got)) {
+      stats.Clear();
+      return;
+    }
+    if (whole || !(mayTakeSplit && stats.Size >= options.MinSplitSize)) {
       read.KnownSize = stats.Size;
       if (got > 0 && static_cast<std::size_t>(got) == read.BufferSize) ReadInto(read, got, -1, tallies);
       text = tallies.Finish(options.Language);
@@ -266,12 +301,25 @@ void CountOpenFile(Platform::TReadFile& file, std::string_view fileName, TFileSt
     if (!file.IsRegularFile(notRegular)) throw TFileOpenError(fileName, notRegular);
     stats.Size = file.Size();
     if (mayTakeSplit && stats.Size >= 0 && stats.Size >= options.MinSplitSize) {
+      if (LeavesOutSplitFile(options, file, fileName)) {
+        stats.Clear();
+        return;
+      }
       text = countSplit();
     } else {
       TTallies tallies(fileName, classify);
       read.Buffer = buffer.Reserve(read.BufferSize);
       read.KnownSize = stats.Size;
-      ReadInto(read, 0, -1, tallies);
+      std::int64_t from = 0;
+      if (options.LeaveOut != nullptr) {  // the head is looked at before it is counted
+        from = ReadHead(file, fileName, read.Buffer);
+        if (LeavesOut(options, read.Buffer, from)) {
+          stats.Clear();
+          return;
+        }
+        tallies.Feed({read.Buffer, static_cast<std::size_t>(from)});
+      }
+      if (from > 0 || options.LeaveOut == nullptr) ReadInto(read, from, -1, tallies);
       text = tallies.Finish(options.Language);
     }
   }
