@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "app/Nolvex.DuplicateFinder.h"
+#include "app/Nolvex.LanguageMap.h"
 #include "app/Nolvex.OrderedLookAheadCounter.h"
 #include "app/Nolvex.Options.h"
 #include "app/Nolvex.Progress.h"
@@ -17,6 +18,7 @@
 #include "cmdline/Brix.CmdLineParser.h"
 #include "console/Brix.Console.h"
 #include "filesearch/Brix.FileSearcher.h"
+#include "filesearch/Brix.FileUtils.h"
 #include "platform/Platform.h"
 #include "console/Brix.ColorChoice.h"
 #include "console/Brix.Output.h"
@@ -29,6 +31,22 @@ namespace Nolvex {
 namespace {
 
 int processExitCode = ExitOk;
+
+// Hands the annotated lines of the file being counted to the writer.
+class TAnnotationForwarder final : public TLineSink {
+public:
+  explicit TAnnotationForwarder(TReportWriter& writer) : writer_(writer) {}
+  void StartFile(std::size_t index, std::string_view name) {
+    index_ = index;
+    name_ = name;
+  }
+  void Line(const TAnnotatedLine& line) override { writer_.Line({index_, name_, line}); }
+
+private:
+  TReportWriter& writer_;
+  std::size_t index_ = 0;
+  std::string name_;
+};
 
 // "-" on POSIX, "-" or "/" where both start a short option.
 std::string OptionSignsText() {
@@ -78,6 +96,8 @@ void TApp::Init() {
   AppParams = TAppParams{};
   Totals.Clear();
   LanguageTotals = TLanguageTotals{};
+  DirectoryTotals.reset();
+  PathRanges.clear();
   FileList.Clear();
 }
 
@@ -124,11 +144,25 @@ void TApp::ProcessOptions() {
     ShowVersionAndTerminate(ExitOk);
     return;
   }
-  Writer = MakeReportWriter(AppParams.Format, *this, {AppParams.Silent, AppParams.Languages});
+  if (AppParams.Annotate) AppParams.Languages = true;
+  // Language counts leave version-control metadata out, as language-aware counters do.
+  AppParams.Selection.NoVcsDirs = AppParams.Languages;
+  Writer = MakeReportWriter(AppParams.Format, *this,
+                            {.Silent = AppParams.Silent,
+                             .Languages = AppParams.Languages,
+                             .Annotate = AppParams.Annotate && !AppParams.Silent,
+                             .Sort = AppParams.Sort,
+                             .ByDirectory = AppParams.ByDirDepth.has_value()});
+  if (AppParams.ByDirDepth) DirectoryTotals.emplace(*AppParams.ByDirDepth);
   if (!rejection.empty()) {
     // A command-line error: exit 2, and nothing is counted.
     DisplayError(rejection);
     SetExitCode(ExitUsageError);
+    Terminate();
+    return;
+  }
+  if (AppParams.ListLanguages) {  // needs no mask, and counts nothing
+    Writer->LanguageList();
     Terminate();
     return;
   }
@@ -138,11 +172,20 @@ void TApp::ProcessOptions() {
     DisplayError("At least one report was expected!");
     SetExitCode(ExitUsageError);
     Terminate();
+  } else if (AppParams.SumReports && !(AppParams.IncludeLanguages.empty() && AppParams.ExcludeLanguages.empty())) {
+    // A report's summary holds no sizes by language: leaving languages out of it cannot be exact.
+    DisplayError("--include-lang and --exclude-lang choose the files a run counts; a sum of reports counts none.");
+    SetExitCode(ExitUsageError);
+    Terminate();
   } else if (AppParams.FileMasks.empty() && AppParams.FilesFrom.empty() && AppParams.Files0From.empty()) {
     DisplayError("At least one file mask was expected!");
     SetExitCode(ExitUsageError);
     Terminate();
+    return;
   }
+  // The forms for scripts hold no colour, so a signal has none to reset in them: its
+  // reset would end a json or csv output with an escape sequence.
+  if (AppParams.Format != TOutputFormat::ofText) Brix::ApplyColorChoice(Brix::TColorChoice::ccNever);
 }
 
 void TApp::ShowHelpAndTerminate(int exitCode) {
@@ -191,13 +234,29 @@ void TApp::PerformMainAction() {
                                                     AppParams.KeepGoing ? &SkippedListEntries : nullptr);
     const Brix::TFileSelection selection(AppParams.Selection);
     if (!AppParams.Selection.Empty()) searcher.SetWalkFilter(&selection);
+    // Without --keep-going a directory that cannot be listed is skipped silently, as it always was.
+    if (AppParams.KeepGoing) {
+      searcher.SetOnDirError([this](const std::string& dir, const std::string& reason) {
+        UnlistedDirs.push_back({dir, Brix::TDirListError(dir, reason).what()});
+      });
+    }
     for (const auto& mask : AppParams.FileMasks) searcher.AddInput(mask, AppParams.RecurseDepth);
-    searcher.Search(FileList);
+    // A file's path is its name less its item's directory; an item that found nothing
+    // leaves a range that the next one covers.
+    searcher.Search(FileList, [&](Brix::TFSItem& item, Brix::TFoundFileList&, std::size_t from) {
+      PathRanges.push_back({from, Brix::JoinPath(Brix::Trim(item.Dir), "")});
+    });
     for (const std::string& warning : selection.Warnings()) {
       Platform::WriteStderr("nolvex: warning: " + warning + std::string(Platform::LineEnd()));
     }
-    // Listed names as given, after the masks' files.
+    // Listed names as given, after the masks' files; their path is the name as listed.
+    PathRanges.push_back({FileList.Size(), std::string()});
     for (const std::string& name : listed) FileList.AppendPath(name, Platform::PathDelimiters());
+    const TLanguageChoice languages(AppParams.IncludeLanguages, AppParams.ExcludeLanguages);
+    LanguageMap.emplace(AppParams.LanguageMappings, AppParams.FileMasks);
+    if (!languages.Empty())
+      languages.Filter(FileList, PathRanges, LanguageMap->Empty() ? nullptr : &*LanguageMap,
+                       Platform::AvailableCpuCount());
     if (FileList.Empty()) {
       Writer->Begin(0);
       ReportSkippedListEntries();
@@ -225,11 +284,17 @@ void TApp::SumReports() {
   for (const std::string& source : AppParams.FileMasks) sum.AddReportFile(source);
   const bool languages = AppParams.Languages || sum.HasLanguages();
   const TLanguageTotals languageTotals = sum.LanguageTotals();
+  // The reports' own rows: --by-dir's depth cannot regroup them.
+  const bool directories = sum.HasDirectories();
+  const TDirectoryTotals directoryTotals = sum.DirectoryTotals();
   // A sum knows totals and rows only: what a -s run prints, in the chosen form.
-  Writer = MakeReportWriter(AppParams.Format, *this, {true, languages});
+  Writer = MakeReportWriter(AppParams.Format, *this,
+                            {.Silent = true, .Languages = languages, .Sort = AppParams.Sort, .ByDirectory = directories});
   Writer->Begin(static_cast<std::size_t>(sum.FoundFiles()));
-  for (const TSummedError& error : sum.ErrorObjects()) Writer->Error({0, error.Name, error.Kind, error.Message, false});
-  Writer->Summary({sum.Totals(), sum.ElapsedMs(), sum.Errors(), languages ? &languageTotals : nullptr});
+  for (const TSummedError& error : sum.ErrorObjects())
+    Writer->Error({0, error.Name, error.Path, error.Kind, error.Message, false});
+  Writer->Summary({sum.Totals(), sum.ElapsedMs(), sum.Errors(), languages ? &languageTotals : nullptr,
+                   directories ? &directoryTotals : nullptr});
   // As the run over all of them would end: a file skipped anywhere makes it exit 1.
   if (sum.Errors() > 0) SetExitCode(ExitRunError);
 }
@@ -251,10 +316,17 @@ void TApp::ProcessFileList() {
     progress.emplace(count);
   const bool outputPerFile = toTerminal && !AppParams.Silent;
 
-  TOrderedLookAheadCounter counter(
-      FileList, 0, AppParams.Languages ? LanguagesLookAheadPerWorker : DefaultLookAheadPerWorker, AppParams.Languages,
-      AppParams.Selection.NoGenerated);
+  // Annotated lines are written while their file is counted: one file at a time, on this thread.
+  const bool annotate = AppParams.Annotate && !AppParams.Silent;
+  TOrderedLookAheadCounter counter(FileList, annotate ? 1 : 0,
+                                   AppParams.Languages ? LanguagesLookAheadPerWorker : DefaultLookAheadPerWorker,
+                                   AppParams.Languages,
+                                   LanguageMap && !LanguageMap->Empty() ? &*LanguageMap : nullptr,
+                                   AppParams.Selection.NoGenerated);
+  TAnnotationForwarder forwarder(*Writer);
+  if (annotate) counter.SetLineSink(&forwarder);
   std::string name;  // reused: a full name is built only to be printed
+  std::size_t range = 0;  // the path range of file i
   std::string original;  // --unique: the name of the file a duplicate repeats
   std::optional<TDuplicateFinder> duplicates;
   if (AppParams.Unique) duplicates.emplace([this](std::size_t index) {
@@ -263,6 +335,11 @@ void TApp::ProcessFileList() {
     return full;
   });
   for (std::size_t i = 0; i < count; ++i) {
+    while (range + 1 < PathRanges.size() && PathRanges[range + 1].From <= i) ++range;
+    if (annotate) {
+      FileList.GetFullName(i, name);
+      forwarder.StartFile(i + 1, name);
+    }
     TFileOutcome outcome = counter.Take(i);  // counted ahead by the workers, taken in list order
     if (outcome.Skipped) {                     // vanished, or no longer a file: silently
       if (progress) progress->Advance(0);
@@ -270,11 +347,14 @@ void TApp::ProcessFileList() {
     }
     if (progress && (outcome.Error || outputPerFile)) progress->Clear();
     FileList.GetFullName(i, name);
+    const std::string_view prefix = range < PathRanges.size() ? PathRanges[range].Prefix : std::string_view();
+    const std::size_t pathStart = name.starts_with(prefix) ? prefix.size() : 0;
+    const std::string_view path = std::string_view(name).substr(pathStart);
     if (outcome.Error) {
       try {
         std::rethrow_exception(outcome.Error);
       } catch (const std::exception& error) {
-        Writer->Error({i + 1, name, Brix::ErrorKind(error), error.what(), !AppParams.KeepGoing});
+        Writer->Error({i + 1, name, path, Brix::ErrorKind(error), error.what(), !AppParams.KeepGoing});
       }
       if (!AppParams.KeepGoing) {
         RunEnded = true;
@@ -284,11 +364,13 @@ void TApp::ProcessFileList() {
       ++SkippedFiles;
     } else if (const auto earlier = duplicates ? duplicates->Check(i, outcome.Stats.Size) : std::nullopt) {
       FileList.GetFullName(*earlier, original);
-      Writer->File({i + 1, name, outcome.Stats, AppParams.Languages ? &outcome.Language : nullptr, original});
+      Writer->File({i + 1, name, path, outcome.Stats, AppParams.Languages ? &outcome.Language : nullptr, original});
     } else {
       Totals.AddFileStats(outcome.Stats, true);
-      if (AppParams.Languages) LanguageTotals.Add(outcome.Language);
-      Writer->File({i + 1, name, outcome.Stats, AppParams.Languages ? &outcome.Language : nullptr});
+      const TFileLanguage* language = AppParams.Languages ? &outcome.Language : nullptr;
+      if (language != nullptr) LanguageTotals.Add(*language);
+      if (DirectoryTotals) DirectoryTotals->Add(name, pathStart, FileList.DirIndexOf(i), outcome.Stats, language);
+      Writer->File({i + 1, name, path, outcome.Stats, language});
     }
     if (toTerminal) Brix::FlushOutput();
     if (Brix::OutputFailed()) return;  // nobody can read the rest; the entry reports it
@@ -297,15 +379,29 @@ void TApp::ProcessFileList() {
 }
 
 void TApp::DisplaySummary() {
-  Writer->Summary({Totals, Brix::ElapsedMs(), SkippedFiles, AppParams.Languages ? &LanguageTotals : nullptr});
+  Writer->Summary({Totals, Brix::ElapsedMs(), SkippedFiles, AppParams.Languages ? &LanguageTotals : nullptr,
+                   DirectoryTotals ? &*DirectoryTotals : nullptr});
 }
 
 void TApp::ReportSkippedListEntries() {
   for (const TSkippedListEntry& entry : SkippedListEntries) {
-    Writer->Error({0, entry.Name, "TFileListError", entry.Message, false});
+    Writer->Error({0, entry.Name, entry.Name, "TFileListError", entry.Message, false});
     ++SkippedFiles;
   }
   SkippedListEntries.clear();
+  for (const TSkippedListEntry& dir : UnlistedDirs) {
+    // Its path, as a file's, is what follows the directory of the mask that reached it.
+    std::string_view path = dir.Name;
+    for (const auto& range : PathRanges) {
+      if (!range.Prefix.empty() && path.starts_with(range.Prefix)) {
+        path.remove_prefix(range.Prefix.size());
+        break;
+      }
+    }
+    Writer->Error({0, dir.Name, path, "TDirListError", dir.Message, false});
+    ++SkippedFiles;
+  }
+  UnlistedDirs.clear();
 }
 
 void TApp::ReportRunError(const TErrorReport& error) {
@@ -318,6 +414,7 @@ void TApp::ReportRunError(const TErrorReport& error) {
 }
 
 int RunProgram(int argc, char** argv) {
+  Platform::FitAllocatorToAddressSpace();
   Platform::SetProcessArgs(argc, argv);
   SetExitCode(ExitOk);
   {
@@ -330,13 +427,18 @@ int RunProgram(int argc, char** argv) {
       // A tree too big even for the compact list: its memory goes first, so that the error
       // can be written; nothing of it is reported as counted.
       app->FileList.Clear();
-      app->ReportRunError({0, {}, "bad_alloc", "Not enough memory to go on", true});
+      app->ReportRunError({0, {}, {}, "bad_alloc", "Not enough memory to go on", true});
       SetExitCode(ExitRunError);
     } catch (const std::exception& error) {
       // A list entry that is no file names that file, as it does when --keep-going skips it.
       const auto* listError = dynamic_cast<const TFileListError*>(&error);
-      const std::string entry = listError != nullptr ? listError->Entry() : std::string();
-      app->ReportRunError({0, entry, Brix::ErrorKind(error), error.what(), true});
+      const auto* dirError = dynamic_cast<const Brix::TDirListError*>(&error);
+      const auto* handlesError = dynamic_cast<const Brix::TOutOfHandlesError*>(&error);
+      const std::string entry = listError != nullptr    ? listError->Entry()
+                                : dirError != nullptr   ? dirError->Name()
+                                : handlesError != nullptr ? handlesError->Name()
+                                                          : std::string();
+      app->ReportRunError({0, entry, entry, Brix::ErrorKind(error), error.what(), true});
       SetExitCode(ExitRunError);
     }
   }

@@ -6,11 +6,13 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/Nolvex.FileList.h"
+#include "app/Nolvex.LanguageFilter.h"
 #include "app/Nolvex.ReportWriter.h"
 #include "cmdline/Brix.CmdLineTokenizer.h"
 #include "filesearch/Brix.FileSelection.h"
@@ -40,9 +42,16 @@ struct TAppParams {
   bool KeepGoing = false;  // a file that cannot be counted is reported and skipped
   bool Progress = false;   // a progress line on standard error, where it can be seen
   bool Languages = false;  // -l: code, comments and blanks by language
+  bool Annotate = false;   // every line with its class (implies -l)
+  Brix::TStringArray LanguageMappings;  // --lang-map MASK=NAME values, in order
+  bool ListLanguages = false;           // the language table, then exit
   Brix::TFileSelectionRules Selection;  // which found files are kept
   std::string FilesFrom;                // a list of names, one a line; "" for none
   std::string Files0From;               // a NUL-separated list of names; "" for none
+  Brix::TStringArray IncludeLanguages;  // count only files of these languages; empty: all
+  Brix::TStringArray ExcludeLanguages;  // leave out files of these languages
+  std::optional<TLanguageOrder> Sort;   // the table by language's order; none: the default
+  std::optional<std::uint8_t> ByDirDepth;  // --by-dir: totals per directory this deep
   Brix::TColorChoice Color = Brix::TColorChoice::ccAuto;
   bool Unique = false;          // a file of an earlier file's content is counted once
   bool SumReports = false;      // the arguments are json reports to add up, not masks
@@ -74,7 +83,7 @@ public:
   void SumReports();
   void ProcessFileList();
   void DisplaySummary();
-  // The list names --keep-going left out, as skipped errors (after Begin).
+  // The list names and directories --keep-going left out, as skipped errors (after Begin).
   void ReportSkippedListEntries();
   // An error that ends the run, in the form of the run's output.
   void ReportRunError(const TErrorReport& error);
@@ -83,10 +92,14 @@ public:
   Brix::TFoundFileList FileList;
   TTotalStats Totals;
   TLanguageTotals LanguageTotals;  // with -l
+  std::optional<TDirectoryTotals> DirectoryTotals;  // with --by-dir
+  std::optional<TLanguageMap> LanguageMap;  // --lang-map, once the masks are known
+  TPathRanges PathRanges;  // where each file's path begins in its name
   std::string RepositoryUrl;
   std::unique_ptr<TReportWriter> Writer;  // set by ProcessOptions
   std::int64_t SkippedFiles = 0;          // errors that --keep-going passed over
   std::vector<TSkippedListEntry> SkippedListEntries;  // list names --keep-going left out
+  std::vector<TSkippedListEntry> UnlistedDirs;        // directories --keep-going could not list
   bool RunEnded = false;                  // an error ended the run: no summary
 };
 

@@ -13,15 +13,21 @@ void TJsonReportWriter::AppendField(std::string_view key, std::int64_t value) {
   Brix::AppendInt(line_, value);
 }
 
+void TJsonReportWriter::AppendCounts(std::int64_t size, std::int64_t lines, std::int64_t blankLines,
+                                     std::int64_t notBlankLines) {
+  AppendField("size", size);
+  AppendField("lines", lines);
+  AppendField("blank_lines", blankLines);
+  AppendField("not_blank_lines", notBlankLines);
+}
+
 void TJsonReportWriter::AppendSplit(const TLanguageCounts& counts) {
   AppendField("code", counts.Code);
   AppendField("comments", counts.Comments);
   AppendField("blanks", counts.Blanks);
 }
 
-void TJsonReportWriter::AppendName(std::string_view name) { AppendNameField("name", name); }
-
-void TJsonReportWriter::AppendNameField(std::string_view key, std::string_view name) {
+void TJsonReportWriter::AppendName(std::string_view key, std::string_view name) {
   line_.append(",\"").append(key).append("\":");
   if (Brix::AppendJsonString(line_, name)) return;
   line_.append(",\"").append(key).append("_bytes\":\"");
@@ -47,24 +53,23 @@ void TJsonReportWriter::File(const TFileReport& file) {
   if (settings_.Silent) return;
   line_.append("{\"type\":\"file\"");
   AppendField("index", static_cast<std::int64_t>(file.Index));
-  AppendName(file.Name);
-  AppendField("size", file.Stats.Size);
-  AppendField("lines", file.Stats.Lines);
-  AppendField("blank_lines", file.Stats.BlankLines);
-  AppendField("not_blank_lines", file.Stats.NotBlankLines);
+  AppendName("name", file.Name);
+  AppendName("path", file.Path);
+  AppendCounts(file.Stats.Size, file.Stats.Lines, file.Stats.BlankLines, file.Stats.NotBlankLines);
   if (file.Language != nullptr) {
     line_.append(",\"language\":");
     Brix::AppendJsonString(line_, LanguageName(file.Language->Language));
     AppendSplit(file.Language->Counts);
   }
-  if (!file.DuplicateOf.empty()) AppendNameField("duplicate_of", file.DuplicateOf);
+  if (!file.DuplicateOf.empty()) AppendName("duplicate_of", file.DuplicateOf);
   line_.push_back('}');
   EndLine();
 }
 
 void TJsonReportWriter::Error(const TErrorReport& error) {
   line_.append("{\"type\":\"error\"");
-  AppendName(error.Name);
+  AppendName("name", error.Name);
+  AppendName("path", error.Path);
   line_.append(",\"kind\":");
   Brix::AppendJsonString(line_, error.Kind);
   line_.append(",\"message\":");
@@ -76,7 +81,7 @@ void TJsonReportWriter::Error(const TErrorReport& error) {
 void TJsonReportWriter::Summary(const TSummaryReport& summary) {
   const TTotalStats& totals = summary.Totals;
   if (summary.Languages != nullptr) {
-    for (const TLanguageRow& row : summary.Languages->Rows()) {
+    for (const TLanguageRow& row : summary.Languages->Rows(settings_.Sort)) {
       line_.append("{\"type\":\"language\",\"language\":");
       Brix::AppendJsonString(line_, row.Language);
       AppendField("files", row.Files);
@@ -86,16 +91,59 @@ void TJsonReportWriter::Summary(const TSummaryReport& summary) {
       EndLine();
     }
   }
+  if (summary.Directories != nullptr) {
+    for (const TDirectoryRow& row : summary.Directories->Rows()) {
+      line_.append("{\"type\":\"directory\"");
+      AppendName("name", row.Name);
+      AppendName("path", row.Path);
+      AppendField("files", row.Totals.Files);
+      AppendCounts(row.Totals.TotalSize, row.Totals.Lines, row.Totals.BlankLines, row.Totals.NotBlankLines);
+      if (settings_.Languages) AppendSplit(row.Counts);
+      line_.push_back('}');
+      EndLine();
+    }
+  }
   line_.append("{\"type\":\"summary\"");
   AppendField("files", totals.Files);
-  AppendField("size", totals.TotalSize);
-  AppendField("lines", totals.Lines);
-  AppendField("blank_lines", totals.BlankLines);
-  AppendField("not_blank_lines", totals.NotBlankLines);
+  AppendCounts(totals.TotalSize, totals.Lines, totals.BlankLines, totals.NotBlankLines);
   AppendField("elapsed_ms", summary.ElapsedMs);
   AppendField("errors", summary.Errors);
   line_.push_back('}');
   EndLine();
+}
+
+void TJsonReportWriter::Line(const TLineReport& report) {
+  const TAnnotatedLine& line = report.Line;
+  line_.append("{\"type\":\"line\"");
+  AppendField("index", static_cast<std::int64_t>(report.Index));
+  AppendName("name", report.Name);
+  AppendField("line", line.Number);
+  line_.append(",\"class\":\"").append(LineClassName(line.Class)).append("\",\"language\":");
+  Brix::AppendJsonString(line_, LanguageName(line.Language));
+  if (line.Class != TLineClass::lcBinary) AppendName("text", line.Text);
+  line_.push_back('}');
+  EndLine();
+}
+
+void TJsonReportWriter::LanguageList() {
+  auto list = [this](std::string_view key, std::span<const std::string_view> values) {
+    line_.append(",\"").append(key).append("\":[");
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      if (i > 0) line_.push_back(',');
+      Brix::AppendJsonString(line_, values[i]);
+    }
+    line_.push_back(']');
+  };
+  for (const TLanguageDef& def : LanguageTable()) {
+    line_.append("{\"type\":\"language_info\",\"name\":");
+    Brix::AppendJsonString(line_, def.Name);
+    list("aliases", def.Aliases);
+    list("extensions", def.Extensions);
+    list("filenames", def.FileNames);
+    list("interpreters", def.Interpreters);
+    line_.push_back('}');
+    EndLine();
+  }
 }
 
 }  // namespace Nolvex

@@ -5,6 +5,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "app/Nolvex.LanguageMap.h"
+#include "app/Nolvex.LanguageFilter.h"
 #include "app/Nolvex.ReportWriter.h"
 #include "console/Brix.ColorChoice.h"
 
@@ -64,6 +66,35 @@ bool SetChoice(const TOptionInput& input, TAppParams& params) {
 // "-r" alone keeps the default depth.
 bool ReadRecurseDepth(const TOptionInput& input, TAppParams& params) {
   return input.Value.empty() || Brix::TryParseByte(input.Value, params.RecurseDepth);
+}
+
+bool CheckLanguageMapping(std::string_view value, std::string& /*note*/) {
+  return ParseLanguageMapping(value).has_value();
+}
+
+// --sort: set only when given, so that the default order stays the table's own.
+bool ReadSort(const TOptionInput& input, TAppParams& params) {
+  if (input.Choice) params.Sort = static_cast<TLanguageOrder>(*input.Choice);
+  return true;
+}
+
+// --include-lang and --exclude-lang count by language: they imply -l.
+template <auto Field>
+bool ReadLanguages(const TOptionInput& input, TAppParams& params) {
+  params.*Field = input.Values;
+  if (!input.Values.empty()) params.Languages = true;
+  return true;
+}
+
+bool CheckDepth(std::string_view value, std::string& /*note*/) {
+  std::uint8_t depth = 0;
+  return Brix::TryParseByte(value, depth);
+}
+
+bool ReadByDirDepth(const TOptionInput& input, TAppParams& params) {
+  std::uint8_t depth = 0;
+  if (input.Given && Brix::TryParseByte(input.Value, depth)) params.ByDirDepth = depth;
+  return true;
 }
 
 constexpr std::string_view FormatNotes[] = {"default", "JSON Lines", ""};
@@ -126,6 +157,14 @@ std::vector<TOption> MakeOptionTable() {
       {.LongName = "files0-from", .ValueKind = cvkRequired, .Category = ocSelection,
        .Description = "Also count the files named in F, NUL-separated (\"-\": standard input).", .ValueName = "F",
        .Read = SetText<&TAppParams::Files0From>},
+      {.LongName = "include-lang", .ValueKind = cvkRequired, .Category = ocSelection,
+       .Description = "Count only files of language NAME (a name or alias, any case); repeatable; implies -l.",
+       .ValueName = "NAME", .Repeatable = true, .ValueCheck = CheckLanguageValue,
+       .Read = ReadLanguages<&TAppParams::IncludeLanguages>},
+      {.LongName = "exclude-lang", .ValueKind = cvkRequired, .Category = ocSelection,
+       .Description = "Skip files of language NAME (a name or alias, any case); repeatable; implies -l.",
+       .ValueName = "NAME", .Repeatable = true, .ValueCheck = CheckLanguageValue,
+       .Read = ReadLanguages<&TAppParams::ExcludeLanguages>},
 
       {.LongName = "format", .ValueKind = cvkRequired, .Category = ocOutput, .Description = "Output form: {values}.",
        .ValueName = "FORMAT", .AllowedValues = OutputFormatNames, .ValueNotes = FormatNotes,
@@ -142,6 +181,12 @@ std::vector<TOption> MakeOptionTable() {
       {.LongName = "progress", .Category = ocOutput,
        .Description = "Show progress on standard error (a terminal) while -s or json/csv output counts.",
        .Read = SetFlag<&TAppParams::Progress>},
+      {.LongName = "sort", .ValueKind = cvkRequired, .Category = ocOutput,
+       .Description = "Order of the table by language: {values} (counts descending).",
+       .ValueName = "KEY", .AllowedValues = LanguageOrderNames, .Read = ReadSort},
+      {.LongName = "by-dir", .ValueKind = cvkRequired, .Category = ocOutput,
+       .Description = "After the summary, totals per directory DEPTH (0-255) levels below the mask's directory.",
+       .ValueName = "DEPTH", .ValueCheck = CheckDepth, .Read = ReadByDirDepth},
 
       {.ShortName = "l", .LongName = "languages", .Category = ocCounting,
        .Description = "Split each file's lines into code, comment and blank lines by language.",
@@ -149,6 +194,16 @@ std::vector<TOption> MakeOptionTable() {
       {.LongName = "unique", .Category = ocCounting,
        .Description = "Count a file whose content equals an earlier file's once; list the later ones as duplicates.",
        .Read = SetFlag<&TAppParams::Unique>},
+      {.LongName = "annotate", .Category = ocCounting,
+       .Description = "Show every line with its number, class and language instead of the file blocks (implies -l).",
+       .Read = SetFlag<&TAppParams::Annotate>},
+      {.LongName = "lang-map", .ValueKind = cvkRequired, .Category = ocCounting,
+       .Description = "With -l, files matching MASK (a name, or with \"/\" a path) are of language NAME; repeatable.",
+       .ValueName = "MASK=NAME", .Repeatable = true, .ValueCheck = CheckLanguageMapping,
+       .Read = SetTexts<&TAppParams::LanguageMappings>},
+      {.LongName = "list-languages", .Category = ocCounting,
+       .Description = "List every language with its extensions, file names and interpreters, then exit.",
+       .Read = SetFlag<&TAppParams::ListLanguages>},
   };
 }
 
@@ -185,8 +240,15 @@ std::string CategoryBlocks(const Brix::TBrixCmdLineParser& parser, bool helpScre
   std::string text;
   for (const TCategoryRow& category : Categories) {
     if (category.Heading.empty() || category.OnHelpScreen != helpScreen) continue;
-    // The help screen's layout: the same prefix, widths and separator.
-    const std::string options = parser.OptionsUsageStr("  ", category.Name, 120, "  ", 30, !helpScreen);
+    // The help screen's layout: the same prefix, widths and separator. A block without
+    // short names keeps the room of a one-letter one ("-k, "), so that its long names
+    // start where every other block's do.
+    const auto& registered = parser.Options();
+    const bool anyShortName = std::any_of(registered.begin(), registered.end(), [&](const Brix::TClpOption& option) {
+      return option.Category == category.Name && !option.ShortName.empty();
+    });
+    const std::string_view prefix = anyShortName ? "  " : "    ";
+    const std::string options = parser.OptionsUsageStr(prefix, category.Name, 120, "  ", 30, !helpScreen);
     if (options.empty()) continue;
     if (!text.empty()) text += endl;
     text += endl + std::string(category.Heading) + endl + options;
@@ -205,9 +267,15 @@ void RegisterOption(Brix::TBrixCmdLineParser& parser, const TOption& option) {
   parser.RegisterOption(option.ShortName, option.LongName, option.ValueKind, option.Hidden, DescriptionOf(option),
                         option.ValueName, CategoryOf(option.Category).Name);
   if (option.Repeatable) parser.SetOptionRepeatable(KeyOf(option), true);
+  // An extension option's value is the next argument whatever it starts with
+  // ("--files-from -", "--exclude -x*"); the first design's options keep their rule.
+  if (option.Hidden && option.ValueKind == Brix::TClpValueKind::cvkRequired) {
+    parser.SetOptionTakesAnyNextArg(KeyOf(option), true);
+  }
   if (!option.AllowedValues.empty()) {
     parser.SetOptionAllowedValues(KeyOf(option), {option.AllowedValues.begin(), option.AllowedValues.end()});
   }
+  if (option.ValueCheck != nullptr) parser.SetOptionValueCheck(KeyOf(option), option.ValueCheck);
 }
 
 void RegisterOptionTable(Brix::TBrixCmdLineParser& parser) {

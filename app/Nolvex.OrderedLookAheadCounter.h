@@ -3,7 +3,9 @@
 // for) check and count files in list order into a bounded ring of outcomes; the printer takes them strictly in list order, so the output
 // is the same as counting one file after the other. With one CPU, or when no worker
 // thread can be started, Take counts the file itself; with fewer workers than wanted the
-// ring runs on those. Once the counter is destroyed (the run ended, e.g. at an error), a
+// ring runs on those. Where a worker finds no descriptor left to open a file (the workers
+// share one descriptor table where the OS has no table per thread), the workers are ended
+// and Take counts that file and the rest itself. Once the counter is destroyed (the run ended, e.g. at an error), a
 // count running ahead is given up at its next read.
 #pragma once
 #include <atomic>
@@ -16,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Nolvex.LanguageMap.h"
 #include "filesearch/Brix.FoundFileList.h"
 #include "linecount/Nolvex.LanguageClassifier.h"
 #include "linecount/Nolvex.LineCounter.h"
@@ -29,6 +32,7 @@ struct TFileOutcome {
   TFileStats Stats;            // the counts, when neither skipped nor failed
   std::exception_ptr Error;    // the error that ends the run (open or read failure)
   TFileLanguage Language;      // with languages: the file's language and split
+  bool OutOfHandles = false;   // a worker found no descriptor left to open it: counted again alone
 };
 
 // Outcomes counted ahead of the printer at most, per worker: bounds the memory and the
@@ -43,15 +47,20 @@ class TOrderedLookAheadCounter {
 public:
   // files must outlive the counter; workers 0 means one per available CPU (at most
   // Brix::MaxWorkers). lookAheadPerWorker 0 is taken as 1. languages: each file is also
-  // split into code, comments and blanks by its language. leaveOutGenerated: a file whose
-  // first lines say a tool wrote it (Nolvex.GeneratedHeader.h, looked at in the count's
-  // first read) is skipped, as one gone.
+  // split into code, comments and blanks by its language; languageMap (outliving the
+  // counter, null for none): languages of files by --lang-map, read by the workers, which
+  // start here. leaveOutGenerated: a file whose first lines say a tool wrote it
+  // (Nolvex.GeneratedHeader.h, looked at in the count's first read) is skipped, as one gone.
   explicit TOrderedLookAheadCounter(const Brix::TFoundFileList& files, unsigned workers = 0,
-                                    std::size_t lookAheadPerWorker = DefaultLookAheadPerWorker,
-                                    bool languages = false, bool leaveOutGenerated = false);
+                                    std::size_t lookAheadPerWorker = DefaultLookAheadPerWorker, bool languages = false,
+                                    const TLanguageMap* languageMap = nullptr, bool leaveOutGenerated = false);
   ~TOrderedLookAheadCounter();
   TOrderedLookAheadCounter(const TOrderedLookAheadCounter&) = delete;
   TOrderedLookAheadCounter& operator=(const TOrderedLookAheadCounter&) = delete;
+
+  // Before the first Take, and only without workers (which counts each file in Take): each
+  // line with its class to sink.
+  void SetLineSink(TLineSink* sink) { lineSink_ = sink; }
 
   // The outcome of files[index]; indexes must be taken in increasing order.
   TFileOutcome Take(std::size_t index);
@@ -62,8 +71,11 @@ private:
     TFileOutcome Outcome;
   };
 
-  // name is the caller's scratch for the file's full name.
-  TFileOutcome Process(std::size_t index, TCountBuffer& buffer, std::string& name) const;
+  // name is the caller's scratch for the file's full name. onWorker: a failure for want of
+  // descriptors is handed back (OutOfHandles) instead of ending the run.
+  TFileOutcome Process(std::size_t index, TCountBuffer& buffer, std::string& name, bool onWorker) const;
+  // Ends and joins the workers; Take counts inline from then on.
+  void EndWorkers();
   void StartWorkers(std::size_t wanted);
   // More workers than CPUs, for files whose opens and reads wait on the disk.
   void AddIoWorkers();
@@ -75,6 +87,8 @@ private:
   unsigned threadsPerFile_ = 1;
   bool languages_ = false;
   bool leaveOutGenerated_ = false;
+  const TLanguageMap* languageMap_ = nullptr;
+  TLineSink* lineSink_ = nullptr;
   TCountBuffer inlineBuffer_;  // Take's, when there are no workers
   std::string inlineName_;
   std::vector<std::unique_ptr<TCountBuffer>> buffers_;  // one per worker, had before it starts

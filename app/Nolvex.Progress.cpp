@@ -11,7 +11,10 @@ namespace Nolvex {
 
 TProgressMeter::TProgressMeter(std::size_t totalFiles, TClock clock, TSink sink)
     : totalFiles_(totalFiles), clock_(std::move(clock)), sink_(std::move(sink)) {
-  if (!sink_) sink_ = [](std::string_view text) { Platform::WriteStderr(text); };
+  if (!sink_) {
+    sink_ = [](std::string_view text) { Platform::WriteStderr(text); };
+    onStderr_ = true;
+  }
   startMs_ = Now();
 }
 
@@ -51,6 +54,8 @@ void TProgressMeter::Draw(std::int64_t now) {
   // A shorter line than the one drawn is padded, so nothing of the old one stays.
   if (length < drawnLength_) line_.append(drawnLength_ - length, ' ');
   drawnLength_ = std::max(length, drawnLength_);
+  // Known before it is drawn: a signal from here on erases the line, as the end of a run does.
+  if (onStderr_) Platform::EraseStderrLineOnTerminatingSignals(drawnLength_);
   sink_(line_);
 }
 
@@ -62,6 +67,7 @@ void TProgressMeter::Clear() {
   line_.push_back('\r');
   drawnLength_ = 0;
   sink_(line_);
+  if (onStderr_) Platform::EraseStderrLineOnTerminatingSignals(0);
 }
 
 }  // namespace Nolvex

@@ -3,7 +3,8 @@
 // once), and erased with spaces, so that no control sequence beyond CR is needed:
 //   "\r1 234 / 200 000 files, 12.34 MB, 5 678 files/s"   ...   "\r" + spaces + "\r"
 // The app draws it only when standard error is a terminal, and erases it before anything
-// else reaches that terminal, so it never mixes with the output.
+// else reaches that terminal, so it never mixes with the output; a signal that ends the run
+// erases it too.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -39,6 +40,7 @@ private:
   std::size_t totalFiles_;
   TClock clock_;
   TSink sink_;
+  bool onStderr_ = false;  // the platform's standard error: a terminating signal erases the line too
   std::int64_t startMs_ = 0;
   std::int64_t lastDrawMs_ = 0;
   bool everDrawn_ = false;

@@ -4,12 +4,15 @@
 // after the other (`cat *.json`). The sum is what one run over all the reports' files
 // would have found: the begin's and the summary's counts added (elapsed time too), and
 // the rows of each kind (language, directory) added up by their text fields, every
-// integer field summed, rows kept in the order each first appeared. File objects are read
+// integer field summed, rows kept in the order each first appeared; a directory row is
+// who its exact name (name_bytes when written) says, and keeps the path first met. File objects are read
 // (so a broken one is found) but not kept: a sum prints what a -s run prints. Error
 // objects are kept, to be reported again as a --keep-going run reports what it skipped.
 // Every count is a 64-bit integer; a sum out of that range is an error, never a wrap.
 //   a: begin 2, C 2 files 10 code, summary 2 files    b: begin 1, Go 1 file, summary 1 file
 //   a + b: begin 3, rows C then Go, summary 3 files (b + a: rows Go then C, same counts)
+// The directory rows are written in the order one walk over their trees lists them
+// (DirectoryTotals): one run's rows are in that order, the halves of a tree are not.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -18,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/Nolvex.DirectoryTotals.h"
 #include "linecount/Nolvex.LanguageTotals.h"
 #include "linecount/Nolvex.LineCounter.h"
 #include "util/Brix.Error.h"
@@ -47,6 +51,7 @@ struct TSumRow {
 // An error object of a report, as written.
 struct TSummedError {
   std::string Name;
+  std::string Path;
   std::string Kind;
   std::string Message;
 };
@@ -71,6 +76,14 @@ public:
   // The language rows as the writers take them. Throws TReportError for a language this
   // program does not know.
   TLanguageTotals LanguageTotals() const;
+  // True when some report had directory rows (it was written with --by-dir).
+  bool HasDirectories() const { return directoryReports_ > 0; }
+  // The directory rows, in the order a run over all their files lists them: the rows of
+  // each mask's directory (a row's name less its path) together, those groups in the order
+  // first met; in a group the directory itself first, then the others by name in the walk's
+  // order (Brix::AppendWalkOrderKey), as the walk lists directories by full path; rows of
+  // listed names (path and name the same) last, in the order first met, as they are listed.
+  TDirectoryTotals DirectoryTotals() const;
 
 private:
   struct TKindRows {
@@ -84,8 +97,10 @@ private:
   std::int64_t elapsedMs_ = 0;
   std::int64_t errors_ = 0;
   std::int64_t reports_ = 0;
-  std::int64_t languageReports_ = 0;  // reports with files that have language rows
-  std::int64_t plainReports_ = 0;     // reports with files that have none
+  std::int64_t languageReports_ = 0;   // reports with files that have language rows
+  std::int64_t plainReports_ = 0;      // reports with files that have none
+  std::int64_t directoryReports_ = 0;  // reports with files that have directory rows
+  std::int64_t undividedReports_ = 0;  // reports with files that have none
   std::vector<TSummedError> errorObjects_;
   std::vector<TKindRows> kinds_;
 

@@ -127,9 +127,19 @@ void TBrixCmdLineParser::SetOptionRepeatable(std::string_view name, bool repeata
   if (index >= 0) options_[static_cast<std::size_t>(index)].Repeatable = repeatable;
 }
 
+void TBrixCmdLineParser::SetOptionTakesAnyNextArg(std::string_view name, bool takesAny) {
+  const std::int32_t index = FindOption(name);
+  if (index >= 0) options_[static_cast<std::size_t>(index)].TakesAnyNextArg = takesAny;
+}
+
 void TBrixCmdLineParser::SetOptionAllowedValues(std::string_view name, std::vector<std::string> values) {
   const std::int32_t index = FindOption(name);
   if (index >= 0) options_[static_cast<std::size_t>(index)].AllowedValues = std::move(values);
+}
+
+void TBrixCmdLineParser::SetOptionValueCheck(std::string_view name, TClpValueCheck check) {
+  const std::int32_t index = FindOption(name);
+  if (index >= 0) options_[static_cast<std::size_t>(index)].ValueCheck = std::move(check);
 }
 
 // ---- Parse ------------------------------------------------------------------
@@ -216,7 +226,8 @@ void TBrixCmdLineParser::ParseOption(std::size_t index) {
   if (acceptsValue) {
     if (hasValue) {
       StoreValue(option, name, value, index);
-    } else if (index + 1 < params_.size() && (params_[index + 1].ParamType == TClpParamType::cptString ||
+    } else if (index + 1 < params_.size() && (option.TakesAnyNextArg ||
+                                              params_[index + 1].ParamType == TClpParamType::cptString ||
                                               params_[index + 1].ParamType == TClpParamType::cptQuotedString)) {
       StoreValue(option, name, params_[index + 1].Param, index);
       params_[index + 1].Parsed = true;
@@ -233,6 +244,9 @@ void TBrixCmdLineParser::StoreValue(TClpOption& option, std::string_view name, s
   const std::vector<std::string>& allowed = option.AllowedValues;
   if (!allowed.empty() && std::find(allowed.begin(), allowed.end(), Unquoted(value)) == allowed.end()) {
     AddError(name, std::string(MsgInvalidValue) + " \"" + std::string(Unquoted(value)) + "\"", index);
+  } else if (std::string note; option.ValueCheck && !option.ValueCheck(Unquoted(value), note)) {
+    AddError(name, std::string(MsgInvalidValue) + " \"" + std::string(Unquoted(value)) + "\"", index);
+    errors_.back().Note = std::move(note);
   }
   option.Value = value;
   if (!option.Repeatable) option.Values.clear();
@@ -240,7 +254,7 @@ void TBrixCmdLineParser::StoreValue(TClpOption& option, std::string_view name, s
 }
 
 void TBrixCmdLineParser::AddError(std::string_view param, std::string_view message, std::size_t position) {
-  errors_.push_back({std::string(param), std::string(message), static_cast<std::int32_t>(position)});
+  errors_.push_back({std::string(param), std::string(message), static_cast<std::int32_t>(position), {}});
 }
 
 void TBrixCmdLineParser::AddUnknownParam(std::string_view param, std::size_t position) {
@@ -259,6 +273,10 @@ std::string TBrixCmdLineParser::ErrorsStr() const {
     text += std::to_string(static_cast<std::int64_t>(error.Position) + 1);
     text += ")";
     text += ENDL;
+    if (!error.Note.empty()) {
+      text += error.Note;
+      text += ENDL;
+    }
   }
   return std::string(TrimRight(text));
 }

@@ -12,10 +12,12 @@
 //   "-name", "-name=v"        short option, among short names only; "-abc" is one name
 //   anything else             plain string
 // An option that takes a value and is written without "=" takes the next argument as its
-// value when that one is a plain or quoted string ('-r 5'), never when it is an option.
+// value when that one is a plain or quoted string ('-r 5'), never when it is an option;
+// one set to take any next argument takes it whatever it is ('--files-from -').
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +49,10 @@ enum class TClpParamType : std::int32_t {
 // column, or short and long names in two aligned columns.
 enum class TClpUsageFormat : std::int32_t { cufSimple = 0, cufTwoColumns = 1, cufThreeColumns = 2 };
 
+// Judges a value (enclosing quotes removed) that no list of values can: true accepts it;
+// false makes it an "Invalid value" error, with note, when set, on the line below the error.
+using TClpValueCheck = std::function<bool(std::string_view value, std::string& note)>;
+
 // One registered option. Names are compared byte for byte ("V" and "v" differ).
 struct TClpOption {
   std::string ShortName;  // after a short prefix; may have several characters ("ifsl")
@@ -64,6 +70,10 @@ struct TClpOption {
   std::vector<std::string> Values;  // as Value stores them, enclosing quotes included
   // Values the option accepts (compared without enclosing quotes); empty: any value.
   std::vector<std::string> AllowedValues;
+  // Written without "=", the option's value is the next argument whatever it starts with
+  // ("-", "-x*", "--"), as a required value of the usual command-line tools is.
+  bool TakesAnyNextArg = false;
+  TClpValueCheck ValueCheck;  // unset: any value the list allows
 };
 
 // One argument as Parse sees it.
@@ -77,6 +87,7 @@ struct TClpError {
   std::string Param;  // the option name (no prefix, no value) or the argument text
   std::string ErrorMsg;
   std::int32_t Position = 0;  // 0-based index among the non-empty arguments
+  std::string Note;           // a line shown below the error ("did you mean ..."); may be empty
 };
 
 struct TClpUnknownParam {
@@ -125,8 +136,11 @@ public:
 
   // Flags of an option found by FindOption; an unknown name changes nothing.
   void SetOptionRepeatable(std::string_view name, bool repeatable);
+  void SetOptionTakesAnyNextArg(std::string_view name, bool takesAny);
   // A value outside the list becomes the error 'NAME - Invalid value "V"'.
   void SetOptionAllowedValues(std::string_view name, std::vector<std::string> values);
+  // A value check rejects a value as SetOptionAllowedValues does, with the check's note.
+  void SetOptionValueCheck(std::string_view name, TClpValueCheck check);
 
   // Index into Options of the first option with that name, -1 for none or an empty name.
   std::int32_t FindShortOption(std::string_view name) const;
@@ -147,7 +161,8 @@ public:
   void Parse();
 
   std::int32_t ErrorCount() const { return static_cast<std::int32_t>(errors_.size()); }
-  // One line per error, 'PARAM - MESSAGE  (Position: N)' with N 1-based; no final line break.
+  // One line per error, 'PARAM - MESSAGE  (Position: N)' with N 1-based, and its note on the
+  // next line when it has one; no final line break.
   std::string ErrorsStr() const;
   std::int32_t UnknownParamCount() const { return static_cast<std::int32_t>(unknownParams_.size()); }
   // A copy of the unknown parameter at index; an empty record with Position -1 out of range.

@@ -1,6 +1,7 @@
 #include "filesearch/Brix.FileSelection.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "filesearch/Brix.DirWalk.h"
@@ -12,6 +13,12 @@ namespace {
 
 constexpr std::string_view GitDirName = ".git";
 constexpr std::string_view IgnoreFileName = ".gitignore";
+// The metadata directories of the version-control systems in use.
+constexpr std::string_view VcsDirNames[] = {".git", ".hg", ".svn", ".bzr", "_darcs", "CVS"};
+
+bool IsVcsDirName(std::string_view name) {
+  return std::find(std::begin(VcsDirNames), std::end(VcsDirNames), name) != std::end(VcsDirNames);
+}
 
 bool IsMaskSeparator(char c) { return c == '/' || c == Platform::PathSeparator(); }
 
@@ -29,10 +36,16 @@ bool ListsRegularFile(const std::vector<Platform::TDirEntry>& entries, std::stri
   });
 }
 
-// The whole file through the platform layer; false with the OS's reason.
+// The whole file through the platform layer; false with the OS's reason. Short of
+// descriptors it throws TOutOfHandlesError: the walk makes room and asks again.
 bool ReadSmallFile(const std::string& path, std::string& text, std::string& reason) {
-  const std::unique_ptr<Platform::TReadFile> file = Platform::FileSystem().OpenRead(path, reason);
-  if (!file) return false;
+  Platform::TOpenFailure failure;
+  const std::unique_ptr<Platform::TReadFile> file = Platform::FileSystem().OpenReadWithFailure(path, failure);
+  if (!file) {
+    if (failure.OutOfHandles) throw TOutOfHandlesError(RemoveLongPathPrefix(path), failure.Reason);
+    reason = failure.Reason;
+    return false;
+  }
   char buffer[16384];
   for (;;) {
     const std::int64_t n = file->Read(buffer, sizeof buffer, reason);
@@ -82,8 +95,11 @@ bool TPathMask::Matches(std::string_view name, std::string_view path) const {
   for (std::size_t p = 0; p < parts_.size(); ++p) {
     std::fill(next.begin(), next.end(), false);
     if (anyDepth_[p]) {
+      // A last "**" stands for what is inside, as in git's rules: "a/**" is not "a" itself.
+      const bool inside = p + 1 == parts_.size() && p > 0;
       const auto first = std::find(reached.begin(), reached.end(), true);
-      std::fill(next.begin() + (first - reached.begin()), next.end(), true);
+      if (first != reached.end() && !(inside && first + 1 == reached.end()))
+        std::fill(next.begin() + (first - reached.begin()) + (inside ? 1 : 0), next.end(), true);
     } else {
       for (std::size_t k = 0; k < n; ++k) {
         if (reached[k] && parts_[p].Matches(components[k])) next[k + 1] = true;
@@ -119,6 +135,7 @@ public:
 
   bool Keeps(const Platform::TDirEntry& entry, bool isDir) const override {
     if (owner_.rules_.NoHidden && owner_.IsHidden(entry)) return false;
+    if (isDir && owner_.rules_.NoVcsDirs && IsVcsDirName(entry.Name)) return false;
     if (owner_.rules_.GitIgnore && (allIgnored_ || entry.Name == GitDirName)) return false;
     const std::vector<TPathMask>& excluded = isDir ? owner_.excludeDir_ : owner_.exclude_;
     if (!excluded.empty()) {

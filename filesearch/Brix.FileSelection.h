@@ -12,9 +12,12 @@
 //                      -linguist-vendored or linguist-vendored=false is kept
 //   no-generated       paths the attributes mark linguist-generated (the content's own
 //                      word is the counter's to read)
+//   no VCS dirs        .git, .hg, .svn, .bzr, _darcs and CVS directories are not entered
 // A mask holding "/" is matched against the path below the start directory, component by
 // component ("*" stays within one, "**" stands for any number of directories):
 //   "build/*.o" ~ "build/a.o", not "x/build/a.o"    "**/gen/*" ~ "gen/a", "x/y/gen/a"
+//   "a/**" ~ "a/b", "a/b/c", not "a" (a last "**" is what is inside, as in git's rules: as
+//   an exclude-dir mask it keeps a's own files and leaves out every directory below a)
 // Masks use the search's matcher, case-insensitively; ignore rules compare bytes.
 // Each ignore file is read and compiled once per run (cached by path); one that cannot be
 // read is skipped and noted in Warnings.
@@ -42,10 +45,12 @@ struct TFileSelectionRules {
   bool GitIgnore = false;
   bool NoVendored = false;
   bool NoGenerated = false;
+  bool NoVcsDirs = false;
 
   // True when no rule is set: a walk needs no filter then.
   bool Empty() const {
-    return ExcludeMasks.empty() && ExcludeDirMasks.empty() && !NoHidden && !GitIgnore && !NoVendored && !NoGenerated;
+    return ExcludeMasks.empty() && ExcludeDirMasks.empty() && !NoHidden && !GitIgnore && !NoVendored && !NoGenerated &&
+           !NoVcsDirs;
   }
   // The rules that read the work tree's attributes.
   bool ReadsAttributes() const { return NoVendored || NoGenerated; }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "linecount/Nolvex.LanguageTally.h"
+#include "linecount/Nolvex.LineAnnotator.h"
 #include "linecount/Nolvex.LineKernel.h"
 #include "linecount/Nolvex.LineTally.h"
 #include "platform/Platform.h"
@@ -44,9 +45,14 @@ struct TReadContext {
 // What the bytes read are fed to: the lines, and the language split when it is wanted.
 class TTallies {
 public:
-  // A count from the start of fileName, classified too when classify is true.
-  TTallies(std::string_view fileName, bool classify) {
-    if (classify) languages_.emplace(LanguageByFileName(fileName));
+  // A count from the start of fileName, classified too when options ask for it.
+  TTallies(std::string_view fileName, const TCountOptions& options) {
+    if (options.Language == nullptr) return;
+    languages_.emplace(options.ForcedLanguage ? options.ForcedLanguage : LanguageByFileName(fileName));
+    if (options.Annotate != nullptr) {
+      annotator_.emplace(*options.Annotate);
+      languages_->Annotate(&*annotator_);
+    }
   }
   // A range of text in encoding, lines only.
   explicit TTallies(TTextEncoding encoding) : lines_(encoding) {}
@@ -54,19 +60,30 @@ public:
   void Feed(std::span<const unsigned char> bytes) {
     lines_.Feed(bytes);
     if (languages_) languages_->Feed(bytes);
+    if (annotator_ && languages_->BinaryKnown() && languages_->Language() != BinaryLanguage)
+      annotator_->Flush(languages_->Language());
   }
   // The lines' summary; language, when classified, receives the file's language and split.
   TLineSummary Finish(TFileLanguage* language) {
+    const TLineSummary summary = lines_.Finish();
     if (languages_) {
       language->Counts = languages_->Finish();
       language->Language = languages_->Language();
+      if (language->Language == BinaryLanguage) {
+        // A Binary file's lines are those the line counter sees, and none is code.
+        language->Counts = {.Lines = LinesOf(summary)};
+        if (annotator_) annotator_->FinishBinary(language->Counts.Lines);
+      } else if (annotator_) {
+        annotator_->Finish(language->Language);
+      }
     }
-    return lines_.Finish();
+    return summary;
   }
 
 private:
   TLineTally lines_;
   std::optional<TLanguageTally> languages_;
+  std::optional<TLineAnnotator> annotator_;
 };
 
 // Feeds the bytes [from, to) of the file to tallies; to < 0 reads up to the end of the file.
@@ -211,33 +228,39 @@ void CountLines(std::string_view fileName, TFileStats& stats, const TCountOption
 
 namespace {
 
-// A file opened without a lookup (TReadFile::ShortReadEndsFile): its first read, short,
-// is the whole file, so that a small file costs an open, one read and a close. Anything
-// else (an empty read, a failed one, a full buffer) asks for the lookup after all: a file
-// that proves to be no regular one fails as its opening would have. False when the count
-// has to go the usual way; the first read's bytes are then in tallies, and their count in got.
-bool CountByFirstRead(const TReadContext& read, TTallies& tallies, std::int64_t& got, TFileStats& stats) {
-  std::string reason;
-  got = read.File.ReadAt(read.Buffer, read.BufferSize, 0, reason);
-  if (got > 0 && static_cast<std::size_t>(got) < read.BufferSize) {
-    tallies.Feed({read.Buffer, static_cast<std::size_t>(got)});
-    stats.Size = got;
-    return true;
-  }
-  std::string notRegular;
-  if (!read.File.IsRegularFile(notRegular)) throw TFileOpenError(read.FileName, notRegular);
-  if (got < 0) throw TFileReadError(read.FileName, reason);
-  tallies.Feed({read.Buffer, static_cast<std::size_t>(got)});
-  stats.Size = read.File.Size();
-  return got == 0 && stats.Size == 0;  // empty, as the lookup confirms
-}
-
 // Asks options.LeaveOut about the bytes at the start of the file; true when it is left out.
 bool LeavesOut(const TCountOptions& options, const unsigned char* bytes, std::int64_t size) {
   if (options.LeaveOut == nullptr || size < 0) return false;
   if (!options.LeaveOut({reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size)})) return false;
   if (options.LeftOut != nullptr) *options.LeftOut = true;
   return true;
+}
+
+// A file opened without a lookup (TReadFile::ShortReadEndsFile): its first read, short,
+// is the whole file, so that a small file costs an open, one read and a close. Anything
+// else (an empty read, a failed one, a full buffer) asks for the lookup after all: a file
+// that proves to be no regular one fails as its opening would have. False when the count
+// has to go the usual way; the first read's bytes are then in tallies, and their count in got.
+// leftOut: options.LeaveOut gave the file up on those bytes, before tallies (and an
+// annotation) saw any of them.
+bool CountByFirstRead(const TReadContext& read, const TCountOptions& options, TTallies& tallies, std::int64_t& got,
+                      TFileStats& stats, bool& leftOut) {
+  std::string reason;
+  got = read.File.ReadAt(read.Buffer, read.BufferSize, 0, reason);
+  if (got > 0 && static_cast<std::size_t>(got) < read.BufferSize) {
+    leftOut = LeavesOut(options, read.Buffer, got);
+    if (!leftOut) tallies.Feed({read.Buffer, static_cast<std::size_t>(got)});
+    stats.Size = got;
+    return true;
+  }
+  std::string notRegular;
+  if (!read.File.IsRegularFile(notRegular)) throw TFileOpenError(read.FileName, notRegular);
+  if (got < 0) throw TFileReadError(read.FileName, reason);
+  leftOut = LeavesOut(options, read.Buffer, got);
+  if (leftOut) return true;
+  tallies.Feed({read.Buffer, static_cast<std::size_t>(got)});
+  stats.Size = read.File.Size();
+  return got == 0 && stats.Size == 0;  // empty, as the lookup confirms
 }
 
 // Reads the first LeaveOutHeadBytes of a file (fewer at its end) into head: the count.
@@ -281,11 +304,12 @@ void CountOpenFile(Platform::TReadFile& file, std::string_view fileName, TFileSt
   if (options.LeaveOut != nullptr) read.BufferSize = std::max(read.BufferSize, LeaveOutHeadBytes);
   TLineSummary text;
   if (file.ShortReadEndsFile()) {
-    TTallies tallies(fileName, classify);
+    TTallies tallies(fileName, options);
     std::int64_t got = 0;
     read.Buffer = buffer.Reserve(read.BufferSize);
-    const bool whole = CountByFirstRead(read, tallies, got, stats);
-    if (LeavesOut(options, read.Buffer, got)) {
+    bool leftOut = false;
+    const bool whole = CountByFirstRead(read, options, tallies, got, stats, leftOut);
+    if (leftOut) {
       stats.Clear();
       return;
     }
@@ -307,7 +331,7 @@ void CountOpenFile(Platform::TReadFile& file, std::string_view fileName, TFileSt
       }
       text = countSplit();
     } else {
-      TTallies tallies(fileName, classify);
+      TTallies tallies(fileName, options);
       read.Buffer = buffer.Reserve(read.BufferSize);
       read.KnownSize = stats.Size;
       std::int64_t from = 0;

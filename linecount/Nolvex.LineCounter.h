@@ -10,8 +10,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 
+#include "linecount/Nolvex.Languages.h"
 #include "util/Brix.Error.h"
 
 namespace Platform {
@@ -21,6 +23,7 @@ class TReadFile;
 namespace Nolvex {
 
 struct TFileLanguage;
+class TLineSink;
 
 // The counts of one file. Lines = BlankLines + NotBlankLines.
 struct TFileStats {
@@ -114,6 +117,11 @@ struct TCountOptions {
   // and stats are left empty. The bytes are those the count reads anyway where it can.
   bool (*LeaveOut)(std::string_view firstBytes) = nullptr;
   bool* LeftOut = nullptr;
+  // With Language: the file's language whatever its name and first line say (a Binary file
+  // stays Binary).
+  std::optional<TLanguageId> ForcedLanguage = std::nullopt;
+  // With Language: each line with its class goes to Annotate as it is decided.
+  TLineSink* Annotate = nullptr;
 };
 
 // The first bytes TCountOptions::LeaveOut is shown at least.

@@ -117,6 +117,15 @@ public:
   virtual ~TDirHandle() = default;
 };
 
+// Why a directory could not be opened or listed, or a file opened. Filled only where the
+// caller asks for it (a pointer that is not nullptr) and the operation failed.
+struct TOpenFailure {
+  int Code = 0;               // the OS's error code; 0 when none is known (taken as gone)
+  std::string Reason;         // the OS's description of it
+  bool OutOfHandles = false;  // no descriptor or handle left (EMFILE, ENFILE): may work once some are closed
+  bool Gone = false;          // nothing of the kind there now: vanished, no directory, or a link refused
+};
+
 // The file-system operations the program needs. Tests replace the process's
 // instance with a double to inject faults (see SetFileSystem).
 class TFileSystem {
@@ -128,14 +137,15 @@ public:
   // OS's order. False (nothing appended) when the listing cannot be started.
   virtual bool ListDirectory(const std::string& dir, std::vector<TDirEntry>& entries) = 0;
   // Opens the directory at path, links followed (a walk starts there whatever it is);
-  // nullptr when it is no directory or cannot be opened.
-  virtual std::unique_ptr<TDirHandle> OpenDirectory(const std::string& path);
+  // nullptr when it is no directory or cannot be opened (failure, when given, says why).
+  virtual std::unique_ptr<TDirHandle> OpenDirectory(const std::string& path, TOpenFailure* failure = nullptr);
   // Opens the entry name of parent as a directory. followLink false refuses a link (or a
   // reparse point) and anything that is no directory now, whatever the listing said.
   virtual std::unique_ptr<TDirHandle> OpenSubdirectory(const TDirHandle& parent, const std::string& name,
-                                                       bool followLink);
+                                                       bool followLink, TOpenFailure* failure = nullptr);
   // ListDirectory for an open directory; one thread at a time lists a handle.
-  virtual bool ListOpenDirectory(const TDirHandle& dir, std::vector<TDirEntry>& entries);
+  virtual bool ListOpenDirectory(const TDirHandle& dir, std::vector<TDirEntry>& entries,
+                                 TOpenFailure* failure = nullptr);
   // (The three bodies above of this base class name a directory by its path and go through
   // GetStatus and ListDirectory, so a double that overrides only those still plays a walk;
   // the OS's bodies hold real handles.)
@@ -146,18 +156,27 @@ public:
   // or another directory put in its place) or the file is gone from it, nullptr with
   // vanished set; a failure for another reason leaves vanished false. (This base class
   // cannot tell directories apart and opens the path as OpenReadForCounting does.)
+  // outOfHandles, when given, is set when no descriptor or handle was left for it.
   virtual std::unique_ptr<TReadFile> OpenListedForCounting(const std::string& path, const TFileIdentity& /*listedDir*/,
-                                                           std::string& reason, bool& vanished) {
+                                                           std::string& reason, bool& vanished,
+                                                           bool* outOfHandles = nullptr) {
     vanished = false;
-    return OpenReadForCounting(path, reason);
+    return OpenReadForCounting(path, reason, outOfHandles);
   }
   // Opens a file for reading; nullptr with the OS's description in reason on failure.
   // Never opens a FIFO, socket or device (reason then says so).
   virtual std::unique_ptr<TReadFile> OpenRead(const std::string& path, std::string& reason) = 0;
+  // OpenRead that also tells a failure for want of handles from any other (this base
+  // class cannot tell them apart: never OutOfHandles).
+  virtual std::unique_ptr<TReadFile> OpenReadWithFailure(const std::string& path, TOpenFailure& failure) {
+    return OpenRead(path, failure.Reason);
+  }
   // OpenRead for a counter that reads the file at once: where the file system's sizes are
   // exact the lookup is left to the file (TReadFile::ShortReadEndsFile), so a FIFO or a
   // directory put in the file's place is refused at the first read instead.
-  virtual std::unique_ptr<TReadFile> OpenReadForCounting(const std::string& path, std::string& reason) {
+  // outOfHandles as for OpenListedForCounting (this base class never sets it).
+  virtual std::unique_ptr<TReadFile> OpenReadForCounting(const std::string& path, std::string& reason,
+                                                         bool* /*outOfHandles*/ = nullptr) {
     return OpenRead(path, reason);
   }
   // True when the running user may not write the path. POSIX asks access(W_OK), which
@@ -174,9 +193,15 @@ public:
   virtual std::string DriveCurrentDirectory(char /*drive*/) { return {}; }
 };
 
-// Reads a whole stream into content: the file at path, whatever it is (a pipe or a FIFO
-// too, read to its end), or standard input for an empty path. False with the OS's reason.
-bool ReadWholeStream(const std::string& path, std::string& content, std::string& reason);
+// Closes what the file system keeps open for the calling thread (the directory of the file
+// it opened last), for a thread short of descriptors; kept again at its next open.
+void ReleaseCachedHandles();
+
+// Reads a whole stream, handing take each piece as it is read (so nothing of it need be
+// held): the file at path, whatever it is (a pipe or a FIFO too, read to its end), or
+// standard input for an empty path. False with the OS's reason.
+bool ReadWholeStream(const std::string& path, const std::function<void(std::string_view piece)>& take,
+                     std::string& reason);
 
 // The process's file system: the OS's own unless a test set another.
 TFileSystem& FileSystem();
@@ -226,6 +251,10 @@ bool RestoreOutputCodePage();
 // back the handling the process had. A signal the process was started with ignored stays
 // ignored. Called from the main thread.
 void ResetColorsOnTerminatingSignals(bool on, std::uint16_t attributes);
+// While length > 0, such a signal first erases the last length characters drawn on
+// standard error's current line (CR, spaces, CR: the progress line), then acts as above;
+// 0 when nothing is drawn there. Called from the main thread.
+void EraseStderrLineOnTerminatingSignals(std::size_t length);
 
 // ---- Process ----------------------------------------------------------------
 
@@ -284,11 +313,71 @@ TThreadStarter* SetThreadStarter(TThreadStarter* starter);
 // The OS's thread starter, whatever is installed.
 TThreadStarter& NativeThreadStarter();
 
+// Keeps the allocator's reservations of address space small; called once, first thing,
+// before any thread starts. glibc's malloc reserves 64 MiB of address space for each arena
+// it gives a thread (a run of 27 threads peaked at 4.3 GB of address space, 12 MB resident),
+// so threads share four arenas, and one alone under an address-space limit of less than
+// 4 GiB. (200 000 small files, 15 CPUs, -s: one arena per thread 65-66 ms with a peak of
+// 4.3 GB; 4 arenas 66-68 ms, 0.27-0.29 GB; one arena 75 ms, 31 MB.) Nothing where the
+// allocator reserves no such thing.
+void FitAllocatorToAddressSpace();
+
 // Gives the calling thread a descriptor table and a copy of the credentials of its own
 // where both are shared by the whole process (Linux), so that threads opening and closing
 // many files do not contend on one lock and one reference count. The rights stay the
 // same. What the thread opens from then on is valid only on this thread and on threads
 // it starts; a no-op where handles are not kept per process table.
 void UseOwnFileContext();
+
+// ---- Child processes ----------------------------------------------------------
+
+enum class TChildStartStatus { csStarted, csNotFound, csFailed };
+
+// A program started with pipes to its standard input and output; its standard error goes to
+// an unnamed temporary file (read by ErrorText), so a child that writes much there can never
+// block on a pipe nobody reads. Move-only; destroying a child not waited for closes its pipes
+// and ends it (SIGKILL / TerminateProcess), then waits for it.
+// Deadlock rule: the child may stop reading its input while its output is not read, so a
+// caller keeps what it wrote but has not had answered below ChildPipeCapacity, or reads
+// all output before writing more. Its pipes are descriptors like any other: a child started
+// after UseOwnFileContext is used on that thread (and the threads it starts) only.
+class TChildProcess {
+public:
+  TChildProcess() noexcept;  // none: Started() is false
+  TChildProcess(TChildProcess&& other) noexcept;
+  TChildProcess& operator=(TChildProcess&& other) noexcept;
+  TChildProcess(const TChildProcess&) = delete;
+  TChildProcess& operator=(const TChildProcess&) = delete;
+  ~TChildProcess();
+
+  // Starts argv[0] with the arguments argv[1..] exactly as given: never through a shell.
+  // A name without a path separator is looked up in the directories of PATH only (not first
+  // in the current directory, as the Windows loader would do). status csNotFound when there
+  // is no such program, csFailed with the OS's reason for any other failure; the child's
+  // current directory is the caller's.
+  static TChildProcess Start(const std::vector<std::string>& argv, TChildStartStatus& status, std::string& reason);
+
+  bool Started() const noexcept;
+  // Writes all bytes to the child's input; false with the reason when the child closed it
+  // or is gone (never a signal that ends this process).
+  bool WriteInput(std::string_view data, std::string& reason);
+  // Closes the child's input, so that it sees the end of it.
+  void CloseInput();
+  // Reads up to size bytes of the child's output: the count, 0 at its end, -1 on failure.
+  std::int64_t ReadOutput(void* buffer, std::size_t size, std::string& reason);
+  // Closes the pipes and waits for the child to end: its exit code (0-255 on POSIX), or -1
+  // with the reason when it was ended by a signal or cannot be waited for.
+  int Wait(std::string& reason);
+  // What the child wrote to standard error, up to the first 64 KiB; read after Wait.
+  std::string ErrorText() const;
+
+private:
+  struct TState;
+  explicit TChildProcess(std::unique_ptr<TState> state) noexcept;
+  std::unique_ptr<TState> state_;
+};
+
+// Bytes a caller may write to a child that reads no more without blocking (see TChildProcess).
+inline constexpr std::size_t ChildPipeCapacity = std::size_t{32} << 10;
 
 }  // namespace Platform

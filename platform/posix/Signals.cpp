@@ -1,4 +1,4 @@
-// platform/posix/Signals.cpp: the colour reset on a terminating signal, POSIX body.
+// platform/posix/Signals.cpp: the colour reset and line erase on a terminating signal, POSIX body.
 // Assumes POSIX.1-2008 threads. The handler calls only async-signal-safe functions:
 // OsCalls::OnSignalThread, write, signal, sigprocmask's thread form, pthread_kill and raise.
 #include "platform/Platform.h"
@@ -8,6 +8,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <iterator>
 
@@ -16,8 +18,33 @@ namespace Platform {
 namespace {
 
 constexpr char ResetSequence[] = "\x1b[0m";
+constexpr char Spaces[] = "                                                                ";
 constexpr int TerminatingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
+// What the handler has to do; it is installed while either is set.
+std::atomic<bool> resetColors{false};
+std::atomic<std::size_t> eraseLength{0};
+static_assert(std::atomic<std::size_t>::is_always_lock_free, "read by the signal handler");
+
+void WriteAll(int fd, const char* data, std::size_t left) {
+  while (left > 0) {
+    const ssize_t n = ::write(fd, data, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    data += n;
+    left -= static_cast<std::size_t>(n);
+  }
+}
+
+// CR, as many spaces as the line is long, CR: the line is gone and the cursor at its start.
+void EraseStderrLine(std::size_t length) {
+  WriteAll(STDERR_FILENO, "\r", 1);
+  for (std::size_t n = 0; length > 0; length -= n) {
+    n = std::min(length, sizeof Spaces - 1);
+    WriteAll(STDERR_FILENO, Spaces, n);
+  }
+  WriteAll(STDERR_FILENO, "\r", 1);
+}
 pthread_t mainThread;
 
 // Runs on the main thread only: a signal taken by another thread is passed on to it, so
@@ -34,21 +61,13 @@ extern "C" void ResetAndRaise(int signal) {
   ::sigemptyset(&unblock);
   ::sigaddset(&unblock, signal);
   ::pthread_sigmask(SIG_UNBLOCK, &unblock, nullptr);
-  const char* data = ResetSequence;
-  std::size_t left = sizeof ResetSequence - 1;
-  while (left > 0) {
-    const ssize_t n = ::write(STDOUT_FILENO, data, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    data += n;
-    left -= static_cast<std::size_t>(n);
-  }
+  if (const std::size_t length = eraseLength.load(); length > 0) EraseStderrLine(length);
+  if (resetColors.load()) WriteAll(STDOUT_FILENO, ResetSequence, sizeof ResetSequence - 1);
   ::raise(signal);
 }
 
-}  // namespace
-
-void ResetColorsOnTerminatingSignals(bool on, std::uint16_t /*attributes*/) {
+// Installs the handler (on) or puts back the handling the process had.
+void FollowTerminatingSignals(bool on) {
   static bool installed = false;
   static struct sigaction previous[std::size(TerminatingSignals)];
   if (on == installed) return;
@@ -69,6 +88,18 @@ void ResetColorsOnTerminatingSignals(bool on, std::uint16_t /*attributes*/) {
     if (previous[i].sa_handler == SIG_IGN) continue;  // started under nohup, or in the background
     ::sigaction(TerminatingSignals[i], &action, nullptr);
   }
+}
+
+}  // namespace
+
+void ResetColorsOnTerminatingSignals(bool on, std::uint16_t /*attributes*/) {
+  resetColors.store(on);
+  FollowTerminatingSignals(on || eraseLength.load() > 0);
+}
+
+void EraseStderrLineOnTerminatingSignals(std::size_t length) {
+  eraseLength.store(length);
+  FollowTerminatingSignals(length > 0 || resetColors.load());
 }
 
 }  // namespace Platform

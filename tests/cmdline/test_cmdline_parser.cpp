@@ -404,6 +404,39 @@ TEST(TBrixCmdLineParserTest, RepeatableOptionsCollectValuesOthersOverwrite) {
   EXPECT_EQ(parser.FindOption("missing"), -1);
 }
 
+// An option set to take any next argument takes it whatever it starts with; the others
+// keep the rule that an option is never a value.
+TEST(TBrixCmdLineParserTest, AnyNextArgumentIsTheValueWhereSet) {
+  struct TRow {
+    TArgv Args;
+    std::vector<std::string> Exclude;
+    std::vector<std::string> Unknown;
+    const char* ErrorsText;
+  };
+  const TRow rows[] = {
+      {{"--exclude", "-", "a"}, {"-"}, {"a"}, ""},
+      {{"--exclude", "-x*", "--exclude", "--"}, {"-x*", "--"}, {}, ""},  // the stop marker too
+      {{"--exclude", "--exclude", "a"}, {"--exclude"}, {"a"}, ""},
+      {{"--exclude=-s", "-s"}, {"-s"}, {}, ""},
+      {{"a", "--exclude"}, {}, {"a"}, "exclude - Option requires value  (Position: 2)"},
+      // -o keeps the first design's rule: "-s" is an option, not its value.
+      {{"-o", "-s", "m"}, {}, {"m"}, "o - Option requires value  (Position: 1)"},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(Joined(row.Args));
+    TBrixCmdLineParser parser = MakeParser(row.Args, PosixPrefixes, true);
+    parser.RegisterLongOption("exclude", TClpValueKind::cvkRequired, true, "Exclude.", "MASK", "selection");
+    parser.SetOptionRepeatable("exclude", true);
+    parser.SetOptionTakesAnyNextArg("exclude", true);
+    parser.Parse();
+    EXPECT_EQ(parser.GetOptionValues("exclude"), row.Exclude);
+    std::vector<std::string> unknown;
+    for (const auto& param : parser.UnknownParams()) unknown.push_back(param.Param);
+    EXPECT_EQ(unknown, row.Unknown);
+    EXPECT_EQ(parser.ErrorsStr(), row.ErrorsText);
+  }
+}
+
 TEST(TBrixCmdLineParserTest, ValueOutsideTheAllowedListIsAnError) {
   struct TRow {
     TArgv Args;
@@ -426,6 +459,36 @@ TEST(TBrixCmdLineParserTest, ValueOutsideTheAllowedListIsAnError) {
     parser.Parse();
     EXPECT_EQ(parser.ErrorsStr(), row.ErrorsText);
     EXPECT_EQ(parser.GetOptionValue("format", ""), row.Value);
+  }
+}
+
+// A value check judges what no list can: a rejected value is the same error, its note on
+// the line below; an accepted one is stored as any value.
+TEST(TBrixCmdLineParserTest, ValueCheckRejectsWithItsNote) {
+  struct TRow {
+    TArgv Args;
+    const char* ErrorsText;
+  };
+  const TRow rows[] = {
+      {{"--lang=c"}, ""},
+      {{"--lang", "\"c\""}, ""},  // quotes removed before the check
+      {{"a", "--lang=x"}, "lang - Invalid value \"x\"  (Position: 2)\r\nnot x"},
+      {{"--lang=q", "--depth=q"}, "lang - Invalid value \"q\"  (Position: 1)\r\nnot q\r\n"
+                                  "depth - Invalid value \"q\"  (Position: 2)"},  // no note, no line
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(Joined(row.Args));
+    TBrixCmdLineParser parser = MakeParser(row.Args, PosixPrefixes, true);
+    parser.RegisterLongOption("lang", TClpValueKind::cvkRequired, true, "Language.", "NAME", "selection");
+    parser.RegisterLongOption("depth", TClpValueKind::cvkRequired, true, "Depth.", "N", "output");
+    parser.SetOptionValueCheck("lang", [](std::string_view value, std::string& note) {
+      if (value == "c") return true;
+      note = "not " + std::string(value);
+      return false;
+    });
+    parser.SetOptionValueCheck("depth", [](std::string_view value, std::string&) { return value == "1"; });
+    parser.Parse();
+    EXPECT_EQ(parser.ErrorsStr(), row.ErrorsText);
   }
 }
 

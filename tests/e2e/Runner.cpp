@@ -47,8 +47,8 @@ void Drain(std::vector<std::pair<int, std::string*>> sources) {
   for (auto& s : sources) ::close(s.first);
 }
 
-// Returns once the bytes waiting on the terminal's master side have stopped growing for a
-// while: a writer that nobody reads is then stuck on the full terminal (or has ended).
+// Returns once the bytes waiting on the terminal's master side (or in the pipe) have stopped
+// growing for a while: a writer that nobody reads is then stuck on it (or has ended).
 void WaitUntilStuck(int master) {
   int last = -1;
   for (int steady = 0, round = 0; steady < 10 && round < 500; ++round) {
@@ -136,6 +136,11 @@ std::vector<std::string> LauncherWords() {
     const rlimit limit{static_cast<rlim_t>(options.MaxOpenFiles), static_cast<rlim_t>(options.MaxOpenFiles)};
     if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) ::_exit(122);
   }
+  if (options.MaxAddressSpaceKiB > 0) {
+    const auto bytes = static_cast<rlim_t>(options.MaxAddressSpaceKiB) * 1024;
+    const rlimit limit{bytes, bytes};
+    if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(122);
+  }
   std::vector<std::string> argvStore = LauncherWords();
   argvStore.push_back(executable);
   argvStore.insert(argvStore.end(), args.begin(), args.end());
@@ -220,6 +225,10 @@ TRunResult RunNolvex(const std::vector<std::string>& args, const fs::path& cwd, 
     }
     ::close(out[1]);
     ::close(err[1]);
+    if (options.SignalWhenBlocked != 0 && !options.BrokenStdout) {
+      WaitUntilStuck(out[0]);
+      ::kill(pid, options.SignalWhenBlocked);
+    }
     if (options.BrokenStdout) {
       Drain({{err[0], &result.Err}});
     } else {

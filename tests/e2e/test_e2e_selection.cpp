@@ -171,6 +171,77 @@ TEST(TNolvexSelectionTest, FileListsFromFilesAndStandardInput) {
   }
 }
 
+// What an entry of a list can be: a file, a link (skipped, as the walk skips links), a name
+// with a CR of its own, a line holding a NUL (an error naming its line), an endless list.
+TEST(TNolvexSelectionTest, ListEntryTable) {
+  using namespace std::string_literals;
+  E2E::TTempTree tree;
+  tree.File("a.c", "1\n");
+  tree.File("cr\r", "1\n2\n");
+  tree.Dir("dir");
+  tree.Link("file.link", "a.c");
+  tree.Link("dir.link", "dir");
+  tree.Link("dangling.link", "nowhere");
+  tree.File("links.lst", "a.c\0file.link\0dir.link\0dangling.link\0"s);
+  tree.File("nul.lst", "a.c\nb\0c.c\ncr\r"s);
+  tree.File("cr.lst", "a.c\r\ncr\r");  // CR LF ends a line; the last CR, with no LF, is the name's
+  struct TRow {
+    std::vector<std::string> Args;
+    TNames Counted;
+    std::string Err;     // standard error (--keep-going)
+    std::string Failed;  // standard output's error line when the run ends with one
+    int ExitCode;
+  };
+  const std::string nulLine = "TFileListError: Not a file name: line 2 of \"nul.lst\" holds a NUL byte\n";
+  const TRow rows[] = {
+      {{"--files0-from=links.lst"}, {"a.c"}, "", "", 0},
+      {{"-k", "--files0-from", "links.lst"}, {"a.c"}, "", "", 0},  // a link is no error, and never its target
+      {{"--files-from=nul.lst"}, {}, "", nulLine, 1},
+      {{"-k", "--files-from=nul.lst"}, {"a.c", "cr\r"}, nulLine, "", 1},
+      {{"--files-from", "cr.lst"}, {"a.c", "cr\r"}, "", "", 0},
+      // Endless NUL bytes: the first line holds one, reported at once.
+      {{"--files-from=/dev/full"}, {}, "",
+       "TFileListError: Not a file name: line 1 of \"/dev/full\" holds a NUL byte\n", 1},
+  };
+  for (const TRow& row : rows) {
+    const TRunResult r = RunNolvex(row.Args, tree.Root());
+    SCOPED_TRACE(Trace(r, &tree));
+    EXPECT_EQ(r.ExitCode, row.ExitCode);
+    EXPECT_EQ(r.Err, row.Err);
+    if (row.Failed.empty()) {
+      EXPECT_EQ(Counted(r.Out, tree.Root()), row.Counted);
+    } else {
+      EXPECT_EQ(r.Out, row.Failed);
+    }
+  }
+  // "-" as a value of its own.
+  const std::string nolvex = E2E::NolvexShellCommand();
+  EXPECT_EQ(Counted(Pipeline(tree.Root(), "printf 'a.c' | " + nolvex + " --files-from -"), tree.Root()), TNames{"a.c"});
+  EXPECT_EQ(Counted(Pipeline(tree.Root(), nolvex + " --files0-from - < links.lst"), tree.Root()), TNames{"a.c"});
+}
+
+// The idiom of git users: what git tracks, links included, counts exactly its regular files.
+TEST(TNolvexSelectionTest, GitListedFilesWithTrackedLinks) {
+  E2E::TTempTree tree;
+  std::string out = Pipeline(tree.Root(), "git --version 2>/dev/null");
+  if (out.empty()) GTEST_SKIP() << "git is not installed";
+  tree.File("src/a.c", "1\n");
+  tree.File("b.txt", "1\n2\n");
+  tree.Link("to-file", "src/a.c");
+  tree.Link("to-dir", "src");
+  tree.Link("dangling", "gone.c");
+  const std::string git = "HOME=/nonexistent GIT_CONFIG_NOSYSTEM=1 GIT_CONFIG_GLOBAL=/dev/null git ";
+  Pipeline(tree.Root(), git + "init -q && " + git + "add -A");
+  ASSERT_EQ(Pipeline(tree.Root(), git + "ls-files | wc -l"), "5\n") << "git add failed";
+  const std::string nolvex = E2E::NolvexShellCommand();
+  for (const std::string options : {"", " -k"}) {
+    const std::string run = Pipeline(tree.Root(), git + "ls-files -z | " + nolvex + options + " --files0-from=- ; echo \"exit $?\"");
+    EXPECT_EQ(Counted(run, tree.Root()), (TNames{"b.txt", "src/a.c"})) << run;
+    EXPECT_TRUE(run.ends_with("\nexit 0\n")) << run;
+    EXPECT_NE(run.find("\nAll lines: 3\n"), std::string::npos) << run;  // no link's target counted
+  }
+}
+
 TEST(TNolvexSelectionTest, UnreadableIgnoreFileIsSkippedWithAWarning) {
   E2E::TTempTree tree;
   tree.File("a.o", "1\n");
@@ -194,10 +265,22 @@ TEST(TNolvexExtensionTest, HelpAllIsTheHelpScreenThenTheExtensionOptions) {
   ASSERT_EQ(all.ExitCode, 0) << Trace(all);
   ASSERT_TRUE(all.Out.starts_with(help.Out)) << Trace(all);
   const std::string rest = all.Out.substr(help.Out.size());
-  EXPECT_TRUE(rest.starts_with("\nSelection:\n    --exclude=MASK      Skip found files")) << rest;
-  for (const char* name : {"--exclude-dir=MASK", "--no-hidden", "--gitignore", "--files-from=F", "--files0-from=F"}) {
-    EXPECT_NE(rest.find("\n    " + std::string(name) + " "), std::string::npos) << name << "\n" << rest;
+  EXPECT_TRUE(rest.starts_with("\nSelection:\n      --exclude=MASK       Skip found files")) << rest;
+  for (const char* name : {"--exclude-dir=MASK", "--no-hidden", "--gitignore", "--files-from=F", "--files0-from=F",
+                           "--include-lang=NAME", "--exclude-lang=NAME"}) {
+    EXPECT_NE(rest.find("\n      " + std::string(name) + " "), std::string::npos) << name << "\n" << rest;
   }
+  // Every heading's rows have their long names in one column, as the help screen's Info
+  // block has ("  -h, --help", "      --github"), whether the block has short names or not.
+  std::size_t rows = 0;
+  for (std::size_t start = 0, end; (end = rest.find('\n', start)) != std::string::npos; start = end + 1) {
+    const std::string line = rest.substr(start, end - start);
+    const std::size_t text = line.find_first_not_of(' ');
+    if (text == 0 || text == std::string::npos || line[text] != '-') continue;  // no option row
+    ++rows;
+    EXPECT_EQ(line.find("--"), 6U) << line;
+  }
+  EXPECT_GT(rows, 0U) << rest;
   EXPECT_EQ(help.Out.find("exclude"), std::string::npos) << "extension options stay out of -h";
 }
 
@@ -211,7 +294,8 @@ TEST(TNolvexExtensionTest, MissingValueIsAParseErrorWithExitTwo) {
   };
   const TRow rows[] = {
       {{"a", "--exclude"}, "exclude - Option requires value  (Position: 2)"},
-      {{"--files-from", "--gitignore"}, "files-from - Option requires value  (Position: 1)"},
+      {{"a", "--files-from"}, "files-from - Option requires value  (Position: 2)"},
+      {{"-r", "--exclude"}, "exclude - Option requires value  (Position: 2)"},
       {{"--gitignore=yes", "a"}, "gitignore - Option does not accept value  (Position: 1)"},
   };
   for (const TRow& row : rows) {

@@ -28,43 +28,71 @@ std::string MaskVarying(const std::string& out) {
 void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 // A small tree of several languages, some files identical and some empty, so that rows
-// of every kind meet in the sum.
+// of every kind meet in the sum; directories at several depths, two of them differing in
+// case only, so that the table by directory has an order to keep.
 std::vector<std::string> MakeTree(const E2E::TTempTree& tree) {
   const char* const contents[] = {"int a;\n\n// c\n",      "x = 1\n# c\n", "hello\n",        "",
                                   "/* a\n b */\nint b;\n", "\n\n",         "fn main() {}\n", "# title\n\ntext\n"};
   const char* const extensions[] = {".c", ".py", ".txt", ".c", ".c", ".txt", ".rs", ".md"};
+  const char* const dirs[] = {"t/", "t/src/", "t/Doc/", "t/doc/", "t/src/x/", "t/lib/deep/er/", "t/d4/"};
   std::vector<std::string> names;
   for (int i = 0; i < 40; ++i) {
-    const std::string name = "t/d" + std::to_string(i % 5) + "/f" + std::to_string(i) + extensions[i % 8];
+    std::string name = dirs[i % 7];
+    name.append("f").append(std::to_string(i)).append(extensions[i % 8]);
     tree.File(name, std::string(contents[(i * 3) % 8]) + std::string(static_cast<std::size_t>(i % 4), '\n'));
     names.push_back(name);
   }
   return names;
 }
 
+// The name of a file without its directories: an exclude mask for it alone.
+std::string BaseName(const std::string& name) { return name.substr(name.rfind('/') + 1); }
+
+// The parts are file lists, or (for the table by directory, whose rows name the mask's
+// directory) the whole tree's mask with the other parts' files excluded.
 TEST(TSumReportsTest, SumsOfRandomPartsEqualTheWholeRun) {
   const E2E::TTempTree tree;
   const std::vector<std::string> names = MakeTree(tree);
   for (const std::vector<std::string>& options :
-       {std::vector<std::string>{"-l", "-s"}, std::vector<std::string>{"-s"}}) {
+       {std::vector<std::string>{"-l", "-s"}, std::vector<std::string>{"-s"},
+        std::vector<std::string>{"-l", "-s", "--by-dir=2"}, std::vector<std::string>{"-s", "--by-dir=1"}}) {
+    const bool byDir = options.back().starts_with("--by-dir");
     std::vector<std::string> whole = options;
     whole.insert(whole.end(), {"t/*", "-r", "--format=json"});
     const TRunResult wholeJson = RunNolvex(whole, tree.Root());
     whole.back() = "--format=text";
     const TRunResult wholeText = RunNolvex(whole, tree.Root());
+    whole.back() = "--format=csv";
+    const TRunResult wholeCsv = RunNolvex(whole, tree.Root());
     ASSERT_EQ(wholeJson.ExitCode, 0) << Trace(wholeJson, &tree);
+    if (byDir) {
+      ASSERT_NE(wholeJson.Out.find("\"type\":\"directory\""), std::string::npos) << Trace(wholeJson, &tree);
+    }
     for (unsigned seed = 1; seed <= 6; ++seed) {
-      SCOPED_TRACE("seed " + std::to_string(seed) + (options.size() == 2 ? " with -l" : ""));
+      std::string label;
+      for (const std::string& option : options) label += " " + option;
+      SCOPED_TRACE("seed " + std::to_string(seed) + " with" + label);
       // Three parts: some may be empty, which a report of no files must survive.
       std::mt19937 random(seed);
       std::string lists[3];
-      for (const std::string& name : names) lists[random() % 3] += name + "\n";
+      std::vector<std::string> excludes[3];
+      for (const std::string& name : names) {
+        const unsigned part = random() % 3;
+        lists[part] += name + "\n";
+        for (unsigned other = 0; other < 3; ++other)
+          if (other != part) excludes[other].push_back("--exclude=" + BaseName(name));
+      }
       std::vector<std::string> reports;
       for (int part = 0; part < 3; ++part) {
         const std::string list = "list" + std::to_string(part);
         WriteText(tree.Path(list), lists[part]);
         std::vector<std::string> args = options;
-        args.insert(args.end(), {"--files-from=" + list, "--format=json"});
+        if (byDir) {
+          args.insert(args.end(), excludes[part].begin(), excludes[part].end());
+          args.insert(args.end(), {"t/*", "-r", "--format=json"});
+        } else {
+          args.insert(args.end(), {"--files-from=" + list, "--format=json"});
+        }
         const TRunResult report = RunNolvex(args, tree.Root());
         ASSERT_EQ(report.ExitCode, 0) << Trace(report, &tree);
         reports.push_back("part" + std::to_string(part) + ".json");
@@ -73,8 +101,8 @@ TEST(TSumReportsTest, SumsOfRandomPartsEqualTheWholeRun) {
       // (part0 + part1) + part2, written as a report itself and summed again.
       const TRunResult firstTwo = RunNolvex({"--sum-reports", "--format=json", reports[0], reports[1]}, tree.Root());
       WriteText(tree.Path("first-two.json"), firstTwo.Out);
-      for (const std::string& form : {std::string("json"), std::string("text")}) {
-        const TRunResult& expected = form == "json" ? wholeJson : wholeText;
+      for (const std::string& form : {std::string("json"), std::string("text"), std::string("csv")}) {
+        const TRunResult& expected = form == "json" ? wholeJson : form == "text" ? wholeText : wholeCsv;
         const TRunResult flat =
             RunNolvex({"--sum-reports", "--format=" + form, reports[0], reports[1], reports[2]}, tree.Root());
         const TRunResult grouped =
@@ -111,8 +139,9 @@ TEST(TSumReportsTest, ElapsedTimeIsTheSumAndEachFormReadsTheSame) {
        "{\"type\":\"summary\",\"files\":6,\"size\":4500,\"lines\":21,\"blank_lines\":3,\"not_blank_lines\":18,"
        "\"elapsed_ms\":3750,\"errors\":0}\n"},
       {"--format=csv",
-       "name,size,lines,blank_lines,not_blank_lines,language,code,comments,blanks\r\n"
-       ",4500,21,3,18,,12,6,3\r\n"},
+       "name,size,lines,blank_lines,not_blank_lines,language,code,comments,blanks,path\r\n"
+       ",,21,,,C,12,6,3,\r\n"
+       ",4500,21,3,18,,12,6,3,\r\n"},
       {"--format=text",
        "Processed files: 6\nTotal size: 4.39 KB\nElapsed time: 00:00:03.750\nAll lines: 21\n"
        "All blank lines: 3\nAll not blank lines: 18 \n"
@@ -135,15 +164,15 @@ TEST(TSumReportsTest, SkippedErrorsAreReportedAgain) {
   const E2E::TTempTree tree;
   WriteText(tree.Path("k.json"),
             "{\"type\":\"begin\",\"version\":1,\"files\":1}\n"
-            "{\"type\":\"error\",\"name\":\"/x/s.c\",\"kind\":\"TFileOpenError\",\"message\":\"Unable to open file "
-            "\\\"/x/s.c\\\": Permission denied\"}\n"
+            "{\"type\":\"error\",\"name\":\"/x/s.c\",\"path\":\"s.c\",\"kind\":\"TFileOpenError\",\"message\":"
+            "\"Unable to open file \\\"/x/s.c\\\": Permission denied\"}\n"
             "{\"type\":\"summary\",\"files\":0,\"size\":0,\"lines\":0,\"blank_lines\":0,\"not_blank_lines\":0,"
             "\"elapsed_ms\":0,\"errors\":1}\n");
   const TRunResult json = RunNolvex({"--sum-reports", "--format=json", "k.json"}, tree.Root());
   EXPECT_EQ(json.Out,
             "{\"type\":\"begin\",\"version\":1,\"files\":1}\n"
-            "{\"type\":\"error\",\"name\":\"/x/s.c\",\"kind\":\"TFileOpenError\",\"message\":\"Unable to open file "
-            "\\\"/x/s.c\\\": Permission denied\"}\n"
+            "{\"type\":\"error\",\"name\":\"/x/s.c\",\"path\":\"s.c\",\"kind\":\"TFileOpenError\",\"message\":"
+            "\"Unable to open file \\\"/x/s.c\\\": Permission denied\"}\n"
             "{\"type\":\"summary\",\"files\":0,\"size\":0,\"lines\":0,\"blank_lines\":0,\"not_blank_lines\":0,"
             "\"elapsed_ms\":0,\"errors\":1}\n")
       << Trace(json, &tree);
@@ -167,7 +196,7 @@ TEST(TSumReportsTest, AReportThatCannotBeSummedEndsTheRun) {
   EXPECT_EQ(text.ExitCode, 1);
   const TRunResult json = RunNolvex({"--sum-reports", "--format=json", "missing.json"}, tree.Root());
   EXPECT_EQ(json.Out,
-            "{\"type\":\"error\",\"name\":\"\",\"kind\":\"TReportError\",\"message\":\"Unable to read "
+            "{\"type\":\"error\",\"name\":\"\",\"path\":\"\",\"kind\":\"TReportError\",\"message\":\"Unable to read "
             "report \\\"missing.json\\\": No such file or directory\"}\n")
       << Trace(json, &tree);
   EXPECT_EQ(json.ExitCode, 1);

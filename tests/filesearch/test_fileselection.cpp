@@ -36,6 +36,10 @@ TEST(TPathMaskTest, NameAndPathMasks) {
       {"src/**/*.c", "src/a.c", true},
       {"src/**/*.c", "src/x/y/a.c", true},
       {"src/**", "src/x/y", true},
+      {"src/**", "src/x", true},
+      {"src/**", "src", false},  // a last "**" is what is inside, as in git's rules
+      {"**/src/**", "a/src", false},
+      {"src/**/x", "src/x", true},  // "**" between two components may stand for none
       {"./build/a.o", "build/a.o", true},
       {"/build/a.o", "build/a.o", true},
       {"build/", "x/build", true},  // a trailing separator leaves a name mask
@@ -83,6 +87,9 @@ TEST_F(TFileSelectionTest, ExcludeMasksAndHiddenEntries) {
       {{{}, {"build/"}, false, false}, {".e.c", ".hid/f.c", "a.c", "a.o", "src/g.o"}},
       {{{}, {"src/build"}, false, false}, {".e.c", ".hid/f.c", "a.c", "a.o", "build/b.c", "build/x/c.c", "src/g.o"}},
       {{{}, {"**/x"}, false, false}, {".e.c", ".hid/f.c", "a.c", "a.o", "build/b.c", "src/build/d.c", "src/g.o"}},
+      // build is entered, what is below it is not.
+      {{{}, {"build/**"}, false, false}, {".e.c", ".hid/f.c", "a.c", "a.o", "build/b.c", "src/build/d.c", "src/g.o"}},
+      {{{"build/**"}, {}, false, false}, {".e.c", ".hid/f.c", "a.c", "a.o", "src/build/d.c", "src/g.o"}},
       {{{}, {}, true, false}, {"a.c", "a.o", "build/b.c", "build/x/c.c", "src/build/d.c", "src/g.o"}},
   };
   for (std::size_t i = 0; i < std::size(rows); ++i) {
