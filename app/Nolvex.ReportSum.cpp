@@ -5,7 +5,7 @@
 #include <map>
 #include <optional>
 
-#include "filesearch/Brix.DirWalk.h"
+#include "filesearch/Brix.NameOrder.h"
 #include "linecount/Nolvex.Languages.h"
 #include "platform/Platform.h"
 #include "util/Brix.FlatJson.h"

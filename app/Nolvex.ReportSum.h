@@ -81,7 +81,7 @@ public:
   // The directory rows, in the order a run over all their files lists them: the rows of
   // each mask's directory (a row's name less its path) together, those groups in the order
   // first met; in a group the directory itself first, then the others by name in the walk's
-  // order (Brix::AppendWalkOrderKey), as the walk lists directories by full path; rows of
+  // order (Brix.NameOrder.h), as the walk lists directories by full path; rows of
   // listed names (path and name the same) last, in the order first met, as they are listed.
   TDirectoryTotals DirectoryTotals() const;
 

@@ -128,8 +128,4 @@ void FindFiles(std::string_view fileMask, std::string_view startDir, TStringArra
 void FindFiles(std::string_view fileMask, std::string_view startDir, TFoundFileList& fileList,
                const TWalkOptions& options = {});
 
-// Appends to key the key the walk sorts a name or path by (native: the OS's order, where
-// Platform::HasNativeNameOrder()): keys compare bytewise, the raw names breaking ties.
-void AppendWalkOrderKey(std::string_view name, bool native, std::string& key);
-
 }  // namespace Brix
