@@ -153,7 +153,7 @@ std::vector<TOption> MakeOptionTable() {
        .Description = "Skip what git's ignore rules (.gitignore, .git/info/exclude) ignore.",
        .Read = SetFlag<&TAppParams::Selection, &TFileSelectionRules::GitIgnore>},
       {.LongName = "no-vendored", .Category = ocSelection,
-       .Description = "Skip vendored paths (node_modules/, vendor/, *.min.js, ...; .gitattributes linguist-vendored).",
+       .Description = "Skip vendored paths (node_modules/, vendor/, *.min.js, ...; linguist-vendored attributes).",
        .Read = SetFlag<&TAppParams::Selection, &TFileSelectionRules::NoVendored>},
       {.LongName = "no-generated", .Category = ocSelection,
        .Description = "Skip generated files (.gitattributes linguist-generated; a \"generated\" header).",
