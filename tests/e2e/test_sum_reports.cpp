@@ -162,20 +162,16 @@ TEST(TSumReportsTest, ElapsedTimeIsTheSumAndEachFormReadsTheSame) {
 // Skipped files are reported again, and the sum exits as their run did.
 TEST(TSumReportsTest, SkippedErrorsAreReportedAgain) {
   const E2E::TTempTree tree;
-  WriteText(tree.Path("k.json"),
-            "{\"type\":\"begin\",\"version\":1,\"files\":1}\n"
-            "{\"type\":\"error\",\"name\":\"/x/s.c\",\"path\":\"s.c\",\"kind\":\"TFileOpenError\",\"message\":"
-            "\"Unable to open file \\\"/x/s.c\\\": Permission denied\"}\n"
-            "{\"type\":\"summary\",\"files\":0,\"size\":0,\"lines\":0,\"blank_lines\":0,\"not_blank_lines\":0,"
-            "\"elapsed_ms\":0,\"errors\":1}\n");
+  // A sum of one report is that report again, its error with its path.
+  const std::string report =
+      "{\"type\":\"begin\",\"version\":1,\"files\":1}\n"
+      "{\"type\":\"error\",\"name\":\"/x/s.c\",\"path\":\"s.c\",\"kind\":\"TFileOpenError\",\"message\":"
+      "\"Unable to open file \\\"/x/s.c\\\": Permission denied\"}\n"
+      "{\"type\":\"summary\",\"files\":0,\"size\":0,\"lines\":0,\"blank_lines\":0,\"not_blank_lines\":0,"
+      "\"elapsed_ms\":0,\"errors\":1}\n";
+  WriteText(tree.Path("k.json"), report);
   const TRunResult json = RunNolvex({"--sum-reports", "--format=json", "k.json"}, tree.Root());
-  EXPECT_EQ(json.Out,
-            "{\"type\":\"begin\",\"version\":1,\"files\":1}\n"
-            "{\"type\":\"error\",\"name\":\"/x/s.c\",\"path\":\"s.c\",\"kind\":\"TFileOpenError\",\"message\":"
-            "\"Unable to open file \\\"/x/s.c\\\": Permission denied\"}\n"
-            "{\"type\":\"summary\",\"files\":0,\"size\":0,\"lines\":0,\"blank_lines\":0,\"not_blank_lines\":0,"
-            "\"elapsed_ms\":0,\"errors\":1}\n")
-      << Trace(json, &tree);
+  EXPECT_EQ(json.Out, report) << Trace(json, &tree);
   EXPECT_EQ(json.ExitCode, 1);
   const TRunResult text = RunNolvex({"--sum-reports", "k.json"}, tree.Root());
   EXPECT_EQ(text.Err, "TFileOpenError: Unable to open file \"/x/s.c\": Permission denied\n") << Trace(text, &tree);
