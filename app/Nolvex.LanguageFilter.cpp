@@ -173,7 +173,7 @@ void TLanguageChoice::Filter(Brix::TFoundFileList& list, TPathRanges& ranges, un
                                                                     ? std::optional<Platform::TFileIdentity>(*identity)
                                                                     : std::nullopt);
     }
-    kept.Append(static_cast<std::uint32_t>(dirOf[oldDir]), list.NameOf(i), list.SerialOf(i));
+    kept.Append(static_cast<std::uint32_t>(dirOf[oldDir]), list.NameOf(i));
   }
   for (; range < ranges.size(); ++range) keptRanges.push_back({kept.Size(), std::move(ranges[range].Prefix)});
   list = std::move(kept);

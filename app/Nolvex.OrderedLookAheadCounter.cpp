@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <exception>
 #include <new>
 #include <string>
@@ -83,56 +82,12 @@ void TOrderedLookAheadCounter::StartWorkers(std::size_t wanted) {
 }
 
 void TOrderedLookAheadCounter::AddIoWorkers() {
-  if (!serialClaimsTried_) {
-    serialClaimsTried_ = true;
-    if (std::getenv("NOLVEX_EXP_NOSERIAL") == nullptr) ClaimBySerial();
-  }
   const std::size_t most = buffers_.capacity();
   const std::size_t before = workers_.size();
   const std::size_t wanted = std::min<std::size_t>(Brix::IoWorkerStep, most - std::min(most, before));
   StartWorkers(wanted);
   // Done when the cap is reached or a thread or buffer could not be had.
   if (workers_.size() >= most || workers_.size() < before + wanted) ioWorkersDone_ = true;
-}
-
-void TOrderedLookAheadCounter::ClaimBySerial() {
-  // A window no larger than half the ring: a worker held up for room then never holds a
-  // later file the printer waits for.
-  serialWindow_ = std::max<std::size_t>(ringSize_ / 2, 1);
-  const std::size_t from = nextToClaim_.load() & ~ClaimsBySerial;
-  if (from >= files_.Size() || files_.Size() - from > UINT32_MAX) return;
-  const std::size_t rest = files_.Size() - from;  // at least what is left at the switch
-  try {
-    serialOrder_ = std::make_unique_for_overwrite<std::uint32_t[]>(rest);
-    windowState_ = std::make_unique<std::atomic<std::uint8_t>[]>((rest + serialWindow_ - 1) / serialWindow_);
-  } catch (const std::bad_alloc&) {
-    serialOrder_.reset();
-    return;  // claims stay in list order
-  }
-  const std::size_t at = nextToClaim_.fetch_or(ClaimsBySerial) & ~ClaimsBySerial;
-  bySerialFrom_.store(at);
-}
-
-std::size_t TOrderedLookAheadCounter::IndexBySerial(std::size_t position) {
-  const std::size_t from = bySerialFrom_.load();
-  const std::size_t offset = position - from;
-  const std::size_t window = offset / serialWindow_;
-  std::atomic<std::uint8_t>& state = windowState_[window];
-  std::uint8_t unsorted = 0;
-  if (state.load() != 2 && state.compare_exchange_strong(unsorted, 1)) {
-    const std::size_t begin = window * serialWindow_;
-    const std::size_t end = std::min(begin + serialWindow_, files_.Size() - from);
-    std::uint32_t* order = serialOrder_.get();
-    for (std::size_t k = begin; k < end; ++k) order[k] = static_cast<std::uint32_t>(k);
-    std::sort(order + begin, order + end, [&](std::uint32_t a, std::uint32_t b) {
-      const std::uint32_t serialA = files_.SerialOf(from + a);
-      const std::uint32_t serialB = files_.SerialOf(from + b);
-      return serialA != serialB ? serialA < serialB : a < b;
-    });
-    state.store(2);
-  }
-  while (state.load() != 2) std::this_thread::yield();  // another worker sorts it: microseconds
-  return from + serialOrder_[offset];
 }
 
 TOrderedLookAheadCounter::~TOrderedLookAheadCounter() { EndWorkers(); }
@@ -223,19 +178,10 @@ void TOrderedLookAheadCounter::WorkerLoop(TCountBuffer& buffer) {
     if (stop_.load(std::memory_order_relaxed)) return;
     // A few neighbours at a time: fewer contended claims, and files of one directory
     // stay on one thread, where the kernel finds their directory warm.
-    static const std::size_t expBatch = std::getenv("NOLVEX_EXP_BATCH") ? std::strtoul(std::getenv("NOLVEX_EXP_BATCH"), nullptr, 10) : ClaimBatch;
-    const std::size_t batch = (nextToClaim_.load(std::memory_order_relaxed) & ClaimsBySerial) != 0 ? expBatch : ClaimBatch;
-    const std::size_t claimed = nextToClaim_.fetch_add(batch);
-    const std::size_t first = claimed & ~ClaimsBySerial;
+    const std::size_t first = nextToClaim_.fetch_add(ClaimBatch);
     if (first >= files_.Size()) return;
-    const std::size_t last = std::min(first + batch, files_.Size());
-    std::size_t bySerialFrom = NoPosition;
-    if ((claimed & ClaimsBySerial) != 0) {
-      // Published just after the switch: a claim made in between waits for it.
-      while ((bySerialFrom = bySerialFrom_.load()) == NoPosition) std::this_thread::yield();
-    }
-    for (std::size_t position = first; position < last; ++position) {
-      const std::size_t index = position < bySerialFrom ? position : IndexBySerial(position);
+    const std::size_t last = std::min(first + ClaimBatch, files_.Size());
+    for (std::size_t index = first; index < last; ++index) {
       if (!WaitForRoom(index)) return;
       TSlot& slot = ring_[index % ringSize_];
       slot.Outcome = Process(index, buffer, name, true);

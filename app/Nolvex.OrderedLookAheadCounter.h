@@ -5,10 +5,7 @@
 // thread can be started, Take counts the file itself; with fewer workers than wanted the
 // ring runs on those. Where a worker finds no descriptor left to open a file (the workers
 // share one descriptor table where the OS has no table per thread), the workers are ended
-// and Take counts that file and the rest itself. Once the disk is found to be what the
-// workers wait for, the files still to be claimed are read window by window in the order
-// of their serial numbers (files written together lie together on the disk), still taken
-// in list order. Once the counter is destroyed (the run ended, e.g. at an error), a
+// and Take counts that file and the rest itself. Once the counter is destroyed (the run ended, e.g. at an error), a
 // count running ahead is given up at its next read.
 #pragma once
 #include <atomic>
@@ -75,10 +72,6 @@ private:
   // More workers than CPUs, for files whose opens and reads wait on the disk.
   void AddIoWorkers();
   void WorkerLoop(TCountBuffer& buffer);
-  // From the next claim on, files are claimed by serial number within each window.
-  void ClaimBySerial();
-  // The list index of claim position position (at or after bySerialFrom_).
-  std::size_t IndexBySerial(std::size_t position);
   bool WaitForRoom(std::size_t index);
   void Wake(std::condition_variable& cv);
 
@@ -90,20 +83,10 @@ private:
   std::vector<std::unique_ptr<TCountBuffer>> buffers_;  // one per worker, had before it starts
   std::vector<std::unique_ptr<Platform::TThread>> workers_;  // started by the printer's thread only
   bool ioWorkersDone_ = false;  // no more I/O workers will be started
-  bool serialClaimsTried_ = false;
   mutable std::atomic<unsigned> diskWaits_{0};  // the workers' opens that waited on the disk
   std::unique_ptr<TSlot[]> ring_;
   std::size_t ringSize_ = 0;
-  // The next claim position, with ClaimsBySerial set once positions from bySerialFrom_ on
-  // map to indexes through serialOrder_: the same atomic word, so that every claim made
-  // before the switch lies before bySerialFrom_.
   std::atomic<std::size_t> nextToClaim_{0};
-  static constexpr std::size_t ClaimsBySerial = std::size_t{1} << (sizeof(std::size_t) * 8 - 1);
-  static constexpr std::size_t NoPosition = ~std::size_t{0};
-  std::atomic<std::size_t> bySerialFrom_{NoPosition};
-  std::size_t serialWindow_ = 0;  // claim positions a window; at most half the ring
-  std::unique_ptr<std::uint32_t[]> serialOrder_;  // by position - bySerialFrom_: the index less bySerialFrom_
-  std::unique_ptr<std::atomic<std::uint8_t>[]> windowState_;  // 0 unsorted, 1 being sorted, 2 sorted
   std::atomic<std::size_t> taken_{0};  // files the printer has taken
   std::atomic<bool> stop_{false};
   // Waiting is rare (the printer ahead of the workers, or the ring full), so the hand-over

@@ -126,7 +126,6 @@ struct TListing {
   bool HasEntries = false;              // something came back, "." at least: the mask gets tested
   std::string FileNames;                // the file entries' names, one after the other
   std::vector<std::uint32_t> FileEnds;  // where each name ends in FileNames, in listing order
-  std::vector<std::uint64_t> FileSerials;  // each file's serial number from the listing (0 unknown)
   std::vector<TSubDir> SubDirs;         // the subdirectory entries, in name order
   std::shared_ptr<const TDirScope> Scope;  // with a filter: what holds inside this directory
   // The files that match the mask, in name order, when found ahead of the appending.
@@ -188,7 +187,6 @@ void ReadListing(Platform::TFileSystem& fs, const Platform::TDirHandle* handle, 
       if (out.FileNames.size() + entries[i].Name.size() > UINT32_MAX) throw std::length_error("directory too big");
       out.FileNames.append(entries[i].Name);
       out.FileEnds.push_back(static_cast<std::uint32_t>(out.FileNames.size()));
-      out.FileSerials.push_back(entries[i].Serial);
     } else if (role == TEntryRole::erDirectory && takeSubDirs && (scope == nullptr || scope->Keeps(entries[i], true))) {
       out.SubDirs.push_back({std::move(entries[i].Name), entries[i].Type == TFileType::ftLink});
     }
@@ -197,7 +195,6 @@ void ReadListing(Platform::TFileSystem& fs, const Platform::TDirHandle* handle, 
   // A big listing is read once: no slack kept for the rest of the walk.
   out.FileNames.shrink_to_fit();
   out.FileEnds.shrink_to_fit();
-  out.FileSerials.shrink_to_fit();
   SortByName(out.SubDirs, [](const TSubDir& sub) -> std::string_view { return sub.Name; }, sorter);
 }
 
@@ -210,9 +207,8 @@ std::vector<std::uint32_t> MatchesInOrder(const TListing& listing, const TWildca
   return matched;
 }
 
-// Hands the names of listing's files that match the mask, and their serial numbers, to
-// append(name, serial), in name order. The mask is parsed at the first entry tested. False
-// when append asked to stop.
+// Hands the names of listing's files that match the mask to append, in name order. The
+// mask is parsed at the first entry tested. False when append asked to stop.
 template <typename TAppend>
 bool AppendMatches(const TListing& listing, std::string_view maskText, std::optional<TWildcardMask>& mask,
                    TNameSorter& sorter, TAppend append) {
@@ -221,7 +217,7 @@ bool AppendMatches(const TListing& listing, std::string_view maskText, std::opti
   std::vector<std::uint32_t> found;
   if (!listing.Matched) found = MatchesInOrder(listing, *mask, sorter);
   for (const std::uint32_t i : listing.Matched ? *listing.Matched : found)
-    if (!append(listing.FileName(i), listing.FileSerials[i])) return false;
+    if (!append(listing.FileName(i))) return false;
   return true;
 }
 
@@ -350,7 +346,7 @@ void ListFilesInDir(std::string_view mask, std::string_view dir, TStringArray& l
   const std::string path(dir);
   ReadListing(fs, fs.OpenDirectory(path).get(), path, opt, rules, sorter, entries, listing);
   std::optional<TWildcardMask> parsed;
-  AppendMatches(listing, mask, parsed, sorter, [&](std::string_view name, std::uint64_t) {
+  AppendMatches(listing, mask, parsed, sorter, [&](std::string_view name) {
     list.push_back(JoinPath(dir, name, rules));
     return true;
   });
@@ -428,8 +424,8 @@ public:
   }
 
   // Phase 2: the start directory first, then the others by full path; the matching files
-  // of each in name order, handed to append(dirNumber, dirPath, dirIdentity, name, serial),
-  // which answers true to go on (dirIdentity: the directory's as it was opened for listing). The
+  // of each in name order, handed to append(dirNumber, dirPath, dirIdentity, name), which
+  // answers true to go on (dirIdentity: the directory's as it was opened for listing). The
   // deepest level is read only now (the start directory through its listing form, the
   // others as shown).
   template <typename TAppend>
@@ -462,9 +458,8 @@ public:
       if (!dir.Listed) ListOne(order[n], filesPathOf(order[n]), filesOnly_, sorter_, opener_, scratch, true);
       if (options_.OnDirError && dir.Failure.Code != 0 && !dir.Failure.Gone)
         options_.OnDirError(dir.Path, dir.Failure.Reason);
-      const bool goOn =
-          AppendMatches(dir.Listing, fileMask, mask, sorter_, [&](std::string_view name, std::uint64_t serial) {
-            return append(n + 1, dir.Path, dir.Identity, name, serial);
+      const bool goOn = AppendMatches(dir.Listing, fileMask, mask, sorter_, [&](std::string_view name) {
+        return append(n + 1, dir.Path, dir.Identity, name);
       });
       if (!goOn) return;
       dir.Listing = TListing();  // done with it: give the memory back early
@@ -580,15 +575,16 @@ private:
   TDirOpener opener_{fs_, dirs_, start_, startFailure_};  // the calling thread's
 };
 
-// Both forms of the walk: append(walk, dirNumber, dirPath, dirIdentity, name, serial) takes
-// each matching file in order and answers true to go on.
+// Both forms of the walk: append(walk, dirNumber, dirPath, dirIdentity, name) takes each
+// matching file in order and answers true to go on.
 template <typename TAppend>
 void Walk(std::string_view fileMask, std::string_view startDir, const TWalkOptions& options, TAppend append) {
   TWalk walk(startDir, options);
   if (!walk.Collect()) return;
   walk.ListFiles(fileMask, [&](std::size_t dirNumber, std::string_view dir,
-                               const std::optional<Platform::TFileIdentity>& identity, std::string_view name,
-                               std::uint64_t serial) { return append(walk, dirNumber, dir, identity, name, serial); });
+                               const std::optional<Platform::TFileIdentity>& identity, std::string_view name) {
+    return append(walk, dirNumber, dir, identity, name);
+  });
 }
 
 }  // namespace
@@ -597,7 +593,7 @@ void FindFiles(std::string_view fileMask, std::string_view startDir, TStringArra
                const TWalkOptions& options) {
   Walk(fileMask, startDir, options,
        [&](const TWalk& walk, std::size_t dirNumber, std::string_view dir,
-           const std::optional<Platform::TFileIdentity>&, std::string_view name, std::uint64_t) {
+           const std::optional<Platform::TFileIdentity>&, std::string_view name) {
          fileList.push_back(JoinPath(dir, name, walk.Rules()));
          return !options.OnFileFound ||
                 options.OnFileFound(walk.DirCount(), fileList.size(), dirNumber, fileList.back());
@@ -611,12 +607,12 @@ void FindFiles(std::string_view fileMask, std::string_view startDir, TFoundFileL
   std::string fullName;  // built only for OnFileFound
   Walk(fileMask, startDir, options,
        [&](const TWalk& walk, std::size_t dirNumber, std::string_view dir,
-           const std::optional<Platform::TFileIdentity>& identity, std::string_view name, std::uint64_t serial) {
+           const std::optional<Platform::TFileIdentity>& identity, std::string_view name) {
          if (dirNumber != lastDirNumber) {  // a directory enters the table with its first file
            dirIndex = fileList.AddDirectory(JoinPath(dir, "", walk.Rules()), identity);
            lastDirNumber = dirNumber;
          }
-         fileList.Append(dirIndex, name, serial);
+         fileList.Append(dirIndex, name);
          if (!options.OnFileFound) return true;
          fileList.GetFullName(fileList.Size() - 1, fullName);
          return options.OnFileFound(walk.DirCount(), fileList.Size(), dirNumber, fullName);

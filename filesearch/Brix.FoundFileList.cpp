@@ -42,7 +42,7 @@ std::uint32_t TFoundFileList::AddDirectory(std::string_view prefix,
   return index;
 }
 
-void TFoundFileList::Append(std::uint32_t dirIndex, std::string_view name, std::uint64_t serial) {
+void TFoundFileList::Append(std::uint32_t dirIndex, std::string_view name) {
   if (dirIndex >= dirs_.size()) throw std::out_of_range("unknown directory index");
   if (name.size() > MaxNameLength) throw std::length_error("file name too long");
   TEntry entry{};
@@ -52,7 +52,6 @@ void TFoundFileList::Append(std::uint32_t dirIndex, std::string_view name, std::
     entry.NameLow = static_cast<std::uint32_t>(offset);
     entry.NameHigh = static_cast<std::uint16_t>(offset >> 32);
     entry.NameLength = static_cast<std::uint16_t>(name.size());
-    entry.Serial = static_cast<std::uint32_t>(serial);
     PushEntry(entry);
     if (sharing_) IndexEntry(static_cast<std::uint32_t>(size_ - 1));
     return;

@@ -1,7 +1,7 @@
 // filesearch/Brix.FoundFileList.h: the files a search found, in a form that stays small for
 // millions of files. Each directory's prefix (its path and the separator) is stored once in
-// a directory table; each file is a 16-byte entry holding its directory's index, where its
-// name lies in a block arena and its serial number from the listing. A full name is built only when asked for:
+// a directory table; each file is a 12-byte entry holding its directory's index and where
+// its name lies in a block arena. A full name is built only when asked for:
 //   AddDirectory("/w/src/") -> 0;  Append(0, "a.c");  Append(0, "b.c")
 //   FullName(1) == "/w/src/b.c"    DirectoryOf(1) == "/w/src/"    NameOf(1) == "b.c"
 // Nothing is allocated per file: entries and names live in fixed-size blocks, so the list
@@ -44,10 +44,9 @@ public:
   // identity, when given, is the directory's as it was listed; a prefix added again keeps
   // the identity it first got.
   std::uint32_t AddDirectory(std::string_view prefix, const std::optional<Platform::TFileIdentity>& identity = {});
-  // Appends a file of directory dirIndex; serial is its serial number from the listing (0
-  // unknown). Throws std::length_error when name is longer than MaxNameLength,
-  // std::out_of_range for an unknown dirIndex.
-  void Append(std::uint32_t dirIndex, std::string_view name, std::uint64_t serial = 0);
+  // Appends a file of directory dirIndex. Throws std::length_error when name is longer
+  // than MaxNameLength, std::out_of_range for an unknown dirIndex.
+  void Append(std::uint32_t dirIndex, std::string_view name);
   // Appends a name given whole: split after its last character that is one of delimiters,
   // so that FullName gives back exactly fullName.
   void AppendPath(std::string_view fullName, std::string_view delimiters);
@@ -65,9 +64,6 @@ public:
     return identity ? &*identity : nullptr;
   }
   std::string_view NameOf(std::size_t index) const;
-  // The low 32 bits of the file's serial number as appended: an order for reading files
-  // near each other on the disk together, not an identity (0 unknown).
-  std::uint32_t SerialOf(std::size_t index) const { return EntryAt(index).Serial; }
   // The directory prefix and the name; the second form reuses out's storage.
   std::string FullName(std::size_t index) const;
   void GetFullName(std::size_t index, std::string& out) const;
@@ -78,14 +74,13 @@ public:
   void FinishAdding();
 
 private:
-  struct TEntry {  // 16 bytes: the list's whole cost per file, with the name's bytes
+  struct TEntry {  // 12 bytes: the list's whole cost per file, with the name's bytes
     std::uint32_t Dir;
     std::uint32_t NameLow;    // bits 0-31 of the name's arena offset
     std::uint16_t NameHigh;   // bits 32-47
     std::uint16_t NameLength;
-    std::uint32_t Serial;     // low bits of the serial number: only ever compared for nearness
   };
-  static constexpr unsigned EntryBlockBits = 16;  // 65 536 entries (1 MiB) a block
+  static constexpr unsigned EntryBlockBits = 16;  // 65 536 entries (768 KiB) a block
   static constexpr std::size_t EntryBlockSize = std::size_t{1} << EntryBlockBits;
   static constexpr unsigned NameBlockBits = 20;  // 1 MiB of names a block
   static constexpr std::size_t NameBlockSize = std::size_t{1} << NameBlockBits;

@@ -76,9 +76,6 @@ struct TDirEntry {
   std::string Name;
   TFileType Type = TFileType::ftNone;
   bool Hidden = false;  // the hidden attribute (Windows); POSIX has none, a leading "." instead
-  // The entry's file serial number (inode) where the listing gives it for free, else 0.
-  // Files written together usually have near ones, so reading by it reads them together.
-  std::uint64_t Serial = 0;
 };
 
 // A file opened for reading; owns the OS handle and closes it on destruction.

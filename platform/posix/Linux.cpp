@@ -18,7 +18,6 @@
 #include <atomic>
 #include <cerrno>
 #include <cstddef>
-#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -54,14 +53,11 @@ bool ReadEntries(int fd, std::vector<TDirEntry>& entries) {
       unsigned char kind = DT_UNKNOWN;
       std::memcpy(&length, record + offsetof(struct dirent64, d_reclen), sizeof length);
       std::memcpy(&kind, record + offsetof(struct dirent64, d_type), sizeof kind);
-      std::uint64_t serial = 0;
-      std::memcpy(&serial, record + offsetof(struct dirent64, d_ino), sizeof serial);
       const char* name = record + offsetof(struct dirent64, d_name);
       at += length;
       TDirEntry out;
       out.Name = name;
       out.Type = Posix::TypeFromDirent(kind);
-      out.Serial = serial;
       if (out.Type == TFileType::ftNone) {
         struct stat st {};
         if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;  // vanished

@@ -63,7 +63,6 @@ bool ReadEntries(int fd, std::vector<TDirEntry>& entries) {
     TDirEntry out;
     out.Name = entry->d_name;
     out.Type = Posix::TypeFromDirent(entry->d_type);
-    out.Serial = static_cast<std::uint64_t>(entry->d_ino);
     if (out.Type == TFileType::ftNone) {
       struct stat st {};
       if (::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;  // vanished
