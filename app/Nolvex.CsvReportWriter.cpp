@@ -95,7 +95,7 @@ void TCsvReportWriter::Summary(const TSummaryReport& summary) {
   }
   if (summary.Directories != nullptr) {
     for (const TDirectoryRow& row : summary.Directories->Rows()) {
-      Brix::AppendCsvField(row_, row.Name);
+      AppendShownField(row.Name);
       AppendCounts(row.Totals.TotalSize, row.Totals.Lines, row.Totals.BlankLines, row.Totals.NotBlankLines);
       if (settings_.Languages) {
         row_.push_back(',');  // a directory has no language
