@@ -50,6 +50,14 @@ bool IsWordStart(unsigned char before) {
   return IsClassifierSpace(before) || before == CR || before == LF || before == ';';
 }
 
+// The length of a long bracket's opening at p ("[[", "[==["), 0 when there is none.
+std::size_t LongBracketLength(const unsigned char* data, std::size_t p, std::size_t end) {
+  if (p >= end || data[p] != '[') return 0;
+  std::size_t q = p + 1;
+  while (q < end && data[q] == '=' && q - p <= MaxRawHashes) ++q;
+  return q < end && data[q] == '[' && q - p <= MaxRawHashes ? q + 1 - p : 0;
+}
+
 // The length of a raw string's opening at p, 0 when there is none: R"delim( or, after
 // an 'r' that passed as code, "  #"  ##".
 std::size_t RawOpenLength(TRawKind raw, const unsigned char* data, std::size_t p, std::size_t end,
@@ -61,11 +69,34 @@ std::size_t RawOpenLength(TRawKind raw, const unsigned char* data, std::size_t p
     if (q >= end || data[q] != '(') return 0;
     return q + 1 - p;
   }
+  if (raw == TRawKind::rkLua) return LongBracketLength(data, p, end);
   if (ByteBefore(data, p, lastByte) != 'r') return 0;
   std::size_t hashes = 0;
   while (p + hashes < end && data[p + hashes] == '#' && hashes <= MaxRawHashes) ++hashes;
   if (hashes > MaxRawHashes || p + hashes >= end || data[p + hashes] != '"') return 0;
   return hashes + 1;
+}
+
+// True when a character literal's quote at p closes as one: one character (a UTF-8
+// sequence) or an escape and what it takes (\n, \u{1F600}) before the closing quote.
+// Elsewhere the quote is a lifetime, a label or a digit separator: code.
+//   'a'  '\''  '\u{41}'  'é'      literals          'static  'a>  1'000   code
+bool ClosesAsCharacter(const TStringForm& form, const unsigned char* data, std::size_t p, std::size_t end) {
+  constexpr std::size_t MaxEscape = 12;  // \u{10FFFF} and its like
+  const auto quote = static_cast<unsigned char>(form.Close.front());
+  std::size_t q = p + 1;
+  if (q >= end || data[q] == quote || data[q] == CR || data[q] == LF) return false;
+  if (form.Escape != '\0' && data[q] == static_cast<unsigned char>(form.Escape)) {
+    if (q + 1 >= end || data[q + 1] == CR || data[q + 1] == LF) return false;
+    const std::size_t limit = std::min(end, q + MaxEscape);
+    for (q += 2; q < limit && data[q] != quote; ++q) {
+      if (data[q] == CR || data[q] == LF) return false;
+    }
+    return q < limit;
+  }
+  const unsigned char lead = data[q];
+  q += lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+  return q < end && data[q] == quote;
 }
 
 // The longer of found and a candidate (a tie keeps found).
@@ -97,7 +128,8 @@ TMarker FindCodeMarker(const TLanguageRules& rules, const unsigned char* data, s
   for (std::size_t i = 0; i < def.Strings.size(); ++i) {
     const TStringForm& form = def.Strings[i];
     if (form.Raw == TRawKind::rkNone) {
-      if (MarkerAt(data, p, end, form.Open)) Longest(found, TClassifierMode::cmString, i, form.Open.size());
+      if (MarkerAt(data, p, end, form.Open) && (!form.Char || ClosesAsCharacter(form, data, p, end)))
+        Longest(found, TClassifierMode::cmString, i, form.Open.size());
       continue;
     }
     // A raw form wins a tie: r"" is raw although '"' alone opens a plain string too.
@@ -143,6 +175,12 @@ std::size_t RawClose(TRawKind raw, const unsigned char* open, std::size_t length
     std::memcpy(close + 1, open + 2, delimiter);
     close[delimiter + 1] = '"';
     return delimiter + 2;
+  }
+  if (raw == TRawKind::rkLua) {  // [==[
+    close[0] = ']';
+    std::memset(close + 1, '=', length - 2);
+    close[length - 1] = ']';
+    return length;
   }
   close[0] = '"';  // #..#"
   std::memset(close + 1, '#', length - 1);

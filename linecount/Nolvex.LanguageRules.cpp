@@ -60,6 +60,10 @@ TStopSet StringStops(const TStringForm& form, TStopSet& code) {
       code.Add('#');
       set.Add('"');
       break;
+    case TRawKind::rkLua:
+      code.Add('[');
+      set.Add(']');
+      break;
     case TRawKind::rkNone:
       AddFirst(code, form.Open, false);
       AddFirst(set, form.Close, false);

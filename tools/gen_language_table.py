@@ -13,14 +13,20 @@ import sys
 import tomllib
 
 MAX_MARKER = 32  # the classifier's look-ahead (40 bytes, Nolvex.LanguageRules.h) holds it
-RAW_KINDS = {"": "rkNone", "cpp": "rkCpp", "hash": "rkHash"}
+RAW_KINDS = {"": "rkNone", "cpp": "rkCpp", "hash": "rkHash", "lua": "rkLua"}
+INDENTS = {"": "hiNone", "tabs": "hiTabs", "blanks": "hiBlanks"}
 LIST_FIELDS = ["extensions", "filenames", "interpreters", "aliases", "line_comments",
                "line_start_comments", "column1_comments"]
 PAIR_FIELDS = ["block_comments", "column1_block_comments"]
 FLAG_FIELDS = ["nested_comments", "line_comment_continues", "comment_at_word_start",
                "case_insensitive"]
-STRING_FIELDS = {"open", "close", "escape", "multiline", "raw", "docstring"}
-KNOWN = {"name", "strings"} | set(LIST_FIELDS) | set(PAIR_FIELDS) | set(FLAG_FIELDS)
+STRING_FIELDS = {"open", "close", "escape", "multiline", "raw", "docstring", "char", "interpolation"}
+HEREDOC_FIELDS = {"open", "space", "indent"}
+# Fields that came after the first schema; written after the flags, in this order.
+MARKER_LIST_FIELDS = ["end_markers", "long_bracket_comments"]
+LATE_FLAG_FIELDS = ["recipe_lines"]
+KNOWN = ({"name", "strings", "code_escape", "heredocs"} | set(LIST_FIELDS) | set(PAIR_FIELDS) | set(FLAG_FIELDS) |
+         set(MARKER_LIST_FIELDS) | set(LATE_FLAG_FIELDS))
 
 
 def fail(language, message):
@@ -79,6 +85,38 @@ def load(path):
             if not isinstance(value, bool):
                 fail(name, f"{field} must be true or false")
             lang[field] = value
+        for field in LATE_FLAG_FIELDS:
+            value = entry.get(field, False)
+            if not isinstance(value, bool):
+                fail(name, f"{field} must be true or false")
+            lang[field] = value
+        for field in MARKER_LIST_FIELDS:
+            values = entry.get(field, [])
+            if not isinstance(values, list):
+                fail(name, f"{field} must be a list of markers")
+            for v in values:
+                check_marker(name, field, v)
+            lang[field] = values
+        code_escape = entry.get("code_escape", "")
+        if code_escape and (not isinstance(code_escape, str) or len(code_escape) != 1 or
+                            not 0x21 <= ord(code_escape) <= 0x7E):
+            fail(name, "code_escape is one printable ASCII character, or absent")
+        lang["code_escape"] = code_escape
+        heredocs = []
+        for form in entry.get("heredocs", []):
+            if not isinstance(form, dict) or not set(form) <= HEREDOC_FIELDS or "open" not in form:
+                fail(name, f"heredocs: each form is {{ open = ..., ... }} with fields {sorted(HEREDOC_FIELDS)}")
+            check_marker(name, "heredocs.open", form["open"])
+            if not form["open"].startswith("<"):
+                fail(name, "heredocs.open starts with '<'")
+            space = form.get("space", False)
+            indent = form.get("indent", "")
+            if not isinstance(space, bool):
+                fail(name, "heredocs.space is true or false")
+            if indent not in INDENTS:
+                fail(name, f"heredocs.indent must be one of {sorted(INDENTS)}")
+            heredocs.append({"open": form["open"], "space": space, "indent": indent})
+        lang["heredocs"] = heredocs
         strings = []
         for form in entry.get("strings", []):
             if not isinstance(form, dict) or not set(form) <= STRING_FIELDS or "open" not in form:
@@ -95,16 +133,26 @@ def load(path):
                 fail(name, 'strings: raw = "hash" is written open = "r", close = \'"\'')
             if raw == "cpp" and (open_ != 'R"' or close != '"'):
                 fail(name, 'strings: raw = "cpp" is written open = \'R"\', close = \'"\'')
+            if raw == "lua" and (open_ != "[" or close != "]"):
+                fail(name, 'strings: raw = "lua" is written open = "[", close = "]"')
             if raw and escape:
                 fail(name, "strings: a raw form has no escape")
             if escape and (len(escape) != 1 or not 0x21 <= ord(escape) <= 0x7E):
                 fail(name, "strings.escape is one printable ASCII character, or absent")
             multiline = form.get("multiline", False)
             docstring = form.get("docstring", False)
-            if not isinstance(multiline, bool) or not isinstance(docstring, bool):
-                fail(name, "strings: multiline and docstring are true or false")
+            char = form.get("char", False)
+            if not all(isinstance(v, bool) for v in (multiline, docstring, char)):
+                fail(name, "strings: multiline, docstring and char are true or false")
+            if char and (raw or multiline or docstring or len(open_) != 1 or close != open_):
+                fail(name, "strings: a char form is one quote character, one-line, neither raw nor a docstring")
+            interpolation = form.get("interpolation", "")
+            if interpolation:
+                check_marker(name, "strings.interpolation", interpolation)
+                if not interpolation.endswith("{") or raw or docstring:
+                    fail(name, "strings.interpolation ends in '{' and belongs to a plain string form")
             strings.append({"open": open_, "close": close, "escape": escape, "multiline": multiline,
-                            "raw": raw, "docstring": docstring})
+                            "raw": raw, "docstring": docstring, "char": char, "interpolation": interpolation})
         lang["strings"] = strings
         languages.append(lang)
 
@@ -135,6 +183,12 @@ def cpp_string(text):
         else:
             out.append("\\x%02x\"\"" % ord(ch))
     return '"' + "".join(out) + '"'
+
+
+def cpp_char(ch):
+    if not ch:
+        return "'\\0'"
+    return "'\\" + ch + "'" if ch in "'\\" else f"'{ch}'"
 
 
 def canon(text):
@@ -173,19 +227,35 @@ def write_inc(languages, path):
             ident = f"L{i}_strings"
             items = []
             for s in lang["strings"]:
-                escape = "'\\\\'" if s["escape"] == "\\" else (f"'{s['escape']}'" if s["escape"] else "'\\0'")
-                if s["escape"] == "'":
-                    escape = "'\\''"
+                escape = cpp_char(s["escape"])
                 items.append(f"{{{cpp_string(s['open'])}, {cpp_string(s['close'])}, {escape}, "
                              f"{str(s['multiline']).lower()}, TRawKind::{RAW_KINDS[s['raw']]}, "
-                             f"{str(s['docstring']).lower()}}}")
+                             f"{str(s['docstring']).lower()}, {str(s['char']).lower()}, "
+                             f"{cpp_string(s['interpolation'])}}}")
             lines.append(f"constexpr TStringForm {ident}[] = {{{', '.join(items)}}};")
             refs["strings"] = ident
         else:
             refs["strings"] = "{}"
+        for field in MARKER_LIST_FIELDS:
+            if lang[field]:
+                ident = f"L{i}_{field}"
+                lines.append(f"constexpr std::string_view {ident}[] = {{{', '.join(cpp_string(v) for v in lang[field])}}};")
+                refs[field] = ident
+            else:
+                refs[field] = "{}"
+        if lang["heredocs"]:
+            ident = f"L{i}_heredocs"
+            items = ", ".join(f"{{{cpp_string(h['open'])}, {str(h['space']).lower()}, THeredocIndent::{INDENTS[h['indent']]}}}"
+                              for h in lang["heredocs"])
+            lines.append(f"constexpr THeredocForm {ident}[] = {{{items}}};")
+            refs["heredocs"] = ident
+        else:
+            refs["heredocs"] = "{}"
         flags = ", ".join(str(lang[f]).lower() for f in FLAG_FIELDS)
+        late = ", ".join([cpp_char(lang["code_escape"])] + [str(lang[f]).lower() for f in LATE_FLAG_FIELDS] +
+                         [refs[f] for f in MARKER_LIST_FIELDS] + [refs["heredocs"]])
         defs.append(f"  {{{cpp_string(lang['name'])}, " + ", ".join(refs[f] for f in LIST_FIELDS) + ", " +
-                    ", ".join(refs[f] for f in PAIR_FIELDS) + f", {refs['strings']}, {flags}}},")
+                    ", ".join(refs[f] for f in PAIR_FIELDS) + f", {refs['strings']}, {flags}, {late}}},")
     lines.append("")
     lines.append(f"constexpr TLanguageDef GeneratedLanguages[{len(languages)}] = {{")
     lines.extend(defs)
@@ -205,9 +275,17 @@ def write_canonical(languages, path):
             out.append(" ".join([field] + [canon(o) + " " + canon(c) for o, c in lang[field]]))
         for field in FLAG_FIELDS:
             out.append(f"{field} {int(lang[field])}")
+        out.append(f"code_escape {canon(lang['code_escape']) or '-'}")
+        for field in LATE_FLAG_FIELDS:
+            out.append(f"{field} {int(lang[field])}")
+        for field in MARKER_LIST_FIELDS:
+            out.append(" ".join([field] + [canon(v) for v in lang[field]]))
+        for h in lang["heredocs"]:
+            out.append(f"heredoc {canon(h['open'])} space {int(h['space'])} indent {h['indent'] or '-'}")
         for s in lang["strings"]:
             out.append(f"string {canon(s['open'])} {canon(s['close'])} escape {canon(s['escape']) or '-'} "
-                       f"multiline {int(s['multiline'])} raw {s['raw'] or '-'} docstring {int(s['docstring'])}")
+                       f"multiline {int(s['multiline'])} raw {s['raw'] or '-'} docstring {int(s['docstring'])} "
+                       f"char {int(s['char'])} interpolation {canon(s['interpolation']) or '-'}")
     with open(path, "w", encoding="utf-8", newline="\n") as f:
         f.write("\n".join(out) + "\n")
 

@@ -281,6 +281,41 @@ TEST(TClassifierTest, HardCases) {
   }
 }
 
+// A construct ends where its language's definition says; what follows keeps its class.
+// Each row: the construct, then a comment line and a code line in that language.
+struct TAfterCase {
+  const char* Language;
+  std::string Construct;  // a line or a few
+  TLanguageCounts Expected;  // of the construct alone; one comment and one code line follow
+  const char* Comment;
+  const char* Code;
+};
+
+std::vector<TAfterCase> AfterCases() {
+  return {
+      // a tick that does not close as a character literal is a lifetime, a label or a separator
+      {"Rust", "const S: &'static str = \"a\\\n// in the string\n\";\n", {3, 3, 0, 0}, "// c", "x();"},
+      {"Rust", "fn f<'a>(x: &'a str) -> &'a str { \"\n// in\n\" }\n", {3, 3, 0, 0}, "// c", "x();"},
+      {"Rust", "'outer: loop { let q = '\"'; }\n", {1, 1, 0, 0}, "// c", "x();"},
+      {"Rust", "let c = ['\\'', '\\u{22}', '\xC3\xA9', '\"'];\n", {1, 1, 0, 0}, "// c", "x();"},
+      {"Scala", "val s = 'sym; val t = \"\"\"\n// in\n\"\"\"\n", {3, 3, 0, 0}, "// c", "x()"},
+      {"C++", "int n = 1'000; auto s = R\"(\n// raw\n)\";\n", {3, 3, 0, 0}, "// c", "x();"},
+  };
+}
+
+TEST(TClassifierTest, ConstructsEndWhereTheirDefinitionSays) {
+  for (const TAfterCase& c : AfterCases()) {
+    const std::string text = c.Construct + c.Comment + "\n" + c.Code + "\n";
+    SCOPED_TRACE(std::string(c.Language) + ": " + testing::PrintToString(text));
+    const std::optional<TLanguageId> id = FindLanguage(c.Language);
+    ASSERT_TRUE(id.has_value());
+    const TLanguageCounts counts = ClassifyEveryWay(*id, text);
+    const TLanguageCounts expected{c.Expected.Lines + 2, c.Expected.Code + 1, c.Expected.Comments + 1,
+                                   c.Expected.Blanks};
+    EXPECT_TRUE(counts == expected) << Show(counts) << " instead of " << Show(expected);
+  }
+}
+
 TEST(TClassifierTest, DetectsFromTheFirstLineWhenTheNameDoesNot) {
   struct TDetect {
     std::string Text;
