@@ -387,6 +387,15 @@ bool TClassifier::LineStartWord(const unsigned char* data, std::size_t& p, std::
 }
 
 std::size_t TClassifier::StepCode(const unsigned char* data, std::size_t p, std::size_t end) {
+  if (data[p] == rules_.CodeEscape && rules_.CodeEscape != '\0') {
+    // \" and \' of a shell word are characters; a line end stays one (a continuation).
+    CodeByte(data[p]);
+    if (p + 1 < end && data[p + 1] != CR && data[p + 1] != LF) {
+      CodeByte(data[p + 1]);
+      return p + 2;
+    }
+    return p + 1;
+  }
   const TMarker marker = FindCodeMarker(rules_, data, p, end, lastByte_);
   if (marker.Found()) return Enter(marker, data, p);
   CodeByte(data[p]);

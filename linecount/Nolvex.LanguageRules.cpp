@@ -87,6 +87,8 @@ TLanguageRules::TLanguageRules(const TLanguageDef& def) : Def(def) {
     Docstrings |= form.Docstring;
   }
   if (def.LineCommentContinues) LineComment.Add('\\');
+  CodeEscape = static_cast<unsigned char>(def.CodeEscape);
+  if (CodeEscape != 0) Code.Add(CodeEscape);
   if (Docstrings) {
     for (const char c : std::string_view("()[]{}")) {
       const auto b = static_cast<unsigned char>(c);

@@ -300,6 +300,14 @@ std::vector<TAfterCase> AfterCases() {
       {"Rust", "let c = ['\\'', '\\u{22}', '\xC3\xA9', '\"'];\n", {1, 1, 0, 0}, "// c", "x();"},
       {"Scala", "val s = 'sym; val t = \"\"\"\n// in\n\"\"\"\n", {3, 3, 0, 0}, "// c", "x()"},
       {"C++", "int n = 1'000; auto s = R\"(\n// raw\n)\";\n", {3, 3, 0, 0}, "// c", "x();"},
+      // a backslash outside quotes escapes one character and opens no string
+      {"Shell", "echo don\\'t \\\"x\n", {1, 1, 0, 0}, "# c", "ls"},
+      {"Shell", "echo \\\\\"# in a string\"\n", {1, 1, 0, 0}, "# c", "ls"},
+      {"Zsh", "echo it\\'s\n", {1, 1, 0, 0}, "# c", "ls"},
+      {"Fish", "echo it\\'s\n", {1, 1, 0, 0}, "# c", "ls"},
+      {"Csh", "echo it\\'s\n", {1, 1, 0, 0}, "# c", "ls"},
+      {"Tcl", "string map { \\\" \"\" } $s\n", {1, 1, 0, 0}, "# c", "puts x"},
+      {"PowerShell", "Write-Host it`'s\n", {1, 1, 0, 0}, "# c", "ls"},
   };
 }
 
