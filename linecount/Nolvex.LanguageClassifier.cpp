@@ -251,6 +251,8 @@ std::size_t TClassifier::Scan(const unsigned char* data, std::size_t p, std::siz
     }
     const unsigned char c = data[p];
     if (c == CR || c == LF) {
+      if (rules_.Continuations && unit_.Mode == TMode::cmCode && ByteBefore(data, p, lastByte_) == '\\')
+        line_.GoesOn = true;
       LineEnd(c);
       ++p;
       if (!line_.AfterCr) SkipWholeLines(data, p, end);
@@ -506,7 +508,9 @@ void TClassifier::EndLine() {
       unit_.Docstring = false;
     }
   }
+  const bool goesOn = line_.GoesOn;
   line_ = TLineState();
+  if (goesOn) line_.Prefix = -1;  // x = \ and then a triple-quoted string: a value, not a docstring
 }
 
 void TClassifier::CountLine() {

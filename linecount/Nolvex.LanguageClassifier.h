@@ -77,6 +77,7 @@ private:
     bool EscapedEnd = false;  // an escape stands before the line end to come
     bool Continued = false;   // a line comment continues on the next line
     bool DocClosed = false;   // a docstring closed on this line
+    bool GoesOn = false;      // the line's code ends in "\": its statement goes on
     int Prefix = 0;           // letters the line's only code so far; -1 other code
 
     // A unit of the line has passed: the line is open, and a CR before it was no CR LF.

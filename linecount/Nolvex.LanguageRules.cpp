@@ -89,8 +89,9 @@ TLanguageRules::TLanguageRules(const TLanguageDef& def) : Def(def) {
   if (def.LineCommentContinues) LineComment.Add('\\');
   CodeEscape = static_cast<unsigned char>(def.CodeEscape);
   if (CodeEscape != 0) Code.Add(CodeEscape);
-  if (Docstrings) {
-    for (const char c : std::string_view("()[]{}")) {
+  Continuations = Docstrings || def.RecipeLines;
+  if (Continuations) {
+    for (const char c : std::string_view(Docstrings ? "()[]{}\\" : "\\")) {
       const auto b = static_cast<unsigned char>(c);
       BracketOnly[b] = !Code.Has(b);
       Code.Add(b);

@@ -43,6 +43,7 @@ public:
   bool BracketOnly[256] = {};      // stops in code only to be counted: they start no marker
   bool LineStartChecks = false;    // column-1 or line-start markers exist
   unsigned char CodeEscape = 0;    // the table's code_escape, 0 for none
+  bool Continuations = false;      // a "\" ending a line of code matters: docstrings, recipes
 };
 
 // The rules of a language, made on first use (safe from any thread); those of Other for

@@ -308,6 +308,10 @@ std::vector<TAfterCase> AfterCases() {
       {"Csh", "echo it\\'s\n", {1, 1, 0, 0}, "# c", "ls"},
       {"Tcl", "string map { \\\" \"\" } $s\n", {1, 1, 0, 0}, "# c", "puts x"},
       {"PowerShell", "Write-Host it`'s\n", {1, 1, 0, 0}, "# c", "ls"},
+      // a line continuation: the statement goes on, so the string is a value, not a docstring
+      {"Python", "x = \\\n\"\"\"a\n# in\n\"\"\"\n", {4, 4, 0, 0}, "# c", "y = 1"},
+      {"Python", "x = \\\r\n  '''a'''\r\n", {2, 2, 0, 0}, "# c", "y = 1"},
+      {"Python", "# c \\\n\"\"\"doc\"\"\"\n", {2, 0, 2, 0}, "# c", "y = 1"},  // no continuation in a comment
   };
 }
 
