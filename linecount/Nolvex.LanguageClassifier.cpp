@@ -111,11 +111,11 @@ void Longest(TMarker& found, TClassifierMode mode, std::size_t index, std::size_
 //   C++, R"x(a)x" at 0       the raw string, 4 bytes ("R\"x("; the longest match wins)
 //   Rust, r"a" at 1          the raw form, 1 byte: it wins the tie with the plain '"' string
 TMarker FindCodeMarker(const TLanguageRules& rules, const unsigned char* data, std::size_t p, std::size_t end,
-                       unsigned char lastByte) {
+                       unsigned char lastByte, bool lineComments) {
   const TLanguageDef& def = rules.Def;
   const bool ci = def.CaseInsensitive;
   TMarker found;
-  if (!def.CommentAtWordStart || IsWordStart(ByteBefore(data, p, lastByte))) {
+  if (lineComments && (!def.CommentAtWordStart || IsWordStart(ByteBefore(data, p, lastByte)))) {
     for (std::size_t i = 0; i < def.LineComments.size(); ++i) {
       if (MarkerAt(data, p, end, def.LineComments[i], ci))
         Longest(found, TClassifierMode::cmLineComment, i, def.LineComments[i].size());
@@ -359,6 +359,7 @@ bool TClassifier::LineStart(const unsigned char* data, std::size_t& p, std::size
       p = Enter({TMode::cmLineComment, 0, close.size()}, data, p);
     return true;
   }
+  if (column1 && rules_.Def.RecipeLines && data[p] == '\t') line_.Recipe = true;
   if (column1) {
     const TMarker marker = FindColumn1Marker(rules_, data, p, end);
     if (marker.Found()) {
@@ -398,7 +399,8 @@ std::size_t TClassifier::StepCode(const unsigned char* data, std::size_t p, std:
     }
     return p + 1;
   }
-  const TMarker marker = FindCodeMarker(rules_, data, p, end, lastByte_);
+  // A recipe line is the shell's: a "#" after its first text is shell text, not make's comment.
+  const TMarker marker = FindCodeMarker(rules_, data, p, end, lastByte_, !(line_.Recipe && line_.Text));
   if (marker.Found()) return Enter(marker, data, p);
   CodeByte(data[p]);
   return p + 1;
@@ -418,7 +420,8 @@ void TClassifier::CodeByte(unsigned char c) {
 // Only a "\" stops here: it continues the comment when the line ends right after it.
 std::size_t TClassifier::StepLineComment(const unsigned char* data, std::size_t p, std::size_t end) {
   line_.Text = true;
-  if (p + 1 < end && (data[p + 1] == CR || data[p + 1] == LF)) line_.Continued = true;
+  // The shell's comment on a recipe line ends with its line.
+  if (p + 1 < end && (data[p + 1] == CR || data[p + 1] == LF) && !line_.Recipe) line_.Continued = true;
   return p + 1;
 }
 
@@ -509,8 +512,12 @@ void TClassifier::EndLine() {
     }
   }
   const bool goesOn = line_.GoesOn;
+  const bool recipe = line_.Recipe;
   line_ = TLineState();
-  if (goesOn) line_.Prefix = -1;  // x = \ and then a triple-quoted string: a value, not a docstring
+  if (goesOn) {
+    line_.Prefix = -1;       // x = \ and then a triple-quoted string: a value, not a docstring
+    line_.Recipe = recipe;   // a recipe line goes on with its "\"
+  }
 }
 
 void TClassifier::CountLine() {

@@ -78,6 +78,7 @@ private:
     bool Continued = false;   // a line comment continues on the next line
     bool DocClosed = false;   // a docstring closed on this line
     bool GoesOn = false;      // the line's code ends in "\": its statement goes on
+    bool Recipe = false;      // a make recipe line: the shell's, with no make comment
     int Prefix = 0;           // letters the line's only code so far; -1 other code
 
     // A unit of the line has passed: the line is open, and a CR before it was no CR LF.

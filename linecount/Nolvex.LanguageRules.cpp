@@ -98,7 +98,7 @@ TLanguageRules::TLanguageRules(const TLanguageDef& def) : Def(def) {
     }
   }
   LineStartChecks = !def.LineStartComments.empty() || !def.Column1Comments.empty() ||
-                    !def.Column1BlockComments.empty();
+                    !def.Column1BlockComments.empty() || def.RecipeLines;
 }
 
 const TLanguageRules& RulesOf(TLanguageId id) {
