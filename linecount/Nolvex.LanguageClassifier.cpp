@@ -407,6 +407,16 @@ std::size_t TClassifier::StepCode(const unsigned char* data, std::size_t p, std:
 }
 
 void TClassifier::CodeByte(unsigned char c) {
+  if (interpolationDepth_ > 0) {
+    TInterpolation& open = interpolations_[interpolationDepth_ - 1];
+    if (c == '{') ++open.Braces;
+    if (c == '}' && open.Braces-- == 0) {  // the interpolation ends: back into its string
+      unit_.Mode = TMode::cmString;
+      unit_.Active = open.Form;
+      unit_.Docstring = false;
+      --interpolationDepth_;
+    }
+  }
   if (rules_.Docstrings) {
     if (c == '(' || c == '[' || c == '{') ++brackets_;
     if ((c == ')' || c == ']' || c == '}') && brackets_ > 0) --brackets_;
@@ -455,6 +465,12 @@ std::size_t TClassifier::StepString(const unsigned char* data, std::size_t p, st
       return p + 1;
     }
     return p + 2;
+  }
+  if (!form.Interpolation.empty() && interpolationDepth_ < MaxInterpolations &&
+      MarkerAt(data, p, end, form.Interpolation)) {
+    interpolations_[interpolationDepth_++] = {unit_.Active, 0};
+    unit_.Mode = TMode::cmCode;
+    return p + form.Interpolation.size();
   }
   const std::string_view close = form.Raw == TRawKind::rkNone
                                      ? form.Close

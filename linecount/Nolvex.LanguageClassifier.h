@@ -119,6 +119,14 @@ private:
   TSkipScan skip_;
   TWholeLineScan wholeLines_;
 
+  // The interpolations open inside strings ("${" of a template literal), innermost last:
+  // the string form to go back to at the matching "}", and the braces open inside.
+  struct TInterpolation {
+    std::uint8_t Form = 0;
+    std::int32_t Braces = 0;
+  };
+  static constexpr int MaxInterpolations = 16;  // deeper, "${" is string text
+
   // Per text: the counts, the docstring lines still to be counted and the brackets open.
   TLanguageCounts counts_;
   std::int64_t pendingDoc_ = 0;  // non-blank lines of the docstring before this one
@@ -129,6 +137,8 @@ private:
 
   TOpenUnit unit_;
   TLineState line_;
+  TInterpolation interpolations_[MaxInterpolations];
+  int interpolationDepth_ = 0;
 };
 
 }  // namespace Nolvex

@@ -67,6 +67,7 @@ TStopSet StringStops(const TStringForm& form, TStopSet& code) {
     case TRawKind::rkNone:
       AddFirst(code, form.Open, false);
       AddFirst(set, form.Close, false);
+      if (!form.Interpolation.empty()) AddFirst(set, form.Interpolation, false);
       if (form.Escape != '\0') set.Add(static_cast<unsigned char>(form.Escape));
       break;
   }
@@ -89,6 +90,14 @@ TLanguageRules::TLanguageRules(const TLanguageDef& def) : Def(def) {
   if (def.LineCommentContinues) LineComment.Add('\\');
   CodeEscape = static_cast<unsigned char>(def.CodeEscape);
   if (CodeEscape != 0) Code.Add(CodeEscape);
+  // In code inside an interpolation the braces are counted to find its end.
+  for (const auto& form : def.Strings) {
+    if (form.Interpolation.empty()) continue;
+    for (const unsigned char b : {'{', '}'}) {
+      if (!Code.Has(b)) BracketOnly[b] = true;
+      Code.Add(b);
+    }
+  }
   Continuations = Docstrings || def.RecipeLines;
   if (Continuations) {
     for (const char c : std::string_view(Docstrings ? "()[]{}\\" : "\\")) {

@@ -317,6 +317,13 @@ std::vector<TAfterCase> AfterCases() {
       {"Makefile", "all:\n\t# note \\\n\tcc x.c\n", {3, 2, 1, 0}, "# c", "x = 1"},
       {"Makefile", "all:\n\tcc \\\n  # not make's\n", {3, 2, 1, 0}, "# c", "x = 1"},
       {"Makefile", "# make's \\\n\tgoes on\n", {2, 0, 2, 0}, "# c", "x = 1"},
+      // template literals nest inside ${}; so do the interpolated strings of other languages
+      {"TypeScript", "const s = `${ xs.map(i => `\n  // item\n  ${i}`) }`;\n", {3, 3, 0, 0}, "// c", "f();"},
+      {"JavaScript", "s = `a ${ { k: `${'`'}` }.k } b`;\n", {1, 1, 0, 0}, "// c", "f();"},
+      {"JavaScript", "s = `\\${ '`';\n", {1, 1, 0, 0}, "// c", "f();"},  // an escaped $ opens nothing
+      {"Kotlin", "val s = \"${'\"'}\"; val t = \"\"\"\n// in\n\"\"\"\n", {3, 3, 0, 0}, "// c", "f()"},
+      {"Ruby", "puts \"q: #{ '\"' }\"\n", {1, 1, 0, 0}, "# c", "x = 1"},
+      {"Dart", "var s = '${\"'\"}'; var t = '''\n// in\n''';\n", {3, 3, 0, 0}, "// c", "f();"},
   };
 }
 
