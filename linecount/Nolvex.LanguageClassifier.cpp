@@ -99,6 +99,41 @@ bool ClosesAsCharacter(const TStringForm& form, const unsigned char* data, std::
   return q < end && data[q] == quote;
 }
 
+// A here-document's opening at data[p] (form: the longest opener there): its length, the
+// word in word[0, size), 0 when there is none.
+//   <<EOF  <<-'END'  << "x y"  <<\EOF (with space)    openings
+//   <<<x (a here-string)  1<<2  a<<b (without space: a shift)   none
+constexpr std::size_t MaxHeredocWord = 32;
+std::size_t HeredocOpenLength(const THeredocForm& form, const unsigned char* data, std::size_t p, std::size_t end,
+                              unsigned char lastByte, unsigned char* word, std::size_t& size) {
+  const unsigned char before = ByteBefore(data, p, lastByte);
+  if (before == '<') return 0;
+  std::size_t q = p + form.Open.size();
+  if (form.Space) {
+    while (q < end && (data[q] == ' ' || data[q] == '\t')) ++q;
+  }
+  std::size_t from = q;
+  std::size_t to = q;
+  if (q < end && (data[q] == '\'' || data[q] == '"' || data[q] == '`')) {
+    const unsigned char quote = data[q];
+    from = ++q;
+    while (q < end && data[q] != quote && data[q] != CR && data[q] != LF && q - from <= MaxHeredocWord) ++q;
+    if (q >= end || data[q] != quote) return 0;
+    to = q++;
+  } else {
+    if (form.Space && q < end && data[q] == '\\') ++q;
+    if (!form.Space && IsWordChar(before)) return 0;
+    from = q;
+    if (q >= end || !(IsLetter(data[q]) || data[q] == '_')) return 0;
+    while (q < end && IsWordChar(data[q]) && q - from <= MaxHeredocWord) ++q;
+    to = q;
+  }
+  if (to == from || to - from > MaxHeredocWord) return 0;
+  size = to - from;
+  std::memcpy(word, data + from, size);
+  return q - p;
+}
+
 // The longer of found and a candidate (a tie keeps found).
 void Longest(TMarker& found, TClassifierMode mode, std::size_t index, std::size_t length) {
   if (length > found.Length) found = {mode, static_cast<std::uint8_t>(index), length};
@@ -190,14 +225,18 @@ std::size_t RawClose(TRawKind raw, const unsigned char* open, std::size_t length
 }  // namespace
 
 TClassifier::TClassifier(TLanguageId language, TLineKernel kernel)
-    : rules_(RulesOf(language)), skip_(SkipScanFor(kernel)), wholeLines_(WholeLineScanFor(kernel)) {}
+    : rules_(RulesOf(language)),
+      skip_(SkipScanFor(kernel)),
+      wholeLines_(WholeLineScanFor(kernel)),
+      lineStartChecks_(rules_.LineStartChecks) {}
 
 const TStopSet& TClassifier::CurrentStops() const {
   switch (unit_.Mode) {
     case TMode::cmCode: return rules_.Code;
     case TMode::cmLineComment: return rules_.LineComment;
     case TMode::cmBlock: return rules_.Blocks[unit_.Active];
-    case TMode::cmColumn1Block: return rules_.LineEnds;
+    case TMode::cmColumn1Block:
+    case TMode::cmHeredoc: return rules_.LineEnds;
     case TMode::cmString: return rules_.Strings[unit_.Active];
   }
   return rules_.Code;
@@ -239,7 +278,7 @@ TLanguageCounts TClassifier::Finish() {
 
 std::size_t TClassifier::Scan(const unsigned char* data, std::size_t p, std::size_t end, bool final) {
   while (p < end) {
-    if (line_.Start && rules_.LineStartChecks && !CheckLineStart(data, p, end, final)) break;
+    if (line_.Start && lineStartChecks_ && !CheckLineStart(data, p, end, final)) break;
     bool text = false;
     const std::size_t stop = p + skip_(data + p, end - p, CurrentStops(), text);
     if (stop > p) {
@@ -270,7 +309,8 @@ std::size_t TClassifier::Scan(const unsigned char* data, std::size_t p, std::siz
       case TMode::cmCode: p = StepCode(data, p, end); break;
       case TMode::cmLineComment: p = StepLineComment(data, p, end); break;
       case TMode::cmBlock: p = StepBlock(data, p, end); break;
-      case TMode::cmColumn1Block: ++p; break;  // never reached: only line ends stop there
+      case TMode::cmColumn1Block:
+      case TMode::cmHeredoc: ++p; break;  // never reached: only line ends stop there
       case TMode::cmString: p = StepString(data, p, end); break;
     }
   }
@@ -303,6 +343,9 @@ void TClassifier::MarkText(const unsigned char* data, std::size_t from, std::siz
       return;
     case TMode::cmString:
       if (!unit_.Docstring) line_.Code = true;
+      return;
+    case TMode::cmHeredoc:
+      line_.Code = true;
       return;
     case TMode::cmLineComment:
     case TMode::cmBlock:
@@ -345,6 +388,7 @@ bool TClassifier::CheckLineStart(const unsigned char* data, std::size_t& p, std:
 
 // The column-1 markers, only where the line's first byte is still to come; then the words.
 bool TClassifier::LineStart(const unsigned char* data, std::size_t& p, std::size_t end, bool final) {
+  if (unit_.Mode == TMode::cmHeredoc) return HeredocLineStart(data, p, end, final);
   if (unit_.Mode != TMode::cmCode && unit_.Mode != TMode::cmColumn1Block) {
     line_.Start = false;
     return true;
@@ -369,6 +413,27 @@ bool TClassifier::LineStart(const unsigned char* data, std::size_t& p, std::size
     }
   }
   return LineStartWord(data, p, end, final);
+}
+
+bool TClassifier::HeredocLineStart(const unsigned char* data, std::size_t& p, std::size_t end, bool final) {
+  const THeredocIndent indent = heredocIndent_;
+  while (p < end && ((indent == THeredocIndent::hiTabs && data[p] == '\t') ||
+                     (indent == THeredocIndent::hiBlanks && IsClassifierSpace(data[p])))) {
+    line_.Begin();
+    ++p;
+  }
+  if (p == end) return true;  // still at the line's start; looked at again with the next bytes
+  if (!final && end - p < Lookahead) return false;
+  line_.Start = false;
+  const std::string_view word(reinterpret_cast<const char*>(unit_.Close), unit_.CloseSize);
+  const std::size_t after = p + word.size();
+  if (MarkerAt(data, p, end, word) && (after == end || data[after] == CR || data[after] == LF)) {
+    line_.Text = line_.Code = true;
+    unit_.Mode = TMode::cmCode;
+    lineStartChecks_ = rules_.LineStartChecks;
+    p = after;
+  }
+  return true;
 }
 
 // The line-start-word half: after the line's leading white space.
@@ -400,6 +465,19 @@ std::size_t TClassifier::StepCode(const unsigned char* data, std::size_t p, std:
     return p + 1;
   }
   // A recipe line is the shell's: a "#" after its first text is shell text, not make's comment.
+  if (data[p] == '<' && !rules_.Def.Heredocs.empty() && heredocSize_ == 0) {
+    const THeredocForm* form = nullptr;
+    for (const THeredocForm& f : rules_.Def.Heredocs) {
+      if (MarkerAt(data, p, end, f.Open) && (form == nullptr || f.Open.size() > form->Open.size())) form = &f;
+    }
+    const std::size_t length =
+        form == nullptr ? 0 : HeredocOpenLength(*form, data, p, end, lastByte_, heredocWord_, heredocSize_);
+    if (length > 0) {
+      heredocIndent_ = form->Indent;
+      CodeByte(data[p]);
+      return p + length;
+    }
+  }
   const TMarker marker = FindCodeMarker(rules_, data, p, end, lastByte_, !(line_.Recipe && line_.Text));
   if (marker.Found()) return Enter(marker, data, p);
   CodeByte(data[p]);
@@ -489,7 +567,7 @@ std::size_t TClassifier::StepString(const unsigned char* data, std::size_t p, st
 // are counted in one pass: most lines of most sources are such lines.
 void TClassifier::SkipWholeLines(const unsigned char* data, std::size_t& p, std::size_t end) {
   const TMode mode = unit_.Mode;
-  if (rules_.LineStartChecks || mode == TMode::cmLineComment || mode == TMode::cmColumn1Block) return;
+  if (lineStartChecks_ || mode == TMode::cmLineComment || mode == TMode::cmColumn1Block) return;
   if (mode == TMode::cmString && !rules_.Def.Strings[unit_.Active].MultiLine) return;
   TWholeLines lines;
   const std::size_t start = p + wholeLines_(data + p, end - p, CurrentStops(), skip_, lines);
@@ -526,6 +604,15 @@ void TClassifier::EndLine() {
       pendingDoc_ = 0;
       unit_.Docstring = false;
     }
+  }
+  if (heredocSize_ > 0) {  // the body of a here-document opened on the line starts
+    if (unit_.Mode == TMode::cmCode) {
+      unit_.Mode = TMode::cmHeredoc;
+      std::memcpy(unit_.Close, heredocWord_, heredocSize_);
+      unit_.CloseSize = heredocSize_;
+      lineStartChecks_ = true;
+    }
+    heredocSize_ = 0;
   }
   const bool goesOn = line_.GoesOn;
   const bool recipe = line_.Recipe;

@@ -100,6 +100,9 @@ private:
   bool LineStart(const unsigned char* data, std::size_t& p, std::size_t end, bool final);
   bool LineStartWord(const unsigned char* data, std::size_t& p, std::size_t end, bool final);
 
+  // At the line start of a here-document's body: the closing word's line ends it.
+  bool HeredocLineStart(const unsigned char* data, std::size_t& p, std::size_t end, bool final);
+
   // One step at a stop byte in each mode; returns the position after it.
   std::size_t StepCode(const unsigned char* data, std::size_t p, std::size_t end);
   std::size_t StepLineComment(const unsigned char* data, std::size_t p, std::size_t end);
@@ -139,6 +142,11 @@ private:
   TLineState line_;
   TInterpolation interpolations_[MaxInterpolations];
   int interpolationDepth_ = 0;
+  // A here-document opened on this line: its body starts with the next line.
+  std::size_t heredocSize_ = 0;  // its word's length; 0: none
+  unsigned char heredocWord_[Lookahead] = {};
+  THeredocIndent heredocIndent_ = THeredocIndent::hiNone;
+  bool lineStartChecks_;  // the rules' line-start checks, and those of a here-document body
 };
 
 }  // namespace Nolvex

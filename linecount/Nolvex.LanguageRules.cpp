@@ -98,6 +98,7 @@ TLanguageRules::TLanguageRules(const TLanguageDef& def) : Def(def) {
       Code.Add(b);
     }
   }
+  for (const auto& form : def.Heredocs) Code.Add(static_cast<unsigned char>(form.Open.front()));
   Continuations = Docstrings || def.RecipeLines;
   if (Continuations) {
     for (const char c : std::string_view(Docstrings ? "()[]{}\\" : "\\")) {

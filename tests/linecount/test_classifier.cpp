@@ -324,6 +324,19 @@ std::vector<TAfterCase> AfterCases() {
       {"Kotlin", "val s = \"${'\"'}\"; val t = \"\"\"\n// in\n\"\"\"\n", {3, 3, 0, 0}, "// c", "f()"},
       {"Ruby", "puts \"q: #{ '\"' }\"\n", {1, 1, 0, 0}, "# c", "x = 1"},
       {"Dart", "var s = '${\"'\"}'; var t = '''\n// in\n''';\n", {3, 3, 0, 0}, "// c", "f();"},
+      // a here-document's body is code up to its word's line; quotes in it open nothing
+      {"Shell", "cat <<EOF\nit's\n# text\nEOF\n", {4, 4, 0, 0}, "# c", "ls"},
+      {"Shell", "cat <<-'END' | tr a b # c\n\t\"\n\n\tEND\n", {4, 3, 0, 1}, "# c", "ls"},
+      {"Shell", "cat << \"EOF\"\r\n'\r\n EOF\r\nEOF\r\n", {4, 4, 0, 0}, "# c", "ls"},  // " EOF" is text
+      {"Shell", "cat <<\\EOF;\n'\nEOF\n", {3, 3, 0, 0}, "# c", "ls"},
+      {"Shell", "echo $((1<<2)) <<<\"it\" '\n'\n", {2, 2, 0, 0}, "# c", "ls"},  // a shift, a here-string
+      {"Zsh", "cat <<EOF\n'\nEOF\n", {3, 3, 0, 0}, "# c", "ls"},
+      {"Csh", "cat << EOF\n'\nEOF\n", {3, 3, 0, 0}, "# c", "ls"},
+      {"Perl", "print <<\"EOT\";\n# in\n=pod\nEOT\n", {4, 4, 0, 0}, "# c", "x();"},
+      {"Perl", "print <<~EOT;\n  it's\n  EOT\n", {3, 3, 0, 0}, "# c", "x();"},
+      {"Perl", "my $x = $y<<EOT; # a shift\n", {1, 1, 0, 0}, "# c", "x();"},
+      {"Ruby", "x = <<~SQL.strip\n  # in\n  SQL\n", {3, 3, 0, 0}, "# c", "x = 1"},
+      {"Ruby", "a<<b # c\n", {1, 1, 0, 0}, "# c", "x = 1"},
   };
 }
 
