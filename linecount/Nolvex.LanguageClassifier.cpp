@@ -160,6 +160,10 @@ TMarker FindCodeMarker(const TLanguageRules& rules, const unsigned char* data, s
     if (MarkerAt(data, p, end, def.BlockComments[i].Open, ci))
       Longest(found, TClassifierMode::cmBlock, i, def.BlockComments[i].Open.size());
   }
+  for (auto m : def.LongBracketComments) {
+    const std::size_t bracket = MarkerAt(data, p, end, m, ci) ? LongBracketLength(data, p + m.size(), end) : 0;
+    if (bracket > 0) Longest(found, TClassifierMode::cmBlock, rules.LongBracketBlock, m.size() + bracket);
+  }
   for (std::size_t i = 0; i < def.Strings.size(); ++i) {
     const TStringForm& form = def.Strings[i];
     if (form.Raw == TRawKind::rkNone) {
@@ -359,7 +363,14 @@ inline std::size_t TClassifier::Enter(const TMarker& marker, const unsigned char
   line_.Text = true;
   unit_.Mode = marker.Mode;
   unit_.Active = marker.Index;
-  if (marker.Mode == TMode::cmBlock) unit_.Depth = 1;
+  if (marker.Mode == TMode::cmBlock) {
+    unit_.Depth = 1;
+    if (marker.Index == rules_.LongBracketBlock) {  // its close: "]", as many "=", "]"
+      std::size_t bracket = p;
+      while (data[bracket] != '[') ++bracket;
+      unit_.CloseSize = RawClose(TRawKind::rkLua, data + bracket, p + marker.Length - bracket, unit_.Close);
+    }
+  }
   if (marker.Mode != TMode::cmString) return p + marker.Length;
   const TStringForm& form = rules_.Def.Strings[marker.Index];
   if (form.Raw != TRawKind::rkNone) unit_.CloseSize = RawClose(form.Raw, data + p, marker.Length, unit_.Close);
@@ -514,9 +525,15 @@ std::size_t TClassifier::StepLineComment(const unsigned char* data, std::size_t 
 }
 
 std::size_t TClassifier::StepBlock(const unsigned char* data, std::size_t p, std::size_t end) {
+  line_.Text = true;
+  if (unit_.Active == rules_.LongBracketBlock) {
+    const std::string_view close(reinterpret_cast<const char*>(unit_.Close), unit_.CloseSize);
+    if (!MarkerAt(data, p, end, close)) return p + 1;
+    unit_.Mode = TMode::cmCode;
+    return p + close.size();
+  }
   const TCommentPair& pair = rules_.Def.BlockComments[unit_.Active];
   const bool ci = rules_.Def.CaseInsensitive;
-  line_.Text = true;
   if (MarkerAt(data, p, end, pair.Close, ci)) {
     if (--unit_.Depth == 0) unit_.Mode = TMode::cmCode;
     return p + pair.Close.size();

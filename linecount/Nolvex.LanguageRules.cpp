@@ -83,6 +83,14 @@ TLanguageRules::TLanguageRules(const TLanguageDef& def) : Def(def) {
     AddFirst(Code, pair.Open, def.CaseInsensitive);
     Blocks.push_back(BlockStops(def, pair));
   }
+  LongBracketBlock = Blocks.size();
+  if (!def.LongBracketComments.empty()) {
+    TStopSet set;
+    AddLineEnds(set);
+    set.Add(']');
+    Blocks.push_back(set);
+    for (auto m : def.LongBracketComments) AddFirst(Code, m, def.CaseInsensitive);
+  }
   for (const auto& form : def.Strings) {
     Strings.push_back(StringStops(form, Code));
     Docstrings |= form.Docstring;

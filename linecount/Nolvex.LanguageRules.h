@@ -38,7 +38,8 @@ public:
   TStopSet Code;
   TStopSet LineComment;
   TStopSet LineEnds;               // column-1 block comments: only the next line's start matters
-  std::vector<TStopSet> Blocks;    // per block comment pair
+  std::vector<TStopSet> Blocks;    // per block comment pair, then a long bracket comment's
+  std::size_t LongBracketBlock = 0;  // the index in Blocks of a long bracket comment
   std::vector<TStopSet> Strings;   // per string form
   bool Docstrings = false;         // some form is a docstring: brackets are tracked
   bool BracketOnly[256] = {};      // stops in code only to be counted: they start no marker

@@ -96,6 +96,8 @@ def load(path):
                 fail(name, f"{field} must be a list of markers")
             for v in values:
                 check_marker(name, field, v)
+                if field == "long_bracket_comments" and "[" in v:
+                    fail(name, f"{field}: {v!r}: the long bracket follows the marker")
             lang[field] = values
         code_escape = entry.get("code_escape", "")
         if code_escape and (not isinstance(code_escape, str) or len(code_escape) != 1 or

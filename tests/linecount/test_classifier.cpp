@@ -238,6 +238,11 @@ std::vector<TCase> HardCases() {
       {"Python", "abc'''x'''\n", {1, 1, 0, 0}},  // three letters are a name, not a prefix
       {"Python", "  r '''x'''\n", {1, 1, 0, 0}},  // a prefix stands right before the quote
       {"Python", "  r'''x'''  y\n", {1, 1, 0, 0}},  // code after a prefixed docstring
+      // long brackets: only as many "=" close them
+      {"Lua", "--[==[\n]]\n-- still\n]==] x = 1\n", {4, 1, 3, 0}},
+      {"Lua", "s = [==[\n]]\n-- in\n]==]\n-- c\n", {5, 4, 1, 0}},
+      {"Lua", "--[ not long\n--[=x\nx = [=[ a ]] ]=] -- c\n", {3, 1, 2, 0}},
+      {"CMake", "#[=[\n]]\n]=]\nset(x [[ # ]])\n", {4, 1, 3, 0}},
       // Ruby's column-1 block comments
       {"Ruby", "=begin\nx\n=end y\nz\n", {4, 1, 3, 0}},
       {"Ruby", " =begin\n", {1, 1, 0, 0}},
