@@ -1,9 +1,9 @@
 #include "linecount/Nolvex.Languages.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
-#include <utility>
-#include <vector>
+#include <unordered_map>
 
 #include "platform/Platform.h"
 #include "util/Brix.Strings.h"
@@ -26,28 +26,25 @@ std::string Lower(std::string_view text) {
   return lower;
 }
 
-// A sorted list of (key, language) for binary search; keys are unique (the generator checks).
+// A hashed map of key -> language, so that a lookup costs the same however large the
+// table grows. The generator keeps extensions, file names and interpreters unique; mode-line
+// keys mix aliases, names and extensions, and on a key two languages share the one added
+// first wins (aliases are added before names and extensions).
 class TKeyIndex {
 public:
-  void Add(std::string_view key, TLanguageId id) { entries_.emplace_back(std::string(key), id); }
-  void Seal() {
-    std::sort(entries_.begin(), entries_.end());
-    // The generator keeps extensions, file names and interpreters unique. Mode-line keys
-    // mix names, aliases and extensions: on a key two languages share, the first in the
-    // table wins.
-    entries_.erase(std::unique(entries_.begin(), entries_.end(),
-                               [](const auto& a, const auto& b) { return a.first == b.first; }),
-                   entries_.end());
-  }
+  void Add(std::string_view key, TLanguageId id) { entries_.try_emplace(std::string(key), id); }
   std::optional<TLanguageId> Find(std::string_view key) const {
-    const auto it = std::lower_bound(entries_.begin(), entries_.end(), key,
-                                     [](const auto& entry, std::string_view k) { return entry.first < k; });
-    if (it == entries_.end() || it->first != key) return std::nullopt;
+    const auto it = entries_.find(key);
+    if (it == entries_.end()) return std::nullopt;
     return it->second;
   }
 
 private:
-  std::vector<std::pair<std::string, TLanguageId>> entries_;
+  struct THash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+  };
+  std::unordered_map<std::string, TLanguageId, THash, std::equal_to<>> entries_;
 };
 
 struct TIndexes {
@@ -71,10 +68,6 @@ const TIndexes& Indexes() {
       built.ModeNames.Add(Lower(table[i].Name), id);
       for (auto e : table[i].Extensions) built.ModeNames.Add(e, id);
     }
-    built.Extensions.Seal();
-    built.FileNames.Seal();
-    built.Interpreters.Seal();
-    built.ModeNames.Seal();
     return built;
   }();
   return indexes;

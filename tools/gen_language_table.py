@@ -62,7 +62,9 @@ def load(path):
                 fail(name, f"{field} must be a list of non-empty strings")
             if field in ("extensions", "interpreters", "aliases"):
                 for v in values:
-                    if v != v.lower() or v.startswith(".") or "/" in v or " " in v:
+                    # An alias may be words ("vim script"): a mode line's name is trimmed, not split.
+                    spaced = field == "aliases" and v == v.strip() and "  " not in v
+                    if v != v.lower() or v.startswith(".") or "/" in v or (" " in v and not spaced):
                         fail(name, f"{field}: {v!r} must be lower case, without a leading dot, slash or space")
             if field == "filenames":
                 for v in values:

@@ -19,7 +19,7 @@ TEST(TLanguageFilterTest, NamesAndAliasesInAnyCase) {
     const char* Found;  // "" for none
   } rows[] = {
       {"C", "C"},       {"c", "C"},         {"c++", "C++"},   {"CPP", "C++"},     {"sh", "Shell"},
-      {"BASH", "Shell"}, {"shell", "Shell"}, {"other", "Other"}, {"pyton", ""},   {"", ""},
+      {"BASH", "Shell"}, {"shell", "Shell"}, {"other", "Other"}, {"pythn", ""},   {"", ""},
       {" c", ""},  // no trimming: the name as given
   };
   for (const auto& row : rows) {
@@ -33,8 +33,8 @@ TEST(TLanguageFilterTest, NamesAndAliasesInAnyCase) {
 // its own name, at most five.
 TEST(TLanguageFilterTest, UnknownNamesGetTheClosest) {
   const std::pair<const char*, const char*> rows[] = {
-      {"pyton", "did you mean Python?"},
-      {"Shel", "did you mean Shell?"},
+      {"pythn", "did you mean Python?"},
+      {"Shelll", "did you mean Shell?"},
       {"bsh", "did you mean Csh, Shell or Zsh?"},  // Shell by its aliases "sh" and "bash"
       {"javascripr", "did you mean JavaScript?"},
   };

@@ -202,7 +202,7 @@ TEST(TNolvexLanguagesTest, UnknownLanguageIsAValueErrorNamingTheClosest) {
   const TRunResult usage = RunNolvex({"--format=xml", "a.c"}, tree.Root());
   const std::string usageText = usage.Out.substr(usage.Out.find('\n'));
   const std::pair<std::vector<std::string>, std::string> rows[] = {
-      {{"--include-lang=pyton", "a.c"}, "include-lang - Invalid value \"pyton\"  (Position: 1)\ndid you mean Python?"},
+      {{"--include-lang=pythn", "a.c"}, "include-lang - Invalid value \"pythn\"  (Position: 1)\ndid you mean Python?"},
       {{"a.c", "--exclude-lang", "JavaScrip"},
        "exclude-lang - Invalid value \"JavaScrip\"  (Position: 2)\ndid you mean JavaScript?"},
       {{"--include-lang=c", "--include-lang=c+++", "a.c"},

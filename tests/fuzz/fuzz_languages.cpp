@@ -3,11 +3,12 @@
 // reads and several threads asked for, a text must get the counts it gets in one piece;
 // lines = code + comments + blanks, and lines equal the line counter's.
 // Input: four setting bytes, then the file's content.
-//   byte 0:    the language: an index into the table; past its end, detection from the
-//              first line (the name gives none)
+//   byte 0:    the language's index into the table, its low 8 bits (the high ones are in
+//              byte 3); past the table's end, detection from the first line (the name gives none)
 //   bytes 1-2: piece size, 1 + (b1 + 256 b2) % 4096
 //   byte 3:    bits 0-1 kernel (portable, SSE2, AVX2, where the CPU has it); bits 2-4 the
-//              longest read the file hands out (0: any, else 2^(k-1) bytes)
+//              longest read the file hands out (0: any, else 2^(k-1) bytes); bits 5-7 the
+//              language's high bits
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -55,8 +56,9 @@ bool Same(const TLanguageCounts& a, const TLanguageCounts& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 4) return 0;
+  const std::size_t index = data[0] + 256u * (data[3] >> 5);
   const std::optional<TLanguageId> language =
-      data[0] < LanguageTable().size() ? std::optional<TLanguageId>(data[0]) : std::nullopt;
+      index < LanguageTable().size() ? std::optional<TLanguageId>(static_cast<TLanguageId>(index)) : std::nullopt;
   const std::size_t piece = 1 + (data[1] + 256u * data[2]) % 4096;
   const unsigned kernelBits = data[3] & 3;
   const unsigned readBits = (data[3] >> 2) & 7;
