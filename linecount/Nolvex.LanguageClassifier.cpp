@@ -178,9 +178,14 @@ TMarker FindCodeMarker(const TLanguageRules& rules, const unsigned char* data, s
   return found;
 }
 
-// At a line's first byte: a column-1 block comment's opening, else a column-1 comment.
+// At a line's first byte: an end marker standing as a word, a column-1 block comment's
+// opening, else a column-1 comment.
 TMarker FindColumn1Marker(const TLanguageRules& rules, const unsigned char* data, std::size_t p, std::size_t end) {
   const TLanguageDef& def = rules.Def;
+  for (auto m : def.EndMarkers) {
+    const std::size_t after = p + m.size();
+    if (MarkerAt(data, p, end, m) && (after == end || !IsWordChar(data[after]))) return {TClassifierMode::cmEnd, 0, m.size()};
+  }
   for (std::size_t i = 0; i < def.Column1BlockComments.size(); ++i) {
     const std::string_view open = def.Column1BlockComments[i].Open;
     if (MarkerAt(data, p, end, open, def.CaseInsensitive))
@@ -240,7 +245,8 @@ const TStopSet& TClassifier::CurrentStops() const {
     case TMode::cmLineComment: return rules_.LineComment;
     case TMode::cmBlock: return rules_.Blocks[unit_.Active];
     case TMode::cmColumn1Block:
-    case TMode::cmHeredoc: return rules_.LineEnds;
+    case TMode::cmHeredoc:
+    case TMode::cmEnd: return rules_.LineEnds;
     case TMode::cmString: return rules_.Strings[unit_.Active];
   }
   return rules_.Code;
@@ -314,7 +320,8 @@ std::size_t TClassifier::Scan(const unsigned char* data, std::size_t p, std::siz
       case TMode::cmLineComment: p = StepLineComment(data, p, end); break;
       case TMode::cmBlock: p = StepBlock(data, p, end); break;
       case TMode::cmColumn1Block:
-      case TMode::cmHeredoc: ++p; break;  // never reached: only line ends stop there
+      case TMode::cmHeredoc:
+      case TMode::cmEnd: ++p; break;  // never reached: only line ends stop there
       case TMode::cmString: p = StepString(data, p, end); break;
     }
   }
@@ -353,7 +360,8 @@ void TClassifier::MarkText(const unsigned char* data, std::size_t from, std::siz
       return;
     case TMode::cmLineComment:
     case TMode::cmBlock:
-    case TMode::cmColumn1Block: return;
+    case TMode::cmColumn1Block:
+    case TMode::cmEnd: return;
   }
 }
 

@@ -116,7 +116,7 @@ TLanguageRules::TLanguageRules(const TLanguageDef& def) : Def(def) {
     }
   }
   LineStartChecks = !def.LineStartComments.empty() || !def.Column1Comments.empty() ||
-                    !def.Column1BlockComments.empty() || def.RecipeLines;
+                    !def.Column1BlockComments.empty() || def.RecipeLines || !def.EndMarkers.empty();
 }
 
 const TLanguageRules& RulesOf(TLanguageId id) {

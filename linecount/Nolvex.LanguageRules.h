@@ -17,8 +17,11 @@ namespace Nolvex {
 constexpr std::size_t MarkerLookahead = 40;
 
 // What the classifier is inside of at a byte.
-// cmHeredoc: a here-document's body, code up to the line that holds its word.
-enum class TClassifierMode : std::uint8_t { cmCode, cmLineComment, cmBlock, cmColumn1Block, cmString, cmHeredoc };
+// cmHeredoc: a here-document's body, code up to the line that holds its word; cmEnd: after
+// an end marker (__END__), comment to the end of the text.
+enum class TClassifierMode : std::uint8_t {
+  cmCode, cmLineComment, cmBlock, cmColumn1Block, cmString, cmHeredoc, cmEnd
+};
 
 // A marker found at a byte: the mode it enters (cmCode when there is none), the block
 // comment pair or string form it belongs to, and the bytes it takes.

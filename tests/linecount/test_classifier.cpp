@@ -243,6 +243,12 @@ std::vector<TCase> HardCases() {
       {"Lua", "s = [==[\n]]\n-- in\n]==]\n-- c\n", {5, 4, 1, 0}},
       {"Lua", "--[ not long\n--[=x\nx = [=[ a ]] ]=] -- c\n", {3, 1, 2, 0}},
       {"CMake", "#[=[\n]]\n]=]\nset(x [[ # ]])\n", {4, 1, 3, 0}},
+      // what follows an end marker is data
+      {"Perl", "print 1;\n__END__\nsub f { 1 }\n\n=cut\nx\n", {6, 1, 4, 1}},
+      {"Perl", "__DATA__ \r\n$x = 1;\r\n", {2, 0, 2, 0}},
+      {"Perl", "__END__x;\n __END__\n", {2, 2, 0, 0}},  // no word of its own, not in column 1
+      {"Ruby", "p 1\n__END__\n=end\n", {3, 1, 2, 0}},
+      {"Perl", "=head2 A\n\n=back\n=cut\nx;\n", {5, 1, 3, 1}},
       // Ruby's column-1 block comments
       {"Ruby", "=begin\nx\n=end y\nz\n", {4, 1, 3, 0}},
       {"Ruby", " =begin\n", {1, 1, 0, 0}},
@@ -309,7 +315,7 @@ std::vector<TAfterCase> AfterCases() {
       {"Shell", "echo don\\'t \\\"x\n", {1, 1, 0, 0}, "# c", "ls"},
       {"Shell", "echo \\\\\"# in a string\"\n", {1, 1, 0, 0}, "# c", "ls"},
       {"Zsh", "echo it\\'s\n", {1, 1, 0, 0}, "# c", "ls"},
-      {"Fish", "echo it\\'s\n", {1, 1, 0, 0}, "# c", "ls"},
+      {"fish", "echo it\\'s\n", {1, 1, 0, 0}, "# c", "ls"},
       {"Csh", "echo it\\'s\n", {1, 1, 0, 0}, "# c", "ls"},
       {"Tcl", "string map { \\\" \"\" } $s\n", {1, 1, 0, 0}, "# c", "puts x"},
       {"PowerShell", "Write-Host it`'s\n", {1, 1, 0, 0}, "# c", "ls"},
