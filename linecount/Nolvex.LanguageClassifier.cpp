@@ -546,7 +546,7 @@ std::size_t TClassifier::StepBlock(const unsigned char* data, std::size_t p, std
     if (--unit_.Depth == 0) unit_.Mode = TMode::cmCode;
     return p + pair.Close.size();
   }
-  if (rules_.Def.NestedComments && MarkerAt(data, p, end, pair.Open, ci)) {
+  if (pair.Nested && MarkerAt(data, p, end, pair.Open, ci)) {
     ++unit_.Depth;
     return p + pair.Open.size();
   }

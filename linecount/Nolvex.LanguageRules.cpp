@@ -33,13 +33,13 @@ TStopSet BlockStops(const TLanguageDef& def, const TCommentPair& pair) {
   TStopSet set;
   AddLineEnds(set);
   AddFirst(set, pair.Close, def.CaseInsensitive);
-  if (def.NestedComments) AddFirst(set, pair.Open, def.CaseInsensitive);
+  if (pair.Nested) AddFirst(set, pair.Open, def.CaseInsensitive);
   // The "*" of "*/" stops the scan only before "/": comment text is full of lone ones.
   const std::string_view close = pair.Close;
   if (close.size() >= 2 && close[0] != CR && close[0] != LF &&
       !(def.CaseInsensitive &&
         (IsLetter(static_cast<unsigned char>(close[0])) || IsLetter(static_cast<unsigned char>(close[1])))) &&
-      !(def.NestedComments && pair.Open.front() == close.front())) {
+      !(pair.Nested && pair.Open.front() == close.front())) {
     set.AddPair(static_cast<unsigned char>(close[0]), static_cast<unsigned char>(close[1]));
   }
   return set;

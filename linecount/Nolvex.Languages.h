@@ -38,6 +38,7 @@ struct THeredocForm {
 struct TCommentPair {
   std::string_view Open;
   std::string_view Close;
+  bool Nested = false;  // its open marker inside it opens a nested one
 };
 
 // One kind of string literal. Escape '\0' means none; an escape hides the next character,
@@ -71,7 +72,7 @@ struct TLanguageDef {
   std::span<const TCommentPair> BlockComments;
   std::span<const TCommentPair> Column1BlockComments;   // both markers at a line's first byte
   std::span<const TStringForm> Strings;
-  bool NestedComments = false;        // block comments nest
+  bool NestedComments = false;        // the table's block_comments nest (each pair says so too)
   bool LineCommentContinues = false;  // "\" at the end of a line comment continues it
   bool CommentAtWordStart = false;    // line comments only after white space or ";" or at a line start
   bool CaseInsensitive = false;       // comment markers ignore ASCII case

@@ -18,6 +18,9 @@ INDENTS = {"": "hiNone", "tabs": "hiTabs", "blanks": "hiBlanks"}
 LIST_FIELDS = ["extensions", "filenames", "interpreters", "aliases", "line_comments",
                "line_start_comments", "column1_comments"]
 PAIR_FIELDS = ["block_comments", "column1_block_comments"]
+# Pairs that nest whatever nested_comments says (D's /+ +/ beside its /* */); the table
+# holds them after the block_comments, each pair with its own nesting.
+NESTED_PAIRS = "nested_block_comments"
 FLAG_FIELDS = ["nested_comments", "line_comment_continues", "comment_at_word_start",
                "case_insensitive"]
 STRING_FIELDS = {"open", "close", "escape", "multiline", "raw", "docstring", "char", "interpolation"}
@@ -25,7 +28,7 @@ HEREDOC_FIELDS = {"open", "space", "indent"}
 # Fields that came after the first schema; written after the flags, in this order.
 MARKER_LIST_FIELDS = ["end_markers", "long_bracket_comments"]
 LATE_FLAG_FIELDS = ["recipe_lines"]
-KNOWN = ({"name", "strings", "code_escape", "heredocs"} | set(LIST_FIELDS) | set(PAIR_FIELDS) | set(FLAG_FIELDS) |
+KNOWN = ({"name", "strings", "code_escape", "heredocs", NESTED_PAIRS} | set(LIST_FIELDS) | set(PAIR_FIELDS) | set(FLAG_FIELDS) |
          set(MARKER_LIST_FIELDS) | set(LATE_FLAG_FIELDS))
 
 
@@ -74,7 +77,7 @@ def load(path):
                 for v in values:
                     check_marker(name, field, v)
             lang[field] = values
-        for field in PAIR_FIELDS:
+        for field in PAIR_FIELDS + [NESTED_PAIRS]:
             pairs = entry.get(field, [])
             if not isinstance(pairs, list) or not all(isinstance(p, list) and len(p) == 2 for p in pairs):
                 fail(name, f"{field} must be a list of [open, close] pairs")
@@ -87,6 +90,9 @@ def load(path):
             if not isinstance(value, bool):
                 fail(name, f"{field} must be true or false")
             lang[field] = value
+        lang["block_comments"] = ([(o, c, lang["nested_comments"]) for o, c in lang["block_comments"]] +
+                                  [(o, c, True) for o, c in lang.pop(NESTED_PAIRS)])
+        lang["column1_block_comments"] = [(o, c, False) for o, c in lang["column1_block_comments"]]
         for field in LATE_FLAG_FIELDS:
             value = entry.get(field, False)
             if not isinstance(value, bool):
@@ -222,7 +228,7 @@ def write_inc(languages, path):
         for field in PAIR_FIELDS:
             if lang[field]:
                 ident = f"L{i}_{field}"
-                items = ", ".join(f"{{{cpp_string(o)}, {cpp_string(c)}}}" for o, c in lang[field])
+                items = ", ".join(f"{{{cpp_string(o)}, {cpp_string(c)}, {str(n).lower()}}}" for o, c, n in lang[field])
                 lines.append(f"constexpr TCommentPair {ident}[] = {{{items}}};")
                 refs[field] = ident
             else:
@@ -276,7 +282,7 @@ def write_canonical(languages, path):
             values = [v.lower() for v in lang[field]] if field == "filenames" else lang[field]
             out.append(" ".join([field] + [canon(v) for v in values]))
         for field in PAIR_FIELDS:
-            out.append(" ".join([field] + [canon(o) + " " + canon(c) for o, c in lang[field]]))
+            out.append(" ".join([field] + [f"{canon(o)} {canon(c)} {int(n)}" for o, c, n in lang[field]]))
         for field in FLAG_FIELDS:
             out.append(f"{field} {int(lang[field])}")
         out.append(f"code_escape {canon(lang['code_escape']) or '-'}")

@@ -199,6 +199,8 @@ std::vector<TCase> HardCases() {
       {"Rust", "/* a /* b */ c */ x\n", {1, 1, 0, 0}},
       {"Rust", "/* a /* b */\nc */\n", {2, 0, 2, 0}},
       {"C", "/* a /* b */ c */\n", {1, 1, 0, 0}},  // C: "c */" is code
+      {"D", "/+ a /+ b +/\nc +/\n/* a /* b */ c */\n", {3, 1, 2, 0}},  // D nests /+ +/ only
+      {"Typst", "/* a /* b */\nc */\n", {2, 0, 2, 0}},
       // a block comment opening and closing on one line, code after it or not
       {"C", "/* a */ int b;\n", {1, 1, 0, 0}},
       {"C", "/* a */ /* b */\n", {1, 0, 1, 0}},
@@ -243,6 +245,7 @@ std::vector<TCase> HardCases() {
       {"Lua", "s = [==[\n]]\n-- in\n]==]\n-- c\n", {5, 4, 1, 0}},
       {"Lua", "--[ not long\n--[=x\nx = [=[ a ]] ]=] -- c\n", {3, 1, 2, 0}},
       {"CMake", "#[=[\n]]\n]=]\nset(x [[ # ]])\n", {4, 1, 3, 0}},
+      {"Luau", "--[=[\n]]\n]=] local s = `{ \"`\" }` -- c\n", {3, 1, 2, 0}},
       // what follows an end marker is data
       {"Perl", "print 1;\n__END__\nsub f { 1 }\n\n=cut\nx\n", {6, 1, 4, 1}},
       {"Perl", "__DATA__ \r\n$x = 1;\r\n", {2, 0, 2, 0}},

@@ -39,7 +39,8 @@ void List(std::string& out, std::string_view field, std::span<const std::string_
 
 void Pairs(std::string& out, std::string_view field, std::span<const TCommentPair> pairs) {
   out.append(field);
-  for (const auto& p : pairs) out.append(" ").append(Canon(p.Open)).append(" ").append(Canon(p.Close));
+  for (const auto& p : pairs)
+    out.append(" ").append(Canon(p.Open)).append(" ").append(Canon(p.Close)).append(p.Nested ? " 1" : " 0");
   out.append("\n");
 }
 
