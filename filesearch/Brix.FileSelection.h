@@ -6,6 +6,7 @@
 //   git ignore rules   git's .gitignore files from the work tree's root (the nearest
 //                      directory up holding .git; else the start directory) down, and
 //                      .git/info/exclude; .git itself is never entered
+//   no VCS dirs        .git, .hg, .svn, .bzr, _darcs and CVS directories are not entered
 // A mask holding "/" is matched against the path below the start directory, component by
 // component ("*" stays within one, "**" stands for any number of directories):
 //   "build/*.o" ~ "build/a.o", not "x/build/a.o"    "**/gen/*" ~ "gen/a", "x/y/gen/a"
@@ -34,9 +35,12 @@ struct TFileSelectionRules {
   TStringArray ExcludeDirMasks;
   bool NoHidden = false;
   bool GitIgnore = false;
+  bool NoVcsDirs = false;
 
   // True when no rule is set: a walk needs no filter then.
-  bool Empty() const { return ExcludeMasks.empty() && ExcludeDirMasks.empty() && !NoHidden && !GitIgnore; }
+  bool Empty() const {
+    return ExcludeMasks.empty() && ExcludeDirMasks.empty() && !NoHidden && !GitIgnore && !NoVcsDirs;
+  }
 };
 
 // A mask matched against a name, or with "/" against a path, component by component.

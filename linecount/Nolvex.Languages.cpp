@@ -20,6 +20,12 @@ constexpr TLanguageDef OtherDef = [] {
   return def;
 }();
 
+constexpr TLanguageDef BinaryDef = [] {
+  TLanguageDef def;
+  def.Name = "Binary";
+  return def;
+}();
+
 std::string Lower(std::string_view text) {
   std::string lower(text);
   std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) { return Brix::AsciiLower(c); });
@@ -59,7 +65,7 @@ const TIndexes& Indexes() {
       const auto id = static_cast<TLanguageId>(i);
       const TLanguageDef& def = table[i];
       for (auto e : def.Extensions) built.Extensions.Add(e, id);
-      for (auto f : def.FileNames) built.FileNames.Add(f, id);
+      for (auto f : def.FileNames) built.FileNames.Add(Lower(f), id);
       for (auto p : def.Interpreters) built.Interpreters.Add(p, id);
       for (auto a : def.Aliases) built.ModeNames.Add(a, id);
     }
@@ -163,6 +169,7 @@ std::optional<TLanguageId> ByVimMode(std::string_view line) {
 std::span<const TLanguageDef> LanguageTable() { return GeneratedLanguages; }
 
 const TLanguageDef& LanguageDef(TLanguageId id) {
+  if (id == BinaryLanguage) return BinaryDef;
   return id < std::size(GeneratedLanguages) ? GeneratedLanguages[id] : OtherDef;
 }
 
@@ -173,6 +180,21 @@ std::optional<TLanguageId> FindLanguage(std::string_view name) {
   for (std::size_t i = 0; i < table.size(); ++i)
     if (table[i].Name == name) return static_cast<TLanguageId>(i);
   return std::nullopt;
+}
+
+std::optional<TLanguageId> LookUpLanguage(std::string_view nameOrAlias) {
+  // Built on the first look-up only: a run that names no language never pays for it.
+  static const TKeyIndex namesAndAliases = [] {
+    TKeyIndex built;
+    const auto table = LanguageTable();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+      built.Add(Lower(table[i].Name), static_cast<TLanguageId>(i));
+      for (auto a : table[i].Aliases) built.Add(Lower(a), static_cast<TLanguageId>(i));
+    }
+    built.Add(Lower(LanguageName(OtherLanguage)), OtherLanguage);
+    return built;
+  }();
+  return namesAndAliases.Find(Lower(nameOrAlias));
 }
 
 std::optional<TLanguageId> LanguageByFileName(std::string_view path) {

@@ -53,8 +53,8 @@ def load(path):
     languages = []
     for entry in data["language"]:
         name = entry.get("name")
-        if not isinstance(name, str) or not name or name != name.strip() or name == "Other":
-            fail(name, "name must be a non-empty trimmed string other than \"Other\"")
+        if not isinstance(name, str) or not name or name != name.strip() or name in ("Other", "Binary"):
+            fail(name, "name must be a non-empty trimmed string other than \"Other\" and \"Binary\"")
         for key in entry:
             if key not in KNOWN:
                 fail(name, f"unknown field {key!r}")
@@ -217,8 +217,6 @@ def write_inc(languages, path):
         refs = {}
         for field in LIST_FIELDS:
             values = lang[field]
-            if field in ("extensions", "filenames", "interpreters", "aliases"):
-                values = [v.lower() for v in values] if field == "filenames" else values
             if values:
                 ident = f"L{i}_{field}"
                 lines.append(f"constexpr std::string_view {ident}[] = {{{', '.join(cpp_string(v) for v in values)}}};")
@@ -279,8 +277,7 @@ def write_canonical(languages, path):
     for lang in languages:
         out.append("language " + canon(lang["name"]))
         for field in LIST_FIELDS:
-            values = [v.lower() for v in lang[field]] if field == "filenames" else lang[field]
-            out.append(" ".join([field] + [canon(v) for v in values]))
+            out.append(" ".join([field] + [canon(v) for v in lang[field]]))
         for field in PAIR_FIELDS:
             out.append(" ".join([field] + [f"{canon(o)} {canon(c)} {int(n)}" for o, c, n in lang[field]]))
         for field in FLAG_FIELDS:

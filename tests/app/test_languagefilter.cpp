@@ -11,7 +11,7 @@
 
 namespace {
 
-using Nolvex::FindLanguageByName;
+using Nolvex::LookUpLanguage;
 
 TEST(TLanguageFilterTest, NamesAndAliasesInAnyCase) {
   const struct {
@@ -24,7 +24,7 @@ TEST(TLanguageFilterTest, NamesAndAliasesInAnyCase) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.Given);
-    const auto id = FindLanguageByName(row.Given);
+    const auto id = LookUpLanguage(row.Given);
     EXPECT_EQ(id ? std::string(Nolvex::LanguageName(*id)) : std::string(), row.Found);
   }
 }
@@ -59,12 +59,12 @@ TEST(TLanguageFilterTest, IncludeAndExcludeTogether) {
   EXPECT_TRUE(none.Empty());
   const Nolvex::TLanguageChoice choice({"c", "SH"}, {"shell"});
   ASSERT_FALSE(choice.Empty());
-  EXPECT_TRUE(choice.Keeps(*FindLanguageByName("C")));
-  EXPECT_FALSE(choice.Keeps(*FindLanguageByName("Shell")));  // excluded wins
-  EXPECT_FALSE(choice.Keeps(*FindLanguageByName("Python")));
+  EXPECT_TRUE(choice.Keeps(*LookUpLanguage("C")));
+  EXPECT_FALSE(choice.Keeps(*LookUpLanguage("Shell")));  // excluded wins
+  EXPECT_FALSE(choice.Keeps(*LookUpLanguage("Python")));
   EXPECT_FALSE(choice.Keeps(Nolvex::OtherLanguage));
   const Nolvex::TLanguageChoice exclude({}, {"other"});
-  EXPECT_TRUE(exclude.Keeps(*FindLanguageByName("Python")));
+  EXPECT_TRUE(exclude.Keeps(*LookUpLanguage("Python")));
   EXPECT_FALSE(exclude.Keeps(Nolvex::OtherLanguage));
 }
 
@@ -84,7 +84,7 @@ TEST(TLanguageFilterTest, FilterKeepsOrderDirectoriesAndRanges) {
   list.AppendPath("y.py", "/");
   Nolvex::TPathRanges ranges = {{0, root}, {6, ""}, {8, "never"}};
   const Nolvex::TLanguageChoice choice({"python", "sh"}, {});
-  choice.Filter(list, ranges, 2);
+  choice.Filter(list, ranges, nullptr, 2);
   ASSERT_EQ(list.Size(), 5U);
   const char* kept[] = {"b.py", "run", "gone"};
   for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(list.FullName(i), root + kept[i]);
