@@ -364,6 +364,17 @@ TEST(TClassifierTest, ConstructsEndWhereTheirDefinitionSays) {
     const TLanguageCounts expected{c.Expected.Lines + 2, c.Expected.Code + 1, c.Expected.Comments + 1,
                                    c.Expected.Blanks};
     EXPECT_TRUE(counts == expected) << Show(counts) << " instead of " << Show(expected);
+    // The per-line record says the same, and names the two lines after the construct.
+    std::vector<TLineClass> classes;
+    TClassifier classifier(*id);
+    classifier.RecordLines(&classes);
+    classifier.Feed(Bytes(text));
+    classifier.Finish();
+    ASSERT_EQ(static_cast<std::int64_t>(classes.size()), expected.Lines);
+    EXPECT_EQ(std::count(classes.begin(), classes.end(), TLineClass::lcCode), expected.Code);
+    EXPECT_EQ(std::count(classes.begin(), classes.end(), TLineClass::lcComment), expected.Comments);
+    EXPECT_EQ(classes[classes.size() - 2], TLineClass::lcComment);
+    EXPECT_EQ(classes.back(), TLineClass::lcCode);
   }
 }
 
