@@ -70,6 +70,17 @@ std::size_t RawOpenLength(TRawKind raw, const unsigned char* data, std::size_t p
     return q + 1 - p;
   }
   if (raw == TRawKind::rkLua) return LongBracketLength(data, p, end);
+  if (raw == TRawKind::rkQuotes) {
+    std::size_t quotes = 0;
+    while (p + quotes < end && data[p + quotes] == '"' && quotes <= MaxRawHashes) ++quotes;
+    return quotes >= 3 && quotes <= MaxRawHashes ? quotes : 0;
+  }
+  if (raw == TRawKind::rkSwift) {
+    std::size_t hashes = 0;
+    while (p + hashes < end && data[p + hashes] == '#' && hashes <= MaxRawHashes) ++hashes;
+    if (hashes == 0 || hashes > MaxRawHashes || p + hashes >= end || data[p + hashes] != '"') return 0;
+    return MarkerAt(data, p + hashes, end, "\"\"\"") ? hashes + 3 : hashes + 1;
+  }
   if (ByteBefore(data, p, lastByte) != 'r') return 0;
   std::size_t hashes = 0;
   while (p + hashes < end && data[p + hashes] == '#' && hashes <= MaxRawHashes) ++hashes;
@@ -224,6 +235,16 @@ std::size_t RawClose(TRawKind raw, const unsigned char* open, std::size_t length
     close[0] = ']';
     std::memset(close + 1, '=', length - 2);
     close[length - 1] = ']';
+    return length;
+  }
+  if (raw == TRawKind::rkQuotes) {  // as many quotes
+    std::memset(close, '"', length);
+    return length;
+  }
+  if (raw == TRawKind::rkSwift) {  // #"  or  #""": the quotes, then as many '#'
+    const std::size_t quotes = open[length - 2] == '"' ? 3 : 1;
+    std::memset(close, '"', quotes);
+    std::memset(close + quotes, '#', length - quotes);
     return length;
   }
   close[0] = '"';  // #..#"

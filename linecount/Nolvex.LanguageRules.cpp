@@ -64,6 +64,14 @@ TStopSet StringStops(const TStringForm& form, TStopSet& code) {
       code.Add('[');
       set.Add(']');
       break;
+    case TRawKind::rkSwift:
+      code.Add('#');
+      set.Add('"');
+      break;
+    case TRawKind::rkQuotes:
+      code.Add('"');
+      set.Add('"');
+      break;
     case TRawKind::rkNone:
       AddFirst(code, form.Open, false);
       AddFirst(set, form.Close, false);

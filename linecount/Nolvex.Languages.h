@@ -22,8 +22,10 @@ namespace Nolvex {
 
 // How a string form ends when it is raw: rkCpp  R"delim( ... )delim"  (delimiter up to
 // 16 characters), rkHash  r"..." r#"..."# r##"..."## (the same number of '#' closes it),
-// rkLua  [[ ... ]] [==[ ... ]==] (a long bracket: the same number of '=' closes it).
-enum class TRawKind : std::uint8_t { rkNone, rkCpp, rkHash, rkLua };
+// rkLua  [[ ... ]] [==[ ... ]==] (a long bracket: the same number of '=' closes it),
+// rkSwift  #"..."# ##"""..."""## (the same number of '#' closes it), rkQuotes  """...""",
+// """"...""""  (three quotes or more, the same number closes it).
+enum class TRawKind : std::uint8_t { rkNone, rkCpp, rkHash, rkLua, rkSwift, rkQuotes };
 
 // What may stand before a here-document's closing word on its line: nothing, tabs (<<- of
 // shells), or spaces and tabs (<<~ of Ruby and Perl).

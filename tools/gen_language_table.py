@@ -13,7 +13,8 @@ import sys
 import tomllib
 
 MAX_MARKER = 32  # the classifier's look-ahead (40 bytes, Nolvex.LanguageRules.h) holds it
-RAW_KINDS = {"": "rkNone", "cpp": "rkCpp", "hash": "rkHash", "lua": "rkLua"}
+RAW_KINDS = {"": "rkNone", "cpp": "rkCpp", "hash": "rkHash", "lua": "rkLua", "swift": "rkSwift",
+             "quotes": "rkQuotes"}
 INDENTS = {"": "hiNone", "tabs": "hiTabs", "blanks": "hiBlanks"}
 LIST_FIELDS = ["extensions", "filenames", "interpreters", "aliases", "line_comments",
                "line_start_comments", "column1_comments"]
@@ -143,6 +144,10 @@ def load(path):
                 fail(name, 'strings: raw = "hash" is written open = "r", close = \'"\'')
             if raw == "cpp" and (open_ != 'R"' or close != '"'):
                 fail(name, 'strings: raw = "cpp" is written open = \'R"\', close = \'"\'')
+            if raw == "swift" and (open_ != "#" or close != '"'):
+                fail(name, 'strings: raw = "swift" is written open = "#", close = \'"\'')
+            if raw == "quotes" and (open_ != '"""' or close != '"""'):
+                fail(name, 'strings: raw = "quotes" is written open = \'"""\', close = \'"""\'')
             if raw == "lua" and (open_ != "[" or close != "]"):
                 fail(name, 'strings: raw = "lua" is written open = "[", close = "]"')
             if raw and escape:

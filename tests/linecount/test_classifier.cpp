@@ -223,6 +223,11 @@ std::vector<TCase> HardCases() {
       {"C#", "var s = @\"a\\\"; // b\n", {1, 1, 0, 0}},      // verbatim: the backslash is text
       {"C#", "var s = @\"a \"\"// b\"\" c\n\n// d\";\n", {3, 2, 0, 1}},  // "" is one quote
       {"C#", "var s = \"\"\"\n  // a\n  \"\"\";\n", {3, 3, 0, 0}},
+      {"C#", "var s = \"\"\"\"\n\"\"\"\n// a\n\"\"\"\";\n// b\n", {5, 4, 1, 0}},  // four quotes close four
+      {"C#", "var s = \"\"; // a\n", {1, 1, 0, 0}},                          // two quotes: an empty string
+      {"Swift", "let s = #\"a \\\" // b\"#\n// c\n", {2, 1, 1, 0}},         // no escape in a raw string
+      {"Swift", "let s = ##\"\"\"\n\"\"\"#\n// in\n\"\"\"##\n// c\n", {5, 4, 1, 0}},
+      {"Swift", "#if DEBUG // c\n", {1, 1, 0, 0}},
       {"Python", "s = r\"\\\"\" # c\n", {1, 1, 0, 0}},  // a raw string still ends only at an unescaped quote
       {"Python", "s = '''a\n# b\n'''\n", {3, 3, 0, 0}},
       // docstrings versus triple-quoted strings in expressions

@@ -49,7 +49,7 @@ void Flag(std::string& out, std::string_view field, bool value) {
 }
 
 std::string CompiledTable() {
-  static constexpr const char* RawNames[] = {"-", "cpp", "hash", "lua"};
+  static constexpr const char* RawNames[] = {"-", "cpp", "hash", "lua", "swift", "quotes"};
   static constexpr const char* IndentNames[] = {"-", "tabs", "blanks"};
   std::string out;
   for (const TLanguageDef& def : LanguageTable()) {
