@@ -205,6 +205,16 @@ TMarker FindColumn1Marker(const TLanguageRules& rules, const unsigned char* data
   for (auto m : def.Column1Comments) {
     if (MarkerAt(data, p, end, m, def.CaseInsensitive)) return {TClassifierMode::cmLineComment, 0, m.size()};
   }
+  // A fixed-form indicator ("*" in COBOL's column 7): the whole line, sequence area too.
+  if (def.IndicatorColumn > 0) {
+    const std::size_t at = p + static_cast<std::size_t>(def.IndicatorColumn) - 1;
+    for (std::size_t q = p; q < at; ++q) {
+      if (q >= end || data[q] == CR || data[q] == LF) return {};
+    }
+    for (auto m : def.IndicatorComments) {
+      if (MarkerAt(data, at, end, m, def.CaseInsensitive)) return {TClassifierMode::cmLineComment, 0, at - p + m.size()};
+    }
+  }
   return {};
 }
 

@@ -124,7 +124,8 @@ TLanguageRules::TLanguageRules(const TLanguageDef& def) : Def(def) {
     }
   }
   LineStartChecks = !def.LineStartComments.empty() || !def.Column1Comments.empty() ||
-                    !def.Column1BlockComments.empty() || def.RecipeLines || !def.EndMarkers.empty();
+                    !def.Column1BlockComments.empty() || def.RecipeLines || !def.EndMarkers.empty() ||
+                    def.IndicatorColumn > 0;
 }
 
 const TLanguageRules& RulesOf(TLanguageId id) {

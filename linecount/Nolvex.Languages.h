@@ -86,7 +86,9 @@ struct TLanguageDef {
   bool RecipeLines = false;           // a line opening with a tab belongs to the shell (make)
   std::span<const std::string_view> EndMarkers;           // at column 1: the rest of the text is comment
   std::span<const std::string_view> LongBracketComments;  // before a long bracket: a block comment
+  std::span<const std::string_view> IndicatorComments;  // at IndicatorColumn: a comment line
   std::span<const THeredocForm> Heredocs;
+  int IndicatorColumn = 0;  // fixed-form sources: the column (from 1) of the indicator, 0 none
 };
 
 // An index into LanguageTable(), or OtherLanguage, or BinaryLanguage.

@@ -27,9 +27,9 @@ FLAG_FIELDS = ["nested_comments", "line_comment_continues", "comment_at_word_sta
 STRING_FIELDS = {"open", "close", "escape", "multiline", "raw", "docstring", "char", "interpolation"}
 HEREDOC_FIELDS = {"open", "space", "indent"}
 # Fields that came after the first schema; written after the flags, in this order.
-MARKER_LIST_FIELDS = ["end_markers", "long_bracket_comments"]
+MARKER_LIST_FIELDS = ["end_markers", "long_bracket_comments", "indicator_comments"]
 LATE_FLAG_FIELDS = ["recipe_lines"]
-KNOWN = ({"name", "strings", "code_escape", "heredocs", NESTED_PAIRS} | set(LIST_FIELDS) | set(PAIR_FIELDS) | set(FLAG_FIELDS) |
+KNOWN = ({"name", "strings", "code_escape", "heredocs", NESTED_PAIRS, "indicator_column"} | set(LIST_FIELDS) | set(PAIR_FIELDS) | set(FLAG_FIELDS) |
          set(MARKER_LIST_FIELDS) | set(LATE_FLAG_FIELDS))
 
 
@@ -108,6 +108,12 @@ def load(path):
                 if field == "long_bracket_comments" and "[" in v:
                     fail(name, f"{field}: {v!r}: the long bracket follows the marker")
             lang[field] = values
+        column = entry.get("indicator_column", 0)
+        if not isinstance(column, int) or isinstance(column, bool) or not 0 <= column <= MAX_MARKER:
+            fail(name, f"indicator_column is a column from 1 to {MAX_MARKER}, or absent")
+        if bool(column) != bool(lang["indicator_comments"]):
+            fail(name, "indicator_column and indicator_comments come together")
+        lang["indicator_column"] = column
         code_escape = entry.get("code_escape", "")
         if code_escape and (not isinstance(code_escape, str) or len(code_escape) != 1 or
                             not 0x21 <= ord(code_escape) <= 0x7E):
@@ -266,7 +272,7 @@ def write_inc(languages, path):
             refs["heredocs"] = "{}"
         flags = ", ".join(str(lang[f]).lower() for f in FLAG_FIELDS)
         late = ", ".join([cpp_char(lang["code_escape"])] + [str(lang[f]).lower() for f in LATE_FLAG_FIELDS] +
-                         [refs[f] for f in MARKER_LIST_FIELDS] + [refs["heredocs"]])
+                         [refs[f] for f in MARKER_LIST_FIELDS] + [refs["heredocs"], str(lang["indicator_column"])])
         defs.append(f"  {{{cpp_string(lang['name'])}, " + ", ".join(refs[f] for f in LIST_FIELDS) + ", " +
                     ", ".join(refs[f] for f in PAIR_FIELDS) + f", {refs['strings']}, {flags}, {late}}},")
     lines.append("")
@@ -292,6 +298,7 @@ def write_canonical(languages, path):
             out.append(f"{field} {int(lang[field])}")
         for field in MARKER_LIST_FIELDS:
             out.append(" ".join([field] + [canon(v) for v in lang[field]]))
+        out.append(f"indicator_column {lang['indicator_column']}")
         for h in lang["heredocs"]:
             out.append(f"heredoc {canon(h['open'])} space {int(h['space'])} indent {h['indent'] or '-'}")
         for s in lang["strings"]:

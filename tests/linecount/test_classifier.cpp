@@ -277,6 +277,8 @@ std::vector<TCase> HardCases() {
       {"Fortran", "C a\nc b\n* c\n      CALL X ! d\n C not column 1\n", {5, 2, 3, 0}},
       {"Fortran", "      S = 'IT''S ! NO'\n", {1, 1, 0, 0}},  // a doubled quote is one quote
       {"Perl", "=pod\n\nText\n=cut\nprint 1;\n =pod\n", {6, 2, 3, 1}},
+      // COBOL's indicator column, behind a sequence area or none
+      {"COBOL", "000100* note\n       DISPLAY 'X'.\n      / page\n* col1\n      *\n", {5, 2, 3, 0}},
       {"C", " \t\v\f\n/*\n \t\n*/", {4, 0, 2, 2}},
       {"Other", "a\n \n\n// b", {4, 2, 0, 2}},
       // byte-order marks and UTF-16

@@ -73,6 +73,8 @@ std::string CompiledTable() {
     Flag(out, "recipe_lines", def.RecipeLines);
     List(out, "end_markers", def.EndMarkers);
     List(out, "long_bracket_comments", def.LongBracketComments);
+    List(out, "indicator_comments", def.IndicatorComments);
+    out.append("indicator_column ").append(std::to_string(def.IndicatorColumn)).append("\n");
     for (const THeredocForm& h : def.Heredocs) {
       out.append("heredoc ").append(Canon(h.Open));
       Flag(out, " space", h.Space);
