@@ -231,6 +231,31 @@ TMarker FindLineStartMarker(const TLanguageRules& rules, const unsigned char* da
   return {};
 }
 
+// At a line's first text: an indented comment's marker and then white space, unless the
+// text after it is markup (a prefix such as "_", or a word and the directive suffix).
+//   ".. note"  ".."     comments          ".. _target:"  ".. |sub|"  ".. image:: x"   markup
+bool IsIndentedComment(const TLanguageDef& def, const unsigned char* data, std::size_t p, std::size_t end) {
+  for (auto m : def.IndentedComments) {
+    std::size_t q = p + m.size();
+    if (!MarkerAt(data, p, end, m)) continue;
+    if (q < end && !IsClassifierSpace(data[q]) && data[q] != CR && data[q] != LF) continue;
+    while (q < end && IsClassifierSpace(data[q])) ++q;
+    bool markup = false;
+    for (auto prefix : def.IndentedCommentMarkup) markup |= MarkerAt(data, q, end, prefix);
+    const std::string_view suffix = def.DirectiveSuffix;
+    for (std::size_t r = q; !markup && !suffix.empty() && r < end; ++r) {
+      if (MarkerAt(data, r, end, suffix)) {
+        markup = r > q;
+        break;
+      }
+      const unsigned char c = data[r];
+      if (!(IsWordChar(c) || c == '-' || c == '+' || c == '.' || c == ':')) break;
+    }
+    if (!markup) return true;
+  }
+  return false;
+}
+
 // A raw string's closing delimiter, made from its opening at open (length bytes, as
 // FindCodeMarker found it): ")delim\"" or "\"##"; returns its size.
 std::size_t RawClose(TRawKind raw, const unsigned char* open, std::size_t length, unsigned char* close) {
@@ -277,7 +302,8 @@ const TStopSet& TClassifier::CurrentStops() const {
     case TMode::cmBlock: return rules_.Blocks[unit_.Active];
     case TMode::cmColumn1Block:
     case TMode::cmHeredoc:
-    case TMode::cmEnd: return rules_.LineEnds;
+    case TMode::cmEnd:
+    case TMode::cmIndented: return rules_.LineEnds;
     case TMode::cmString: return rules_.Strings[unit_.Active];
   }
   return rules_.Code;
@@ -354,7 +380,8 @@ std::size_t TClassifier::Scan(const unsigned char* data, std::size_t p, std::siz
       case TMode::cmBlock: p = StepBlock(data, p, end); break;
       case TMode::cmColumn1Block:
       case TMode::cmHeredoc:
-      case TMode::cmEnd: ++p; break;  // never reached: only line ends stop there
+      case TMode::cmEnd:
+      case TMode::cmIndented: ++p; break;  // never reached: only line ends stop there
       case TMode::cmString: p = StepString(data, p, end); break;
     }
   }
@@ -394,7 +421,8 @@ void TClassifier::MarkText(const unsigned char* data, std::size_t from, std::siz
     case TMode::cmLineComment:
     case TMode::cmBlock:
     case TMode::cmColumn1Block:
-    case TMode::cmEnd: return;
+    case TMode::cmEnd:
+    case TMode::cmIndented: return;
   }
 }
 
@@ -441,6 +469,7 @@ bool TClassifier::CheckLineStart(const unsigned char* data, std::size_t& p, std:
 // The column-1 markers, only where the line's first byte is still to come; then the words.
 bool TClassifier::LineStart(const unsigned char* data, std::size_t& p, std::size_t end, bool final) {
   if (unit_.Mode == TMode::cmHeredoc) return HeredocLineStart(data, p, end, final);
+  if (unit_.Mode == TMode::cmIndented) return LineStartWord(data, p, end, final);
   if (unit_.Mode != TMode::cmCode && unit_.Mode != TMode::cmColumn1Block) {
     line_.Start = false;
     return true;
@@ -490,20 +519,43 @@ bool TClassifier::HeredocLineStart(const unsigned char* data, std::size_t& p, st
 
 // The line-start-word half: after the line's leading white space.
 bool TClassifier::LineStartWord(const unsigned char* data, std::size_t& p, std::size_t end, bool final) {
-  if (rules_.Def.LineStartComments.empty()) {
+  const TLanguageDef& def = rules_.Def;
+  if (def.LineStartComments.empty() && def.IndentedComments.empty()) {
     line_.Start = false;
     return true;
   }
   while (p < end && IsClassifierSpace(data[p])) {
     line_.Begin();
+    ++line_.Indent;
     ++p;
   }
   if (p == end) return true;  // still at the line's start; looked at again with the next bytes
   if (!final && end - p < Lookahead) return false;
   line_.Start = false;
+  if (unit_.Mode == TMode::cmIndented) {
+    IndentedLineStart(data, p);
+    if (unit_.Mode == TMode::cmIndented) return true;
+  }
+  if (!def.IndentedComments.empty() && IsIndentedComment(def, data, p, end)) {
+    line_.Text = true;
+    unit_.Mode = TMode::cmIndented;
+    unit_.Depth = line_.Indent;
+    lineStartChecks_ = true;
+    return true;
+  }
   const TMarker marker = FindLineStartMarker(rules_, data, p, end);
   if (marker.Found()) p = Enter(marker, data, p);
   return true;
+}
+
+void TClassifier::IndentedLineStart(const unsigned char* data, std::size_t p) {
+  if (data[p] == CR || data[p] == LF) return;  // a blank line stays in the comment
+  if (line_.Indent > unit_.Depth) {
+    line_.Text = true;
+    return;
+  }
+  unit_.Mode = TMode::cmCode;
+  lineStartChecks_ = rules_.LineStartChecks;
 }
 
 std::size_t TClassifier::StepCode(const unsigned char* data, std::size_t p, std::size_t end) {

@@ -88,6 +88,7 @@ private:
     bool DocClosed = false;   // a docstring closed on this line
     bool GoesOn = false;      // the line's code ends in "\": its statement goes on
     bool Recipe = false;      // a make recipe line: the shell's, with no make comment
+    std::int64_t Indent = 0;  // bytes of white space before the line's first text
     int Prefix = 0;           // letters the line's only code so far; -1 other code
 
     // A unit of the line has passed: the line is open, and a CR before it was no CR LF.
@@ -111,6 +112,8 @@ private:
 
   // At the line start of a here-document's body: the closing word's line ends it.
   bool HeredocLineStart(const unsigned char* data, std::size_t& p, std::size_t end, bool final);
+  // After a line's leading white space inside an indented comment: deeper lines stay in it.
+  void IndentedLineStart(const unsigned char* data, std::size_t p);
 
   // One step at a stop byte in each mode; returns the position after it.
   std::size_t StepCode(const unsigned char* data, std::size_t p, std::size_t end);

@@ -125,7 +125,7 @@ TLanguageRules::TLanguageRules(const TLanguageDef& def) : Def(def) {
   }
   LineStartChecks = !def.LineStartComments.empty() || !def.Column1Comments.empty() ||
                     !def.Column1BlockComments.empty() || def.RecipeLines || !def.EndMarkers.empty() ||
-                    def.IndicatorColumn > 0;
+                    def.IndicatorColumn > 0 || !def.IndentedComments.empty();
 }
 
 const TLanguageRules& RulesOf(TLanguageId id) {

@@ -18,9 +18,10 @@ constexpr std::size_t MarkerLookahead = 40;
 
 // What the classifier is inside of at a byte.
 // cmHeredoc: a here-document's body, code up to the line that holds its word; cmEnd: after
-// an end marker (__END__), comment to the end of the text.
+// an end marker (__END__), comment to the end of the text; cmIndented: an indented comment,
+// up to a line indented no deeper than its marker.
 enum class TClassifierMode : std::uint8_t {
-  cmCode, cmLineComment, cmBlock, cmColumn1Block, cmString, cmHeredoc, cmEnd
+  cmCode, cmLineComment, cmBlock, cmColumn1Block, cmString, cmHeredoc, cmEnd, cmIndented
 };
 
 // A marker found at a byte: the mode it enters (cmCode when there is none), the block

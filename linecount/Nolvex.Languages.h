@@ -87,8 +87,14 @@ struct TLanguageDef {
   std::span<const std::string_view> EndMarkers;           // at column 1: the rest of the text is comment
   std::span<const std::string_view> LongBracketComments;  // before a long bracket: a block comment
   std::span<const std::string_view> IndicatorComments;  // at IndicatorColumn: a comment line
+  // A line whose first text is one of these, then white space, is a comment with the lines
+  // after it indented deeper ("..  note" in reStructuredText); not where the text after it
+  // starts with a markup prefix ("_", "|") or is a word and DirectiveSuffix ("image::").
+  std::span<const std::string_view> IndentedComments;
+  std::span<const std::string_view> IndentedCommentMarkup;
   std::span<const THeredocForm> Heredocs;
   int IndicatorColumn = 0;  // fixed-form sources: the column (from 1) of the indicator, 0 none
+  std::string_view DirectiveSuffix;
 };
 
 // An index into LanguageTable(), or OtherLanguage, or BinaryLanguage.

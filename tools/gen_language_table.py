@@ -27,9 +27,10 @@ FLAG_FIELDS = ["nested_comments", "line_comment_continues", "comment_at_word_sta
 STRING_FIELDS = {"open", "close", "escape", "multiline", "raw", "docstring", "char", "interpolation"}
 HEREDOC_FIELDS = {"open", "space", "indent"}
 # Fields that came after the first schema; written after the flags, in this order.
-MARKER_LIST_FIELDS = ["end_markers", "long_bracket_comments", "indicator_comments"]
+MARKER_LIST_FIELDS = ["end_markers", "long_bracket_comments", "indicator_comments", "indented_comments",
+                      "indented_comment_markup"]
 LATE_FLAG_FIELDS = ["recipe_lines"]
-KNOWN = ({"name", "strings", "code_escape", "heredocs", NESTED_PAIRS, "indicator_column"} | set(LIST_FIELDS) | set(PAIR_FIELDS) | set(FLAG_FIELDS) |
+KNOWN = ({"name", "strings", "code_escape", "heredocs", NESTED_PAIRS, "indicator_column", "directive_suffix"} | set(LIST_FIELDS) | set(PAIR_FIELDS) | set(FLAG_FIELDS) |
          set(MARKER_LIST_FIELDS) | set(LATE_FLAG_FIELDS))
 
 
@@ -114,6 +115,12 @@ def load(path):
         if bool(column) != bool(lang["indicator_comments"]):
             fail(name, "indicator_column and indicator_comments come together")
         lang["indicator_column"] = column
+        suffix = entry.get("directive_suffix", "")
+        if suffix:
+            check_marker(name, "directive_suffix", suffix)
+        if (suffix or lang["indented_comment_markup"]) and not lang["indented_comments"]:
+            fail(name, "directive_suffix and indented_comment_markup belong to indented_comments")
+        lang["directive_suffix"] = suffix
         code_escape = entry.get("code_escape", "")
         if code_escape and (not isinstance(code_escape, str) or len(code_escape) != 1 or
                             not 0x21 <= ord(code_escape) <= 0x7E):
@@ -272,7 +279,7 @@ def write_inc(languages, path):
             refs["heredocs"] = "{}"
         flags = ", ".join(str(lang[f]).lower() for f in FLAG_FIELDS)
         late = ", ".join([cpp_char(lang["code_escape"])] + [str(lang[f]).lower() for f in LATE_FLAG_FIELDS] +
-                         [refs[f] for f in MARKER_LIST_FIELDS] + [refs["heredocs"], str(lang["indicator_column"])])
+                         [refs[f] for f in MARKER_LIST_FIELDS] + [refs["heredocs"], str(lang["indicator_column"]), cpp_string(lang["directive_suffix"])])
         defs.append(f"  {{{cpp_string(lang['name'])}, " + ", ".join(refs[f] for f in LIST_FIELDS) + ", " +
                     ", ".join(refs[f] for f in PAIR_FIELDS) + f", {refs['strings']}, {flags}, {late}}},")
     lines.append("")
@@ -299,6 +306,7 @@ def write_canonical(languages, path):
         for field in MARKER_LIST_FIELDS:
             out.append(" ".join([field] + [canon(v) for v in lang[field]]))
         out.append(f"indicator_column {lang['indicator_column']}")
+        out.append(f"directive_suffix {canon(lang['directive_suffix']) or '-'}")
         for h in lang["heredocs"]:
             out.append(f"heredoc {canon(h['open'])} space {int(h['space'])} indent {h['indent'] or '-'}")
         for s in lang["strings"]:

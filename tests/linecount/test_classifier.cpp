@@ -277,6 +277,12 @@ std::vector<TCase> HardCases() {
       {"Fortran", "C a\nc b\n* c\n      CALL X ! d\n C not column 1\n", {5, 2, 3, 0}},
       {"Fortran", "      S = 'IT''S ! NO'\n", {1, 1, 0, 0}},  // a doubled quote is one quote
       {"Perl", "=pod\n\nText\n=cut\nprint 1;\n =pod\n", {6, 2, 3, 1}},
+      // reStructuredText: ".." and no markup is a comment, with its deeper-indented block
+      {"reStructuredText", ".. a note\n   goes on\n\n   and on\nText\n", {5, 1, 3, 1}},
+      {"reStructuredText", "..\n  x\n.. _target: u\n.. |s| image:: a.png\n.. image:: b.png\n   :alt: b\n",
+       {6, 4, 2, 0}},
+      {"reStructuredText", "* item\n\n  .. in a list\n     deeper\n  text\n..x\n", {6, 3, 2, 1}},
+      {"reStructuredText", ".. [1] a footnote\n.. note: text::\n", {2, 1, 1, 0}},
       // COBOL's indicator column, behind a sequence area or none
       {"COBOL", "000100* note\n       DISPLAY 'X'.\n      / page\n* col1\n      *\n", {5, 2, 3, 0}},
       {"C", " \t\v\f\n/*\n \t\n*/", {4, 0, 2, 2}},

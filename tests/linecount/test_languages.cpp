@@ -74,7 +74,12 @@ std::string CompiledTable() {
     List(out, "end_markers", def.EndMarkers);
     List(out, "long_bracket_comments", def.LongBracketComments);
     List(out, "indicator_comments", def.IndicatorComments);
+    List(out, "indented_comments", def.IndentedComments);
+    List(out, "indented_comment_markup", def.IndentedCommentMarkup);
     out.append("indicator_column ").append(std::to_string(def.IndicatorColumn)).append("\n");
+    out.append("directive_suffix ")
+        .append(def.DirectiveSuffix.empty() ? std::string("-") : Canon(def.DirectiveSuffix))
+        .append("\n");
     for (const THeredocForm& h : def.Heredocs) {
       out.append("heredoc ").append(Canon(h.Open));
       Flag(out, " space", h.Space);
