@@ -283,6 +283,7 @@ std::vector<TCase> HardCases() {
        {6, 4, 2, 0}},
       {"reStructuredText", "* item\n\n  .. in a list\n     deeper\n  text\n..x\n", {6, 3, 2, 1}},
       {"reStructuredText", ".. [1] a footnote\n.. note: text::\n", {2, 1, 1, 0}},
+      {"Slim", "p\n  / a note\n    p hidden\n  /! html\n    p shown\n", {5, 2, 3, 0}},
       // COBOL's indicator column, behind a sequence area or none
       {"COBOL", "000100* note\n       DISPLAY 'X'.\n      / page\n* col1\n      *\n", {5, 2, 3, 0}},
       {"C", " \t\v\f\n/*\n \t\n*/", {4, 0, 2, 2}},
