@@ -119,6 +119,7 @@ std::size_t HeredocOpenLength(const THeredocForm& form, const unsigned char* dat
                               unsigned char lastByte, unsigned char* word, std::size_t& size) {
   const unsigned char before = ByteBefore(data, p, lastByte);
   if (before == '<') return 0;
+  end = std::min(end, p + MarkerLookahead);  // as far as every piece size lets it see
   std::size_t q = p + form.Open.size();
   if (form.Space) {
     while (q < end && (data[q] == ' ' || data[q] == '\t')) ++q;
@@ -172,7 +173,8 @@ TMarker FindCodeMarker(const TLanguageRules& rules, const unsigned char* data, s
       Longest(found, TClassifierMode::cmBlock, i, def.BlockComments[i].Open.size());
   }
   for (auto m : def.LongBracketComments) {
-    const std::size_t bracket = MarkerAt(data, p, end, m, ci) ? LongBracketLength(data, p + m.size(), end) : 0;
+    const std::size_t bracket =
+        MarkerAt(data, p, end, m, ci) ? LongBracketLength(data, p + m.size(), std::min(end, p + MarkerLookahead)) : 0;
     if (bracket > 0) Longest(found, TClassifierMode::cmBlock, rules.LongBracketBlock, m.size() + bracket);
   }
   for (std::size_t i = 0; i < def.Strings.size(); ++i) {
@@ -235,6 +237,7 @@ TMarker FindLineStartMarker(const TLanguageRules& rules, const unsigned char* da
 // text after it is markup (a prefix such as "_", or a word and the directive suffix).
 //   ".. note"  ".."     comments          ".. _target:"  ".. |sub|"  ".. image:: x"   markup
 bool IsIndentedComment(const TLanguageDef& def, const unsigned char* data, std::size_t p, std::size_t end) {
+  end = std::min(end, p + MarkerLookahead);  // as far as every piece size lets it see
   for (auto m : def.IndentedComments) {
     std::size_t q = p + m.size();
     if (!MarkerAt(data, p, end, m)) continue;
