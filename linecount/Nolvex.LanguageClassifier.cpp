@@ -681,6 +681,7 @@ std::size_t TClassifier::StepString(const unsigned char* data, std::size_t p, st
 void TClassifier::SkipWholeLines(const unsigned char* data, std::size_t& p, std::size_t end) {
   const TMode mode = unit_.Mode;
   if (lineStartChecks_ || mode == TMode::cmLineComment || mode == TMode::cmColumn1Block) return;
+  if (line_.Prefix != 0) return;  // a statement goes on into the line: it is no fresh one
   if (mode == TMode::cmString && !rules_.Def.Strings[unit_.Active].MultiLine) return;
   TWholeLines lines;
   const std::size_t start = p + wholeLines_(data + p, end - p, CurrentStops(), skip_, lines);

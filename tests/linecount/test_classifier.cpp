@@ -340,6 +340,7 @@ std::vector<TAfterCase> AfterCases() {
       {"Python", "x = \\\n\"\"\"a\n# in\n\"\"\"\n", {4, 4, 0, 0}, "# c", "y = 1"},
       {"Python", "x = \\\r\n  '''a'''\r\n", {2, 2, 0, 0}, "# c", "y = 1"},
       {"Python", "# c \\\n\"\"\"doc\"\"\"\n", {2, 0, 2, 0}, "# c", "y = 1"},  // no continuation in a comment
+      {"Python", "x = \\\n  y\n\"\"\"doc\"\"\"\n", {3, 2, 1, 0}, "# c", "y = 1"},  // only the next line goes on
       // a recipe line is the shell's: it holds no make comment, and a shell comment ends with its line
       {"Makefile", "all:\n\techo \"a # b\" \\\n\t  done\n", {3, 3, 0, 0}, "# c", "x = 1"},
       {"Makefile", "all:\n\t# note \\\n\tcc x.c\n", {3, 2, 1, 0}, "# c", "x = 1"},
