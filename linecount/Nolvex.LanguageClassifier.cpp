@@ -361,8 +361,6 @@ std::size_t TClassifier::Scan(const unsigned char* data, std::size_t p, std::siz
     }
     const unsigned char c = data[p];
     if (c == CR || c == LF) {
-      if (rules_.Continuations && unit_.Mode == TMode::cmCode && ByteBefore(data, p, lastByte_) == '\\')
-        line_.GoesOn = true;
       LineEnd(c);
       ++p;
       // A per-line record needs each line's own end: a run's count loses their order.
@@ -416,10 +414,8 @@ void TClassifier::MarkText(const unsigned char* data, std::size_t from, std::siz
       }
       return;
     case TMode::cmString:
+    case TMode::cmHeredoc:  // no docstring is open in a here-document's body
       if (!unit_.Docstring) line_.Code = true;
-      return;
-    case TMode::cmHeredoc:
-      line_.Code = true;
       return;
     case TMode::cmLineComment:
     case TMode::cmBlock:
@@ -529,7 +525,7 @@ bool TClassifier::LineStartWord(const unsigned char* data, std::size_t& p, std::
   }
   while (p < end && IsClassifierSpace(data[p])) {
     line_.Begin();
-    ++line_.Indent;
+    if (line_.Indent < UINT16_MAX) ++line_.Indent;
     ++p;
   }
   if (p == end) return true;  // still at the line's start; looked at again with the next bytes
@@ -562,37 +558,46 @@ void TClassifier::IndentedLineStart(const unsigned char* data, std::size_t p) {
 }
 
 std::size_t TClassifier::StepCode(const unsigned char* data, std::size_t p, std::size_t end) {
-  if (data[p] == rules_.CodeEscape && rules_.CodeEscape != '\0') {
-    // \" and \' of a shell word are characters; a line end stays one (a continuation).
-    CodeByte(data[p]);
-    if (p + 1 < end && data[p + 1] != CR && data[p + 1] != LF) {
-      CodeByte(data[p + 1]);
-      return p + 2;
-    }
-    return p + 1;
+  if (rules_.CodeSpecial[data[p]]) [[unlikely]] {
+    const std::size_t next = StepSpecial(data, p, end);
+    if (next > p) return next;
   }
   // A recipe line is the shell's: a "#" after its first text is shell text, not make's comment.
-  if (data[p] == '<' && !rules_.Def.Heredocs.empty() && heredocSize_ == 0) {
-    const THeredocForm* form = nullptr;
-    for (const THeredocForm& f : rules_.Def.Heredocs) {
-      if (MarkerAt(data, p, end, f.Open) && (form == nullptr || f.Open.size() > form->Open.size())) form = &f;
-    }
-    const std::size_t length =
-        form == nullptr ? 0 : HeredocOpenLength(*form, data, p, end, lastByte_, heredocWord_, heredocSize_);
-    if (length > 0) {
-      heredocIndent_ = form->Indent;
-      CodeByte(data[p]);
-      return p + length;
-    }
-  }
   const TMarker marker = FindCodeMarker(rules_, data, p, end, lastByte_, !(line_.Recipe && line_.Text));
   if (marker.Found()) return Enter(marker, data, p);
   CodeByte(data[p]);
   return p + 1;
 }
 
+// Out of line: the hot StepCode of languages without these stays as small as it was.
+[[gnu::noinline]] std::size_t TClassifier::StepSpecial(const unsigned char* data, std::size_t p, std::size_t end) {
+  if (data[p] == rules_.CodeEscape) {
+    // \" and \' of a shell word are characters; before a line end it continues the line.
+    CodeByte(data[p]);
+    if (p + 1 >= end || data[p + 1] == CR || data[p + 1] == LF) {
+      line_.GoesOn = p + 1 < end;
+      return p + 1;
+    }
+    if (!rules_.EscapeHides) return p + 1;
+    CodeByte(data[p + 1]);
+    return p + 2;
+  }
+  if (heredocSize_ > 0) return p;  // one here-document a line
+  const THeredocForm* form = nullptr;
+  for (const THeredocForm& f : rules_.Def.Heredocs) {
+    if (MarkerAt(data, p, end, f.Open) && (form == nullptr || f.Open.size() > form->Open.size())) form = &f;
+  }
+  const std::size_t length =
+      form == nullptr ? 0 : HeredocOpenLength(*form, data, p, end, lastByte_, heredocWord_, heredocSize_);
+  if (length == 0) return p;
+  heredocIndent_ = form->Indent;
+  line_.GoesOn = true;  // the command goes on in the body
+  CodeByte(data[p]);
+  return p + length;
+}
+
 void TClassifier::CodeByte(unsigned char c) {
-  if (interpolationDepth_ > 0) {
+  if (interpolationDepth_ > 0) [[unlikely]] {
     TInterpolation& open = interpolations_[interpolationDepth_ - 1];
     if (c == '{') ++open.Braces;
     if (c == '}' && open.Braces-- == 0) {  // the interpolation ends: back into its string
@@ -657,16 +662,20 @@ std::size_t TClassifier::StepString(const unsigned char* data, std::size_t p, st
     }
     return p + 2;
   }
-  if (!form.Interpolation.empty() && interpolationDepth_ < MaxInterpolations &&
-      MarkerAt(data, p, end, form.Interpolation)) {
-    interpolations_[interpolationDepth_++] = {unit_.Active, 0};
-    unit_.Mode = TMode::cmCode;
-    return p + form.Interpolation.size();
-  }
   const std::string_view close = form.Raw == TRawKind::rkNone
                                      ? form.Close
                                      : std::string_view(reinterpret_cast<const char*>(unit_.Close), unit_.CloseSize);
-  if (!MarkerAt(data, p, end, close)) return p + 1;
+  if (!MarkerAt(data, p, end, close)) {
+    // Looked at after the close, which no interpolation opener starts like: the strings of
+    // most languages have none, and their steps stay as they were.
+    if (!form.Interpolation.empty() && interpolationDepth_ < MaxInterpolations &&
+        MarkerAt(data, p, end, form.Interpolation)) {
+      interpolations_[interpolationDepth_++] = {unit_.Active, 0};
+      unit_.Mode = TMode::cmCode;
+      return p + form.Interpolation.size();
+    }
+    return p + 1;
+  }
   unit_.Mode = TMode::cmCode;
   if (unit_.Docstring) {
     unit_.Docstring = false;
@@ -681,7 +690,6 @@ std::size_t TClassifier::StepString(const unsigned char* data, std::size_t p, st
 void TClassifier::SkipWholeLines(const unsigned char* data, std::size_t& p, std::size_t end) {
   const TMode mode = unit_.Mode;
   if (lineStartChecks_ || mode == TMode::cmLineComment || mode == TMode::cmColumn1Block) return;
-  if (line_.Prefix != 0) return;  // a statement goes on into the line: it is no fresh one
   if (mode == TMode::cmString && !rules_.Def.Strings[unit_.Active].MultiLine) return;
   TWholeLines lines;
   const std::size_t start = p + wholeLines_(data + p, end - p, CurrentStops(), skip_, lines);
@@ -696,6 +704,7 @@ void TClassifier::SkipWholeLines(const unsigned char* data, std::size_t& p, std:
     counts_.Code += lines.Text;
   }
   p = start;
+  line_.Prefix = 0;  // a statement that went on into the first of them ended there
 }
 
 void TClassifier::LineEnd(unsigned char c) {
@@ -732,21 +741,22 @@ void TClassifier::EndLine() {
       if constexpr (Recording) ResolvePending(TLineClass::lcComment);
     }
   }
-  if (heredocSize_ > 0) {  // the body of a here-document opened on the line starts
-    if (unit_.Mode == TMode::cmCode) {
-      unit_.Mode = TMode::cmHeredoc;
-      std::memcpy(unit_.Close, heredocWord_, heredocSize_);
-      unit_.CloseSize = heredocSize_;
-      lineStartChecks_ = true;
+  if (line_.GoesOn) [[unlikely]] {
+    if (heredocSize_ > 0) {  // the body of a here-document opened on the line starts
+      if (unit_.Mode == TMode::cmCode) {
+        unit_.Mode = TMode::cmHeredoc;
+        std::memcpy(unit_.Close, heredocWord_, heredocSize_);
+        unit_.CloseSize = heredocSize_;
+        lineStartChecks_ = true;
+      }
+      heredocSize_ = 0;
     }
-    heredocSize_ = 0;
-  }
-  const bool goesOn = line_.GoesOn;
-  const bool recipe = line_.Recipe;
-  line_ = TLineState();
-  if (goesOn) {
-    line_.Prefix = -1;       // x = \ and then a triple-quoted string: a value, not a docstring
-    line_.Recipe = recipe;   // a recipe line goes on with its "\"
+    const bool recipe = line_.Recipe;
+    line_ = TLineState();
+    line_.Prefix = -1;      // x = \ and then a triple-quoted string: a value, not a docstring
+    line_.Recipe = recipe;  // a recipe line goes on with its "\"
+  } else {
+    line_ = TLineState();
   }
 }
 

@@ -86,9 +86,9 @@ private:
     bool EscapedEnd = false;  // an escape stands before the line end to come
     bool Continued = false;   // a line comment continues on the next line
     bool DocClosed = false;   // a docstring closed on this line
-    bool GoesOn = false;      // the line's code ends in "\": its statement goes on
+    bool GoesOn = false;      // its statement goes on: a "\" ends its code, or a here-document opened
     bool Recipe = false;      // a make recipe line: the shell's, with no make comment
-    std::int64_t Indent = 0;  // bytes of white space before the line's first text
+    std::uint16_t Indent = 0; // bytes of white space before the line's first text (at most 65535)
     int Prefix = 0;           // letters the line's only code so far; -1 other code
 
     // A unit of the line has passed: the line is open, and a CR before it was no CR LF.
@@ -117,6 +117,8 @@ private:
 
   // One step at a stop byte in each mode; returns the position after it.
   std::size_t StepCode(const unsigned char* data, std::size_t p, std::size_t end);
+  // At a code escape or a here-document opener's first byte: p when neither starts there.
+  std::size_t StepSpecial(const unsigned char* data, std::size_t p, std::size_t end);
   std::size_t StepLineComment(const unsigned char* data, std::size_t p, std::size_t end);
   std::size_t StepBlock(const unsigned char* data, std::size_t p, std::size_t end);
   std::size_t StepString(const unsigned char* data, std::size_t p, std::size_t end);

@@ -104,8 +104,7 @@ TLanguageRules::TLanguageRules(const TLanguageDef& def) : Def(def) {
     Docstrings |= form.Docstring;
   }
   if (def.LineCommentContinues) LineComment.Add('\\');
-  CodeEscape = static_cast<unsigned char>(def.CodeEscape);
-  if (CodeEscape != 0) Code.Add(CodeEscape);
+
   // In code inside an interpolation the braces are counted to find its end.
   for (const auto& form : def.Strings) {
     if (form.Interpolation.empty()) continue;
@@ -114,10 +113,18 @@ TLanguageRules::TLanguageRules(const TLanguageDef& def) : Def(def) {
       Code.Add(b);
     }
   }
-  for (const auto& form : def.Heredocs) Code.Add(static_cast<unsigned char>(form.Open.front()));
-  Continuations = Docstrings || def.RecipeLines;
-  if (Continuations) {
-    for (const char c : std::string_view(Docstrings ? "()[]{}\\" : "\\")) {
+  for (const auto& form : def.Heredocs) {
+    Code.Add(static_cast<unsigned char>(form.Open.front()));
+    CodeSpecial[static_cast<unsigned char>(form.Open.front())] = true;
+  }
+  EscapeHides = def.CodeEscape != '\0';
+  CodeEscape = EscapeHides ? static_cast<unsigned char>(def.CodeEscape) : Docstrings || def.RecipeLines ? '\\' : 0;
+  if (CodeEscape != 0) {
+    Code.Add(CodeEscape);
+    CodeSpecial[CodeEscape] = true;
+  }
+  if (Docstrings) {
+    for (const char c : std::string_view("()[]{}")) {
       const auto b = static_cast<unsigned char>(c);
       BracketOnly[b] = !Code.Has(b);
       Code.Add(b);

@@ -48,8 +48,11 @@ public:
   bool Docstrings = false;         // some form is a docstring: brackets are tracked
   bool BracketOnly[256] = {};      // stops in code only to be counted: they start no marker
   bool LineStartChecks = false;    // column-1 or line-start markers exist
-  unsigned char CodeEscape = 0;    // the table's code_escape, 0 for none
-  bool Continuations = false;      // a "\" ending a line of code matters: docstrings, recipes
+  // In code: the table's code_escape, or "\" where a line continuation matters (docstrings,
+  // recipes); 0 for none. EscapeHides: it hides the next character too.
+  unsigned char CodeEscape = 0;
+  bool EscapeHides = false;
+  bool CodeSpecial[256] = {};      // code stops that StepSpecial looks at: the escape, heredoc openers
 };
 
 // The rules of a language, made on first use (safe from any thread); those of Other for

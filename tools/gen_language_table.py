@@ -177,8 +177,9 @@ def load(path):
             interpolation = form.get("interpolation", "")
             if interpolation:
                 check_marker(name, "strings.interpolation", interpolation)
-                if not interpolation.endswith("{") or raw or docstring:
-                    fail(name, "strings.interpolation ends in '{' and belongs to a plain string form")
+                if not interpolation.endswith("{") or raw or docstring or close.startswith(interpolation[0]):
+                    fail(name, "strings.interpolation ends in '{', starts unlike the close, and belongs to "
+                               "a plain string form")
             strings.append({"open": open_, "close": close, "escape": escape, "multiline": multiline,
                             "raw": raw, "docstring": docstring, "char": char, "interpolation": interpolation})
         lang["strings"] = strings
