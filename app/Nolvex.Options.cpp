@@ -86,6 +86,13 @@ bool ReadLanguages(const TOptionInput& input, TAppParams& params) {
   return true;
 }
 
+// --rev: a revision's files, which a list of names on disk does not name.
+bool ReadRevision(const TOptionInput& input, TAppParams& params) {
+  if (!input.Given) return true;
+  params.Revision = input.Value;
+  return params.FilesFrom.empty() && params.Files0From.empty();
+}
+
 bool CheckDepth(std::string_view value, std::string& /*note*/) {
   std::uint8_t depth = 0;
   return Brix::TryParseByte(value, depth);
@@ -159,6 +166,11 @@ std::vector<TOption> MakeOptionTable() {
        .Description = "Skip files of language NAME (a name or alias, any case); repeatable; implies -l.",
        .ValueName = "NAME", .Repeatable = true, .ValueCheck = CheckLanguageValue,
        .Read = ReadLanguages<&TAppParams::ExcludeLanguages>},
+      // After the lists: its reader sees what they set.
+      {.LongName = "rev", .ValueKind = cvkRequired, .Category = ocSelection,
+       .Description = "Count the files of git revision REV, read from the repository; named REV:path.",
+       .ValueName = "REV", .Read = ReadRevision,
+       .Rejection = "--rev does not combine with --files-from or --files0-from."},
 
       {.LongName = "format", .ValueKind = cvkRequired, .Category = ocOutput, .Description = "Output form: {values}.",
        .ValueName = "FORMAT", .AllowedValues = OutputFormatNames, .ValueNotes = FormatNotes,

@@ -34,8 +34,9 @@ std::string Lower(std::string_view text) {
 
 // A hashed map of key -> language, so that a lookup costs the same however large the
 // table grows. The generator keeps extensions, file names and interpreters unique; mode-line
-// keys mix aliases, names and extensions, and on a key two languages share the one added
-// first wins (aliases are added before names and extensions).
+// keys mix names, aliases and extensions, and on a key two languages share the one added
+// first wins: a name, then an alias (the generator keeps both unique), then an extension
+// ("snippet" is YASnippet's alias before it is Vim Snippet's extension).
 class TKeyIndex {
 public:
   void Add(std::string_view key, TLanguageId id) { entries_.try_emplace(std::string(key), id); }
@@ -67,13 +68,12 @@ const TIndexes& Indexes() {
       for (auto e : def.Extensions) built.Extensions.Add(e, id);
       for (auto f : def.FileNames) built.FileNames.Add(Lower(f), id);
       for (auto p : def.Interpreters) built.Interpreters.Add(p, id);
-      for (auto a : def.Aliases) built.ModeNames.Add(a, id);
+      built.ModeNames.Add(Lower(def.Name), id);
     }
-    for (std::size_t i = 0; i < table.size(); ++i) {
-      const auto id = static_cast<TLanguageId>(i);
-      built.ModeNames.Add(Lower(table[i].Name), id);
-      for (auto e : table[i].Extensions) built.ModeNames.Add(e, id);
-    }
+    for (std::size_t i = 0; i < table.size(); ++i)
+      for (auto a : table[i].Aliases) built.ModeNames.Add(a, static_cast<TLanguageId>(i));
+    for (std::size_t i = 0; i < table.size(); ++i)
+      for (auto e : table[i].Extensions) built.ModeNames.Add(e, static_cast<TLanguageId>(i));
     return built;
   }();
   return indexes;

@@ -228,6 +228,12 @@ void CountLines(std::string_view fileName, TFileStats& stats, const TCountOption
 
 namespace {
 
+void SetLineCounts(const TLineSummary& text, TFileStats& stats) {
+  stats.Lines = LinesOf(text);
+  stats.BlankLines = BlankLinesOf(text);
+  stats.NotBlankLines = stats.Lines - stats.BlankLines;
+}
+
 // A file opened without a lookup (TReadFile::ShortReadEndsFile): its first read, short,
 // is the whole file, so that a small file costs an open, one read and a close. Anything
 // else (an empty read, a failed one, a full buffer) asks for the lookup after all: a file
@@ -292,9 +298,26 @@ void CountOpenFile(Platform::TReadFile& file, std::string_view fileName, TFileSt
       text = tallies.Finish(options.Language);
     }
   }
-  stats.Lines = LinesOf(text);
-  stats.BlankLines = BlankLinesOf(text);
-  stats.NotBlankLines = stats.Lines - stats.BlankLines;
+  SetLineCounts(text, stats);
+}
+
+void CountStream(const TStreamRead& read, std::string_view pathName, TFileStats& stats,
+                 const TCountOptions& options) {
+  TCountBuffer ownBuffer;
+  TCountBuffer& buffer = options.Buffer != nullptr ? *options.Buffer : ownBuffer;
+  const std::size_t size = std::max<std::size_t>(options.BufferSize, 1);
+  unsigned char* bytes = buffer.Reserve(size);
+  TTallies tallies(pathName, options);
+  stats.Size = 0;
+  for (;;) {
+    if (options.Cancel != nullptr && options.Cancel->load(std::memory_order_relaxed)) throw TCountCancelled();
+    const std::size_t got = read(bytes, size);
+    if (got == 0) break;
+    tallies.Feed({bytes, got});
+    stats.Size += static_cast<std::int64_t>(got);
+  }
+  const TLineSummary text = tallies.Finish(options.Language);
+  SetLineCounts(text, stats);
 }
 
 }  // namespace Nolvex

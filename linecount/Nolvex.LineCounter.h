@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -128,5 +129,17 @@ void CountLines(std::string_view fileName, TFileStats& stats, const TCountOption
 // CountLines on a file that is already open; fileName only names it in errors.
 void CountOpenFile(Platform::TReadFile& file, std::string_view fileName, TFileStats& stats,
                    const TCountOptions& options = {});
+
+// The next bytes of a stream, up to size of them into buffer: the count, 0 at its end. It
+// throws when the bytes cannot be had (a short count is never taken for the end).
+using TStreamRead = std::function<std::size_t(unsigned char* buffer, std::size_t size)>;
+
+// The counts of a file whose bytes arrive in order from read, not from the file system (a
+// blob of a git revision): fed to the same tallies as a file's, so the same bytes give the
+// same counts and language. pathName gives the language by name (a path or a bare name);
+// Size is the bytes read. One thread; options.Cancel, Buffer, BufferSize and Language
+// apply as for a file.
+void CountStream(const TStreamRead& read, std::string_view pathName, TFileStats& stats,
+                 const TCountOptions& options = {});
 
 }  // namespace Nolvex

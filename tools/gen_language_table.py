@@ -67,9 +67,12 @@ def load(path):
                 fail(name, f"{field} must be a list of non-empty strings")
             if field in ("extensions", "interpreters", "aliases"):
                 for v in values:
-                    # An alias may be words ("vim script"): a mode line's name is trimmed, not split.
-                    spaced = field == "aliases" and v == v.strip() and "  " not in v
-                    if v != v.lower() or v.startswith(".") or "/" in v or (" " in v and not spaced):
+                    # An alias may be words ("vim script") or hold a slash ("ur/web"): a name is
+                    # compared whole, never split or taken as a path. Extensions and interpreters
+                    # are parts of a path, so neither may.
+                    alias = field == "aliases"
+                    spaced = alias and v == v.strip() and "  " not in v
+                    if v != v.lower() or v.startswith(".") or ("/" in v and not alias) or (" " in v and not spaced):
                         fail(name, f"{field}: {v!r} must be lower case, without a leading dot, slash or space")
             if field == "filenames":
                 for v in values:
@@ -190,6 +193,13 @@ def load(path):
         raise SystemExit("languages.toml: keep the languages sorted by name (case-insensitive)")
     if len({n.lower() for n in names}) != len(names):
         raise SystemExit("languages.toml: two languages share a name")
+    # A name wins over an alias wherever a language is named, so an alias equal to another
+    # language's name could never be reached.
+    lower_names = {n.lower(): n for n in names}
+    for lang in languages:
+        for v in lang["aliases"]:
+            if lower_names.get(v, lang["name"]) != lang["name"]:
+                raise SystemExit(f"languages.toml: {lang['name']}: alias {v!r} is the name of {lower_names[v]}")
     for field in ("extensions", "filenames", "interpreters", "aliases"):
         owner = {}
         for lang in languages:

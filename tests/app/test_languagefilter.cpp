@@ -35,7 +35,7 @@ TEST(TLanguageFilterTest, UnknownNamesGetTheClosest) {
   const std::pair<const char*, const char*> rows[] = {
       {"pythn", "did you mean Python?"},
       {"Shelll", "did you mean Shell?"},
-      {"bsh", "did you mean Csh, Shell or Zsh?"},  // Shell by its aliases "sh" and "bash"
+      {"bsh", "did you mean Shell or Tcsh?"},  // Shell by its aliases "sh" and "bash", Tcsh by "csh"
       {"javascripr", "did you mean JavaScript?"},
   };
   for (const auto& [given, note] : rows) {

@@ -240,11 +240,11 @@ TEST(TNolvexLanguagesTest, AnnotateShowsEachLinesClass) {
   EXPECT_TRUE(out.starts_with("Files: 3\n" + root + "/a.py:1: code    Python: x = 1\n" + root +
                               "/a.py:2: comment Python: \"\"\"doc\n" + root + "/a.py:3: blank   Python:\n" + root +
                               "/a.py:4: comment Python: \"\"\"\n" + root + "/b.bin:1: binary  Binary\n" + root +
-                              "/b.bin:2: binary  Binary\n" + root + "/u.txt:1: code    Plain Text: \xC3\xA9\n"
+                              "/b.bin:2: binary  Binary\n" + root + "/u.txt:1: code    Text: \xC3\xA9\n"
                               "Command line: "));
   EXPECT_TRUE(out.ends_with("Language         Files      Lines       Code   Comments     Blanks\n"
-                            "Plain Text           1          1          1          0          0\n"
                             "Python               1          4          1          2          1\n"
+                            "Text                 1          1          1          0          0\n"
                             "Binary               1          2          0          0          0\n"
                             "Total                3          7          2          2          1\n"));
   EXPECT_EQ(r.ExitCode, 0);

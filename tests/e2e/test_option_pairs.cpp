@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/e2e/Runner.h"
+#include "tests/gitrepo/GitTestSupport.h"
 
 namespace {
 
@@ -384,6 +385,87 @@ TEST(TOptionPairsTest, EveryInteractingPairPrintsWhatTheContractSays) {
   unprivileged.Unprivileged = true;
   for (const TPairRow& row : Rows) {
     const TRunResult r = RunNolvex(row.Args, work, unprivileged);
+    SCOPED_TRACE(E2E::Trace(r, &tree));
+    EXPECT_EQ(MaskVarying(r.Out), WithWorkTree(row.Out, work));
+    EXPECT_EQ(r.Err, row.Err);
+    EXPECT_EQ(r.ExitCode, row.ExitCode);
+  }
+}
+
+// --rev with the options it meets: r/ holds a.c, b.py and sub/d.c as above, committed, and
+// then a.c changed in the work tree (the revision's a.c is counted, not the work tree's);
+// branch bin has nul.dat too.
+const TPairRow RevisionRows[] = {
+    {{"--rev=HEAD", "-s", "*.c"},
+     "Command line: nolvex --rev=HEAD -s '*.c'\nProcessed files: 2\nTotal size: 21 bytes\nElapsed time: <time>\n"
+     "All lines: 3\nAll blank lines: 1\nAll not blank lines: 2 \n",
+     "", 0},
+    {{"--rev=HEAD", "-l", "-s", "*"},
+     "Command line: nolvex --rev=HEAD -l -s '*'\nProcessed files: 3\nTotal size: 25 bytes\nElapsed time: <time>\n"
+     "All lines: 4\nAll blank lines: 1\nAll not blank lines: 3 \n"
+     "Language         Files      Lines       Code   Comments     Blanks\n"
+     "C                    2          3          1          1          1\n"
+     "Python               1          1          0          1          0\n"
+     "Total                3          4          1          2          1\n",
+     "", 0},
+    {{"--rev=HEAD", "--format=json", "-l", "sub/*"},
+     "{\"type\":\"begin\",\"version\":1,\"files\":1}\n"
+     "{\"type\":\"file\",\"index\":1,\"name\":\"HEAD:sub/d.c\",\"path\":\"d.c\",\"size\":8,\"lines\":1,"
+     "\"blank_lines\":0,\"not_blank_lines\":1,\"language\":\"C\",\"code\":0,\"comments\":1,\"blanks\":0}\n"
+     "{\"type\":\"language\",\"language\":\"C\",\"files\":1,\"lines\":1,\"code\":0,\"comments\":1,\"blanks\":0}\n"
+     "{\"type\":\"summary\",\"files\":1,\"size\":8,\"lines\":1,\"blank_lines\":0,\"not_blank_lines\":1,"
+     "\"elapsed_ms\":0,\"errors\":0}\n",
+     "", 0},
+    {{"--rev=HEAD", "--format=csv", "--exclude=*.py", "*"},
+     CsvHeader + "HEAD:a.c,13,2,1,1,a.c\r\nHEAD:sub/d.c,8,1,0,1,sub/d.c\r\n", "", 0},
+    {{"--rev=HEAD", "-s", "--format=csv", "--exclude=sub/*", "*"}, CsvHeader + ",17,3,1,2,\r\n", "", 0},
+    {{"--rev=HEAD", "-l", "-s", "--format=csv", "*.c"},
+     CsvLanguageHeader + ",,3,,,C,1,1,1,\r\n,21,3,1,2,,1,1,1,\r\n", "", 0},
+    {{"--rev=HEAD", "--exclude-dir=sub", "-s", "--format=json", "*.c"},
+     "{\"type\":\"begin\",\"version\":1,\"files\":1}\n"
+     "{\"type\":\"summary\",\"files\":1,\"size\":13,\"lines\":2,\"blank_lines\":1,\"not_blank_lines\":1,"
+     "\"elapsed_ms\":0,\"errors\":0}\n",
+     "", 0},
+    // --annotate: the blobs' lines, named REV:path; --lang-map before the name, its path the
+    // one below the mask's directory; a blob with a NUL is Binary, whatever maps it.
+    {{"--rev=HEAD", "--annotate", "--format=csv", "*.c", "*.py", "-r=0"},
+     "name,line,class,language,text\r\nHEAD:a.c,1,code,C,int a; // x\r\nHEAD:a.c,2,blank,C,\r\n"
+     "HEAD:b.py,1,comment,Python,# c\r\n",
+     "", 0},
+    {{"--rev=HEAD", "-l", "--lang-map=*.c=python", "--format=csv", "a.c", "b.py"},
+     CsvLanguageHeader + "HEAD:a.c,13,2,1,1,Python,1,0,1,a.c\r\nHEAD:b.py,4,1,0,1,Python,0,1,0,b.py\r\n", "", 0},
+    {{"--rev=HEAD", "-l", "--lang-map=d.c=python", "--lang-map=sub/d.c=c", "--format=csv", "sub/*.c"},
+     CsvLanguageHeader + "HEAD:sub/d.c,8,1,0,1,Python,1,0,0,d.c\r\n", "", 0},
+    {{"--rev=bin", "-l", "--lang-map=*.dat=c", "--format=csv", "*.dat"},
+     CsvLanguageHeader + "bin:nul.dat,6,2,0,2,Binary,0,0,0,nul.dat\r\n", "", 0},
+    {{"--rev=bin", "--lang-map=*.dat=c", "--include-lang=c", "-s", "--format=csv", "*.dat", "*.c", "-r=0"},
+     CsvLanguageHeader + ",,2,,,C,1,0,1,\r\n,13,2,1,1,,1,0,1,\r\n", "", 0},
+    {{"--rev=HEAD", "--format=json", "*.none"},
+     "{\"type\":\"begin\",\"version\":1,\"files\":0}\n"
+     "{\"type\":\"summary\",\"files\":0,\"size\":0,\"lines\":0,\"blank_lines\":0,\"not_blank_lines\":0,"
+     "\"elapsed_ms\":0,\"errors\":0}\n",
+     "", 0},
+};
+
+TEST(TOptionPairsTest, RevisionRowsCountTheCommittedFilesWithEachOption) {
+  SKIP_WITHOUT_GIT();
+  E2E::TTempTree tree;
+  tree.File("r/a.c", "int a; // x\n\n");
+  tree.File("r/b.py", "# c\n");
+  tree.File("r/sub/d.c", "/* d */\n");
+  const std::string work = tree.Path("r");
+  GitTest::Git(work, "init -q");
+  GitTest::Git(work, "add -A");
+  GitTest::Git(work, "commit -q -m c");
+  // Branch bin adds a file with a NUL; the work tree goes back to HEAD's files.
+  GitTest::Git(work, "checkout -q -b bin");
+  tree.File("r/nul.dat", std::string("a\0b\nc\n", 6));
+  GitTest::Git(work, "add nul.dat");
+  GitTest::Git(work, "commit -q -m bin");
+  GitTest::Git(work, "checkout -q -");
+  tree.File("r/a.c", "changed after the commit\n");
+  for (const TPairRow& row : RevisionRows) {
+    const TRunResult r = RunNolvex(row.Args, work);
     SCOPED_TRACE(E2E::Trace(r, &tree));
     EXPECT_EQ(MaskVarying(r.Out), WithWorkTree(row.Out, work));
     EXPECT_EQ(r.Err, row.Err);

@@ -331,9 +331,8 @@ std::vector<TAfterCase> AfterCases() {
       // a backslash outside quotes escapes one character and opens no string
       {"Shell", "echo don\\'t \\\"x\n", {1, 1, 0, 0}, "# c", "ls"},
       {"Shell", "echo \\\\\"# in a string\"\n", {1, 1, 0, 0}, "# c", "ls"},
-      {"Zsh", "echo it\\'s\n", {1, 1, 0, 0}, "# c", "ls"},
       {"fish", "echo it\\'s\n", {1, 1, 0, 0}, "# c", "ls"},
-      {"Csh", "echo it\\'s\n", {1, 1, 0, 0}, "# c", "ls"},
+      {"Tcsh", "echo it\\'s\n", {1, 1, 0, 0}, "# c", "ls"},
       {"Tcl", "string map { \\\" \"\" } $s\n", {1, 1, 0, 0}, "# c", "puts x"},
       {"PowerShell", "Write-Host it`'s\n", {1, 1, 0, 0}, "# c", "ls"},
       // a line continuation: the statement goes on, so the string is a value, not a docstring
@@ -359,8 +358,7 @@ std::vector<TAfterCase> AfterCases() {
       {"Shell", "cat << \"EOF\"\r\n'\r\n EOF\r\nEOF\r\n", {4, 4, 0, 0}, "# c", "ls"},  // " EOF" is text
       {"Shell", "cat <<\\EOF;\n'\nEOF\n", {3, 3, 0, 0}, "# c", "ls"},
       {"Shell", "echo $((1<<2)) <<<\"it\" '\n'\n", {2, 2, 0, 0}, "# c", "ls"},  // a shift, a here-string
-      {"Zsh", "cat <<EOF\n'\nEOF\n", {3, 3, 0, 0}, "# c", "ls"},
-      {"Csh", "cat << EOF\n'\nEOF\n", {3, 3, 0, 0}, "# c", "ls"},
+      {"Tcsh", "cat << EOF\n'\nEOF\n", {3, 3, 0, 0}, "# c", "ls"},
       {"Perl", "print <<\"EOT\";\n# in\n=pod\nEOT\n", {4, 4, 0, 0}, "# c", "x();"},
       {"Perl", "print <<~EOT;\n  it's\n  EOT\n", {3, 3, 0, 0}, "# c", "x();"},
       {"Perl", "my $x = $y<<EOT; # a shift\n", {1, 1, 0, 0}, "# c", "x();"},

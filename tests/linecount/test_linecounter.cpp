@@ -596,6 +596,63 @@ TEST(TLineCounterTest, ReadErrorIsNeverAShortCount) {
   }
 }
 
+// A stream (a blob of a revision) arriving in pieces of any size is counted and
+// classified exactly as a file of the same bytes: the name gives the language by its
+// path, the first line where the name gives none, and Size is the bytes read.
+TEST(TLineCounterTest, AStreamInAnyPiecesCountsAsTheFileOfItsBytes) {
+  struct TStreamCase {
+    const char* Name;
+    std::string Content;
+  };
+  const TStreamCase cases[] = {
+      {"src/a.c", "int a; // one\r\n\r\n/* two\n   three */\nint b;"},  // CR LF, no last line end
+      {"tools/run", "#!/bin/sh\n# c\necho\n"},                          // language by the first line
+      {"Makefile", "all:\n\t@echo # x\n# y\n"},                         // by the whole name
+      {"bin.dat", std::string("ab\0\ncd\n", 7)},                          // binary
+      {"u.txt", std::string("\xff\xfe" "a\0\r\0\n\0\n\0", 10)},          // UTF-16 with a mark
+      {"empty.c", ""},
+  };
+  for (const TStreamCase& c : cases) {
+    TFileLanguage fileLanguage;
+    TFileStats fileStats;
+    TMemoryFile file(c.Content);
+    TCountOptions fileOptions = Options(1, 4096);
+    fileOptions.Language = &fileLanguage;
+    CountOpenFile(file, c.Name, fileStats, fileOptions);
+    for (const std::size_t piece : {std::size_t{1}, std::size_t{3}, std::size_t{4096}}) {
+      SCOPED_TRACE(std::string(c.Name) + ", pieces of " + std::to_string(piece));
+      std::size_t at = 0;
+      auto read = [&](unsigned char* buffer, std::size_t size) {
+        const std::size_t n = std::min({size, piece, c.Content.size() - at});
+        std::memcpy(buffer, c.Content.data() + at, n);
+        at += n;
+        return n;
+      };
+      TFileLanguage language;
+      TFileStats stats;
+      TCountOptions options = Options(1, 2);
+      options.Language = &language;
+      CountStream(read, c.Name, stats, options);
+      EXPECT_EQ(Show(stats), Show(fileStats));
+      EXPECT_EQ(stats.Size, static_cast<std::int64_t>(c.Content.size()));
+      EXPECT_EQ(LanguageName(language.Language), LanguageName(fileLanguage.Language));
+      EXPECT_EQ(language.Counts.Code, fileLanguage.Counts.Code);
+      EXPECT_EQ(language.Counts.Comments, fileLanguage.Counts.Comments);
+      EXPECT_EQ(language.Counts.Blanks, fileLanguage.Counts.Blanks);
+    }
+  }
+  // What the reader throws ends the count; a cancelled count stops at its next read.
+  auto failing = [](unsigned char*, std::size_t) -> std::size_t { throw TFileReadError("HEAD:a.c", "gone"); };
+  TFileStats stats;
+  EXPECT_EQ(MessageOf<TFileReadError>([&] { CountStream(failing, "a.c", stats); }),
+            "Unable to read file \"HEAD:a.c\": gone");
+  std::atomic<bool> cancel{true};
+  TCountOptions cancelled;
+  cancelled.Cancel = &cancel;
+  EXPECT_THROW(CountStream([](unsigned char*, std::size_t) { return std::size_t{0}; }, "a.c", stats, cancelled),
+               TCountCancelled);
+}
+
 class TLineCounterFileTest : public ::testing::Test {
 protected:
   std::string Write(const std::string& name, const std::string& content) { return tree_.File(name, content); }
