@@ -47,7 +47,7 @@ public:
   std::vector<TStopSet> Strings;   // per string form
   bool Docstrings = false;         // some form is a docstring: brackets are tracked
   bool BracketOnly[256] = {};      // stops in code only to be counted: they start no marker
-  bool LineStartChecks = false;    // column-1 or line-start markers exist
+  bool LineStartChecks = false;    // something is looked at where a line starts (column 1, first text)
   // In code: the table's code_escape, or "\" where a line continuation matters (docstrings,
   // recipes); 0 for none. EscapeHides: it hides the next character too.
   unsigned char CodeEscape = 0;
