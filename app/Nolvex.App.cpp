@@ -9,10 +9,12 @@
 #include <unordered_map>
 #include <utility>
 
+#include "app/Nolvex.DuplicateFinder.h"
 #include "app/Nolvex.LanguageMap.h"
 #include "app/Nolvex.OrderedLookAheadCounter.h"
 #include "app/Nolvex.Options.h"
 #include "app/Nolvex.Progress.h"
+#include "app/Nolvex.ReportSum.h"
 #include "app/Nolvex.RevisionCounter.h"
 #include "app/Nolvex.Settings.h"
 #include "cmdline/Brix.CmdLineParser.h"
@@ -162,6 +164,14 @@ void TApp::ProcessOptions() {
     Terminate();
     return;
   }
+  // These read the attributes and the files on disk, which a revision's blobs are not.
+  if (AppParams.Revision && !AppParams.SumReports &&
+      (AppParams.Selection.NoVendored || AppParams.Selection.NoGenerated || AppParams.Unique)) {
+    DisplayError("--rev does not combine with --no-vendored, --no-generated or --unique.");
+    SetExitCode(ExitUsageError);
+    Terminate();
+    return;
+  }
   if (AppParams.ListLanguages) {  // needs no mask, and counts nothing
     Writer->LanguageList();
     Terminate();
@@ -169,7 +179,16 @@ void TApp::ProcessOptions() {
   }
   const int count = p.UnknownParamCount();
   for (int i = 0; i < count; ++i) AppParams.FileMasks.push_back(p.GetUnknownParam(i).Param);
-  if (AppParams.FileMasks.empty() && AppParams.FilesFrom.empty() && AppParams.Files0From.empty()) {
+  if (AppParams.SumReports && AppParams.FileMasks.empty()) {
+    DisplayError("At least one report was expected!");
+    SetExitCode(ExitUsageError);
+    Terminate();
+  } else if (AppParams.SumReports && !(AppParams.IncludeLanguages.empty() && AppParams.ExcludeLanguages.empty())) {
+    // A report's summary holds no sizes by language: leaving languages out of it cannot be exact.
+    DisplayError("--include-lang and --exclude-lang choose the files a run counts; a sum of reports counts none.");
+    SetExitCode(ExitUsageError);
+    Terminate();
+  } else if (AppParams.FileMasks.empty() && AppParams.FilesFrom.empty() && AppParams.Files0From.empty()) {
     DisplayError("At least one file mask was expected!");
     SetExitCode(ExitUsageError);
     Terminate();
@@ -210,6 +229,10 @@ void TApp::ShowParseErrorsAndTerminate(std::string_view message, int exitCode) {
 void TApp::PerformMainAction() {
   if (Terminated || (AppParams.FileMasks.empty() && AppParams.FilesFrom.empty() && AppParams.Files0From.empty()))
     return;
+  if (AppParams.SumReports) {
+    SumReports();
+    return;
+  }
   if (!AppParams.DiffBase.empty()) {
     PerformDiff();
     return;
@@ -238,6 +261,26 @@ void TApp::PerformMainAction() {
   AppParams.ElapsedTimeStr = Brix::ElapsedTimeText();
   if (AppParams.ShowSummary && !Brix::OutputFailed()) DisplaySummary();
   if (SkippedFiles > 0) SetExitCode(ExitRunError);
+}
+
+void TApp::SumReports() {
+  TReportSum sum;
+  for (const std::string& source : AppParams.FileMasks) sum.AddReportFile(source);
+  const bool languages = AppParams.Languages || sum.HasLanguages();
+  const TLanguageTotals languageTotals = sum.LanguageTotals();
+  // The reports' own rows: --by-dir's depth cannot regroup them.
+  const bool directories = sum.HasDirectories();
+  const TDirectoryTotals directoryTotals = sum.DirectoryTotals();
+  // A sum knows totals and rows only: what a -s run prints, in the chosen form.
+  Writer = MakeReportWriter(AppParams.Format, *this,
+                            {.Silent = true, .Languages = languages, .Sort = AppParams.Sort, .ByDirectory = directories});
+  Writer->Begin(static_cast<std::size_t>(sum.FoundFiles()));
+  for (const TSummedError& error : sum.ErrorObjects())
+    Writer->Error({0, error.Name, error.Path, error.Kind, error.Message, false});
+  Writer->Summary({sum.Totals(), sum.ElapsedMs(), sum.Errors(), languages ? &languageTotals : nullptr,
+                   directories ? &directoryTotals : nullptr});
+  // As the run over all of them would end: a file skipped anywhere makes it exit 1.
+  if (sum.Errors() > 0) SetExitCode(ExitRunError);
 }
 
 void TApp::FindFiles() {
@@ -391,7 +434,7 @@ void TApp::ProcessFileList() {
   } else {
     diskCounter.emplace(FileList, annotate ? 1 : 0,
                         AppParams.Languages ? LanguagesLookAheadPerWorker : DefaultLookAheadPerWorker,
-                        AppParams.Languages, languageMap);
+                        AppParams.Languages, languageMap, AppParams.Selection.NoGenerated);
   }
   TAnnotationForwarder forwarder(*Writer);
   if (annotate) {
@@ -402,6 +445,13 @@ void TApp::ProcessFileList() {
   }
   std::string name;  // reused: a full name is built only to be printed
   std::size_t range = 0;  // the path range of file i
+  std::string original;  // --unique: the name of the file a duplicate repeats
+  std::optional<TDuplicateFinder> duplicates;
+  if (AppParams.Unique) duplicates.emplace([this](std::size_t index) {
+    std::string full;
+    FileList.GetFullName(index, full);
+    return full;
+  });
   for (std::size_t i = 0; i < count; ++i) {
     while (range + 1 < PathRanges.size() && PathRanges[range + 1].From <= i) ++range;
     if (annotate) {
@@ -431,6 +481,9 @@ void TApp::ProcessFileList() {
         return;
       }
       ++SkippedFiles;
+    } else if (const auto earlier = duplicates ? duplicates->Check(i, outcome.Stats.Size) : std::nullopt) {
+      FileList.GetFullName(*earlier, original);
+      Writer->File({i + 1, name, path, outcome.Stats, AppParams.Languages ? &outcome.Language : nullptr, original});
     } else {
       Totals.AddFileStats(outcome.Stats, true);
       const TFileLanguage* language = AppParams.Languages ? &outcome.Language : nullptr;

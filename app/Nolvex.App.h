@@ -60,6 +60,8 @@ struct TAppParams {
   std::string DiffBase;                 // --diff: the base the selection is compared with; "" for none
   std::optional<std::string> Revision;     // --rev: count this git revision's files
   Brix::TColorChoice Color = Brix::TColorChoice::ccAuto;
+  bool Unique = false;          // a file of an earlier file's content is counted once
+  bool SumReports = false;      // the arguments are json reports to add up, not masks
   bool Help = false;            // -h, --help, -?
   bool HelpAll = false;         // the help, then the extension options
   bool Version = false;
@@ -88,6 +90,8 @@ public:
   void PerformDiff();
   void DiffSources(TFileSource& oldSource, TFileSource& newSource, TDiffWriter& writer,
                    const Brix::TFileSelection& selection);
+  // --sum-reports: the reports named by the arguments, added up and written as a -s run's.
+  void SumReports();
   // The files of the masks and lists on disk, into FileList and PathRanges.
   void FindFiles();
   // The files the masks select in AppParams.Revision, named "REV:path"; their blobs into

@@ -112,12 +112,26 @@ bool TPathMask::Matches(std::string_view name, std::string_view path) const {
 
 // ---- The scope of one directory ------------------------------------------------
 
+constexpr std::string_view AttributesFileName = ".gitattributes";
+constexpr std::string_view VendoredAttribute = "linguist-vendored";
+constexpr std::string_view GeneratedAttribute = "linguist-generated";
+
+// What a scope knows of the work tree's attributes.
+struct TAttributeScope {
+  std::shared_ptr<const TGitAttributesList> Top;      // .git/info/attributes
+  std::shared_ptr<const TGitAttributesChain> Chain;  // the .gitattributes from here up
+  bool InVendoredDir = false;  // a directory from the root down to here is on the vendored list
+  // Some attributes file read so far may keep a vendored path: its directory is entered
+  // and each path judged, instead of the directory being left out whole.
+  bool MayKeepVendored = false;
+};
+
 class TSelectionScope final : public TDirScope {
 public:
   TSelectionScope(const TFileSelection& owner, std::string relStart, std::string relRoot,
-                  std::shared_ptr<const TGitIgnoreChain> chain, bool allIgnored)
+                  std::shared_ptr<const TGitIgnoreChain> chain, bool allIgnored, TAttributeScope attributes)
       : owner_(owner), relStart_(std::move(relStart)), relRoot_(std::move(relRoot)), chain_(std::move(chain)),
-        allIgnored_(allIgnored) {}
+        allIgnored_(allIgnored), attributes_(std::move(attributes)) {}
 
   bool Keeps(const Platform::TDirEntry& entry, bool isDir) const override {
     if (owner_.rules_.NoHidden && owner_.IsHidden(entry)) return false;
@@ -130,6 +144,7 @@ public:
         if (mask.Matches(entry.Name, path)) return false;
       }
     }
+    if (owner_.rules_.ReadsAttributes() && LeftOutByAttributes(entry.Name, isDir)) return false;
     return !IsGitIgnored(entry.Name, isDir);
   }
 
@@ -141,8 +156,18 @@ public:
       if (auto list = owner_.LoadIgnoreFile(JoinPath(path, IgnoreFileName), relRoot))
         chain = std::make_shared<const TGitIgnoreChain>(std::move(chain), std::move(list));
     }
+    TAttributeScope attributes = attributes_;
+    if (owner_.rules_.ReadsAttributes()) {
+      attributes.InVendoredDir = attributes.InVendoredDir || owner_.IsVendoredDir(relRoot);
+      if (ListsRegularFile(entries, AttributesFileName)) {
+        if (auto list = owner_.LoadAttributesFile(JoinPath(path, AttributesFileName), relRoot)) {
+          attributes.MayKeepVendored = attributes.MayKeepVendored || list->MaySayFalse(VendoredAttribute);
+          attributes.Chain = std::make_shared<const TGitAttributesChain>(std::move(attributes.Chain), std::move(list));
+        }
+      }
+    }
     return std::make_shared<const TSelectionScope>(owner_, JoinRelative(relStart_, name), std::move(relRoot),
-                                                   std::move(chain), allIgnored_);
+                                                   std::move(chain), allIgnored_, std::move(attributes));
   }
 
 private:
@@ -150,11 +175,34 @@ private:
     return chain_ && chain_->IsIgnored(JoinRelative(relRoot_, name), isDir);
   }
 
+  // A vendored directory is left out whole unless an attribute may keep a path below it;
+  // a file is judged by its attributes first, then by the lists.
+  bool LeftOutByAttributes(std::string_view name, bool isDir) const {
+    const std::string path = JoinRelative(relRoot_, name);
+    if (isDir) {
+      return owner_.rules_.NoVendored && !attributes_.MayKeepVendored && owner_.IsVendoredDir(path);
+    }
+    const auto attribute = [&](std::string_view attributeName) {
+      return TGitAttributesChain::Lookup(attributes_.Top.get(), attributes_.Chain.get(), path, attributeName);
+    };
+    if (owner_.rules_.NoGenerated) {
+      if (const std::optional<TAttrValue> generated = attribute(GeneratedAttribute); generated && generated->IsTrue())
+        return true;
+    }
+    if (!owner_.rules_.NoVendored) return false;
+    if (const std::optional<TAttrValue> vendored = attribute(VendoredAttribute)) {
+      if (vendored->IsTrue()) return true;
+      if (vendored->IsFalse()) return false;
+    }
+    return attributes_.InVendoredDir || owner_.IsVendoredFile(path);
+  }
+
   const TFileSelection& owner_;
   const std::string relStart_;  // below the start directory, "/"-separated; "" for it
   const std::string relRoot_;   // below the work tree's root
   const std::shared_ptr<const TGitIgnoreChain> chain_;
   const bool allIgnored_;       // the start directory lies in an ignored directory
+  const TAttributeScope attributes_;
 };
 
 // ---- TFileSelection -------------------------------------------------------------
@@ -162,6 +210,7 @@ private:
 TFileSelection::TFileSelection(TFileSelectionRules rules) : rules_(std::move(rules)) {
   for (const std::string& mask : rules_.ExcludeMasks) exclude_.emplace_back(mask);
   for (const std::string& mask : rules_.ExcludeDirMasks) excludeDir_.emplace_back(mask);
+  if (rules_.NoVendored) vendored_ = std::make_unique<TVendoredPaths>();
 }
 
 TFileSelection::~TFileSelection() = default;
@@ -170,32 +219,53 @@ bool TFileSelection::IsHidden(const Platform::TDirEntry& entry) const {
   return entry.Name.starts_with('.') || entry.Hidden;
 }
 
-std::shared_ptr<const TGitIgnoreList> TFileSelection::LoadIgnoreFile(const std::string& path,
-                                                                      std::string baseDir) const {
+bool TFileSelection::IsVendoredDir(std::string_view path) const { return vendored_ && vendored_->IsVendoredDir(path); }
+
+bool TFileSelection::IsVendoredFile(std::string_view path) const { return vendored_ && vendored_->IsVendoredFile(path); }
+
+bool TFileSelection::ReadRuleFile(const std::string& path, std::string& text) const {
+  std::string reason;
+  if (ReadSmallFile(path, text, reason)) return true;
+  const std::lock_guard<std::mutex> guard(lock_);
+  // Shown as the user would write it: no long-path marker.
+  warnings_.emplace(path, "cannot read \"" + RemoveLongPathPrefix(path) + "\": " + reason);
+  return false;
+}
+
+template <class TList>
+std::shared_ptr<const TList> TFileSelection::LoadRuleFile(std::map<std::string, std::shared_ptr<const TList>>& cache,
+                                                          const std::string& path, std::string baseDir) const {
   // Keyed by the directory it is compiled for too: outside a work tree two walks may see
   // one file from different roots.
   const std::string key = baseDir + '\0' + path;
   {
     const std::lock_guard<std::mutex> guard(lock_);
-    if (const auto found = ignoreFiles_.find(key); found != ignoreFiles_.end()) return found->second;
+    if (const auto found = cache.find(key); found != cache.end()) return found->second;
   }
   std::string text;
-  std::string reason;
-  std::shared_ptr<const TGitIgnoreList> list;
-  const bool read = ReadSmallFile(path, text, reason);
-  if (read) list = std::make_shared<const TGitIgnoreList>(text, std::move(baseDir));
+  std::shared_ptr<const TList> list;
+  if (ReadRuleFile(path, text)) list = std::make_shared<const TList>(text, std::move(baseDir));
   const std::lock_guard<std::mutex> guard(lock_);
-  // Shown as the user would write it: no long-path marker.
-  if (!read) warnings_.emplace(path, "cannot read \"" + RemoveLongPathPrefix(path) + "\": " + reason);
-  return ignoreFiles_.emplace(key, std::move(list)).first->second;
+  return cache.emplace(key, std::move(list)).first->second;
+}
+
+std::shared_ptr<const TGitIgnoreList> TFileSelection::LoadIgnoreFile(const std::string& path,
+                                                                      std::string baseDir) const {
+  return LoadRuleFile(ignoreFiles_, path, std::move(baseDir));
+}
+
+std::shared_ptr<const TGitAttributesList> TFileSelection::LoadAttributesFile(const std::string& path,
+                                                                             std::string baseDir) const {
+  return LoadRuleFile(attributeFiles_, path, std::move(baseDir));
 }
 
 std::shared_ptr<const TDirScope> TFileSelection::Start(const std::string& path,
                                                        const std::vector<Platform::TDirEntry>& entries) const {
   std::shared_ptr<const TGitIgnoreChain> chain;
+  TAttributeScope attributes;
   std::string relRoot;
   bool allIgnored = false;
-  if (rules_.GitIgnore) {
+  if (rules_.GitIgnore || rules_.ReadsAttributes()) {
     // The work tree's root: the start directory or the nearest one above it holding .git.
     const TPathRules pathRules = NativePathRules();
     std::vector<std::string> below;  // names from the root down to the start directory
@@ -218,31 +288,52 @@ std::shared_ptr<const TDirScope> TFileSelection::Start(const std::string& path,
     std::reverse(below.begin(), below.end());
     const std::string gitDir = JoinPath(found ? root : path, GitDirName, pathRules);
     if (found && Platform::FileSystem().GetStatus(gitDir, false).Type == Platform::TFileType::ftDirectory) {
-      const std::string excludeFile = JoinPath(JoinPath(gitDir, "info", pathRules), "exclude", pathRules);
-      if (Platform::FileSystem().GetStatus(excludeFile, false).Type == Platform::TFileType::ftRegular) {
+      const std::string infoDir = JoinPath(gitDir, "info", pathRules);
+      const std::string excludeFile = JoinPath(infoDir, "exclude", pathRules);
+      if (rules_.GitIgnore &&
+          Platform::FileSystem().GetStatus(excludeFile, false).Type == Platform::TFileType::ftRegular) {
         chain = std::make_shared<const TGitIgnoreChain>(nullptr, LoadIgnoreFile(excludeFile, ""));
       }
+      const std::string infoAttributes = JoinPath(infoDir, "attributes", pathRules);
+      if (rules_.ReadsAttributes() &&
+          Platform::FileSystem().GetStatus(infoAttributes, false).Type == Platform::TFileType::ftRegular) {
+        attributes.Top = LoadAttributesFile(infoAttributes, "");
+        attributes.MayKeepVendored = attributes.Top && attributes.Top->MaySayFalse(VendoredAttribute);
+      }
     }
-    // The directories between the root and the start: their ignore files hold here, and
+    // The directories between the root and the start: their rule files hold here, and
     // one of them being ignored leaves everything below ignored, as it is for git.
     std::string dir = found ? root : path;
+    const auto addAttributes = [&](const std::string& directory, const std::string& base) {
+      const std::string file = JoinPath(directory, AttributesFileName, pathRules);
+      if (Platform::FileSystem().GetStatus(file, false).Type != Platform::TFileType::ftRegular) return;
+      if (auto list = LoadAttributesFile(file, base)) {
+        attributes.MayKeepVendored = attributes.MayKeepVendored || list->MaySayFalse(VendoredAttribute);
+        attributes.Chain = std::make_shared<const TGitAttributesChain>(std::move(attributes.Chain), std::move(list));
+      }
+    };
     for (const std::string& name : below) {
       const std::string ignoreFile = JoinPath(dir, IgnoreFileName, pathRules);
-      if (Platform::FileSystem().GetStatus(ignoreFile, false).Type == Platform::TFileType::ftRegular) {
+      if (rules_.GitIgnore &&
+          Platform::FileSystem().GetStatus(ignoreFile, false).Type == Platform::TFileType::ftRegular) {
         if (auto list = LoadIgnoreFile(ignoreFile, relRoot))
           chain = std::make_shared<const TGitIgnoreChain>(std::move(chain), std::move(list));
       }
+      if (rules_.ReadsAttributes()) addAttributes(dir, relRoot);
       const std::string child = JoinRelative(relRoot, name);
       if (name == GitDirName || (chain && chain->IsIgnored(child, true))) allIgnored = true;
+      attributes.InVendoredDir = attributes.InVendoredDir || IsVendoredDir(child);
       relRoot = child;
       dir = JoinPath(dir, name, pathRules);
     }
-    if (ListsRegularFile(entries, IgnoreFileName)) {
+    if (rules_.GitIgnore && ListsRegularFile(entries, IgnoreFileName)) {
       if (auto list = LoadIgnoreFile(JoinPath(path, IgnoreFileName, pathRules), relRoot))
         chain = std::make_shared<const TGitIgnoreChain>(std::move(chain), std::move(list));
     }
+    if (rules_.ReadsAttributes() && ListsRegularFile(entries, AttributesFileName)) addAttributes(path, relRoot);
   }
-  return std::make_shared<const TSelectionScope>(*this, "", std::move(relRoot), std::move(chain), allIgnored);
+  return std::make_shared<const TSelectionScope>(*this, "", std::move(relRoot), std::move(chain), allIgnored,
+                                                 std::move(attributes));
 }
 
 TStringArray TFileSelection::Warnings() const {

@@ -6,6 +6,12 @@
 //   git ignore rules   git's .gitignore files from the work tree's root (the nearest
 //                      directory up holding .git; else the start directory) down, and
 //                      .git/info/exclude; .git itself is never entered
+//   no-vendored        paths of the vendored lists (Brix.VendoredPaths) below the work
+//                      tree's root, and paths the .gitattributes files (and
+//                      .git/info/attributes) mark linguist-vendored; one they mark
+//                      -linguist-vendored or linguist-vendored=false is kept
+//   no-generated       paths the attributes mark linguist-generated (the content's own
+//                      word is the counter's to read)
 //   no VCS dirs        .git, .hg, .svn, .bzr, _darcs and CVS directories are not entered
 // A mask holding "/" is matched against the path below the start directory, component by
 // component ("*" stays within one, "**" stands for any number of directories):
@@ -23,7 +29,9 @@
 #include <string_view>
 #include <vector>
 
+#include "filesearch/Brix.GitAttributes.h"
 #include "filesearch/Brix.GitIgnore.h"
+#include "filesearch/Brix.VendoredPaths.h"
 #include "filesearch/Brix.WalkFilter.h"
 #include "filesearch/Brix.WildcardMask.h"
 #include "util/Brix.Strings.h"
@@ -35,12 +43,17 @@ struct TFileSelectionRules {
   TStringArray ExcludeDirMasks;
   bool NoHidden = false;
   bool GitIgnore = false;
+  bool NoVendored = false;
+  bool NoGenerated = false;
   bool NoVcsDirs = false;
 
   // True when no rule is set: a walk needs no filter then.
   bool Empty() const {
-    return ExcludeMasks.empty() && ExcludeDirMasks.empty() && !NoHidden && !GitIgnore && !NoVcsDirs;
+    return ExcludeMasks.empty() && ExcludeDirMasks.empty() && !NoHidden && !GitIgnore && !NoVendored && !NoGenerated &&
+           !NoVcsDirs;
   }
+  // The rules that read the work tree's attributes.
+  bool ReadsAttributes() const { return NoVendored || NoGenerated; }
 };
 
 // A mask matched against a name, or with "/" against a path, component by component.
@@ -73,14 +86,27 @@ private:
   friend class TSelectionScope;
 
   bool IsHidden(const Platform::TDirEntry& entry) const;
+  // On the vendored lists (path below the work tree's root).
+  bool IsVendoredDir(std::string_view path) const;
+  bool IsVendoredFile(std::string_view path) const;
   // The compiled ignore file at path (cached); nullptr when there is none or it is unreadable.
   std::shared_ptr<const TGitIgnoreList> LoadIgnoreFile(const std::string& path, std::string baseDir) const;
+  // The same for an attributes file.
+  std::shared_ptr<const TGitAttributesList> LoadAttributesFile(const std::string& path, std::string baseDir) const;
+  // The text of a small file the rules read; false (and a warning) when it cannot be read.
+  bool ReadRuleFile(const std::string& path, std::string& text) const;
+  // The compiled rule file at path from cache, read and compiled on first use.
+  template <class TList>
+  std::shared_ptr<const TList> LoadRuleFile(std::map<std::string, std::shared_ptr<const TList>>& cache,
+                                            const std::string& path, std::string baseDir) const;
 
   TFileSelectionRules rules_;
   std::vector<TPathMask> exclude_;
   std::vector<TPathMask> excludeDir_;
   mutable std::mutex lock_;
   mutable std::map<std::string, std::shared_ptr<const TGitIgnoreList>> ignoreFiles_;  // by base and path
+  mutable std::map<std::string, std::shared_ptr<const TGitAttributesList>> attributeFiles_;  // by base and path
+  std::unique_ptr<TVendoredPaths> vendored_;  // with no-vendored
   mutable std::map<std::string, std::string> warnings_;  // by path
 };
 

@@ -7,16 +7,18 @@
 
 namespace Brix {
 
-TNameSorter::TNameSorter() : native_(Platform::HasNativeNameOrder()) {}
-
-void TNameSorter::AppendKey(std::string_view name) {
-  if (native_) {
-    if (const std::optional<std::string> key = Platform::NativeNameOrderKey(name)) {
-      keys_.append(*key);
+void AppendWalkOrderKey(std::string_view name, bool native, std::string& key) {
+  if (native) {
+    if (const std::optional<std::string> nativeKey = Platform::NativeNameOrderKey(name)) {
+      key.append(*nativeKey);
       return;
     }
   }
-  AppendOrderKey(name, keys_);
+  AppendOrderKey(name, key);
 }
+
+TNameSorter::TNameSorter() : native_(Platform::HasNativeNameOrder()) {}
+
+void TNameSorter::AppendKey(std::string_view name) { AppendWalkOrderKey(name, native_, keys_); }
 
 }  // namespace Brix

@@ -11,6 +11,10 @@
 
 namespace Brix {
 
+// Appends to key the key a walk sorts a name or path by (native: the OS's order, where
+// Platform::HasNativeNameOrder()): keys compare bytewise, the raw names breaking ties.
+void AppendWalkOrderKey(std::string_view name, bool native, std::string& key);
+
 // Sorts positions by the name order of nameOf(position): the OS's own where it has one
 // (Windows: CompareStringW's), else the program's locale-free one. The keys are built once
 // per name into one reused buffer (the program's by AppendOrderKey), so neither the sort

@@ -113,12 +113,20 @@ struct TCountOptions {
   // When set, the file is also split into code, comment and blank lines by its language
   // (Nolvex.LanguageClassifier.h), on one thread: the split needs all that comes before.
   TFileLanguage* Language = nullptr;
+  // When set, shown the file's first bytes (at least LeaveOutHeadBytes of them, or the whole
+  // file when shorter) as soon as they are read; true gives the count up: LeftOut is set
+  // and stats are left empty. The bytes are those the count reads anyway where it can.
+  bool (*LeaveOut)(std::string_view firstBytes) = nullptr;
+  bool* LeftOut = nullptr;
   // With Language: the file's language whatever its name and first line say (a Binary file
   // stays Binary).
   std::optional<TLanguageId> ForcedLanguage = std::nullopt;
   // With Language: each line with its class goes to Annotate as it is decided.
   TLineSink* Annotate = nullptr;
 };
+
+// The first bytes TCountOptions::LeaveOut is shown at least.
+inline constexpr std::size_t LeaveOutHeadBytes = 4096;
 
 // Fills stats for the file fileName: opened through Platform::FileSystem(), so never a
 // FIFO or a device; Size is the size of the open file, taken before reading.

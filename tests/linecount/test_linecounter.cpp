@@ -476,6 +476,52 @@ TEST(TLineCounterTest, AFileOpenedWithoutALookupIsSplitByLanguageTheSame) {
 
 // A count that is no longer wanted stops at its next read, on one thread and split, and
 // a flag that stays false changes nothing.
+// The first-bytes hook sees the promised head on every way a file is read (one thread or
+// split, looked up or not, short reads, with languages) and, when it declines, the count
+// is the count without it.
+TEST(TLineCounterTest, LeaveOutSeesTheHeadOnEveryWayOfReading) {
+  // The mark sits at the last byte of the head the hook is promised.
+  const std::string filler = std::string(LeaveOutHeadBytes - 1, 'x');
+  const std::string marked = filler + "!\nmore\n\n" + std::string(20000, 'y') + "\n";
+  const std::string unmarked = filler + "-\nmore\n\n" + std::string(20000, 'y') + "\n";
+  const auto markedHead = [](std::string_view head) {
+    return head.size() >= LeaveOutHeadBytes && head[LeaveOutHeadBytes - 1] == '!';
+  };
+  struct TWay {
+    const char* Name;
+    unsigned Threads;
+    bool Unlooked;
+    std::size_t MaxChunk;
+    bool Languages;
+  };
+  constexpr std::size_t Whole = std::numeric_limits<std::size_t>::max();
+  const TWay ways[] = {
+      {"one thread", 1, false, Whole, false},       {"split", 4, false, Whole, false},
+      {"short reads", 1, false, 1000, false},       {"opened without a lookup", 1, true, Whole, false},
+      {"without a lookup, split", 4, true, Whole, false}, {"with languages", 4, false, 1000, true},
+  };
+  for (const TWay& way : ways) {
+    for (const std::string* content : {&marked, &unmarked}) {
+      SCOPED_TRACE(std::string(way.Name) + (content == &marked ? ", marked" : ", unmarked"));
+      for (const std::size_t buffer : {std::size_t{8}, std::size_t{65536}}) {
+        TMemoryFile file(*content);
+        file.MaxChunk(way.MaxChunk);
+        if (way.Unlooked) file.Unlooked();
+        TCountOptions options = Options(way.Threads, buffer);
+        TFileLanguage language;
+        if (way.Languages) options.Language = &language;
+        options.LeaveOut = +markedHead;
+        bool leftOut = false;
+        options.LeftOut = &leftOut;
+        TFileStats stats;
+        CountOpenFile(file, "f.txt", stats, options);
+        EXPECT_EQ(leftOut, content == &marked);
+        EXPECT_EQ(Show(stats), content == &marked ? Show(0, 0, 0) : Show(ReferenceCounts(*content)));
+      }
+    }
+  }
+}
+
 TEST(TLineCounterTest, CancelledCountStopsAtItsNextRead) {
   const std::string content = "a\nb\r\n\nc";
   for (unsigned threads : {1U, 4U}) {
