@@ -11,20 +11,20 @@
 
 #include "app/Nolvex.DuplicateFinder.h"
 #include "app/Nolvex.LanguageMap.h"
-#include "app/Nolvex.OrderedLookAheadCounter.h"
 #include "app/Nolvex.Options.h"
+#include "app/Nolvex.OrderedLookAheadCounter.h"
 #include "app/Nolvex.Progress.h"
 #include "app/Nolvex.ReportSum.h"
 #include "app/Nolvex.RevisionCounter.h"
 #include "app/Nolvex.Settings.h"
 #include "cmdline/Brix.CmdLineParser.h"
+#include "console/Brix.ColorChoice.h"
 #include "console/Brix.Console.h"
+#include "console/Brix.Output.h"
 #include "filesearch/Brix.FileSearcher.h"
 #include "filesearch/Brix.FileUtils.h"
 #include "platform/Platform.h"
 #include "revision/Nolvex.RevisionFiles.h"
-#include "console/Brix.ColorChoice.h"
-#include "console/Brix.Output.h"
 #include "util/Brix.Error.h"
 #include "util/Brix.Timer.h"
 #include "util/Brix.WorkerCaps.h"
@@ -86,10 +86,9 @@ void TApp::Init() {
   RepositoryUrl = RepositoryUrlSetting();
   const std::string exe = GetExeShortName();
   TryHelpText = std::string(Brix::ENDL) + "Try \"" + exe + " --help for more info.";
-  UsageText = std::string(Brix::ENDL) + "Usage: " + exe +
-              " FILES [-ifsl] [-idsl] [-r=[X]] [-s] [-h] [-V] [--github]" + std::string(Brix::ENDL) +
-              std::string(Brix::ENDL) + "Mandatory arguments to long options are mandatory for short options too." +
-              std::string(Brix::ENDL) +
+  UsageText = std::string(Brix::ENDL) + "Usage: " + exe + " FILES [-ifsl] [-idsl] [-r=[X]] [-s] [-h] [-V] [--github]" +
+              std::string(Brix::ENDL) + std::string(Brix::ENDL) +
+              "Mandatory arguments to long options are mandatory for short options too." + std::string(Brix::ENDL) +
               "Options are <color=cyan>case-sensitive</color>. Options in square brackets are optional." +
               std::string(Brix::ENDL) + "All parameters that do not start with the " + OptionSignsText() +
               " sign are treated as <color=yellow>file names/masks</color>." + std::string(Brix::ENDL) +
@@ -238,10 +237,8 @@ void TApp::PerformMainAction() {
     return;
   }
   Brix::StartTimer();
-  if (AppParams.Revision)
-    FindRevisionFiles();
-  else
-    FindFiles();
+  if (AppParams.Revision) FindRevisionFiles();
+  else FindFiles();
   if (FileList.Empty()) {
     Writer->Begin(0);
     ReportSkippedListEntries();
@@ -272,8 +269,9 @@ void TApp::SumReports() {
   const bool directories = sum.HasDirectories();
   const TDirectoryTotals directoryTotals = sum.DirectoryTotals();
   // A sum knows totals and rows only: what a -s run prints, in the chosen form.
-  Writer = MakeReportWriter(AppParams.Format, *this,
-                            {.Silent = true, .Languages = languages, .Sort = AppParams.Sort, .ByDirectory = directories});
+  Writer =
+      MakeReportWriter(AppParams.Format, *this,
+                       {.Silent = true, .Languages = languages, .Sort = AppParams.Sort, .ByDirectory = directories});
   Writer->Begin(static_cast<std::size_t>(sum.FoundFiles()));
   for (const TSummedError& error : sum.ErrorObjects())
     Writer->Error({0, error.Name, error.Path, error.Kind, error.Message, false});
@@ -290,8 +288,8 @@ void TApp::FindFiles() {
   searcher.SetAcceptFileSymlinks(!AppParams.IgnoreFileSymlinks);
   searcher.SetWalkWorkers(std::min(Platform::AvailableCpuCount(), Brix::MaxWalkWorkers));
   // Lists are read first: one that cannot be had ends the run before any search.
-  const Brix::TStringArray listed = ReadFileLists(AppParams.FilesFrom, AppParams.Files0From,
-                                                  AppParams.KeepGoing ? &SkippedListEntries : nullptr);
+  const Brix::TStringArray listed =
+      ReadFileLists(AppParams.FilesFrom, AppParams.Files0From, AppParams.KeepGoing ? &SkippedListEntries : nullptr);
   const Brix::TFileSelection selection(AppParams.Selection);
   if (!AppParams.Selection.Empty()) searcher.SetWalkFilter(&selection);
   // Without --keep-going a directory that cannot be listed is skipped silently, as it always was.
@@ -378,7 +376,8 @@ void TApp::FilterRevisionLanguages(const TLanguageChoice& languages) {
     std::vector<unsigned char> head(LanguageHeadSize());
     for (const std::size_t index : unnamed) {
       std::int64_t size = 0;
-      if (!stream.Next(size, error)) throw TRevisionError(error.empty() ? "git gave fewer blobs than asked for" : error);
+      if (!stream.Next(size, error))
+        throw TRevisionError(error.empty() ? "git gave fewer blobs than asked for" : error);
       std::size_t got = 0;
       for (std::int64_t n = 1; n > 0 && got < head.size(); got += static_cast<std::size_t>(n)) {
         n = stream.Read(head.data() + got, head.size() - got, error);
@@ -438,20 +437,19 @@ void TApp::ProcessFileList() {
   }
   TAnnotationForwarder forwarder(*Writer);
   if (annotate) {
-    if (revisionCounter)
-      revisionCounter->SetLineSink(&forwarder);
-    else
-      diskCounter->SetLineSink(&forwarder);
+    if (revisionCounter) revisionCounter->SetLineSink(&forwarder);
+    else diskCounter->SetLineSink(&forwarder);
   }
-  std::string name;  // reused: a full name is built only to be printed
+  std::string name;       // reused: a full name is built only to be printed
   std::size_t range = 0;  // the path range of file i
-  std::string original;  // --unique: the name of the file a duplicate repeats
+  std::string original;   // --unique: the name of the file a duplicate repeats
   std::optional<TDuplicateFinder> duplicates;
-  if (AppParams.Unique) duplicates.emplace([this](std::size_t index) {
-    std::string full;
-    FileList.GetFullName(index, full);
-    return full;
-  });
+  if (AppParams.Unique)
+    duplicates.emplace([this](std::size_t index) {
+      std::string full;
+      FileList.GetFullName(index, full);
+      return full;
+    });
   for (std::size_t i = 0; i < count; ++i) {
     while (range + 1 < PathRanges.size() && PathRanges[range + 1].From <= i) ++range;
     if (annotate) {
@@ -460,7 +458,7 @@ void TApp::ProcessFileList() {
     }
     // counted ahead by the workers, taken in list order
     TFileOutcome outcome = revisionCounter ? revisionCounter->Take(i) : diskCounter->Take(i);
-    if (outcome.Skipped) {                     // vanished, or no longer a file: silently
+    if (outcome.Skipped) {  // vanished, or no longer a file: silently
       if (progress) progress->Advance(0);
       continue;
     }
@@ -553,8 +551,8 @@ int RunProgram(int argc, char** argv) {
       const auto* listError = dynamic_cast<const TFileListError*>(&error);
       const auto* dirError = dynamic_cast<const Brix::TDirListError*>(&error);
       const auto* handlesError = dynamic_cast<const Brix::TOutOfHandlesError*>(&error);
-      const std::string entry = listError != nullptr    ? listError->Entry()
-                                : dirError != nullptr   ? dirError->Name()
+      const std::string entry = listError != nullptr      ? listError->Entry()
+                                : dirError != nullptr     ? dirError->Name()
                                 : handlesError != nullptr ? handlesError->Name()
                                                           : std::string();
       app->ReportRunError({0, entry, entry, Brix::ErrorKind(error), error.what(), true});
@@ -564,8 +562,8 @@ int RunProgram(int argc, char** argv) {
   Brix::FlushOutput();
   if (Brix::OutputFailed()) {
     // A broken pipe ends quietly; any other failed write is an error, never a success.
-    if (!Brix::OutputBrokenPipe()) Platform::WriteStderr("nolvex: write error: " + Brix::OutputFailureReason() +
-                                                       std::string(Platform::LineEnd()));
+    if (!Brix::OutputBrokenPipe())
+      Platform::WriteStderr("nolvex: write error: " + Brix::OutputFailureReason() + std::string(Platform::LineEnd()));
     SetExitCode(ExitRunError);
   }
   return ExitCode();

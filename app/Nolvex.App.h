@@ -17,11 +17,11 @@
 #include "app/Nolvex.LanguageFilter.h"
 #include "app/Nolvex.ReportWriter.h"
 #include "cmdline/Brix.CmdLineTokenizer.h"
-#include "filesearch/Brix.FileSelection.h"
-#include "linecount/Nolvex.LineCounter.h"
 #include "console/Brix.ColorChoice.h"
 #include "console/Brix.ConsoleApp.h"
+#include "filesearch/Brix.FileSelection.h"
 #include "filesearch/Brix.FoundFileList.h"
+#include "linecount/Nolvex.LineCounter.h"
 #include "util/Brix.Strings.h"
 
 namespace Nolvex {
@@ -44,26 +44,26 @@ struct TAppParams {
   bool ShowSummary = true;
   std::string ElapsedTimeStr;
   TOutputFormat Format = TOutputFormat::ofText;
-  bool KeepGoing = false;  // a file that cannot be counted is reported and skipped
-  bool Progress = false;   // a progress line on standard error, where it can be seen
-  bool Languages = false;  // -l: code, comments and blanks by language
-  bool Annotate = false;   // every line with its class (implies -l)
-  Brix::TStringArray LanguageMappings;  // --lang-map MASK=NAME values, in order
-  bool ListLanguages = false;           // the language table, then exit
-  Brix::TFileSelectionRules Selection;  // which found files are kept
-  std::string FilesFrom;                // a list of names, one a line; "" for none
-  std::string Files0From;               // a NUL-separated list of names; "" for none
-  Brix::TStringArray IncludeLanguages;  // count only files of these languages; empty: all
-  Brix::TStringArray ExcludeLanguages;  // leave out files of these languages
-  std::optional<TLanguageOrder> Sort;   // the table by language's order; none: the default
+  bool KeepGoing = false;                  // a file that cannot be counted is reported and skipped
+  bool Progress = false;                   // a progress line on standard error, where it can be seen
+  bool Languages = false;                  // -l: code, comments and blanks by language
+  bool Annotate = false;                   // every line with its class (implies -l)
+  Brix::TStringArray LanguageMappings;     // --lang-map MASK=NAME values, in order
+  bool ListLanguages = false;              // the language table, then exit
+  Brix::TFileSelectionRules Selection;     // which found files are kept
+  std::string FilesFrom;                   // a list of names, one a line; "" for none
+  std::string Files0From;                  // a NUL-separated list of names; "" for none
+  Brix::TStringArray IncludeLanguages;     // count only files of these languages; empty: all
+  Brix::TStringArray ExcludeLanguages;     // leave out files of these languages
+  std::optional<TLanguageOrder> Sort;      // the table by language's order; none: the default
   std::optional<std::uint8_t> ByDirDepth;  // --by-dir: totals per directory this deep
-  std::string DiffBase;                 // --diff: the base the selection is compared with; "" for none
+  std::string DiffBase;                    // --diff: the base the selection is compared with; "" for none
   std::optional<std::string> Revision;     // --rev: count this git revision's files
   Brix::TColorChoice Color = Brix::TColorChoice::ccAuto;
-  bool Unique = false;          // a file of an earlier file's content is counted once
-  bool SumReports = false;      // the arguments are json reports to add up, not masks
-  bool Help = false;            // -h, --help, -?
-  bool HelpAll = false;         // the help, then the extension options
+  bool Unique = false;      // a file of an earlier file's content is counted once
+  bool SumReports = false;  // the arguments are json reports to add up, not masks
+  bool Help = false;        // -h, --help, -?
+  bool HelpAll = false;     // the help, then the extension options
   bool Version = false;
   bool OpenRepository = false;  // --github
 };
@@ -109,18 +109,18 @@ public:
   TAppParams AppParams;
   Brix::TFoundFileList FileList;
   TTotalStats Totals;
-  TLanguageTotals LanguageTotals;  // with -l
+  TLanguageTotals LanguageTotals;                   // with -l
   std::optional<TDirectoryTotals> DirectoryTotals;  // with --by-dir
-  std::optional<TLanguageMap> LanguageMap;  // --lang-map, once the masks are known
-  TPathRanges PathRanges;  // where each file's path begins in its name
-  std::vector<std::string> RevisionBlobIds;  // with --rev: the blob of each file of FileList
-  std::string RevisionWorkTree;              // with --rev: where git reads them
+  std::optional<TLanguageMap> LanguageMap;          // --lang-map, once the masks are known
+  TPathRanges PathRanges;                           // where each file's path begins in its name
+  std::vector<std::string> RevisionBlobIds;         // with --rev: the blob of each file of FileList
+  std::string RevisionWorkTree;                     // with --rev: where git reads them
   std::string RepositoryUrl;
-  std::unique_ptr<TReportWriter> Writer;  // set by ProcessOptions
-  std::int64_t SkippedFiles = 0;          // errors that --keep-going passed over
+  std::unique_ptr<TReportWriter> Writer;              // set by ProcessOptions
+  std::int64_t SkippedFiles = 0;                      // errors that --keep-going passed over
   std::vector<TSkippedListEntry> SkippedListEntries;  // list names --keep-going left out
   std::vector<TSkippedListEntry> UnlistedDirs;        // directories --keep-going could not list
-  bool RunEnded = false;                  // an error ended the run: no summary
+  bool RunEnded = false;                              // an error ended the run: no summary
 };
 
 // The process exit code; 0 when the program starts.

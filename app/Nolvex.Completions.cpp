@@ -54,10 +54,10 @@ std::string BashScript(const Brix::TBrixCmdLineParser& parser) {
     }
     if (!required) continue;
     valueCases += "    " + names + ")\n";
-    valueCases += option->AllowedValues.empty()
-                      ? std::string("      COMPREPLY=($(compgen -f -- \"$cur\")); return ;;\n")
-                      : "      COMPREPLY=($(compgen -W " + ShellQuoted(JoinValues(*option)) +
-                            " -- \"$cur\")); return ;;\n";
+    valueCases +=
+        option->AllowedValues.empty()
+            ? std::string("      COMPREPLY=($(compgen -f -- \"$cur\")); return ;;\n")
+            : "      COMPREPLY=($(compgen -W " + ShellQuoted(JoinValues(*option)) + " -- \"$cur\")); return ;;\n";
   }
   std::string s;
   s += "# bash completion for nolvex, generated from its option registry\n";
@@ -138,7 +138,8 @@ std::string FishScript(const Brix::TBrixCmdLineParser& parser) {
   std::string s = "# fish completion for nolvex, generated from its option registry\n";
   for (const TClpOption* option : CompletedOptions(parser)) {
     std::string line = "complete -c " + std::string(ProgramName);
-    if (!option->ShortName.empty()) line.append(option->ShortName.size() == 1 ? " -s " : " -o ").append(option->ShortName);
+    if (!option->ShortName.empty())
+      line.append(option->ShortName.size() == 1 ? " -s " : " -o ").append(option->ShortName);
     if (!option->LongName.empty()) line.append(" -l ").append(option->LongName);
     if (option->ValueKind == TClpValueKind::cvkRequired) {
       line += option->AllowedValues.empty() ? " -r -F" : " -x -a " + FishQuoted(JoinValues(*option));

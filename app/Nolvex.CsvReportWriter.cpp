@@ -29,10 +29,8 @@ void TCsvReportWriter::AppendSplit(const TLanguageCounts& counts) {
 }
 
 void TCsvReportWriter::AppendShownField(std::string_view text) {
-  if (toTerminal_)
-    Brix::AppendCsvField(row_, Brix::ShowControlChars(text));
-  else
-    Brix::AppendCsvField(row_, text);
+  if (toTerminal_) Brix::AppendCsvField(row_, Brix::ShowControlChars(text));
+  else Brix::AppendCsvField(row_, text);
 }
 
 void TCsvReportWriter::EndRow(std::string_view path) {

@@ -94,25 +94,26 @@ void TApp::DiffSources(TFileSource& oldSource, TFileSource& newSource, TDiffWrit
       return languageMap.Find(Brix::GetAbsolutePath(Brix::JoinPath(roots[file.Root].Dir, file.Path)));
     };
   }
-  DiffPairs(pairs, oldSource, newSource, AppParams.Languages, threads,
-            [&](const TFilePair& pair, const TFileDiff* diff, std::exception_ptr error) {
-              const TSourceFile& file = pair.New != nullptr ? *pair.New : *pair.Old;
-              if (error) {
-                try {
-                  std::rethrow_exception(error);
-                } catch (const std::exception& e) {
-                  writer.Error({0, file.Name, file.Path, Brix::ErrorKind(e), e.what(), !AppParams.KeepGoing});
-                }
-                if (!AppParams.KeepGoing) return !(ended = true);
-                ++skipped;
-                return !Brix::OutputFailed();
-              }
-              totals.Add(*diff);
-              if (AppParams.Languages) languageTotals.Add(*diff);
-              writer.File({file.Name, *diff});
-              return !Brix::OutputFailed();
-            },
-            forced);
+  DiffPairs(
+      pairs, oldSource, newSource, AppParams.Languages, threads,
+      [&](const TFilePair& pair, const TFileDiff* diff, std::exception_ptr error) {
+        const TSourceFile& file = pair.New != nullptr ? *pair.New : *pair.Old;
+        if (error) {
+          try {
+            std::rethrow_exception(error);
+          } catch (const std::exception& e) {
+            writer.Error({0, file.Name, file.Path, Brix::ErrorKind(e), e.what(), !AppParams.KeepGoing});
+          }
+          if (!AppParams.KeepGoing) return !(ended = true);
+          ++skipped;
+          return !Brix::OutputFailed();
+        }
+        totals.Add(*diff);
+        if (AppParams.Languages) languageTotals.Add(*diff);
+        writer.File({file.Name, *diff});
+        return !Brix::OutputFailed();
+      },
+      forced);
   if (ended) {
     SetExitCode(ExitRunError);
     return;

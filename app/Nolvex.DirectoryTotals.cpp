@@ -26,9 +26,8 @@ std::size_t TDirectoryTotals::RowOf(std::string_view fullName, std::size_t pathS
   // or of the file's own directory when it lies less deep; 0 for the mask's directory.
   std::size_t cut = 0;
   unsigned levels = 0;
-  for (std::size_t start = 0, end; levels < depth_ && (end = path.find_first_of(delimiters, start)) !=
-                                                          std::string_view::npos;
-       start = end + 1) {
+  for (std::size_t start = 0, end;
+       levels < depth_ && (end = path.find_first_of(delimiters, start)) != std::string_view::npos; start = end + 1) {
     const std::string_view component = path.substr(start, end - start);
     cut = end;
     if (!component.empty() && component != ".") ++levels;

@@ -22,10 +22,10 @@
 namespace Nolvex {
 
 struct TDirectoryRow {
-  std::string Name;  // the directory's full name, no separator at its end (the root keeps its own)
-  std::string Path;  // below the mask's directory; "." for that directory itself
-  TTotalStats Totals;       // the files and their counts, as the summary sums them
-  TLanguageCounts Counts;   // with -l: Lines, Code, Comments and Blanks summed
+  std::string Name;        // the directory's full name, no separator at its end (the root keeps its own)
+  std::string Path;        // below the mask's directory; "." for that directory itself
+  TTotalStats Totals;      // the files and their counts, as the summary sums them
+  TLanguageCounts Counts;  // with -l: Lines, Code, Comments and Blanks summed
 };
 
 class TDirectoryTotals {

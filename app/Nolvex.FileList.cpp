@@ -78,8 +78,7 @@ void TFileListSplitter::Finish() {
   skipping_ = false;
 }
 
-Brix::TStringArray ReadFileList(const std::string& source, bool nulSeparated,
-                                std::vector<TSkippedListEntry>* skipped) {
+Brix::TStringArray ReadFileList(const std::string& source, bool nulSeparated, std::vector<TSkippedListEntry>* skipped) {
   Brix::TStringArray names;
   // Each entry is checked as it is read: a list that never ends still reports its first
   // bad entry.

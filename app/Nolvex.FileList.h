@@ -71,9 +71,9 @@ private:
 
   const char separator_;
   TTake take_;
-  std::string pending_;          // the entry read so far, when it began in an earlier piece
-  std::uint64_t position_ = 1;   // of the entry being read
-  bool skipping_ = false;        // the entry was reported as no name: read on to its end
+  std::string pending_;         // the entry read so far, when it began in an earlier piece
+  std::uint64_t position_ = 1;  // of the entry being read
+  bool skipping_ = false;       // the entry was reported as no name: read on to its end
 };
 
 // A name of a list that is left out (--keep-going), with the message that names it.

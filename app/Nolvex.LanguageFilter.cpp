@@ -195,9 +195,9 @@ void TLanguageChoice::Filter(Brix::TFoundFileList& list, TPathRanges& ranges, co
     const std::uint32_t oldDir = list.DirIndexOf(i);
     if (dirOf[oldDir] < 0) {
       const Platform::TFileIdentity* identity = list.ListedIdentity(oldDir);
-      dirOf[oldDir] = kept.AddDirectory(list.Directory(oldDir), identity != nullptr
-                                                                    ? std::optional<Platform::TFileIdentity>(*identity)
-                                                                    : std::nullopt);
+      dirOf[oldDir] =
+          kept.AddDirectory(list.Directory(oldDir),
+                            identity != nullptr ? std::optional<Platform::TFileIdentity>(*identity) : std::nullopt);
     }
     kept.Append(static_cast<std::uint32_t>(dirOf[oldDir]), list.NameOf(i));
   }

@@ -35,14 +35,14 @@ TLanguageMap::TLanguageMap(const Brix::TStringArray& mappings, std::string nameP
 
 void TLanguageMap::AddRules(const Brix::TStringArray& mappings) {
   for (const std::string& value : mappings) {
-    if (auto mapping = ParseLanguageMapping(value)) rules_.push_back({Brix::TPathMask(mapping->Mask), mapping->Language});
+    if (auto mapping = ParseLanguageMapping(value))
+      rules_.push_back({Brix::TPathMask(mapping->Mask), mapping->Language});
   }
 }
 
 void TLanguageMap::SortMaskDirs() {
-  std::sort(maskDirs_.begin(), maskDirs_.end(), [](const std::string& a, const std::string& b) {
-    return a.size() > b.size();
-  });
+  std::sort(maskDirs_.begin(), maskDirs_.end(),
+            [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
 }
 
 std::optional<TLanguageId> TLanguageMap::Find(std::string_view fullName) const {

@@ -5,8 +5,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "app/Nolvex.LanguageMap.h"
 #include "app/Nolvex.LanguageFilter.h"
+#include "app/Nolvex.LanguageMap.h"
 #include "app/Nolvex.ReportWriter.h"
 #include "console/Brix.ColorChoice.h"
 
@@ -39,26 +39,26 @@ const TCategoryRow& CategoryOf(TOptionCategory category) { return Categories[sta
 // TAppParams to the field (&TAppParams::Selection, &Brix::TFileSelectionRules::NoHidden).
 template <auto... Field>
 bool SetFlag(const TOptionInput& input, TAppParams& params) {
-  if (input.Given) (params .* ... .* Field) = true;
+  if (input.Given) (params.*....*Field) = true;
   return true;
 }
 
 template <auto... Field>
 bool SetText(const TOptionInput& input, TAppParams& params) {
-  if (input.Given) (params .* ... .* Field) = input.Value;
+  if (input.Given) (params.*....*Field) = input.Value;
   return true;
 }
 
 template <auto... Field>
 bool SetTexts(const TOptionInput& input, TAppParams& params) {
-  (params .* ... .* Field) = input.Values;
+  (params.*....*Field) = input.Values;
   return true;
 }
 
 // An enum whose enumerators are in the order of the allowed values.
 template <auto... Field>
 bool SetChoice(const TOptionInput& input, TAppParams& params) {
-  auto& field = (params .* ... .* Field);
+  auto& field = (params.*....*Field);
   if (input.Choice) field = static_cast<std::remove_reference_t<decltype(field)>>(*input.Choice);
   return true;
 }
@@ -123,116 +123,205 @@ std::vector<TOption> MakeOptionTable() {
   return {
       // The first design's options, on the help screen. Links are ignored with or without
       // -ifsl and -idsl.
-      {.ShortName = "ifsl", .LongName = "ignore-file-symlinks", .Hidden = false, .Category = ocInputOutput,
-       .Description = "Ignore symbolic links to files.", .Read = SetFlag<&TAppParams::IgnoreFileSymlinks>},
-      {.ShortName = "idsl", .LongName = "ignore-dir-symlinks", .Hidden = false, .Category = ocInputOutput,
-       .Description = "Ignore symbolic links to directories.", .Read = SetFlag<&TAppParams::IgnoreDirSymlinks>},
-      {.ShortName = "r", .LongName = "recurse-depth", .ValueKind = cvkOptional, .Hidden = false,
+      {.ShortName = "ifsl",
+       .LongName = "ignore-file-symlinks",
+       .Hidden = false,
+       .Category = ocInputOutput,
+       .Description = "Ignore symbolic links to files.",
+       .Read = SetFlag<&TAppParams::IgnoreFileSymlinks>},
+      {.ShortName = "idsl",
+       .LongName = "ignore-dir-symlinks",
+       .Hidden = false,
+       .Category = ocInputOutput,
+       .Description = "Ignore symbolic links to directories.",
+       .Read = SetFlag<&TAppParams::IgnoreDirSymlinks>},
+      {.ShortName = "r",
+       .LongName = "recurse-depth",
+       .ValueKind = cvkOptional,
+       .Hidden = false,
        .Category = ocInputOutput,
        .Description = "Recurse subdirectories. X - recursion depth (def. X = " + defaultDepth + ")",
-       .ValueName = "X", .Read = ReadRecurseDepth,
+       .ValueName = "X",
+       .Read = ReadRecurseDepth,
        .Rejection = "The recursion depth should be an integer between 0 and 255."},
-      {.ShortName = "s", .LongName = "silent", .Hidden = false, .Category = ocInputOutput,
-       .Description = "Only display a summary (no details).", .Read = SetFlag<&TAppParams::Silent>},
-      {.ShortName = "h", .LongName = "help", .Hidden = false, .Category = ocInfo, .Description = "Show this help.",
+      {.ShortName = "s",
+       .LongName = "silent",
+       .Hidden = false,
+       .Category = ocInputOutput,
+       .Description = "Only display a summary (no details).",
+       .Read = SetFlag<&TAppParams::Silent>},
+      {.ShortName = "h",
+       .LongName = "help",
+       .Hidden = false,
+       .Category = ocInfo,
+       .Description = "Show this help.",
        .Read = SetFlag<&TAppParams::Help>},
       {.ShortName = "?", .Read = SetFlag<&TAppParams::Help>},
-      {.ShortName = "V", .LongName = "version", .Hidden = false, .Category = ocInfo,
-       .Description = "Show application version.", .Read = SetFlag<&TAppParams::Version>},
-      {.LongName = "github", .Hidden = false, .Category = ocInfo,
-       .Description = "Opens source code repository on the GitHub.", .Read = SetFlag<&TAppParams::OpenRepository>},
-      {.LongName = "help-all", .Category = ocInfo, .Description = "Show this help and the extension options.",
+      {.ShortName = "V",
+       .LongName = "version",
+       .Hidden = false,
+       .Category = ocInfo,
+       .Description = "Show application version.",
+       .Read = SetFlag<&TAppParams::Version>},
+      {.LongName = "github",
+       .Hidden = false,
+       .Category = ocInfo,
+       .Description = "Opens source code repository on the GitHub.",
+       .Read = SetFlag<&TAppParams::OpenRepository>},
+      {.LongName = "help-all",
+       .Category = ocInfo,
+       .Description = "Show this help and the extension options.",
        .Read = SetFlag<&TAppParams::HelpAll>},
 
       // Extension options: hidden, listed by --help-all.
-      {.LongName = "exclude", .ValueKind = cvkRequired, .Category = ocSelection,
+      {.LongName = "exclude",
+       .ValueKind = cvkRequired,
+       .Category = ocSelection,
        .Description = "Skip found files whose name (or, with \"/\", path) matches MASK; repeatable.",
-       .ValueName = "MASK", .Repeatable = true,
+       .ValueName = "MASK",
+       .Repeatable = true,
        .Read = SetTexts<&TAppParams::Selection, &TFileSelectionRules::ExcludeMasks>},
-      {.LongName = "exclude-dir", .ValueKind = cvkRequired, .Category = ocSelection,
+      {.LongName = "exclude-dir",
+       .ValueKind = cvkRequired,
+       .Category = ocSelection,
        .Description = "Do not enter subdirectories whose name (or, with \"/\", path) matches MASK; repeatable.",
-       .ValueName = "MASK", .Repeatable = true,
+       .ValueName = "MASK",
+       .Repeatable = true,
        .Read = SetTexts<&TAppParams::Selection, &TFileSelectionRules::ExcludeDirMasks>},
-      {.LongName = "no-hidden", .Category = ocSelection,
+      {.LongName = "no-hidden",
+       .Category = ocSelection,
        .Description = "Skip files and directories whose names start with \".\".",
        .Read = SetFlag<&TAppParams::Selection, &TFileSelectionRules::NoHidden>},
-      {.LongName = "gitignore", .Category = ocSelection,
+      {.LongName = "gitignore",
+       .Category = ocSelection,
        .Description = "Skip what git's ignore rules (.gitignore, .git/info/exclude) ignore.",
        .Read = SetFlag<&TAppParams::Selection, &TFileSelectionRules::GitIgnore>},
-      {.LongName = "no-vendored", .Category = ocSelection,
+      {.LongName = "no-vendored",
+       .Category = ocSelection,
        .Description = "Skip vendored paths (node_modules/, vendor/, *.min.js, ...; linguist-vendored attributes).",
        .Read = SetFlag<&TAppParams::Selection, &TFileSelectionRules::NoVendored>},
-      {.LongName = "no-generated", .Category = ocSelection,
+      {.LongName = "no-generated",
+       .Category = ocSelection,
        .Description = "Skip generated files (.gitattributes linguist-generated; a \"generated\" header).",
        .Read = SetFlag<&TAppParams::Selection, &TFileSelectionRules::NoGenerated>},
-      {.LongName = "files-from", .ValueKind = cvkRequired, .Category = ocSelection,
-       .Description = "Also count the files named in F, one a line (\"-\": standard input).", .ValueName = "F",
+      {.LongName = "files-from",
+       .ValueKind = cvkRequired,
+       .Category = ocSelection,
+       .Description = "Also count the files named in F, one a line (\"-\": standard input).",
+       .ValueName = "F",
        .Read = SetText<&TAppParams::FilesFrom>},
-      {.LongName = "files0-from", .ValueKind = cvkRequired, .Category = ocSelection,
-       .Description = "Also count the files named in F, NUL-separated (\"-\": standard input).", .ValueName = "F",
+      {.LongName = "files0-from",
+       .ValueKind = cvkRequired,
+       .Category = ocSelection,
+       .Description = "Also count the files named in F, NUL-separated (\"-\": standard input).",
+       .ValueName = "F",
        .Read = SetText<&TAppParams::Files0From>},
-      {.LongName = "include-lang", .ValueKind = cvkRequired, .Category = ocSelection,
+      {.LongName = "include-lang",
+       .ValueKind = cvkRequired,
+       .Category = ocSelection,
        .Description = "Count only files of language NAME (a name or alias, any case); repeatable; implies -l.",
-       .ValueName = "NAME", .Repeatable = true, .ValueCheck = CheckLanguageValue,
+       .ValueName = "NAME",
+       .Repeatable = true,
+       .ValueCheck = CheckLanguageValue,
        .Read = ReadLanguages<&TAppParams::IncludeLanguages>},
-      {.LongName = "exclude-lang", .ValueKind = cvkRequired, .Category = ocSelection,
+      {.LongName = "exclude-lang",
+       .ValueKind = cvkRequired,
+       .Category = ocSelection,
        .Description = "Skip files of language NAME (a name or alias, any case); repeatable; implies -l.",
-       .ValueName = "NAME", .Repeatable = true, .ValueCheck = CheckLanguageValue,
+       .ValueName = "NAME",
+       .Repeatable = true,
+       .ValueCheck = CheckLanguageValue,
        .Read = ReadLanguages<&TAppParams::ExcludeLanguages>},
       // After the lists: its reader sees what they set.
-      {.LongName = "rev", .ValueKind = cvkRequired, .Category = ocSelection,
+      {.LongName = "rev",
+       .ValueKind = cvkRequired,
+       .Category = ocSelection,
        .Description = "Count the files of git revision REV, read from the repository; named REV:path.",
-       .ValueName = "REV", .Read = ReadRevision,
+       .ValueName = "REV",
+       .Read = ReadRevision,
        .Rejection = "--rev does not combine with --files-from or --files0-from."},
 
-      {.LongName = "format", .ValueKind = cvkRequired, .Category = ocOutput, .Description = "Output form: {values}.",
-       .ValueName = "FORMAT", .AllowedValues = OutputFormatNames, .ValueNotes = FormatNotes,
+      {.LongName = "format",
+       .ValueKind = cvkRequired,
+       .Category = ocOutput,
+       .Description = "Output form: {values}.",
+       .ValueName = "FORMAT",
+       .AllowedValues = OutputFormatNames,
+       .ValueNotes = FormatNotes,
        .Read = SetChoice<&TAppParams::Format>},
-      {.ShortName = "k", .LongName = "keep-going", .Category = ocOutput,
+      {.ShortName = "k",
+       .LongName = "keep-going",
+       .Category = ocOutput,
        .Description = "Report a file that cannot be read, skip it and go on (exit code 1).",
        .Read = SetFlag<&TAppParams::KeepGoing>},
-      {.LongName = "color", .ValueKind = cvkRequired, .Category = ocOutput, .Description = "Colours: {values}.",
-       .ValueName = "WHEN", .AllowedValues = Brix::ColorChoiceNames, .ValueNotes = ColorNotes,
+      {.LongName = "color",
+       .ValueKind = cvkRequired,
+       .Category = ocOutput,
+       .Description = "Colours: {values}.",
+       .ValueName = "WHEN",
+       .AllowedValues = Brix::ColorChoiceNames,
+       .ValueNotes = ColorNotes,
        .Read = SetChoice<&TAppParams::Color>},
-      {.LongName = "sum-reports", .Category = ocOutput,
+      {.LongName = "sum-reports",
+       .Category = ocOutput,
        .Description = "The arguments are json reports (\"-\": standard input): print their sum as one -s run.",
        .Read = SetFlag<&TAppParams::SumReports>},
-      {.LongName = "progress", .Category = ocOutput,
+      {.LongName = "progress",
+       .Category = ocOutput,
        .Description = "Show progress on standard error (a terminal) while -s or json/csv output counts.",
        .Read = SetFlag<&TAppParams::Progress>},
-      {.LongName = "sort", .ValueKind = cvkRequired, .Category = ocOutput,
+      {.LongName = "sort",
+       .ValueKind = cvkRequired,
+       .Category = ocOutput,
        .Description = "Order of the table by language: {values} (counts descending).",
-       .ValueName = "KEY", .AllowedValues = LanguageOrderNames, .Read = ReadSort},
-      {.LongName = "by-dir", .ValueKind = cvkRequired, .Category = ocOutput,
+       .ValueName = "KEY",
+       .AllowedValues = LanguageOrderNames,
+       .Read = ReadSort},
+      {.LongName = "by-dir",
+       .ValueKind = cvkRequired,
+       .Category = ocOutput,
        .Description = "After the summary, totals per directory DEPTH (0-255) levels below the mask's directory.",
-       .ValueName = "DEPTH", .ValueCheck = CheckDepth, .Read = ReadByDirDepth},
+       .ValueName = "DEPTH",
+       .ValueCheck = CheckDepth,
+       .Read = ReadByDirDepth},
 
-      {.ShortName = "l", .LongName = "languages", .Category = ocCounting,
+      {.ShortName = "l",
+       .LongName = "languages",
+       .Category = ocCounting,
        .Description = "Split each file's lines into code, comment and blank lines by language.",
        .Read = SetFlag<&TAppParams::Languages>},
-      {.LongName = "diff", .ValueKind = cvkRequired, .Category = ocCounting,
+      {.LongName = "diff",
+       .ValueKind = cvkRequired,
+       .Category = ocCounting,
        .Description = "Compare the selected files with those of the same paths in directory or git revision BASE.",
-       .ValueName = "BASE", .Read = ReadDiffBase, .Rejection = "The base of --diff should not be empty."},
-      {.LongName = "unique", .Category = ocCounting,
+       .ValueName = "BASE",
+       .Read = ReadDiffBase,
+       .Rejection = "The base of --diff should not be empty."},
+      {.LongName = "unique",
+       .Category = ocCounting,
        .Description = "Count a file whose content equals an earlier file's once; list the later ones as duplicates.",
        .Read = SetFlag<&TAppParams::Unique>},
-      {.LongName = "annotate", .Category = ocCounting,
+      {.LongName = "annotate",
+       .Category = ocCounting,
        .Description = "Show every line with its number, class and language instead of the file blocks (implies -l).",
        .Read = SetFlag<&TAppParams::Annotate>},
-      {.LongName = "lang-map", .ValueKind = cvkRequired, .Category = ocCounting,
+      {.LongName = "lang-map",
+       .ValueKind = cvkRequired,
+       .Category = ocCounting,
        .Description = "With -l, files matching MASK (a name, or with \"/\" a path) are of language NAME; repeatable.",
-       .ValueName = "MASK=NAME", .Repeatable = true, .ValueCheck = CheckLanguageMapping,
+       .ValueName = "MASK=NAME",
+       .Repeatable = true,
+       .ValueCheck = CheckLanguageMapping,
        .Read = SetTexts<&TAppParams::LanguageMappings>},
-      {.LongName = "list-languages", .Category = ocCounting,
+      {.LongName = "list-languages",
+       .Category = ocCounting,
        .Description = "List every language with its extensions, file names and interpreters, then exit.",
        .Read = SetFlag<&TAppParams::ListLanguages>},
   };
 }
 
 // The name the parser's lookups find the row by.
-std::string_view KeyOf(const TOption& option) {
-  return option.ShortName.empty() ? option.LongName : option.ShortName;
-}
+std::string_view KeyOf(const TOption& option) { return option.ShortName.empty() ? option.LongName : option.ShortName; }
 
 // "a (note), b or c"
 std::string AllowedValuesText(const TOption& option) {

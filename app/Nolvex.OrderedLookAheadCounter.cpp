@@ -34,10 +34,8 @@ constexpr unsigned DiskOpens = 16;
 // A file that cannot be opened ends the run while it still exists as a file; one that no
 // longer does (it vanished, or is a directory now) is skipped silently.
 void SetOpenError(TFileOutcome& outcome, const std::string& name, std::exception_ptr error) {
-  if (Brix::IsExistingFile(name, true))
-    outcome.Error = std::move(error);
-  else
-    outcome.Skipped = true;
+  if (Brix::IsExistingFile(name, true)) outcome.Error = std::move(error);
+  else outcome.Skipped = true;
 }
 
 }  // namespace
@@ -174,7 +172,7 @@ TFileOutcome TOrderedLookAheadCounter::Process(std::size_t index, TCountBuffer& 
     if (languageMap_ != nullptr) options.ForcedLanguage = languageMap_->Find(name);
     options.Annotate = lineSink_;
     CountOpenFile(*file, name, outcome.Stats, options);
-    outcome.Skipped = leftOut;  // as a file gone: neither listed nor counted
+    outcome.Skipped = leftOut;       // as a file gone: neither listed nor counted
   } catch (const TFileOpenError&) {  // the open found no regular file
     SetOpenError(outcome, name, std::current_exception());
   } catch (...) {

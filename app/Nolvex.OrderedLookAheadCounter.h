@@ -28,11 +28,11 @@ namespace Nolvex {
 
 // What became of one file of the list.
 struct TFileOutcome {
-  bool Skipped = false;        // it no longer exists as a file: skipped silently
-  TFileStats Stats;            // the counts, when neither skipped nor failed
-  std::exception_ptr Error;    // the error that ends the run (open or read failure)
-  TFileLanguage Language;      // with languages: the file's language and split
-  bool OutOfHandles = false;   // a worker found no descriptor left to open it: counted again alone
+  bool Skipped = false;       // it no longer exists as a file: skipped silently
+  TFileStats Stats;           // the counts, when neither skipped nor failed
+  std::exception_ptr Error;   // the error that ends the run (open or read failure)
+  TFileLanguage Language;     // with languages: the file's language and split
+  bool OutOfHandles = false;  // a worker found no descriptor left to open it: counted again alone
 };
 
 // Outcomes counted ahead of the printer at most, per worker: bounds the memory and the
@@ -91,10 +91,10 @@ private:
   TLineSink* lineSink_ = nullptr;
   TCountBuffer inlineBuffer_;  // Take's, when there are no workers
   std::string inlineName_;
-  std::vector<std::unique_ptr<TCountBuffer>> buffers_;  // one per worker, had before it starts
+  std::vector<std::unique_ptr<TCountBuffer>> buffers_;       // one per worker, had before it starts
   std::vector<std::unique_ptr<Platform::TThread>> workers_;  // started by the printer's thread only
-  bool ioWorkersDone_ = false;  // no more I/O workers will be started
-  mutable std::atomic<unsigned> diskWaits_{0};  // the workers' opens that waited on the disk
+  bool ioWorkersDone_ = false;                               // no more I/O workers will be started
+  mutable std::atomic<unsigned> diskWaits_{0};               // the workers' opens that waited on the disk
   std::unique_ptr<TSlot[]> ring_;
   std::size_t ringSize_ = 0;
   std::atomic<std::size_t> nextToClaim_{0};
@@ -104,8 +104,8 @@ private:
   // itself takes no lock: a waiter announces itself and the other side locks only then.
   // (std::atomic::wait is not used: its emulation where there is no futex loses wake-ups.)
   std::mutex lock_;
-  std::condition_variable readyChanged_;  // the printer waits for its slot
-  std::condition_variable roomChanged_;   // workers wait for room in the ring
+  std::condition_variable readyChanged_;         // the printer waits for its slot
+  std::condition_variable roomChanged_;          // workers wait for room in the ring
   std::atomic<std::size_t> printerWaitsFor_{0};  // index + 1 of the slot it waits for, 0 none
   std::atomic<int> workersWaiting_{0};
 };

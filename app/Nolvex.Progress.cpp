@@ -44,7 +44,8 @@ void TProgressMeter::Draw(std::int64_t now) {
   line_ += Brix::Trim(bytes);
   const std::int64_t elapsed = now - startMs_;
   if (elapsed > 0) {
-    const auto perSecond = static_cast<std::int64_t>(static_cast<double>(doneFiles_) * 1000.0 / static_cast<double>(elapsed));
+    const auto perSecond =
+        static_cast<std::int64_t>(static_cast<double>(doneFiles_) * 1000.0 / static_cast<double>(elapsed));
     const std::string rate = Brix::IntToGroupedStr(perSecond, ' ');
     line_ += ", ";
     line_ += rate;

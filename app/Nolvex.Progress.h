@@ -16,7 +16,7 @@ namespace Nolvex {
 
 class TProgressMeter {
 public:
-  using TClock = std::function<std::int64_t()>;            // milliseconds, monotonic
+  using TClock = std::function<std::int64_t()>;              // milliseconds, monotonic
   using TSink = std::function<void(std::string_view text)>;  // where the line is drawn
 
   // Redraws are at least this far apart: ten a second at most.

@@ -108,18 +108,18 @@ std::string_view LineClassName(TLineClass lineClass);
 struct TSummaryReport {
   TTotalStats Totals;
   std::int64_t ElapsedMs = 0;
-  std::int64_t Errors = 0;  // files skipped because of an error
-  const TLanguageTotals* Languages = nullptr;  // with -l
+  std::int64_t Errors = 0;                        // files skipped because of an error
+  const TLanguageTotals* Languages = nullptr;     // with -l
   const TDirectoryTotals* Directories = nullptr;  // with --by-dir
 };
 
 // What every writer is told about the run before Begin.
 struct TReportSettings {
-  bool Silent = false;  // -s: no per-file output, only the totals
-  bool Languages = false;  // -l: each file's language and split, and the table by language
-  bool Annotate = false;   // --annotate without -s: each file's lines
+  bool Silent = false;                   // -s: no per-file output, only the totals
+  bool Languages = false;                // -l: each file's language and split, and the table by language
+  bool Annotate = false;                 // --annotate without -s: each file's lines
   std::optional<TLanguageOrder> Sort{};  // --sort: the language table's order; none: the default
-  bool ByDirectory = false;  // --by-dir: the table by directory (csv: its rows instead of files)
+  bool ByDirectory = false;              // --by-dir: the table by directory (csv: its rows instead of files)
 };
 
 class TReportWriter {
@@ -159,7 +159,7 @@ private:
 
   Brix::TBrixConsoleApp& app_;
   TReportSettings settings_;
-  std::string countText_;  // the number of files found, grouped
+  std::string countText_;    // the number of files found, grouped
   bool toTerminal_ = false;  // asked once: the header of every file depends on it
 };
 
@@ -180,7 +180,7 @@ private:
   // ,"size":..,"lines":..,"blank_lines":..,"not_blank_lines":..
   void AppendCounts(std::int64_t size, std::int64_t lines, std::int64_t blankLines, std::int64_t notBlankLines);
   void AppendSplit(const TLanguageCounts& counts);  // ,"code":..,"comments":..,"blanks":..
-  void EndLine();  // writes the object in one piece and empties the buffer
+  void EndLine();                                   // writes the object in one piece and empties the buffer
 
   TReportSettings settings_;
   std::string line_;  // reused for every object: no allocation per file once grown
@@ -205,7 +205,7 @@ private:
   void EndRecord();                    // the record's end, written
 
   TReportSettings settings_;
-  std::string row_;  // reused for every row
+  std::string row_;          // reused for every row
   bool toTerminal_ = false;  // a name's control characters are then shown as "?"
 };
 

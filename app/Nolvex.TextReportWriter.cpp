@@ -39,10 +39,8 @@ void TTextReportWriter::WriteHeader(std::size_t index, std::string_view name) {
                        countText_ + ": ");
   Brix::SetTextColor(ColorYellow);
   // A terminal sees no control character of a name; a pipe or a file gets its bytes.
-  if (toTerminal_)
-    Brix::WritePlainText(Brix::ShowControlChars(name));
-  else
-    Brix::WritePlainText(name);
+  if (toTerminal_) Brix::WritePlainText(Brix::ShowControlChars(name));
+  else Brix::WritePlainText(name);
   Brix::ResetColors();
   Brix::ResetColors();
   Brix::WritePlainLine("");
@@ -149,8 +147,7 @@ void TTextReportWriter::WriteLanguageTable(const TLanguageTotals& totals) {
   std::vector<std::int64_t> values;
   for (const TLanguageRow& row : rows) {
     names.push_back(row.Language);
-    values.insert(values.end(),
-                  {row.Files, row.Counts.Lines, row.Counts.Code, row.Counts.Comments, row.Counts.Blanks});
+    values.insert(values.end(), {row.Files, row.Counts.Lines, row.Counts.Code, row.Counts.Comments, row.Counts.Blanks});
   }
   WriteCountTable("Language", Headings, names, values);
 }
@@ -221,11 +218,16 @@ void TTextReportWriter::LanguageList() {
 
 std::string_view LineClassName(TLineClass lineClass) {
   switch (lineClass) {
-    case TLineClass::lcCode: return "code";
-    case TLineClass::lcComment: return "comment";
-    case TLineClass::lcBlank: return "blank";
-    case TLineClass::lcBinary: return "binary";
-    case TLineClass::lcPending: break;
+    case TLineClass::lcCode:
+      return "code";
+    case TLineClass::lcComment:
+      return "comment";
+    case TLineClass::lcBlank:
+      return "blank";
+    case TLineClass::lcBinary:
+      return "binary";
+    case TLineClass::lcPending:
+      break;
   }
   return "pending";  // never handed on
 }
@@ -240,9 +242,12 @@ void WriteErrorToStderr(const TErrorReport& error) {
 std::unique_ptr<TReportWriter> MakeReportWriter(TOutputFormat format, Brix::TBrixConsoleApp& app,
                                                 TReportSettings settings) {
   switch (format) {
-    case TOutputFormat::ofJson: return std::make_unique<TJsonReportWriter>(settings);
-    case TOutputFormat::ofCsv: return std::make_unique<TCsvReportWriter>(settings);
-    case TOutputFormat::ofText: break;
+    case TOutputFormat::ofJson:
+      return std::make_unique<TJsonReportWriter>(settings);
+    case TOutputFormat::ofCsv:
+      return std::make_unique<TCsvReportWriter>(settings);
+    case TOutputFormat::ofText:
+      break;
   }
   return std::make_unique<TTextReportWriter>(app, settings);
 }

@@ -16,8 +16,9 @@ int main(int argc, char** argv) {
   app.Init();
   app.RegisterOptions();
   const std::string dir = argv[1];
-  const std::pair<const char*, const char*> files[] = {
-      {"bash", "/nolvex.bash"}, {"zsh", "/_nolvex"}, {"fish", "/nolvex.fish"}};
+  const std::pair<const char*, const char*> files[] = {{"bash", "/nolvex.bash"},
+                                                       {"zsh", "/_nolvex"},
+                                                       {"fish", "/nolvex.fish"}};
   for (const auto& [shell, name] : files) {
     std::ofstream out(dir + name, std::ios::binary);
     out << Nolvex::CompletionScript(*app.CmdLineParser, shell);

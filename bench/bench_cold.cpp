@@ -46,7 +46,8 @@ struct TColdTree {
 TColdTree ListTree(const std::filesystem::path& root) {
   std::vector<std::pair<std::string, std::string>> found;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
-    if (entry.is_regular_file()) found.emplace_back(entry.path().parent_path().string(), entry.path().filename().string());
+    if (entry.is_regular_file())
+      found.emplace_back(entry.path().parent_path().string(), entry.path().filename().string());
   std::sort(found.begin(), found.end());
   TColdTree tree;
   for (auto& [dir, name] : found) {
@@ -155,7 +156,11 @@ public:
   static constexpr unsigned BufferSize = 64 * 1024;
 
   TColdRing(const TColdTree& tree, TClaimer& claimer, const TRingOptions& options)
-      : tree_(tree), claimer_(claimer), options_(options), dirs_(tree), slots_(options.Depth),
+      : tree_(tree),
+        claimer_(claimer),
+        options_(options),
+        dirs_(tree),
+        slots_(options.Depth),
         buffers_(std::size_t{options.Depth} * BufferSize) {}
   ~TColdRing() {
     if (ready_) ::io_uring_queue_exit(&ring_);
@@ -169,7 +174,8 @@ public:
     int failed = ::io_uring_queue_init(depth * 4, &ring_, 0);
     if (failed != 0) return Fail("io_uring_queue_init", failed);
     ready_ = true;
-    if ((failed = ::io_uring_register_files_sparse(&ring_, depth)) != 0) return Fail("io_uring_register_files_sparse", failed);
+    if ((failed = ::io_uring_register_files_sparse(&ring_, depth)) != 0)
+      return Fail("io_uring_register_files_sparse", failed);
     unsigned workers[2] = {options_.IoWorkers, options_.IoWorkers};  // bounded, unbounded
     if (options_.IoWorkers != 0 && (failed = ::io_uring_register_iowq_max_workers(&ring_, workers)) != 0)
       return Fail("io_uring_register_iowq_max_workers", failed);
@@ -253,7 +259,8 @@ private:
 
   void PrepRead(unsigned s) {
     io_uring_sqe* sqe = Sqe();
-    ::io_uring_prep_read(sqe, static_cast<int>(s), &buffers_[std::size_t{s} * BufferSize], BufferSize, slots_[s].Offset);
+    ::io_uring_prep_read(sqe, static_cast<int>(s), &buffers_[std::size_t{s} * BufferSize], BufferSize,
+                         slots_[s].Offset);
     sqe->flags |= IOSQE_FIXED_FILE;
     sqe->user_data = Tag(TColdOp::coRead, s);
   }
@@ -294,7 +301,8 @@ long long ReadWithRing(const TColdTree& tree, TClaimer& claimer, const TRingOpti
 }
 
 int Usage() {
-  std::fprintf(stderr, "usage: bench_cold DIR threads N [CLAIM] | bench_cold DIR uring|uring-split Q [THREADS [WORKERS]]\n");
+  std::fprintf(stderr,
+               "usage: bench_cold DIR threads N [CLAIM] | bench_cold DIR uring|uring-split Q [THREADS [WORKERS]]\n");
   return 2;
 }
 

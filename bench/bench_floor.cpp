@@ -31,10 +31,10 @@ struct TFloorFile {
 std::vector<TFloorFile> ListTree(const std::filesystem::path& root) {
   std::vector<TFloorFile> files;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
-    if (entry.is_regular_file()) files.push_back({entry.path().parent_path().string(), entry.path().filename().string()});
-  std::sort(files.begin(), files.end(), [](const TFloorFile& a, const TFloorFile& b) {
-    return a.Dir != b.Dir ? a.Dir < b.Dir : a.Name < b.Name;
-  });
+    if (entry.is_regular_file())
+      files.push_back({entry.path().parent_path().string(), entry.path().filename().string()});
+  std::sort(files.begin(), files.end(),
+            [](const TFloorFile& a, const TFloorFile& b) { return a.Dir != b.Dir ? a.Dir < b.Dir : a.Name < b.Name; });
   return files;
 }
 

@@ -61,9 +61,8 @@ public:
     if (!path.empty()) return path;
     const char* sizeText = std::getenv("NOLVEX_BENCH_FILE_MB");
     const std::int64_t megabytes = sizeText != nullptr ? std::atoll(sizeText) : 256;
-    path = (std::filesystem::temp_directory_path() /
-            ("nolvex-bench-" + std::to_string(std::random_device{}()) + "-" + std::to_string(static_cast<int>(content)) +
-             ".txt"))
+    path = (std::filesystem::temp_directory_path() / ("nolvex-bench-" + std::to_string(std::random_device{}()) + "-" +
+                                                      std::to_string(static_cast<int>(content)) + ".txt"))
                .string();
     const std::string chunk = MakeChunk(content);
     std::ofstream out(path, std::ios::binary);

@@ -65,7 +65,9 @@ std::pair<TLines, TLines> MakePair(TPairKind kind, std::size_t count) {
   TLineMaker maker(42);
   TLines oldLines = MakeLines(count, maker), newLines;
   switch (kind) {
-    case TPairKind::pkReversed: newLines.assign(oldLines.rbegin(), oldLines.rend()); break;
+    case TPairKind::pkReversed:
+      newLines.assign(oldLines.rbegin(), oldLines.rend());
+      break;
     case TPairKind::pkUnrelated: {
       TLineMaker other(43, 'w');
       for (std::size_t i = 0; i < count; ++i) newLines.push_back(other.Line(false));
@@ -85,9 +87,13 @@ std::pair<TLines, TLines> MakePair(TPairKind kind, std::size_t count) {
           continue;
         }
         switch (maker.Draw() % 3) {  // changed, deleted, or a line inserted after it
-          case 0: newLines.push_back(maker.Line()); break;
-          case 1: break;
-          default: newLines.push_back(line), newLines.push_back(maker.Line());
+          case 0:
+            newLines.push_back(maker.Line());
+            break;
+          case 1:
+            break;
+          default:
+            newLines.push_back(line), newLines.push_back(maker.Line());
         }
       }
     }
@@ -178,7 +184,8 @@ int DiffTwoFiles(const char* oldPath, const char* newPath) {
   if (!newFile) return std::fprintf(stderr, "%s\n", reason.c_str()), 1;
   const auto start = std::chrono::steady_clock::now();
   TLineDiffCounts counts;
-  if (!DiffFiles({*oldFile, {}}, {*newFile, {}}, counts, reason)) return std::fprintf(stderr, "%s\n", reason.c_str()), 1;
+  if (!DiffFiles({*oldFile, {}}, {*newFile, {}}, counts, reason))
+    return std::fprintf(stderr, "%s\n", reason.c_str()), 1;
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("same %lld modified %lld added %lld removed %lld approximate %d  %.3f s  maxrss %.1f MiB\n",
               static_cast<long long>(counts.Same), static_cast<long long>(counts.Modified),

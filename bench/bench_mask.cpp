@@ -89,9 +89,8 @@ void BM_SortByCompare(benchmark::State& state) {
     std::vector<const std::string*> order;
     order.reserve(names.size());
     for (const auto& n : names) order.push_back(&n);
-    std::sort(order.begin(), order.end(), [](const std::string* a, const std::string* b) {
-      return Brix::CompareNamesForOrder(*a, *b) < 0;
-    });
+    std::sort(order.begin(), order.end(),
+              [](const std::string* a, const std::string* b) { return Brix::CompareNamesForOrder(*a, *b) < 0; });
     benchmark::DoNotOptimize(order.data());
   }
 }

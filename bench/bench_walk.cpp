@@ -49,8 +49,7 @@ void BuildTree() {
           tree.Dirs.push_back(mid);
         }
         tree.Dirs.push_back(leaf);
-        for (int f = 0; f < FilesPerLeaf; ++f)
-          std::ofstream(leaf + "/source_file_" + std::to_string(f) + exts[f % 4]);
+        for (int f = 0; f < FilesPerLeaf; ++f) std::ofstream(leaf + "/source_file_" + std::to_string(f) + exts[f % 4]);
       }
 }
 
@@ -82,7 +81,12 @@ void BM_ListOnly(benchmark::State& state) {
 
 // Wall-clock time: the walk's own threads do part of the work.
 BENCHMARK_CAPTURE(BM_Walk, all_files, "*")
-    ->Arg(1)->Arg(2)->Arg(4)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Walk, headers_only, "*.h")->Arg(1)->Arg(4)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListOnly)->UseRealTime()->Unit(benchmark::kMillisecond);
 

@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kernel %s is not available here\n", argv[1]);
     return 2;
   }
-  const TContent content = contentName == "utf16" ? TContent::cUtf16
+  const TContent content = contentName == "utf16"  ? TContent::cUtf16
                            : contentName == "crlf" ? TContent::cCrLf
                                                    : TContent::cLf;
   const std::size_t size = std::strtoull(argv[3], nullptr, 10);

@@ -38,8 +38,7 @@ bool IsLongType(TClpParamType type) {
 }
 
 bool IsOptionType(TClpParamType type) {
-  return IsLongType(type) || type == TClpParamType::cptShortOption ||
-         type == TClpParamType::cptShortOptionWithValue;
+  return IsLongType(type) || type == TClpParamType::cptShortOption || type == TClpParamType::cptShortOptionWithValue;
 }
 
 bool IsWithValueType(TClpParamType type) {
@@ -92,9 +91,9 @@ TClpOption& TBrixCmdLineParser::OptionToRegister(std::int32_t index) {
   return options_[static_cast<std::size_t>(index)];
 }
 
-void TBrixCmdLineParser::RegisterOption(std::string_view shortName, std::string_view longName,
-                                        TClpValueKind valueKind, bool hidden, std::string_view description,
-                                        std::string_view valueName, std::string_view category) {
+void TBrixCmdLineParser::RegisterOption(std::string_view shortName, std::string_view longName, TClpValueKind valueKind,
+                                        bool hidden, std::string_view description, std::string_view valueName,
+                                        std::string_view category) {
   shortName = Trim(shortName);
   longName = Trim(longName);
   if (shortName.empty() && longName.empty()) return;
@@ -144,9 +143,7 @@ void TBrixCmdLineParser::SetOptionValueCheck(std::string_view name, TClpValueChe
 
 // ---- Parse ------------------------------------------------------------------
 
-bool TBrixCmdLineParser::IsShortPrefix(char c) const {
-  return shortOptionPrefixes_.find(c) != std::string::npos;
-}
+bool TBrixCmdLineParser::IsShortPrefix(char c) const { return shortOptionPrefixes_.find(c) != std::string::npos; }
 
 TClpParamType TBrixCmdLineParser::ClassifyParam(std::string_view arg) const {
   if (arg == endOfOptionsMarker_) return TClpParamType::cptStopMarker;
@@ -226,9 +223,9 @@ void TBrixCmdLineParser::ParseOption(std::size_t index) {
   if (acceptsValue) {
     if (hasValue) {
       StoreValue(option, name, value, index);
-    } else if (index + 1 < params_.size() && (option.TakesAnyNextArg ||
-                                              params_[index + 1].ParamType == TClpParamType::cptString ||
-                                              params_[index + 1].ParamType == TClpParamType::cptQuotedString)) {
+    } else if (index + 1 < params_.size() &&
+               (option.TakesAnyNextArg || params_[index + 1].ParamType == TClpParamType::cptString ||
+                params_[index + 1].ParamType == TClpParamType::cptQuotedString)) {
       StoreValue(option, name, params_[index + 1].Param, index);
       params_[index + 1].Parsed = true;
       hasValue = true;

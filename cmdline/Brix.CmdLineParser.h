@@ -91,7 +91,7 @@ struct TClpError {
 };
 
 struct TClpUnknownParam {
-  std::string Param;  // the argument text as it stood, enclosing quotes included
+  std::string Param;          // the argument text as it stood, enclosing quotes included
   std::int32_t Position = 0;  // 0-based index among the non-empty arguments
 };
 
@@ -127,12 +127,12 @@ public:
   // The same for one name, used as given. The option to update is found by FindOption
   // (so one whose long name is shortName is found too); its long name stays.
   void RegisterShortOption(std::string_view shortName, TClpValueKind valueKind = TClpValueKind::cvkNone,
-                           bool hidden = false, std::string_view description = {},
-                           std::string_view valueName = {}, std::string_view category = {});
+                           bool hidden = false, std::string_view description = {}, std::string_view valueName = {},
+                           std::string_view category = {});
   // Mirror of RegisterShortOption that sets the long name; the lookup is still FindOption.
   void RegisterLongOption(std::string_view longName, TClpValueKind valueKind = TClpValueKind::cvkNone,
-                          bool hidden = false, std::string_view description = {},
-                          std::string_view valueName = {}, std::string_view category = {});
+                          bool hidden = false, std::string_view description = {}, std::string_view valueName = {},
+                          std::string_view category = {});
 
   // Flags of an option found by FindOption; an unknown name changes nothing.
   void SetOptionRepeatable(std::string_view name, bool repeatable);
@@ -153,8 +153,7 @@ public:
   // namesWidth >= maxLineLen the layout uses 90 and 30 instead. Lines end in ENDL.
   // includeHidden lists hidden options too (the extension options' help).
   std::string OptionsUsageStr(std::string_view prefix, std::string_view category, std::int32_t maxLineLen,
-                              std::string_view separator, std::int32_t namesWidth,
-                              bool includeHidden = false) const;
+                              std::string_view separator, std::int32_t namesWidth, bool includeHidden = false) const;
 
   // Classifies Argv and fills the options, the unknown parameters and the errors.
   // Lists are appended to: the caller parses once.

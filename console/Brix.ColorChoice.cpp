@@ -9,7 +9,7 @@ namespace Brix {
 void ApplyColorChoice(TColorChoice choice) {
   if (choice == TColorChoice::ccAuto) return;
   if (choice == TColorChoice::ccAlways && IsConsole()) return;  // a terminal already has its colours
-  TConsoleState state;  // never: no console, so no colour call does anything
+  TConsoleState state;                                          // never: no console, so no colour call does anything
   if (choice == TColorChoice::ccAlways) {
     state.IsConsole = true;
     state.DefaultAttributes = state.CurrentAttributes = 0x07;

@@ -23,21 +23,12 @@ struct TColorName {
 
 // The plain names are the bright colours; GRAY is 7 (8 is DARKGRAY); PURPLE is dark.
 constexpr TColorName ColorNames[] = {
-    {"RED", 12},     {"LIGHTRED", 12},
-    {"DARKRED", 4},
-    {"GREEN", 10},   {"LIGHTGREEN", 10},   {"LIME", 10},
-    {"DARKGREEN", 2},
-    {"BLUE", 9},     {"LIGHTBLUE", 9},
-    {"DARKBLUE", 1},
-    {"BLACK", 0},    {"DARKBLACK", 0},
-    {"WHITE", 15},   {"LIGHTWHITE", 15},
-    {"GRAY", 7},     {"LIGHTGRAY", 7},     {"DARKWHITE", 7},
-    {"DARKGRAY", 8}, {"LIGHTBLACK", 8},
-    {"CYAN", 11},    {"LIGHTCYAN", 11},    {"AQUA", 11},
-    {"DARKCYAN", 3},
-    {"MAGENTA", 13}, {"LIGHTMAGENTA", 13}, {"FUCHSIA", 13},
-    {"DARKMAGENTA", 5}, {"PURPLE", 5},
-    {"YELLOW", 14},  {"LIGHTYELLOW", 14},
+    {"RED", 12},       {"LIGHTRED", 12},   {"DARKRED", 4},  {"GREEN", 10},      {"LIGHTGREEN", 10},
+    {"LIME", 10},      {"DARKGREEN", 2},   {"BLUE", 9},     {"LIGHTBLUE", 9},   {"DARKBLUE", 1},
+    {"BLACK", 0},      {"DARKBLACK", 0},   {"WHITE", 15},   {"LIGHTWHITE", 15}, {"GRAY", 7},
+    {"LIGHTGRAY", 7},  {"DARKWHITE", 7},   {"DARKGRAY", 8}, {"LIGHTBLACK", 8},  {"CYAN", 11},
+    {"LIGHTCYAN", 11}, {"AQUA", 11},       {"DARKCYAN", 3}, {"MAGENTA", 13},    {"LIGHTMAGENTA", 13},
+    {"FUCHSIA", 13},   {"DARKMAGENTA", 5}, {"PURPLE", 5},   {"YELLOW", 14},     {"LIGHTYELLOW", 14},
     {"DARKYELLOW", 6},
 };
 
@@ -156,8 +147,7 @@ void SetTextColor(TConsoleColor color) {
 
 void SetBackgroundColor(TConsoleColor color) {
   TConsoleState& state = State();
-  state.CurrentAttributes =
-      static_cast<std::uint16_t>(((color << 4) & 0xF0) | (state.CurrentAttributes & 0x0F));
+  state.CurrentAttributes = static_cast<std::uint16_t>(((color << 4) & 0xF0) | (state.CurrentAttributes & 0x0F));
   if (!state.IsConsole) return;  // nothing but text reaches a redirected output
   ApplyCurrentAttributes(state, SgrColor(color, 40, 100));
 }

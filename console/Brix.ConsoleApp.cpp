@@ -104,8 +104,7 @@ int TBrixConsoleApp::GetArgumentCount() const {
   const auto blank = [](const std::string& arg) {
     return std::all_of(arg.begin(), arg.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; });
   };
-  if (Platform::CommandLineText().has_value() && std::all_of(processArgs_.begin(), processArgs_.end(), blank))
-    return 0;
+  if (Platform::CommandLineText().has_value() && std::all_of(processArgs_.begin(), processArgs_.end(), blank)) return 0;
   return static_cast<int>(processArgs_.size());
 }
 

@@ -37,16 +37,19 @@ TEntryRole Classify(Platform::TFileSystem& fs, const TDirEntry& entry, std::stri
                     bool acceptFileLinks, const TPathRules& rules) {
   if (IsDotName(entry.Name)) return TEntryRole::erNone;
   switch (entry.Type) {
-    case TFileType::ftRegular: return TEntryRole::erFile;
-    case TFileType::ftDirectory: return TEntryRole::erDirectory;
+    case TFileType::ftRegular:
+      return TEntryRole::erFile;
+    case TFileType::ftDirectory:
+      return TEntryRole::erDirectory;
     case TFileType::ftLink: {
       if (!acceptDirLinks && !acceptFileLinks) return TEntryRole::erNone;
       const TFileType target = fs.GetStatus(JoinPath(dir, entry.Name, rules), true).Type;
       if (target == TFileType::ftDirectory) return acceptDirLinks ? TEntryRole::erDirectory : TEntryRole::erNone;
-      if (target == TFileType::ftSpecial) return TEntryRole::erNone;  // a link never makes a FIFO a file
+      if (target == TFileType::ftSpecial) return TEntryRole::erNone;     // a link never makes a FIFO a file
       return acceptFileLinks ? TEntryRole::erFile : TEntryRole::erNone;  // a broken link counts as a file
     }
-    default: return TEntryRole::erNone;  // special files are never files nor directories
+    default:
+      return TEntryRole::erNone;  // special files are never files nor directories
   }
 }
 
@@ -76,10 +79,10 @@ struct TSubDir {
 // One directory read once and split the way the walk needs it. The file names are kept
 // packed, not as one string each: a walk holds the listings of a whole level at once.
 struct TListing {
-  bool HasEntries = false;              // something came back, "." at least: the mask gets tested
-  std::string FileNames;                // the file entries' names, one after the other
-  std::vector<std::uint32_t> FileEnds;  // where each name ends in FileNames, in listing order
-  std::vector<TSubDir> SubDirs;         // the subdirectory entries, in name order
+  bool HasEntries = false;                 // something came back, "." at least: the mask gets tested
+  std::string FileNames;                   // the file entries' names, one after the other
+  std::vector<std::uint32_t> FileEnds;     // where each name ends in FileNames, in listing order
+  std::vector<TSubDir> SubDirs;            // the subdirectory entries, in name order
   std::shared_ptr<const TDirScope> Scope;  // with a filter: what holds inside this directory
   // The files that match the mask, in name order, when found ahead of the appending.
   std::optional<std::vector<std::uint32_t>> Matched;
@@ -116,9 +119,8 @@ struct TScopeSource {
 // the caller's scratch list, reused from one directory to the next. failure, when given,
 // says why a listing could not be started.
 void ReadListing(Platform::TFileSystem& fs, const Platform::TDirHandle* handle, const std::string& dir,
-                 const TReadOptions& opt, const TPathRules& rules, TNameSorter& sorter,
-                 std::vector<TDirEntry>& entries, TListing& out, const TScopeSource& source = {},
-                 Platform::TOpenFailure* failure = nullptr) {
+                 const TReadOptions& opt, const TPathRules& rules, TNameSorter& sorter, std::vector<TDirEntry>& entries,
+                 TListing& out, const TScopeSource& source = {}, Platform::TOpenFailure* failure = nullptr) {
   entries.clear();
   if (handle == nullptr || !fs.ListOpenDirectory(*handle, entries, failure)) return;
   out.HasEntries = !entries.empty();
@@ -126,7 +128,9 @@ void ReadListing(Platform::TFileSystem& fs, const Platform::TDirHandle* handle, 
   const TDirScope* scope = out.Scope.get();
   const bool asking = opt.WantSubDirs && opt.OnDirEntry != nullptr && *opt.OnDirEntry;
   // An early stop then depends on the name order only.
-  if (asking) SortByName(entries, [](const TDirEntry& e) -> std::string_view { return e.Name; }, sorter);
+  if (asking)
+    SortByName(
+        entries, [](const TDirEntry& e) -> std::string_view { return e.Name; }, sorter);
   bool takeSubDirs = opt.WantSubDirs;
   // The first entry is asked about before it is taken, every further one after it.
   auto ask = [&](std::size_t count) {
@@ -148,7 +152,8 @@ void ReadListing(Platform::TFileSystem& fs, const Platform::TDirHandle* handle, 
   // A big listing is read once: no slack kept for the rest of the walk.
   out.FileNames.shrink_to_fit();
   out.FileEnds.shrink_to_fit();
-  SortByName(out.SubDirs, [](const TSubDir& sub) -> std::string_view { return sub.Name; }, sorter);
+  SortByName(
+      out.SubDirs, [](const TSubDir& sub) -> std::string_view { return sub.Name; }, sorter);
 }
 
 // The positions of listing's files that match mask, in name order.
@@ -180,13 +185,13 @@ struct TWalkDir {
   std::string ListPath;  // as the collecting phase lists it (with the marker, if any)
   bool Listed = false;
   TListing Listing;
-  std::shared_ptr<const TDirScope> ParentScope;  // with a filter, for all but the start directory
-  std::string Name;                              // the entry name in the parent
-  bool EntryIsLink = false;                      // that entry was a link (followed: its switch is on)
-  std::size_t Parent = 0;                        // position of the parent (the start: itself)
+  std::shared_ptr<const TDirScope> ParentScope;     // with a filter, for all but the start directory
+  std::string Name;                                 // the entry name in the parent
+  bool EntryIsLink = false;                         // that entry was a link (followed: its switch is on)
+  std::size_t Parent = 0;                           // position of the parent (the start: itself)
   std::optional<Platform::TFileIdentity> Identity;  // of the directory listed, when it was opened
-  Platform::TOpenFailure Failure;  // why it could not be listed (Code 0 and not Gone: it was)
-  bool Retry = false;              // short of descriptors on a started thread: listed again alone
+  Platform::TOpenFailure Failure;                   // why it could not be listed (Code 0 and not Gone: it was)
+  bool Retry = false;                               // short of descriptors on a started thread: listed again alone
 };
 
 // Opens the walk's directories, each relative to its parent's handle and never through a
@@ -250,7 +255,7 @@ private:
   Platform::TFileSystem& fs_;
   const std::vector<TWalkDir>& dirs_;
   const std::shared_ptr<Platform::TDirHandle>& start_;  // the walk's, opened before any thread
-  const Platform::TOpenFailure& startFailure_;           // why start_ is null, if it is
+  const Platform::TOpenFailure& startFailure_;          // why start_ is null, if it is
   std::vector<std::pair<std::size_t, std::shared_ptr<Platform::TDirHandle>>> kept_;
 };
 
@@ -279,8 +284,7 @@ std::string RemoveLongPathPrefix(std::string_view path) {
 }
 
 bool IsFileEntry(const Platform::TDirEntry& entry, std::string_view dir, bool acceptSymlinks) {
-  return Classify(Platform::FileSystem(), entry, dir, false, acceptSymlinks, NativePathRules()) ==
-         TEntryRole::erFile;
+  return Classify(Platform::FileSystem(), entry, dir, false, acceptSymlinks, NativePathRules()) == TEntryRole::erFile;
 }
 
 bool IsDirectoryEntry(const Platform::TDirEntry& entry, std::string_view dir, bool acceptSymlinks) {
@@ -523,8 +527,8 @@ private:
   TReadOptions filesOnly_;
   std::vector<TWalkDir> dirs_;
   TNameSorter sorter_;
-  std::shared_ptr<Platform::TDirHandle> start_;  // held for the whole walk
-  Platform::TOpenFailure startFailure_;          // why start_ could not be opened
+  std::shared_ptr<Platform::TDirHandle> start_;           // held for the whole walk
+  Platform::TOpenFailure startFailure_;                   // why start_ could not be opened
   TDirOpener opener_{fs_, dirs_, start_, startFailure_};  // the calling thread's
 };
 
@@ -535,9 +539,8 @@ void Walk(std::string_view fileMask, std::string_view startDir, const TWalkOptio
   TWalk walk(startDir, options);
   if (!walk.Collect()) return;
   walk.ListFiles(fileMask, [&](std::size_t dirNumber, std::string_view dir,
-                               const std::optional<Platform::TFileIdentity>& identity, std::string_view name) {
-    return append(walk, dirNumber, dir, identity, name);
-  });
+                               const std::optional<Platform::TFileIdentity>& identity,
+                               std::string_view name) { return append(walk, dirNumber, dir, identity, name); });
 }
 
 }  // namespace

@@ -70,8 +70,8 @@ inline constexpr bool WalkCaseSensitive = false;
 // Called after a subdirectory joined the collection; dirCount includes the start directory.
 using TDirFoundFunc = std::function<bool(std::uint64_t dirCount, const std::string& dirName)>;
 // Called after a file name was appended; dirNumber is the 1-based position of its directory.
-using TFileFoundFunc = std::function<bool(std::uint64_t dirCount, std::uint64_t fileCount,
-                                          std::uint64_t dirNumber, const std::string& fileName)>;
+using TFileFoundFunc = std::function<bool(std::uint64_t dirCount, std::uint64_t fileCount, std::uint64_t dirNumber,
+                                          const std::string& fileName)>;
 // Called for a directory that exists but cannot be listed (access denied, say), with its
 // path and the OS's reason, in the order of the walk's file names.
 using TDirErrorFunc = std::function<void(const std::string& dirName, const std::string& reason)>;

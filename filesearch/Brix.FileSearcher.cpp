@@ -21,13 +21,12 @@ std::int32_t TBrixFileSearcher::AddInput(std::string_view fileNameOrMask, std::u
   return AddInput(dir, TStringArray{mask}, recurseDepth, -1, {});
 }
 
-std::int32_t TBrixFileSearcher::AddInput(std::string_view dir, const TStringArray& masks,
-                                         std::uint16_t recurseDepth) {
+std::int32_t TBrixFileSearcher::AddInput(std::string_view dir, const TStringArray& masks, std::uint16_t recurseDepth) {
   return AddInput(dir, masks, recurseDepth, -1, {});
 }
 
-std::int32_t TBrixFileSearcher::AddInput(std::string_view dir, const TStringArray& masks,
-                                         std::uint16_t recurseDepth, std::int32_t tag, std::string_view tagStr) {
+std::int32_t TBrixFileSearcher::AddInput(std::string_view dir, const TStringArray& masks, std::uint16_t recurseDepth,
+                                         std::int32_t tag, std::string_view tagStr) {
   TFSItem item;
   item.Dir = std::string(dir);
   item.RecurseDepth = recurseDepth;

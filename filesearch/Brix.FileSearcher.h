@@ -33,12 +33,12 @@ enum class TFileInfoMode : std::uint32_t { fimNamesOnly = 0, fimWithFileInfo = 1
 
 // One file found.
 struct TFSResultItem {
-  std::string FileName;         // the walk's full name: directory, separator, entry name
-  std::int64_t FileSize = 0;    // bytes; 0 unless file information was collected
-  double LastWriteTime = 0.0;   // local date-time values; 0.0 unless collected
+  std::string FileName;        // the walk's full name: directory, separator, entry name
+  std::int64_t FileSize = 0;   // bytes; 0 unless file information was collected
+  double LastWriteTime = 0.0;  // local date-time values; 0.0 unless collected
   double LastAccessTime = 0.0;
   double CreationTime = 0.0;
-  bool HasFileInfo = false;     // true when the four fields above came from GetFileInfo
+  bool HasFileInfo = false;  // true when the four fields above came from GetFileInfo
 };
 
 // One input item. A key of the searcher's item list, and of an item's results, is the

@@ -118,9 +118,9 @@ constexpr std::string_view GeneratedAttribute = "linguist-generated";
 
 // What a scope knows of the work tree's attributes.
 struct TAttributeScope {
-  std::shared_ptr<const TGitAttributesList> Top;      // .git/info/attributes
+  std::shared_ptr<const TGitAttributesList> Top;     // .git/info/attributes
   std::shared_ptr<const TGitAttributesChain> Chain;  // the .gitattributes from here up
-  bool InVendoredDir = false;  // a directory from the root down to here is on the vendored list
+  bool InVendoredDir = false;                        // a directory from the root down to here is on the vendored list
   // Some attributes file read so far may keep a vendored path: its directory is entered
   // and each path judged, instead of the directory being left out whole.
   bool MayKeepVendored = false;
@@ -130,8 +130,12 @@ class TSelectionScope final : public TDirScope {
 public:
   TSelectionScope(const TFileSelection& owner, std::string relStart, std::string relRoot,
                   std::shared_ptr<const TGitIgnoreChain> chain, bool allIgnored, TAttributeScope attributes)
-      : owner_(owner), relStart_(std::move(relStart)), relRoot_(std::move(relRoot)), chain_(std::move(chain)),
-        allIgnored_(allIgnored), attributes_(std::move(attributes)) {}
+      : owner_(owner),
+        relStart_(std::move(relStart)),
+        relRoot_(std::move(relRoot)),
+        chain_(std::move(chain)),
+        allIgnored_(allIgnored),
+        attributes_(std::move(attributes)) {}
 
   bool Keeps(const Platform::TDirEntry& entry, bool isDir) const override {
     if (owner_.rules_.NoHidden && owner_.IsHidden(entry)) return false;
@@ -201,7 +205,7 @@ private:
   const std::string relStart_;  // below the start directory, "/"-separated; "" for it
   const std::string relRoot_;   // below the work tree's root
   const std::shared_ptr<const TGitIgnoreChain> chain_;
-  const bool allIgnored_;       // the start directory lies in an ignored directory
+  const bool allIgnored_;  // the start directory lies in an ignored directory
   const TAttributeScope attributes_;
 };
 
@@ -221,7 +225,9 @@ bool TFileSelection::IsHidden(const Platform::TDirEntry& entry) const {
 
 bool TFileSelection::IsVendoredDir(std::string_view path) const { return vendored_ && vendored_->IsVendoredDir(path); }
 
-bool TFileSelection::IsVendoredFile(std::string_view path) const { return vendored_ && vendored_->IsVendoredFile(path); }
+bool TFileSelection::IsVendoredFile(std::string_view path) const {
+  return vendored_ && vendored_->IsVendoredFile(path);
+}
 
 bool TFileSelection::ReadRuleFile(const std::string& path, std::string& text) const {
   std::string reason;
@@ -250,7 +256,7 @@ std::shared_ptr<const TList> TFileSelection::LoadRuleFile(std::map<std::string, 
 }
 
 std::shared_ptr<const TGitIgnoreList> TFileSelection::LoadIgnoreFile(const std::string& path,
-                                                                      std::string baseDir) const {
+                                                                     std::string baseDir) const {
   return LoadRuleFile(ignoreFiles_, path, std::move(baseDir));
 }
 
@@ -270,9 +276,8 @@ std::shared_ptr<const TDirScope> TFileSelection::Start(const std::string& path,
     const TPathRules pathRules = NativePathRules();
     std::vector<std::string> below;  // names from the root down to the start directory
     std::string root = path;
-    bool found = std::any_of(entries.begin(), entries.end(), [](const Platform::TDirEntry& e) {
-      return e.Name == GitDirName;
-    });
+    bool found =
+        std::any_of(entries.begin(), entries.end(), [](const Platform::TDirEntry& e) { return e.Name == GitDirName; });
     for (std::string dir = path; !found;) {
       const std::string parent = GetDirPart(dir, pathRules);
       if (parent.empty() || parent == dir) break;

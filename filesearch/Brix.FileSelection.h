@@ -104,10 +104,10 @@ private:
   std::vector<TPathMask> exclude_;
   std::vector<TPathMask> excludeDir_;
   mutable std::mutex lock_;
-  mutable std::map<std::string, std::shared_ptr<const TGitIgnoreList>> ignoreFiles_;  // by base and path
+  mutable std::map<std::string, std::shared_ptr<const TGitIgnoreList>> ignoreFiles_;         // by base and path
   mutable std::map<std::string, std::shared_ptr<const TGitAttributesList>> attributeFiles_;  // by base and path
-  std::unique_ptr<TVendoredPaths> vendored_;  // with no-vendored
-  mutable std::map<std::string, std::string> warnings_;  // by path
+  std::unique_ptr<TVendoredPaths> vendored_;                                                 // with no-vendored
+  mutable std::map<std::string, std::string> warnings_;                                      // by path
 };
 
 }  // namespace Brix

@@ -75,10 +75,8 @@ std::string Normalize(std::string root, std::string_view rest, const TPathRules&
     const std::string_view part = rest.substr(pos, end - pos);
     if (part == "..") {
       // At the root ".." stays at the root; a relative text keeps the ".." it cannot resolve.
-      if (!parts.empty() && parts.back() != "..")
-        parts.pop_back();
-      else if (root.empty())
-        parts.push_back(part);
+      if (!parts.empty() && parts.back() != "..") parts.pop_back();
+      else if (root.empty()) parts.push_back(part);
     } else if (!part.empty() && part != ".") {
       parts.push_back(part);
     }
@@ -128,9 +126,7 @@ std::string MakeAbsolutePosix(std::string_view path, std::string_view baseDir, c
   return Normalize({}, baseDir.empty() ? std::string(path) : std::string(baseDir) + '/' + std::string(path), rules);
 }
 
-Platform::TFileType TargetType(const std::string& path) {
-  return Platform::FileSystem().GetStatus(path, true).Type;
-}
+Platform::TFileType TargetType(const std::string& path) { return Platform::FileSystem().GetStatus(path, true).Type; }
 
 }  // namespace
 
@@ -209,9 +205,12 @@ bool IsExistingDirectory(std::string_view path, bool followLink) {
 
 TFileKind GetFileKind(std::string_view path) {
   switch (TargetType(std::string(path))) {
-    case Platform::TFileType::ftDirectory: return TFileKind::fkDirectory;
-    case Platform::TFileType::ftRegular: return TFileKind::fkFile;
-    default: return TFileKind::fkNotFound;
+    case Platform::TFileType::ftDirectory:
+      return TFileKind::fkDirectory;
+    case Platform::TFileType::ftRegular:
+      return TFileKind::fkFile;
+    default:
+      return TFileKind::fkNotFound;
   }
 }
 

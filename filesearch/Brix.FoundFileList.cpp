@@ -122,7 +122,8 @@ std::string_view TFoundFileList::NameAt(std::uint64_t offset, std::size_t length
 void TFoundFileList::PushEntry(const TEntry& entry) {
   // Entry indexes must fit the look-up table's 32 bits.
   if (size_ >= std::numeric_limits<std::uint32_t>::max()) throw std::length_error("too many files");
-  if ((size_ & (EntryBlockSize - 1)) == 0) entryBlocks_.push_back(std::make_unique_for_overwrite<TEntry[]>(EntryBlockSize));
+  if ((size_ & (EntryBlockSize - 1)) == 0)
+    entryBlocks_.push_back(std::make_unique_for_overwrite<TEntry[]>(EntryBlockSize));
   entryBlocks_.back()[size_ & (EntryBlockSize - 1)] = entry;
   ++size_;
 }

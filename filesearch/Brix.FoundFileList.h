@@ -76,8 +76,8 @@ public:
 private:
   struct TEntry {  // 12 bytes: the list's whole cost per file, with the name's bytes
     std::uint32_t Dir;
-    std::uint32_t NameLow;    // bits 0-31 of the name's arena offset
-    std::uint16_t NameHigh;   // bits 32-47
+    std::uint32_t NameLow;   // bits 0-31 of the name's arena offset
+    std::uint16_t NameHigh;  // bits 32-47
     std::uint16_t NameLength;
   };
   static constexpr unsigned EntryBlockBits = 16;  // 65 536 entries (768 KiB) a block
@@ -97,15 +97,15 @@ private:
   void IndexEntry(std::uint32_t entryIndex);
   void StartIndex();
 
-  std::deque<std::string> dirs_;  // deque: the map's keys stay where they are
+  std::deque<std::string> dirs_;                               // deque: the map's keys stay where they are
   std::deque<std::optional<Platform::TFileIdentity>> dirIds_;  // by directory index
   std::unordered_map<std::string_view, std::uint32_t> dirIndex_;
   std::vector<std::unique_ptr<TEntry[]>> entryBlocks_;
   std::vector<std::unique_ptr<char[]>> nameBlocks_;
   std::size_t nameUsed_ = NameBlockSize;  // bytes used of the last name block
   std::size_t size_ = 0;
-  bool sharing_ = false;               // a directory came back: names are looked up first
-  std::vector<std::uint32_t> slots_;   // open addressing: entry index + 1, 0 when free
+  bool sharing_ = false;              // a directory came back: names are looked up first
+  std::vector<std::uint32_t> slots_;  // open addressing: entry index + 1, 0 when free
   std::size_t indexed_ = 0;
 };
 

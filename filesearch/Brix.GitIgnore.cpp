@@ -15,8 +15,8 @@ enum class TTokenKind : std::uint8_t { tkByte, tkAny, tkSet, tkStar, tkStarStar,
 struct TToken {
   TTokenKind Kind = TTokenKind::tkByte;
   unsigned char Byte = 0;
-  std::uint32_t SetIndex = 0;   // tkSet: into TGlob::Sets
-  std::uint32_t SkipTo = 0;     // tkFork before the "**" of "**/": the state after that "/"
+  std::uint32_t SetIndex = 0;  // tkSet: into TGlob::Sets
+  std::uint32_t SkipTo = 0;    // tkFork before the "**" of "**/": the state after that "/"
 };
 
 // A compiled wildmatch glob (WM_PATHNAME): states 0..Tokens.size(), state i = the first i
@@ -166,7 +166,9 @@ public:
   TStateSet& operator=(const TStateSet&) = delete;
   void Set(std::size_t i) { words_[i / 64] |= std::uint64_t{1} << (i % 64); }
   bool Has(std::size_t i) const { return (words_[i / 64] >> (i % 64)) & 1U; }
-  bool Any() const { return std::any_of(words_, words_ + count_, [](std::uint64_t w) { return w != 0; }); }
+  bool Any() const {
+    return std::any_of(words_, words_ + count_, [](std::uint64_t w) { return w != 0; });
+  }
   void Clear() { std::fill(words_, words_ + count_, 0); }
 
 private:
@@ -202,12 +204,23 @@ bool TGlob::Matches(std::string_view text) const {
       if (!current->Has(k)) continue;
       const TToken& t = Tokens[k];
       switch (t.Kind) {
-        case TTokenKind::tkByte: if (c == t.Byte) next->Set(k + 1); break;
-        case TTokenKind::tkAny: if (c != '/') next->Set(k + 1); break;
-        case TTokenKind::tkSet: if (Sets[t.SetIndex].test(c)) next->Set(k + 1); break;
-        case TTokenKind::tkStar: if (c != '/') next->Set(k); break;
-        case TTokenKind::tkStarStar: next->Set(k); break;
-        case TTokenKind::tkFork: break;
+        case TTokenKind::tkByte:
+          if (c == t.Byte) next->Set(k + 1);
+          break;
+        case TTokenKind::tkAny:
+          if (c != '/') next->Set(k + 1);
+          break;
+        case TTokenKind::tkSet:
+          if (Sets[t.SetIndex].test(c)) next->Set(k + 1);
+          break;
+        case TTokenKind::tkStar:
+          if (c != '/') next->Set(k);
+          break;
+        case TTokenKind::tkStarStar:
+          next->Set(k);
+          break;
+        case TTokenKind::tkFork:
+          break;
       }
     }
     if (!next->Any()) return false;

@@ -110,8 +110,8 @@ TWildcardMask::TWildcardMask(std::string_view maskText, bool caseSensitive)
       pos = ParseCharSet(maskText, pos, caseSensitive, element);
     } else {
       const std::size_t len = Utf8CharLength(maskText, pos);
-      element.CharValue = caseSensitive ? std::string(maskText.substr(pos, len))
-                                        : std::string(LowerUtf8CharAt(maskText, pos).View());
+      element.CharValue =
+          caseSensitive ? std::string(maskText.substr(pos, len)) : std::string(LowerUtf8CharAt(maskText, pos).View());
       pos += len;
     }
     Elements.push_back(std::move(element));

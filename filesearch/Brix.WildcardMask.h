@@ -35,9 +35,9 @@ enum class TMaskElementKind : std::int32_t { mekChar = 0, mekCharSet = 1, mekAny
 // One element of a parsed mask; each kind but mekAnyText consumes exactly one character.
 struct TMaskElement {
   TMaskElementKind Kind = TMaskElementKind::mekChar;
-  std::string CharValue;    // mekChar: the character, lower-cased unless case-sensitive
-  bool Negated = false;     // mekCharSet: written "[!...]"
-  std::bitset<256> CharSet; // mekCharSet: the member bytes
+  std::string CharValue;     // mekChar: the character, lower-cased unless case-sensitive
+  bool Negated = false;      // mekCharSet: written "[!...]"
+  std::bitset<256> CharSet;  // mekCharSet: the member bytes
 };
 
 // A mask parsed once and matched against any number of names. The fields are the

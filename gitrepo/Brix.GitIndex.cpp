@@ -10,8 +10,8 @@ namespace Brix {
 
 namespace {
 
-constexpr std::size_t HeaderSize = 12;    // "DIRC", version, entry count
-constexpr std::size_t ChecksumSize = 20;  // SHA-1 of all before it
+constexpr std::size_t HeaderSize = 12;      // "DIRC", version, entry count
+constexpr std::size_t ChecksumSize = 20;    // SHA-1 of all before it
 constexpr std::size_t EntryFixedSize = 62;  // stat data 40, id 20, flags 2
 constexpr std::uint16_t FlagExtended = 0x4000;
 constexpr std::uint16_t NameLengthMask = 0x0FFF;
@@ -46,7 +46,8 @@ bool DecodeVarint(std::string_view data, std::size_t& at, std::size_t end, std::
 bool UsesOtherHash(const TGitRepository& repository) {
   std::string config, reason;
   const std::string path = repository.CommonDir + Platform::PathSeparator() + "config";
-  if (!Platform::ReadWholeStream(path, [&config](std::string_view piece) { config.append(piece); }, reason))
+  if (!Platform::ReadWholeStream(
+          path, [&config](std::string_view piece) { config.append(piece); }, reason))
     return false;
   std::transform(config.begin(), config.end(), config.begin(), [](char c) { return AsciiLower(c); });
   return config.find("objectformat") != std::string::npos;

@@ -175,7 +175,8 @@ bool TBlobStream::Start(const std::string& workTree, std::vector<std::string> id
 // process never blocks writing while git blocks writing an answer nobody reads yet.
 void TBlobStream::WriteAhead(std::string& error) {
   std::string batch;
-  while (written_ < ids_.size() && inFlight_ + batch.size() + ids_[written_].size() + 1 <= Platform::ChildPipeCapacity) {
+  while (written_ < ids_.size() &&
+         inFlight_ + batch.size() + ids_[written_].size() + 1 <= Platform::ChildPipeCapacity) {
     batch.append(ids_[written_++]).push_back('\n');
   }
   if (!batch.empty()) {

@@ -68,10 +68,10 @@ private:
 
   Platform::TChildProcess git_;
   std::vector<std::string> ids_;
-  std::size_t written_ = 0;  // ids handed to git
-  std::size_t headed_ = 0;   // headers read
+  std::size_t written_ = 0;   // ids handed to git
+  std::size_t headed_ = 0;    // headers read
   std::size_t inFlight_ = 0;  // bytes written whose answer has not begun
-  std::int64_t left_ = -1;   // bytes of the current blob still unread; -1 before the first
+  std::int64_t left_ = -1;    // bytes of the current blob still unread; -1 before the first
   bool failed_ = false;
   std::vector<char> buffer_;
   std::size_t begin_ = 0, end_ = 0;  // unread bytes of buffer_

@@ -197,7 +197,8 @@ TMarker FindColumn1Marker(const TLanguageRules& rules, const unsigned char* data
   const TLanguageDef& def = rules.Def;
   for (auto m : def.EndMarkers) {
     const std::size_t after = p + m.size();
-    if (MarkerAt(data, p, end, m) && (after == end || !IsWordChar(data[after]))) return {TClassifierMode::cmEnd, 0, m.size()};
+    if (MarkerAt(data, p, end, m) && (after == end || !IsWordChar(data[after])))
+      return {TClassifierMode::cmEnd, 0, m.size()};
   }
   for (std::size_t i = 0; i < def.Column1BlockComments.size(); ++i) {
     const std::string_view open = def.Column1BlockComments[i].Open;
@@ -214,7 +215,8 @@ TMarker FindColumn1Marker(const TLanguageRules& rules, const unsigned char* data
       if (q >= end || data[q] == CR || data[q] == LF) return {};
     }
     for (auto m : def.IndicatorComments) {
-      if (MarkerAt(data, at, end, m, def.CaseInsensitive)) return {TClassifierMode::cmLineComment, 0, at - p + m.size()};
+      if (MarkerAt(data, at, end, m, def.CaseInsensitive))
+        return {TClassifierMode::cmLineComment, 0, at - p + m.size()};
     }
   }
   return {};
@@ -300,14 +302,19 @@ TClassifier::TClassifier(TLanguageId language, TLineKernel kernel)
 
 const TStopSet& TClassifier::CurrentStops() const {
   switch (unit_.Mode) {
-    case TMode::cmCode: return rules_.Code;
-    case TMode::cmLineComment: return rules_.LineComment;
-    case TMode::cmBlock: return rules_.Blocks[unit_.Active];
+    case TMode::cmCode:
+      return rules_.Code;
+    case TMode::cmLineComment:
+      return rules_.LineComment;
+    case TMode::cmBlock:
+      return rules_.Blocks[unit_.Active];
     case TMode::cmColumn1Block:
     case TMode::cmHeredoc:
     case TMode::cmEnd:
-    case TMode::cmIndented: return rules_.LineEnds;
-    case TMode::cmString: return rules_.Strings[unit_.Active];
+    case TMode::cmIndented:
+      return rules_.LineEnds;
+    case TMode::cmString:
+      return rules_.Strings[unit_.Active];
   }
   return rules_.Code;
 }
@@ -376,14 +383,24 @@ std::size_t TClassifier::Scan(const unsigned char* data, std::size_t p, std::siz
     if (!final && end - p < Lookahead) break;  // the marker may go on in the next piece
     line_.Begin();
     switch (unit_.Mode) {
-      case TMode::cmCode: p = StepCode(data, p, end); break;
-      case TMode::cmLineComment: p = StepLineComment(data, p, end); break;
-      case TMode::cmBlock: p = StepBlock(data, p, end); break;
+      case TMode::cmCode:
+        p = StepCode(data, p, end);
+        break;
+      case TMode::cmLineComment:
+        p = StepLineComment(data, p, end);
+        break;
+      case TMode::cmBlock:
+        p = StepBlock(data, p, end);
+        break;
       case TMode::cmColumn1Block:
       case TMode::cmHeredoc:
       case TMode::cmEnd:
-      case TMode::cmIndented: ++p; break;  // never reached: only line ends stop there
-      case TMode::cmString: p = StepString(data, p, end); break;
+      case TMode::cmIndented:
+        ++p;
+        break;  // never reached: only line ends stop there
+      case TMode::cmString:
+        p = StepString(data, p, end);
+        break;
     }
   }
   if (p > 0) lastByte_ = data[p - 1];
@@ -421,7 +438,8 @@ void TClassifier::MarkText(const unsigned char* data, std::size_t from, std::siz
     case TMode::cmBlock:
     case TMode::cmColumn1Block:
     case TMode::cmEnd:
-    case TMode::cmIndented: return;
+    case TMode::cmIndented:
+      return;
   }
 }
 

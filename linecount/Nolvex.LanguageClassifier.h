@@ -19,10 +19,10 @@
 #include <span>
 #include <vector>
 
-#include "linecount/Nolvex.LineKernel.h"
-#include "linecount/Nolvex.Languages.h"
 #include "linecount/Nolvex.LanguageRules.h"
 #include "linecount/Nolvex.LanguageScan.h"
+#include "linecount/Nolvex.Languages.h"
+#include "linecount/Nolvex.LineKernel.h"
 
 namespace Nolvex {
 
@@ -69,27 +69,27 @@ private:
   // The comment or string open at the current byte: set when its marker is entered.
   struct TOpenUnit {
     TMode Mode = TMode::cmCode;
-    std::uint8_t Active = 0;     // the block comment pair or string form in use
-    std::int64_t Depth = 0;      // nesting depth of a block comment
-    bool Docstring = false;      // the open string is a docstring
+    std::uint8_t Active = 0;  // the block comment pair or string form in use
+    std::int64_t Depth = 0;   // nesting depth of a block comment
+    bool Docstring = false;   // the open string is a docstring
     std::size_t CloseSize = 0;
     unsigned char Close[Lookahead] = {};  // a raw string's closing delimiter
   };
 
   // What the current line holds so far: cleared at its end.
   struct TLineState {
-    bool Text = false;        // the line holds something other than white space
-    bool Code = false;        // ... and some of it is code
-    bool Open = false;        // a unit stands after the last line end
-    bool AfterCr = false;     // the line began with a CR whose LF may follow
-    bool Start = true;        // line-start markers are still to be checked on this line
-    bool EscapedEnd = false;  // an escape stands before the line end to come
-    bool Continued = false;   // a line comment continues on the next line
-    bool DocClosed = false;   // a docstring closed on this line
-    bool GoesOn = false;      // its statement goes on: a "\" ends its code, or a here-document opened
-    bool Recipe = false;      // a make recipe line: the shell's, with no make comment
-    std::uint16_t Indent = 0; // bytes of white space before the line's first text (at most 65535)
-    int Prefix = 0;           // letters the line's only code so far; -1 other code
+    bool Text = false;         // the line holds something other than white space
+    bool Code = false;         // ... and some of it is code
+    bool Open = false;         // a unit stands after the last line end
+    bool AfterCr = false;      // the line began with a CR whose LF may follow
+    bool Start = true;         // line-start markers are still to be checked on this line
+    bool EscapedEnd = false;   // an escape stands before the line end to come
+    bool Continued = false;    // a line comment continues on the next line
+    bool DocClosed = false;    // a docstring closed on this line
+    bool GoesOn = false;       // its statement goes on: a "\" ends its code, or a here-document opened
+    bool Recipe = false;       // a make recipe line: the shell's, with no make comment
+    std::uint16_t Indent = 0;  // bytes of white space before the line's first text (at most 65535)
+    int Prefix = 0;            // letters the line's only code so far; -1 other code
 
     // A unit of the line has passed: the line is open, and a CR before it was no CR LF.
     void Begin() {
@@ -167,7 +167,7 @@ private:
   std::size_t heredocSize_ = 0;  // its word's length; 0: none
   unsigned char heredocWord_[Lookahead] = {};
   THeredocIndent heredocIndent_ = THeredocIndent::hiNone;
-  bool lineStartChecks_;  // the rules' line-start checks, and those of a here-document body
+  bool lineStartChecks_;                        // the rules' line-start checks, and those of a here-document body
   std::vector<TLineClass>* classes_ = nullptr;  // the per-line record, when asked for
 };
 

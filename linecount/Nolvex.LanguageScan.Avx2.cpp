@@ -59,7 +59,7 @@ struct TAvx2Classes {
 }  // namespace
 
 __attribute__((target("avx2"))) std::size_t Avx2SkipScan(const unsigned char* data, std::size_t size,
-                                                     const TStopSet& stops, bool& nonWhite) {
+                                                         const TStopSet& stops, bool& nonWhite) {
   const TAvx2Classes classes(stops);
   std::size_t i = 0;
   for (; i + 32 < size; i += 32) {  // the byte after the block is read for the pair
@@ -80,12 +80,11 @@ __attribute__((target("avx2"))) std::size_t Avx2SkipScan(const unsigned char* da
 // block's first other stop ends a line, text when a text bit lies between it and the line's
 // start. The first other stop ends the scan at its line's start.
 __attribute__((target("avx2"))) std::size_t Avx2WholeLines(const unsigned char* data, std::size_t size,
-                                                          const TStopSet& stops, TSkipScan skip,
-                                                          TWholeLines& lines) {
+                                                           const TStopSet& stops, TSkipScan skip, TWholeLines& lines) {
   const TAvx2Classes classes(stops);
   const __m256i lf = _mm256_set1_epi8('\n');
-  std::size_t start = 0;     // of the current line
-  std::uint64_t carry = 0;   // 1: the current line's bytes in earlier blocks hold text
+  std::size_t start = 0;    // of the current line
+  std::uint64_t carry = 0;  // 1: the current line's bytes in earlier blocks hold text
   // Counted here, not in lines: stores through it would be reloaded after every block
   // (the data may alias it, as far as the compiler knows).
   std::int64_t ended = 0;

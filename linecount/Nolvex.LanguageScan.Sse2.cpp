@@ -10,7 +10,7 @@ namespace Nolvex {
 // White space is tested as " " or 9..13: 10 and 13 are line ends, always in the stop set,
 // so they never stand before the first stop. Up to 12 stop bytes are compared one by one.
 __attribute__((target("sse2"))) std::size_t Sse2SkipScan(const unsigned char* data, std::size_t size,
-                                                     const TStopSet& stops, bool& nonWhite) {
+                                                         const TStopSet& stops, bool& nonWhite) {
   const int count = stops.Count();
   if (count > 12) return PortableSkipScan(data, size, stops, nonWhite);
   __m128i wanted[12];

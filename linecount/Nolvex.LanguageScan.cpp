@@ -51,18 +51,22 @@ TWholeLineScan WholeLineScanFor(TLineKernel kernel) {
 TSkipScan SkipScanFor(TLineKernel kernel) {
   switch (kernel) {
 #if NOLVEX_X86_KERNELS
-    case TLineKernel::lkAvx2: return Avx2SkipScan;
-    case TLineKernel::lkSse2: return Sse2SkipScan;
+    case TLineKernel::lkAvx2:
+      return Avx2SkipScan;
+    case TLineKernel::lkSse2:
+      return Sse2SkipScan;
 #else
     case TLineKernel::lkAvx2:
     case TLineKernel::lkSse2:
 #endif
 #if NOLVEX_NEON_KERNELS
-    case TLineKernel::lkNeon: return NeonSkipScan;
+    case TLineKernel::lkNeon:
+      return NeonSkipScan;
 #else
     case TLineKernel::lkNeon:
 #endif
-    case TLineKernel::lkPortable: break;
+    case TLineKernel::lkPortable:
+      break;
   }
   return PortableSkipScan;
 }

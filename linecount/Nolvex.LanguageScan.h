@@ -52,8 +52,7 @@ inline bool IsClassifierSpace(unsigned char c) { return c == ' ' || c == '\t' ||
 // The index of the first byte of data[0, size) in stops (size when there is none; a pair's
 // first byte not followed by its second may be passed over); sets
 // nonWhite when a byte before that index is not white space (it is never cleared).
-using TSkipScan = std::size_t (*)(const unsigned char* data, std::size_t size, const TStopSet& stops,
-                                  bool& nonWhite);
+using TSkipScan = std::size_t (*)(const unsigned char* data, std::size_t size, const TStopSet& stops, bool& nonWhite);
 
 // The skip scan of a kernel; the kernel must be available (IsLineKernelAvailable).
 TSkipScan SkipScanFor(TLineKernel kernel);

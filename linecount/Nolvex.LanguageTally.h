@@ -64,9 +64,9 @@ private:
   unsigned char carry_ = 0;
   std::vector<unsigned char> head_;    // the first line while the language is unknown
   std::vector<unsigned char> narrow_;  // UTF-16 units as bytes
-  std::size_t probed_ = 0;  // bytes of the file looked at for a NUL
-  bool nul_ = false;        // a NUL lies in the probe
-  bool binary_ = false;     // ... and the text is not UTF-16
+  std::size_t probed_ = 0;             // bytes of the file looked at for a NUL
+  bool nul_ = false;                   // a NUL lies in the probe
+  bool binary_ = false;                // ... and the text is not UTF-16
   TLineAnnotator* annotator_ = nullptr;
   std::vector<TLineClass>* classes_ = nullptr;  // the classifier's record, when asked for
 };

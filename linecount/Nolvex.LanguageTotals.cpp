@@ -33,12 +33,18 @@ void TLanguageTotals::AddRow(TLanguageId language, std::int64_t files, const TLa
 
 std::int64_t TLanguageTotals::Key(const TLanguageRow& row, TLanguageOrder order) {
   switch (order) {
-    case TLanguageOrder::loComments: return row.Counts.Comments;
-    case TLanguageOrder::loBlanks: return row.Counts.Blanks;
-    case TLanguageOrder::loLines: return row.Counts.Lines;
-    case TLanguageOrder::loFiles: return row.Files;
-    case TLanguageOrder::loName: return 0;  // the name alone decides
-    case TLanguageOrder::loCode: break;
+    case TLanguageOrder::loComments:
+      return row.Counts.Comments;
+    case TLanguageOrder::loBlanks:
+      return row.Counts.Blanks;
+    case TLanguageOrder::loLines:
+      return row.Counts.Lines;
+    case TLanguageOrder::loFiles:
+      return row.Files;
+    case TLanguageOrder::loName:
+      return 0;  // the name alone decides
+    case TLanguageOrder::loCode:
+      break;
   }
   return row.Counts.Code;
 }

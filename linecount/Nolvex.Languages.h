@@ -60,8 +60,8 @@ struct TStringForm {
   bool MultiLine = false;
   TRawKind Raw = TRawKind::rkNone;
   bool Docstring = false;
-  bool Char = false;                // a character literal: opens only where it closes as one
-  std::string_view Interpolation;   // "${": code up to the matching "}" inside the string
+  bool Char = false;               // a character literal: opens only where it closes as one
+  std::string_view Interpolation;  // "${": code up to the matching "}" inside the string
 };
 
 // One language: the fields of languages.toml. Extensions, aliases and interpreters are
@@ -76,17 +76,17 @@ struct TLanguageDef {
   std::span<const std::string_view> LineStartComments;  // only as a line's first text (a word as a word)
   std::span<const std::string_view> Column1Comments;    // only at a line's first byte
   std::span<const TCommentPair> BlockComments;
-  std::span<const TCommentPair> Column1BlockComments;   // both markers at a line's first byte
+  std::span<const TCommentPair> Column1BlockComments;  // both markers at a line's first byte
   std::span<const TStringForm> Strings;
-  bool NestedComments = false;        // the table's block_comments nest (each pair says so too)
-  bool LineCommentContinues = false;  // "\" at the end of a line comment continues it
-  bool CommentAtWordStart = false;    // line comments only after white space or ";" or at a line start
-  bool CaseInsensitive = false;       // comment markers ignore ASCII case
-  char CodeEscape = '\0';             // outside strings and comments it hides the next character
-  bool RecipeLines = false;           // a line opening with a tab belongs to the shell (make)
-  std::span<const std::string_view> EndMarkers;           // at column 1: the rest of the text is comment
+  bool NestedComments = false;                   // the table's block_comments nest (each pair says so too)
+  bool LineCommentContinues = false;             // "\" at the end of a line comment continues it
+  bool CommentAtWordStart = false;               // line comments only after white space or ";" or at a line start
+  bool CaseInsensitive = false;                  // comment markers ignore ASCII case
+  char CodeEscape = '\0';                        // outside strings and comments it hides the next character
+  bool RecipeLines = false;                      // a line opening with a tab belongs to the shell (make)
+  std::span<const std::string_view> EndMarkers;  // at column 1: the rest of the text is comment
   std::span<const std::string_view> LongBracketComments;  // before a long bracket: a block comment
-  std::span<const std::string_view> IndicatorComments;  // at IndicatorColumn: a comment line
+  std::span<const std::string_view> IndicatorComments;    // at IndicatorColumn: a comment line
   // A line whose first text is one of these, then white space, is a comment with the lines
   // after it indented deeper ("..  note" in reStructuredText); not where the text after it
   // starts with a markup prefix ("_", "|") or is a word and DirectiveSuffix ("image::").

@@ -60,7 +60,7 @@ private:
   bool lineOpen_ = false;          // a character stands after the last line end
   bool lastCr_ = false;
   std::int64_t handedOn_ = 0;
-  bool hasByte_ = false;           // UTF-16: the first byte of a unit
+  bool hasByte_ = false;  // UTF-16: the first byte of a unit
   unsigned char byte_ = 0;
   std::uint32_t highSurrogate_ = 0;
 };

@@ -142,9 +142,8 @@ public:
     summaries_.assign(static_cast<std::size_t>(textBytes / jobBytes_ + (textBytes % jobBytes_ != 0 ? 1 : 0)),
                       TLineSummary{});
 
-    Brix::RunJobs(summaries_.size(), threads, [this](Brix::TJobQueue& jobs, bool startedThread) {
-      Work(jobs, startedThread);
-    });
+    Brix::RunJobs(summaries_.size(), threads,
+                  [this](Brix::TJobQueue& jobs, bool startedThread) { Work(jobs, startedThread); });
 
     TLineSummary text;
     for (const auto& summary : summaries_) text = MergeLineSummaries(text, summary);
@@ -356,8 +355,7 @@ void CountOpenFile(Platform::TReadFile& file, std::string_view fileName, TFileSt
   SetLineCounts(text, stats);
 }
 
-void CountStream(const TStreamRead& read, std::string_view pathName, TFileStats& stats,
-                 const TCountOptions& options) {
+void CountStream(const TStreamRead& read, std::string_view pathName, TFileStats& stats, const TCountOptions& options) {
   TCountBuffer ownBuffer;
   TCountBuffer& buffer = options.Buffer != nullptr ? *options.Buffer : ownBuffer;
   const std::size_t size = std::max<std::size_t>(options.BufferSize, 1);

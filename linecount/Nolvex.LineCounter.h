@@ -102,7 +102,7 @@ struct TCountOptions {
   // Threads for a big file (the caller decides, e.g. Platform::AvailableCpuCount()); 0 is
   // taken as 1, more than Brix::MaxCountThreads as that cap.
   unsigned Threads = 1;
-  std::size_t BufferSize = DefaultCountBufferSize;  // one thread's; 0 is taken as 1
+  std::size_t BufferSize = DefaultCountBufferSize;     // one thread's; 0 is taken as 1
   std::size_t SplitBufferSize = SplitCountBufferSize;  // each thread's when split; 0 as 1
   std::int64_t MinSplitSize = DefaultMinSplitSize;
   // When set, tested before every read: once true, counting stops with TCountCancelled, so

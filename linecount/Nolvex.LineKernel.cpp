@@ -34,9 +34,12 @@ constexpr const TPairScans* PairScans[4] = {
 
 unsigned UnitAt(const unsigned char* data, std::size_t i, TTextEncoding encoding) {
   switch (encoding) {
-    case TTextEncoding::teUtf16LE: return TUtf16LEAt{data}(i);
-    case TTextEncoding::teUtf16BE: return TUtf16BEAt{data}(i);
-    case TTextEncoding::teUtf8: break;
+    case TTextEncoding::teUtf16LE:
+      return TUtf16LEAt{data}(i);
+    case TTextEncoding::teUtf16BE:
+      return TUtf16BEAt{data}(i);
+    case TTextEncoding::teUtf8:
+      break;
   }
   return data[i];
 }
@@ -74,18 +77,24 @@ std::int64_t BlankLinesOf(const TLineSummary& text) { return text.BlankLines + (
 
 bool IsLineKernelAvailable(TLineKernel kernel) {
   switch (kernel) {
-    case TLineKernel::lkPortable: return true;
+    case TLineKernel::lkPortable:
+      return true;
 #if NOLVEX_X86_KERNELS
-    case TLineKernel::lkSse2: return __builtin_cpu_supports("sse2");
-    case TLineKernel::lkAvx2: return __builtin_cpu_supports("avx2");
+    case TLineKernel::lkSse2:
+      return __builtin_cpu_supports("sse2");
+    case TLineKernel::lkAvx2:
+      return __builtin_cpu_supports("avx2");
 #else
     case TLineKernel::lkSse2:
-    case TLineKernel::lkAvx2: return false;
+    case TLineKernel::lkAvx2:
+      return false;
 #endif
 #if NOLVEX_NEON_KERNELS
-    case TLineKernel::lkNeon: return true;
+    case TLineKernel::lkNeon:
+      return true;
 #else
-    case TLineKernel::lkNeon: return false;
+    case TLineKernel::lkNeon:
+      return false;
 #endif
   }
   return false;

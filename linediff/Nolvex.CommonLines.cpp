@@ -37,8 +37,10 @@ public:
     B(bmid_) = lim1;
     for (std::int64_t cost = 1;; ++cost) {
       // Widen the range of diagonals by one each way, or narrow it by one at the box's edge.
-      if (fmin > dmin) F(--fmin - 1) = -1; else ++fmin;
-      if (fmax < dmax) F(++fmax + 1) = -1; else --fmax;
+      if (fmin > dmin) F(--fmin - 1) = -1;
+      else ++fmin;
+      if (fmax < dmax) F(++fmax + 1) = -1;
+      else --fmax;
       for (std::int64_t d = fmax; d >= fmin; d -= 2) {
         std::int64_t i1 = F(d - 1) >= F(d + 1) ? F(d - 1) + 1 : F(d + 1);
         std::int64_t i2 = i1 - d;
@@ -46,8 +48,10 @@ public:
         F(d) = i1;
         if (odd && bmin <= d && d <= bmax && B(d) <= i1) return {i1, i2, true};
       }
-      if (bmin > dmin) B(--bmin - 1) = Far; else ++bmin;
-      if (bmax < dmax) B(++bmax + 1) = Far; else --bmax;
+      if (bmin > dmin) B(--bmin - 1) = Far;
+      else ++bmin;
+      if (bmax < dmax) B(++bmax + 1) = Far;
+      else --bmax;
       for (std::int64_t d = bmax; d >= bmin; d -= 2) {
         std::int64_t i1 = B(d - 1) < B(d + 1) ? B(d - 1) : B(d + 1) - 1;
         std::int64_t i2 = i1 - d;

@@ -4,8 +4,8 @@
 
 namespace Nolvex {
 
-TFileLineComparer::TFileLineComparer(Platform::TReadFile& oldFile, TTextLayout oldLayout,
-                                     Platform::TReadFile& newFile, TTextLayout newLayout)
+TFileLineComparer::TFileLineComparer(Platform::TReadFile& oldFile, TTextLayout oldLayout, Platform::TReadFile& newFile,
+                                     TTextLayout newLayout)
     : oldReader_(oldFile, oldLayout), newReader_(newFile, newLayout) {}
 
 bool TFileLineComparer::SkipTo(TLineReader& reader, std::int64_t line, TLine& into) {
@@ -40,7 +40,8 @@ namespace {
 // The lines of a file, or -1 when a read failed.
 std::int64_t CountFileLines(TLineReader& reader, std::string& reason) {
   TLine line;
-  while (reader.Next(line)) {}
+  while (reader.Next(line)) {
+  }
   if (reader.Failed()) return reason = reader.FailReason(), -1;
   return reader.LineNumber();
 }

@@ -106,7 +106,8 @@ std::uint32_t TLineDiffer::Intern(std::uint64_t hash, bool add) {
 void TLineDiffer::AddOldLines(std::span<const std::uint64_t> hashes) {
   const auto count = static_cast<std::int64_t>(hashes.size());
   if (oldLines_ + count > MaxLines) throw std::length_error("too many lines to diff");
-  if (table_.empty() || (classes_ + count) * 8 > static_cast<std::int64_t>(table_.size()) * 7) GrowTable(classes_ + count);
+  if (table_.empty() || (classes_ + count) * 8 > static_cast<std::int64_t>(table_.size()) * 7)
+    GrowTable(classes_ + count);
   Prefetch(hashes);
   for (std::uint64_t hash : hashes) oldIds_.push_back(Intern(hash, true));
   oldLines_ += count;

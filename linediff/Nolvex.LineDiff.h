@@ -113,16 +113,16 @@ private:
   TLineDiffCounts Count(std::vector<TChangeRun>* runs) const;
 
   TLineDiffOptions options_;
-  std::vector<std::uint64_t> table_;     // hashes by class id (0: a free slot), open addressing
-  std::vector<bool> seenInNew_;          // by class id
+  std::vector<std::uint64_t> table_;  // hashes by class id (0: a free slot), open addressing
+  std::vector<bool> seenInNew_;       // by class id
   std::int64_t classes_ = 0;
-  std::vector<std::uint32_t> oldIds_;    // by line, then only the lines left after setting aside
+  std::vector<std::uint32_t> oldIds_;  // by line, then only the lines left after setting aside
   std::vector<std::uint32_t> newIds_;
   std::int64_t oldLines_ = 0;
   std::int64_t newLines_ = 0;
-  std::vector<bool> oldKept_, newKept_;  // by line: left after setting aside
+  std::vector<bool> oldKept_, newKept_;        // by line: left after setting aside
   std::vector<bool> oldMatched_, newMatched_;  // by line left: in the common subsequence
-  std::uint32_t nextFreshId_ = 0;        // ids for lines made unmatchable
+  std::uint32_t nextFreshId_ = 0;              // ids for lines made unmatchable
 };
 
 }  // namespace Nolvex

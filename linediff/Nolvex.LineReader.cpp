@@ -65,9 +65,10 @@ bool TLineReader::Next(TLine& line) {
     const std::size_t whole = begin_ + (end_ - begin_) / unit * unit;
     std::size_t at = begin_ + scanned;
     if (unit == 1) {
-      at = static_cast<std::size_t>(std::find_if(window_.data() + at, window_.data() + whole, [](unsigned char c) {
-                                      return c <= '\r' && (c == '\n' || c == '\r');
-                                    }) - window_.data());
+      at =
+          static_cast<std::size_t>(std::find_if(window_.data() + at, window_.data() + whole,
+                                                [](unsigned char c) { return c <= '\r' && (c == '\n' || c == '\r'); }) -
+                                   window_.data());
     } else {
       while (at < whole && UnitAt(at) == 0) at += unit;
     }

@@ -28,9 +28,9 @@ enum class TLineEnd : std::uint8_t { leNone, leLF, leCR, leCRLF };
 
 // Where the text starts (after its byte-order mark) and what its code units are.
 struct TTextLayout {
-  std::int64_t Start = 0;  // bytes of the mark
+  std::int64_t Start = 0;    // bytes of the mark
   std::size_t UnitSize = 1;  // 1, or 2 for UTF-16
-  bool BigEndian = false;  // for UTF-16
+  bool BigEndian = false;    // for UTF-16
 };
 
 // One line: its bytes without the line end (valid until the next call on the reader).

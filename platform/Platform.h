@@ -42,8 +42,8 @@ std::string_view OsName();
 enum class TFileType { ftNone, ftRegular, ftDirectory, ftLink, ftSpecial };
 
 // Attribute bits in the Windows layout, synthesised on POSIX from what has a meaning there.
-constexpr std::uint32_t AttrReadOnly = 0x1;      // the read-only attribute (Windows); see IsReadOnly
-constexpr std::uint32_t AttrHidden = 0x2;        // name starts with "." on POSIX
+constexpr std::uint32_t AttrReadOnly = 0x1;  // the read-only attribute (Windows); see IsReadOnly
+constexpr std::uint32_t AttrHidden = 0x2;    // name starts with "." on POSIX
 constexpr std::uint32_t AttrSystem = 0x4;
 constexpr std::uint32_t AttrVolumeLabel = 0x8;
 constexpr std::uint32_t AttrDirectory = 0x10;
@@ -181,9 +181,7 @@ public:
   }
   // True when the running user may not write the path. POSIX asks access(W_OK), which
   // costs a path lookup, so GetStatus leaves it out; Windows reads the attribute word.
-  virtual bool IsReadOnly(const std::string& path) {
-    return (GetStatus(path, true).Attributes & AttrReadOnly) != 0;
-  }
+  virtual bool IsReadOnly(const std::string& path) { return (GetStatus(path, true).Attributes & AttrReadOnly) != 0; }
   // Size without opening the file for reading (stat); -1 on failure.
   virtual std::int64_t QuerySizeWithoutReading(const std::string& path) = 0;
   // The current directory as an absolute path; empty when it cannot be had.

@@ -133,8 +133,7 @@ void HashClass(const TClassedSide& side, TLineClass wanted, std::vector<std::uin
   TLineReader reader(side.File, side.Layout);
   TLine line;
   // A Binary side records no classes: none of its lines is code, comment or blank.
-  for (std::int64_t number = 0; static_cast<std::size_t>(number) < side.Classes.size() && reader.Next(line);
-       ++number) {
+  for (std::int64_t number = 0; static_cast<std::size_t>(number) < side.Classes.size() && reader.Next(line); ++number) {
     if (side.Classes[static_cast<std::size_t>(number)] != wanted) continue;
     at.push_back(static_cast<std::uint32_t>(number));
     add(LineHash(line));

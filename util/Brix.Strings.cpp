@@ -90,9 +90,7 @@ std::string IntToGroupedStr(std::int32_t value, char sep) {
   return IntToGroupedStr(static_cast<std::int64_t>(value), sep);
 }
 
-std::string IntToGroupedStr(std::int64_t value, char sep) {
-  return GroupedText(value < 0, Magnitude(value), sep);
-}
+std::string IntToGroupedStr(std::int64_t value, char sep) { return GroupedText(value < 0, Magnitude(value), sep); }
 
 std::string FileSizeToStr(std::int64_t size, std::string_view bytesSuffix) {
   const std::uint64_t bytes = Magnitude(size);

@@ -10,9 +10,7 @@ namespace {
 std::int64_t timerStart = 0;
 std::int64_t timerStop = 0;
 
-std::string Field(std::int64_t value, std::int32_t minLen) {
-  return PadLeft(std::to_string(value), minLen, '0');
-}
+std::string Field(std::int64_t value, std::int32_t minLen) { return PadLeft(std::to_string(value), minLen, '0'); }
 }  // namespace
 
 std::int64_t GetClockMs() { return Platform::MonotonicMs(); }
@@ -31,8 +29,7 @@ std::string MsToTimeStr(std::int64_t ms) {
   const std::int64_t hours = ms / msPerHour;
   const std::int64_t minutes = ms % msPerHour / msPerMinute;
   const std::int64_t seconds = ms % msPerMinute / msPerSecond;
-  return Field(hours, 2) + ":" + Field(minutes, 2) + ":" + Field(seconds, 2) + "." +
-         Field(ms % msPerSecond, 3);
+  return Field(hours, 2) + ":" + Field(minutes, 2) + ":" + Field(seconds, 2) + "." + Field(ms % msPerSecond, 3);
 }
 
 }  // namespace Brix

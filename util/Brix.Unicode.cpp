@@ -40,8 +40,8 @@ char32_t DecodeChar(const unsigned char* p, std::size_t len) {
       return cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF) ? cp : InvalidCodePoint;
     }
     default: {
-      const char32_t cp = (char32_t(p[0] & 0x07) << 18) | (char32_t(p[1] & 0x3F) << 12) |
-                          (char32_t(p[2] & 0x3F) << 6) | (p[3] & 0x3F);
+      const char32_t cp =
+          (char32_t(p[0] & 0x07) << 18) | (char32_t(p[1] & 0x3F) << 12) | (char32_t(p[2] & 0x3F) << 6) | (p[3] & 0x3F);
       return cp >= 0x10000 && cp <= 0x10FFFF ? cp : InvalidCodePoint;
     }
   }

@@ -30,9 +30,9 @@ std::size_t Utf8CharLength(std::string_view text, std::size_t pos);
 
 // One character of a text after lower-casing.
 struct TLowerChar {
-  char Bytes[4] = {};          // the lower-cased character (an invalid one unchanged)
-  std::uint8_t Size = 0;       // bytes used in Bytes
-  std::uint8_t Length = 0;     // bytes the character takes in the source text
+  char Bytes[4] = {};       // the lower-cased character (an invalid one unchanged)
+  std::uint8_t Size = 0;    // bytes used in Bytes
+  std::uint8_t Length = 0;  // bytes the character takes in the source text
   std::string_view View() const { return {Bytes, Size}; }
 };
 

@@ -297,8 +297,8 @@ int OpenListedFile(const std::string& path, const TFileIdentity& listed, bool& e
   vanished = false;
   const auto slash = path.rfind('/');
   const std::string_view dir = slash == std::string::npos ? std::string_view(".")
-                               : slash == 0              ? std::string_view("/")
-                                                         : std::string_view(path.data(), slash);
+                               : slash == 0               ? std::string_view("/")
+                                                          : std::string_view(path.data(), slash);
   const char* name = path.c_str() + (slash == std::string::npos ? 0 : slash + 1);
   Posix::TLastDir* kept = LastDir();
   Posix::TLastDir local;  // for a thread that keeps none: held for this file only

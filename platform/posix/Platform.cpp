@@ -40,10 +40,8 @@ std::string ShellQuote(std::string_view arg) {
   if (safe) return std::string(arg);
   std::string out = "'";
   for (const char c : arg) {
-    if (c == '\'')
-      out += "'\\''";
-    else
-      out += c;
+    if (c == '\'') out += "'\\''";
+    else out += c;
   }
   out += '\'';
   return out;

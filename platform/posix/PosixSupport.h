@@ -100,11 +100,16 @@ inline TFileType TypeFromMode(mode_t mode) {
 // The entry's own kind from a listing; ftNone when the file system does not say (DT_UNKNOWN).
 inline TFileType TypeFromDirent(unsigned char type) {
   switch (type) {
-    case DT_REG: return TFileType::ftRegular;
-    case DT_DIR: return TFileType::ftDirectory;
-    case DT_LNK: return TFileType::ftLink;
-    case DT_UNKNOWN: return TFileType::ftNone;
-    default: return TFileType::ftSpecial;
+    case DT_REG:
+      return TFileType::ftRegular;
+    case DT_DIR:
+      return TFileType::ftDirectory;
+    case DT_LNK:
+      return TFileType::ftLink;
+    case DT_UNKNOWN:
+      return TFileType::ftNone;
+    default:
+      return TFileType::ftSpecial;
   }
 }
 

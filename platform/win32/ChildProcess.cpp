@@ -179,8 +179,8 @@ TChildProcess TChildProcess::Start(const std::vector<std::string>& argv, TChildS
   HANDLE inherited[] = {childIn.Get(), childOut.Get(), state->Error.Get()};
   TAttributeList attributes(1);
   if (attributes.Get() == nullptr ||
-      !::UpdateProcThreadAttribute(attributes.Get(), 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherited,
-                                   sizeof inherited, nullptr, nullptr)) {
+      !::UpdateProcThreadAttribute(attributes.Get(), 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherited, sizeof inherited,
+                                   nullptr, nullptr)) {
     reason = Win32::ErrorText(::GetLastError());
     return {};
   }
@@ -193,11 +193,11 @@ TChildProcess TChildProcess::Start(const std::vector<std::string>& argv, TChildS
   startup.lpAttributeList = attributes.Get();
   PROCESS_INFORMATION info{};
   if (!::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                        CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT | CREATE_UNICODE_ENVIRONMENT, nullptr,
-                        nullptr, &startup.StartupInfo, &info)) {
+                        CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT | CREATE_UNICODE_ENVIRONMENT, nullptr, nullptr,
+                        &startup.StartupInfo, &info)) {
     const DWORD error = ::GetLastError();
     status = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? TChildStartStatus::csNotFound
-                                                                             : TChildStartStatus::csFailed;
+                                                                            : TChildStartStatus::csFailed;
     reason = Win32::ErrorText(error);
     return {};
   }

@@ -127,10 +127,8 @@ TWriteResult WriteStdout(const char* data, std::size_t size, std::string& reason
 void WriteStderr(std::string_view text) {
   const TStartupConsole& console = Startup();
   std::string ignored;
-  if (console.ErrIsConsole)
-    WriteWide(console.Err, Widen(text), ignored);
-  else
-    WriteBytes(console.Err, text.data(), text.size(), ignored);
+  if (console.ErrIsConsole) WriteWide(console.Err, Widen(text), ignored);
+  else WriteBytes(console.Err, text.data(), text.size(), ignored);
 }
 
 bool ColorsInBand() { return false; }

@@ -23,8 +23,8 @@ using Win32::ErrorText;
 using Win32::FullPathName;
 using Win32::Join;
 using Win32::Narrow;
-using Win32::THandle;
 using Win32::TFindHandle;
+using Win32::THandle;
 using Win32::ToOsPath;
 
 constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
@@ -51,9 +51,15 @@ TFileType TypeFromAttributes(DWORD attributes) {
 // attribute word (access denied, sharing violation) is answered by a one-entry listing.
 bool IsNotFoundError(DWORD code) {
   switch (code) {
-    case ERROR_FILE_NOT_FOUND: case ERROR_PATH_NOT_FOUND: case ERROR_INVALID_DRIVE:
-    case ERROR_NOT_READY: case ERROR_BAD_NETPATH: case ERROR_BAD_NET_NAME:
-    case ERROR_INVALID_PARAMETER: case ERROR_INVALID_NAME: case ERROR_BAD_PATHNAME:
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_NOT_READY:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+    case ERROR_INVALID_PARAMETER:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
       return true;
     default:
       return false;
@@ -187,7 +193,8 @@ TTargetResult ReadLinkTarget(const std::wstring& link, std::wstring& target, DWO
   }
   alignas(8) unsigned char buffer[MAXIMUM_REPARSE_DATA_BUFFER_SIZE];
   DWORD returned = 0;
-  if (!::DeviceIoControl(handle.Get(), FSCTL_GET_REPARSE_POINT, nullptr, 0, buffer, sizeof buffer, &returned, nullptr)) {
+  if (!::DeviceIoControl(handle.Get(), FSCTL_GET_REPARSE_POINT, nullptr, 0, buffer, sizeof buffer, &returned,
+                         nullptr)) {
     error = ::GetLastError();
     return error == ERROR_NOT_A_REPARSE_POINT ? TTargetResult::trNotReparsePoint : TTargetResult::trFailed;
   }
@@ -214,10 +221,14 @@ TFileStatus FollowReparsePoint(const std::wstring& link) {
   std::wstring target;
   DWORD error = 0;
   switch (ReadLinkTarget(link, target, error)) {
-    case TTargetResult::trNotReparsePoint: return FollowedByOs(link);
-    case TTargetResult::trFailed: return Failed(error);
-    case TTargetResult::trNone: return Failed(ERROR_CANT_RESOLVE_FILENAME);
-    case TTargetResult::trFound: break;
+    case TTargetResult::trNotReparsePoint:
+      return FollowedByOs(link);
+    case TTargetResult::trFailed:
+      return Failed(error);
+    case TTargetResult::trNone:
+      return Failed(ERROR_CANT_RESOLVE_FILENAME);
+    case TTargetResult::trFound:
+      break;
   }
   TOwnData data;
   if (!ReadOwnData(target, data, error)) return Failed(error);
@@ -473,7 +484,6 @@ TWin32FileSystem& Native() {
   static TWin32FileSystem fs;
   return fs;
 }
-
 
 }  // namespace
 

@@ -29,10 +29,14 @@ std::unique_ptr<Nolvex::TApp> AppWithMadeUpOption() {
   auto app = RegisteredApp();
   EXPECT_LT(app->CmdLineParser->FindOption("made-up"), 0) << "the made-up option became a real one: rename it";
   EXPECT_LT(app->CmdLineParser->FindOption("z"), 0) << "the made-up option became a real one: rename it";
-  Nolvex::RegisterOption(*app->CmdLineParser,
-                         {.ShortName = "z", .LongName = "made-up", .ValueKind = Brix::TClpValueKind::cvkRequired,
-                          .Category = Nolvex::TOptionCategory::ocOutput, .Description = "A made-up hue: {values}.",
-                          .ValueName = "HUE", .AllowedValues = MadeUpValues, .Repeatable = true});
+  Nolvex::RegisterOption(*app->CmdLineParser, {.ShortName = "z",
+                                               .LongName = "made-up",
+                                               .ValueKind = Brix::TClpValueKind::cvkRequired,
+                                               .Category = Nolvex::TOptionCategory::ocOutput,
+                                               .Description = "A made-up hue: {values}.",
+                                               .ValueName = "HUE",
+                                               .AllowedValues = MadeUpValues,
+                                               .Repeatable = true});
   return app;
 }
 
@@ -76,8 +80,7 @@ TEST(TCompletionsTest, AnOptionRegisteredLaterReachesEveryScript) {
   };
   const TRow rows[] = {
       {"bash",
-       {"    -z|--made-up)\n      COMPREPLY=($(compgen -W 'red green' -- \"$cur\")); return ;;\n",
-        " -z --made-up="}},
+       {"    -z|--made-up)\n      COMPREPLY=($(compgen -W 'red green' -- \"$cur\")); return ;;\n", " -z --made-up="}},
       {"zsh",
        {"  '*-z=[A made-up hue\\: red or green.]:HUE:(red green)' \\\n",
         "  '*--made-up=[A made-up hue\\: red or green.]:HUE:(red green)' \\\n"}},
@@ -94,9 +97,7 @@ TEST(TCompletionsTest, BashScriptCompletesNamesAndValues) {
   if (std::system("bash -c true >/dev/null 2>&1") != 0) GTEST_SKIP() << "no bash";
   const auto app = AppWithMadeUpOption();
   const auto path = std::filesystem::temp_directory_path() / ("nolvex-completion-" + std::to_string(::getpid()));
-  {
-    std::ofstream(path) << Nolvex::CompletionScript(*app->CmdLineParser, "bash");
-  }
+  { std::ofstream(path) << Nolvex::CompletionScript(*app->CmdLineParser, "bash"); }
   struct TRow {
     const char* Words;  // COMP_WORDS as bash splits them (at "=" too); the last one is completed
     const char* Expected;

@@ -147,13 +147,13 @@ public:
   }
 
   std::unique_ptr<Platform::TReadFile> OpenRead(const std::string& path, std::string& reason) override {
-    const auto fault = FaultAt(path, {TInjectedFault::ifVanished, TInjectedFault::ifBecameDirectory,
-                                      TInjectedFault::ifOpenFails, TInjectedFault::ifReadFailsHalfWay,
-                                      TInjectedFault::ifShortReads, TInjectedFault::ifEndless,
-                                      TInjectedFault::ifSlowDisk, TInjectedFault::ifSlowOpen});
+    const auto fault =
+        FaultAt(path, {TInjectedFault::ifVanished, TInjectedFault::ifBecameDirectory, TInjectedFault::ifOpenFails,
+                       TInjectedFault::ifReadFailsHalfWay, TInjectedFault::ifShortReads, TInjectedFault::ifEndless,
+                       TInjectedFault::ifSlowDisk, TInjectedFault::ifSlowOpen});
     if (fault == TInjectedFault::ifVanished || fault == TInjectedFault::ifBecameDirectory ||
         fault == TInjectedFault::ifOpenFails) {
-      reason = fault == TInjectedFault::ifVanished ? NoSuchFile
+      reason = fault == TInjectedFault::ifVanished    ? NoSuchFile
                : fault == TInjectedFault::ifOpenFails ? Refused
                                                       : IsADirectory;
       return nullptr;
@@ -161,7 +161,7 @@ public:
     if (fault == TInjectedFault::ifEndless) return std::make_unique<TEndlessReadFile>();
     if (fault == TInjectedFault::ifSlowDisk || fault == TInjectedFault::ifSlowOpen) {
       std::this_thread::sleep_for(fault == TInjectedFault::ifSlowDisk ? std::chrono::microseconds(3000)
-                                                                        : std::chrono::microseconds(400));
+                                                                      : std::chrono::microseconds(400));
       return native_.OpenRead(path, reason);
     }
     auto file = native_.OpenRead(path, reason);
@@ -262,9 +262,9 @@ Brix::TWriteSink FullDiskAfter(std::size_t budget, std::string& accepted) {
 class TFaultTreeTest : public testing::Test {
 protected:
   void SetUp() override {
-    File("a.txt", "1\n");       // 1 line
-    File("b.txt", "2\n\n");     // 2 lines, 1 blank
-    File("c.txt", "3");         // 1 line without a line end
+    File("a.txt", "1\n");                  // 1 line
+    File("b.txt", "2\n\n");                // 2 lines, 1 blank
+    File("c.txt", "3");                    // 1 line without a line end
     File("sub/d.txt", "4\r\n4\r\n4\r\n");  // 3 lines
   }
 
@@ -272,8 +272,7 @@ protected:
   std::string Path(const std::string& rel) const { return tree_.Path(rel); }
   std::string Mask() const { return tree_.Root() + "/*.txt"; }
 
-  std::string Block(int index, int count, const std::string& rel, const std::string& size, int lines,
-                    int blank) const {
+  std::string Block(int index, int count, const std::string& rel, const std::string& size, int lines, int blank) const {
     return TestSupport::FileBlock(index, count, Path(rel), size, lines, blank, lines - blank);
   }
   std::string Processing(int index, int count, const std::string& rel) const {
@@ -301,32 +300,72 @@ TEST_F(TFaultTreeTest, EachFaultGivesTheDocumentedOutputAndExitCode) {
     int ExitCode;
   };
   const TCase cases[] = {
-      {"no fault", {}, TInjectedFault::ifVanished, false,
-       "Files: 4\n" + a + b + c + d + Summary(4, "15 bytes", 7, 1), 0},
-      {"vanished after the search", {"b.txt"}, TInjectedFault::ifVanished, false,
-       "Files: 4\n" + a + c + d + Summary(3, "12 bytes", 5, 0), 0},
-      {"a directory by now", {"c.txt"}, TInjectedFault::ifBecameDirectory, false,
-       "Files: 4\n" + a + b + d + Summary(3, "14 bytes", 6, 1), 0},
-      {"open refused", {"b.txt"}, TInjectedFault::ifOpenFails, false,
+      {"no fault",
+       {},
+       TInjectedFault::ifVanished,
+       false,
+       "Files: 4\n" + a + b + c + d + Summary(4, "15 bytes", 7, 1),
+       0},
+      {"vanished after the search",
+       {"b.txt"},
+       TInjectedFault::ifVanished,
+       false,
+       "Files: 4\n" + a + c + d + Summary(3, "12 bytes", 5, 0),
+       0},
+      {"a directory by now",
+       {"c.txt"},
+       TInjectedFault::ifBecameDirectory,
+       false,
+       "Files: 4\n" + a + b + d + Summary(3, "14 bytes", 6, 1),
+       0},
+      {"open refused",
+       {"b.txt"},
+       TInjectedFault::ifOpenFails,
+       false,
        "Files: 4\n" + a + Processing(2, 4, "b.txt") + "TFileOpenError: Unable to open file \"" + Path("b.txt") +
-           "\": Permission denied\n", 1},
-      {"open refused, silent", {"a.txt"}, TInjectedFault::ifOpenFails, true,
-       "TFileOpenError: Unable to open file \"" + Path("a.txt") + "\": Permission denied\n", 1},
-      {"read fails half-way", {"sub/d.txt"}, TInjectedFault::ifReadFailsHalfWay, false,
+           "\": Permission denied\n",
+       1},
+      {"open refused, silent",
+       {"a.txt"},
+       TInjectedFault::ifOpenFails,
+       true,
+       "TFileOpenError: Unable to open file \"" + Path("a.txt") + "\": Permission denied\n",
+       1},
+      {"read fails half-way",
+       {"sub/d.txt"},
+       TInjectedFault::ifReadFailsHalfWay,
+       false,
        "Files: 4\n" + a + b + c + Processing(4, 4, "sub/d.txt") + "TFileReadError: Unable to read file \"" +
-           Path("sub/d.txt") + "\": Input/output error\n", 1},
-      {"read fails half-way in the first file", {"a.txt"}, TInjectedFault::ifReadFailsHalfWay, false,
+           Path("sub/d.txt") + "\": Input/output error\n",
+       1},
+      {"read fails half-way in the first file",
+       {"a.txt"},
+       TInjectedFault::ifReadFailsHalfWay,
+       false,
        "Files: 4\n" + Processing(1, 4, "a.txt") + "TFileReadError: Unable to read file \"" + Path("a.txt") +
-           "\": Input/output error\n", 1},
-      {"subdirectory not listable", {"sub"}, TInjectedFault::ifListFails, false,
+           "\": Input/output error\n",
+       1},
+      {"subdirectory not listable",
+       {"sub"},
+       TInjectedFault::ifListFails,
+       false,
        "Files: 3\n" + Block(1, 3, "a.txt", " 2 bytes", 1, 0) + Block(2, 3, "b.txt", " 3 bytes", 2, 1) +
-           Block(3, 3, "c.txt", " 1 bytes", 1, 0) + Summary(3, " 6 bytes", 4, 1), 0},
+           Block(3, 3, "c.txt", " 1 bytes", 1, 0) + Summary(3, " 6 bytes", 4, 1),
+       0},
       {"start directory not listable", {""}, TInjectedFault::ifListFails, false, "No files found\n", 0},
       // A tree too big for memory: neither an abort nor a count of what fitted.
-      {"out of memory in the search", {"sub"}, TInjectedFault::ifNoMemory, false,
-       "bad_alloc: Not enough memory to go on\n", 1},
-      {"short reads", {"a.txt", "b.txt", "c.txt", "sub/d.txt"}, TInjectedFault::ifShortReads, false,
-       "Files: 4\n" + a + b + c + d + Summary(4, "15 bytes", 7, 1), 0},
+      {"out of memory in the search",
+       {"sub"},
+       TInjectedFault::ifNoMemory,
+       false,
+       "bad_alloc: Not enough memory to go on\n",
+       1},
+      {"short reads",
+       {"a.txt", "b.txt", "c.txt", "sub/d.txt"},
+       TInjectedFault::ifShortReads,
+       false,
+       "Files: 4\n" + a + b + c + d + Summary(4, "15 bytes", 7, 1),
+       0},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -452,7 +491,8 @@ TEST_F(TFaultTreeTest, ASlowDiskGivesTheSameOutput) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     TFaultyFileSystem faulty;
-    for (int i = 0; i < count; ++i) faulty.Inject(Path("slow/f" + std::to_string(1000 + i) + ".txt"), TInjectedFault::ifSlowDisk);
+    for (int i = 0; i < count; ++i)
+      faulty.Inject(Path("slow/f" + std::to_string(1000 + i) + ".txt"), TInjectedFault::ifSlowDisk);
     if (c.FailOne) faulty.Inject(failing, TInjectedFault::ifOpenFails);
     const TRun run = RunWith(faulty, args);
     EXPECT_EQ(MaskElapsed(run.Out), c.Expected);
@@ -539,8 +579,8 @@ protected:
 };
 
 TEST_F(TOrderedLookAheadCounterTest, OrderKeptErrorsInPlaceCountsAheadGivenUp) {
-  const std::optional<TInjectedFault> faults[] = {std::nullopt, TInjectedFault::ifVanished,
-                                                  TInjectedFault::ifOpenFails, TInjectedFault::ifReadFailsHalfWay};
+  const std::optional<TInjectedFault> faults[] = {std::nullopt, TInjectedFault::ifVanished, TInjectedFault::ifOpenFails,
+                                                  TInjectedFault::ifReadFailsHalfWay};
   for (const unsigned workers : {1U, 2U, 4U, 12U}) {
     for (const std::size_t ring : {std::size_t{1}, std::size_t{2}, Nolvex::DefaultLookAheadPerWorker}) {
       for (const auto& fault : faults) {
@@ -597,16 +637,15 @@ TEST_F(TFaultTreeTest, DirectoryReplacedAfterTheWalkIsNotReadThrough) {
   struct TCase {
     TSwap Swap;
     bool NamesGivenWhole;
-    bool Skipped;       // the files of walk/d
+    bool Skipped;        // the files of walk/d
     std::int64_t Lines;  // each, when counted
   };
-  const TCase cases[] = {
-      {TSwap::swNone, false, false, 1},
-      {TSwap::swLink, false, true, 0},
-      {TSwap::swOtherDirectory, false, true, 0},
-      {TSwap::swMovedBack, false, false, 1},
-      {TSwap::swLink, true, false, 3},  // read through the link, as such names always were
-  };
+  const TCase cases[] =
+      {
+          {TSwap::swNone, false, false, 1},          {TSwap::swLink, false, true, 0},
+          {TSwap::swOtherDirectory, false, true, 0}, {TSwap::swMovedBack, false, false, 1},
+          {TSwap::swLink, true, false, 3},  // read through the link, as such names always were
+      };
   int run = 0;
   for (const unsigned workers : {1U, 4U}) {
     for (const TCase& c : cases) {

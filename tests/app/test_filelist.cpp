@@ -42,15 +42,15 @@ TEST(TFileListSplitterTest, EntriesInAnyPieces) {
   };
   const TRow rows[] = {
       {"a.c\r\nb.c\n\nc.c", false, {{"a.c", 1}, {"b.c", 2}, {"c.c", 4}}},  // CR LF, an empty line, no last LF
-      {"a.c\r", false, {{"a.c\r", 1}}},              // a CR without LF is part of the name
-      {"a\r\r\nb\rc\n", false, {{"a\r", 1}, {"b\rc", 2}}},  // only the CR of CR LF is dropped
-      {"a\0b\nc\n"s, false, {{"a", 1, Nul}, {"c", 2}}},    // a NUL line is reported, the next one read
-      {"\0\0\0"s, false, {{"", 1, Nul}}},                  // one report per line, however many NULs
+      {"a.c\r", false, {{"a.c\r", 1}}},                                    // a CR without LF is part of the name
+      {"a\r\r\nb\rc\n", false, {{"a\r", 1}, {"b\rc", 2}}},                 // only the CR of CR LF is dropped
+      {"a\0b\nc\n"s, false, {{"a", 1, Nul}, {"c", 2}}},                    // a NUL line is reported, the next one read
+      {"\0\0\0"s, false, {{"", 1, Nul}}},                                  // one report per line, however many NULs
       {"\r\n\n", false, {}},
       {" a \n", false, {{" a ", 1}}},  // spaces are part of a name
       {"a\nb\0c\0\0"s, true, {{"a\nb", 1}, {"c", 2}}},
       {"a\r\0"s, true, {{"a\r", 1}}},  // no line ends in the NUL form
-      {"\0\0x"s, true, {{"x", 3}}},      // empty entries are counted, never handed on
+      {"\0\0x"s, true, {{"x", 3}}},    // empty entries are counted, never handed on
       {"\n\nx\n\n\ny"s, false, {{"x", 3}, {"y", 6}}},
       {"", true, {}},
   };

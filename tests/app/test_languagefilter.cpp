@@ -17,11 +17,13 @@ TEST(TLanguageFilterTest, NamesAndAliasesInAnyCase) {
   const struct {
     const char* Given;
     const char* Found;  // "" for none
-  } rows[] = {
-      {"C", "C"},       {"c", "C"},         {"c++", "C++"},   {"CPP", "C++"},     {"sh", "Shell"},
-      {"BASH", "Shell"}, {"shell", "Shell"}, {"other", "Other"}, {"pythn", ""},   {"", ""},
-      {" c", ""},  // no trimming: the name as given
-  };
+  } rows
+      [] =
+          {
+              {"C", "C"},      {"c", "C"},        {"c++", "C++"},     {"CPP", "C++"},
+              {"sh", "Shell"}, {"BASH", "Shell"}, {"shell", "Shell"}, {"other", "Other"},
+              {"pythn", ""},   {"", ""},          {" c", ""},  // no trimming: the name as given
+          };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.Given);
     const auto id = LookUpLanguage(row.Given);

@@ -61,8 +61,8 @@ TNameSet ManPageNames(const std::string& page) {
     if (!inOptions) continue;
     if (heading) {
       // Roman escapes off, "\-" is a plain "-"; words are split at blanks, quotes and commas.
-      const std::string plain = std::regex_replace(std::regex_replace(line, std::regex(R"(\\f[RIBP])"), ""),
-                                                   std::regex(R"(\\-)"), "-");
+      const std::string plain =
+          std::regex_replace(std::regex_replace(line, std::regex(R"(\\f[RIBP])"), ""), std::regex(R"(\\-)"), "-");
       std::istringstream words(std::regex_replace(plain, std::regex(R"([",])"), " "));
       for (std::string word; words >> word;) {
         if (std::string name = OptionName(word); !name.empty()) names.insert(name);
@@ -120,11 +120,13 @@ TEST(TOptionsTest, ManPageAndReadmeDocumentExactlyTheRegisteredOptions) {
 }
 
 TEST(TOptionsTest, TheDocumentationReadersFindOptionsInTheirForms) {
-  const std::string page = ".SH OPTIONS\n.TP\n.BR \\-r \", \" \\-\\-recurse\\-depth=\\fR[\\fIX\\fR]\ntext --no\n"
-                           ".TP\n.BI \\-\\-exclude= MASK\n.TP\n.B \\-\\-\n.SH EXAMPLES\n.TP\n.B \\-\\-later\n";
+  const std::string page =
+      ".SH OPTIONS\n.TP\n.BR \\-r \", \" \\-\\-recurse\\-depth=\\fR[\\fIX\\fR]\ntext --no\n"
+      ".TP\n.BI \\-\\-exclude= MASK\n.TP\n.B \\-\\-\n.SH EXAMPLES\n.TP\n.B \\-\\-later\n";
   EXPECT_EQ(ManPageNames(page), (TNameSet{"-r", "--recurse-depth", "--exclude"}));
-  const std::string readme = "| Option | Meaning |\n|---|---|\n| `--format=a\\|b`, `-?` | not `--this` |\n"
-                             "| `--` | marker |\n\n| `--after` | no table |\n";
+  const std::string readme =
+      "| Option | Meaning |\n|---|---|\n| `--format=a\\|b`, `-?` | not `--this` |\n"
+      "| `--` | marker |\n\n| `--after` | no table |\n";
   EXPECT_EQ(ReadmeNames(readme), (TNameSet{"--format", "-?"}));
 }
 
@@ -157,10 +159,13 @@ TEST(TOptionsTest, HelpAllListsANewRowUnderItsCategory) {
   app.RegisterOptions();
   static constexpr std::string_view Hues[] = {"red", "green", "blue"};
   static constexpr std::string_view Notes[] = {"", "default", ""};
-  Nolvex::RegisterOption(*app.CmdLineParser,
-                         {.LongName = "made-up", .ValueKind = Brix::TClpValueKind::cvkRequired,
-                          .Category = Nolvex::TOptionCategory::ocCounting, .Description = "Hue: {values}.",
-                          .ValueName = "HUE", .AllowedValues = Hues, .ValueNotes = Notes});
+  Nolvex::RegisterOption(*app.CmdLineParser, {.LongName = "made-up",
+                                              .ValueKind = Brix::TClpValueKind::cvkRequired,
+                                              .Category = Nolvex::TOptionCategory::ocCounting,
+                                              .Description = "Hue: {values}.",
+                                              .ValueName = "HUE",
+                                              .AllowedValues = Hues,
+                                              .ValueNotes = Notes});
   const std::string text = Nolvex::ExtensionOptionsText(*app.CmdLineParser);
   const std::size_t at = text.find("--made-up=HUE");
   ASSERT_NE(at, std::string::npos) << text;
@@ -189,9 +194,26 @@ TReadResult Read(Brix::TArgv argv) {
 }
 
 TEST(TOptionsTest, ReadsEveryKindOfValueIntoTheSettings) {
-  const TReadResult all = Read({"--format=csv", "--color", "never", "-k", "--exclude=a", "--exclude", "\"b c\"",
-                                "--exclude-dir=d", "--files-from=l", "--files0-from=z", "-l", "-s", "--no-hidden",
-                                "--gitignore", "--progress", "-r=7", "-?", "--help-all", "-V", "--github"});
+  const TReadResult all = Read({"--format=csv",
+                                "--color",
+                                "never",
+                                "-k",
+                                "--exclude=a",
+                                "--exclude",
+                                "\"b c\"",
+                                "--exclude-dir=d",
+                                "--files-from=l",
+                                "--files0-from=z",
+                                "-l",
+                                "-s",
+                                "--no-hidden",
+                                "--gitignore",
+                                "--progress",
+                                "-r=7",
+                                "-?",
+                                "--help-all",
+                                "-V",
+                                "--github"});
   EXPECT_EQ(all.Errors, 0);
   EXPECT_EQ(all.Rejection, "");
   const TAppParams& p = all.Params;
@@ -202,8 +224,8 @@ TEST(TOptionsTest, ReadsEveryKindOfValueIntoTheSettings) {
   EXPECT_EQ(p.FilesFrom, "l");
   EXPECT_EQ(p.Files0From, "z");
   EXPECT_EQ(p.RecurseDepth, 7);
-  EXPECT_TRUE(p.KeepGoing && p.Languages && p.Silent && p.Selection.NoHidden && p.Selection.GitIgnore &&
-              p.Progress && p.Help && p.HelpAll && p.Version && p.OpenRepository);
+  EXPECT_TRUE(p.KeepGoing && p.Languages && p.Silent && p.Selection.NoHidden && p.Selection.GitIgnore && p.Progress &&
+              p.Help && p.HelpAll && p.Version && p.OpenRepository);
 
   const TReadResult none = Read({"x"});
   const TAppParams defaults;
@@ -221,8 +243,8 @@ TEST(TOptionsTest, RecurseDepthKeepsTheDefaultOrRejectsAValueOutOfRange) {
     int Depth;
     bool Rejected;
   };
-  const TRow rows[] = {{"-r", 50, false}, {"-r=0", 0, false}, {"-r=255", 255, false},
-                       {"-r=256", 0, true}, {"-r=x", 0, true}};
+  const TRow rows[] = {
+      {"-r", 50, false}, {"-r=0", 0, false}, {"-r=255", 255, false}, {"-r=256", 0, true}, {"-r=x", 0, true}};
   for (const TRow& row : rows) {
     SCOPED_TRACE(row.Arg);
     const TReadResult result = Read({"x", row.Arg});  // "-r x" would give -r the value "x"

@@ -124,7 +124,8 @@ const TParseCase AcceptAllCases[] = {
     {WindowsPrefixes, {"-r5"}, " |  | r5/Unregistered option/0"},
     {WindowsPrefixes, {"-s=1", "a"}, "s | a@1 | s/Option does not accept value/0"},
     {WindowsPrefixes, {"--s", "--silent"}, "s |  | s/Unregistered option/0"},
-    {WindowsPrefixes, {"-silent", "-recurse-depth=1"},
+    {WindowsPrefixes,
+     {"-silent", "-recurse-depth=1"},
      " |  | silent/Unregistered option/0; recurse-depth/Unregistered option/1"},
     {WindowsPrefixes, {"-x", "*.txt"}, " | *.txt@1 | x/Unregistered option/0"},
     {WindowsPrefixes, {"-=x"}, " |  | /Unregistered option/0"},
@@ -153,7 +154,8 @@ const TParseCase AcceptAllCases[] = {
 const TParseCase StrictCases[] = {
     {WindowsPrefixes, {"a.txt"}, " | a.txt@0 | a.txt/Unknown parameter/0"},
     {WindowsPrefixes, {"-r", "a"}, "r=a |  | "},
-    {WindowsPrefixes, {"a", "-s", "\"b\"", "-"},
+    {WindowsPrefixes,
+     {"a", "-s", "\"b\"", "-"},
      "s | a@0 \"b\"@2 -@3 | a/Unknown parameter/0; \"b\"/Unknown parameter/2; -/Unknown parameter/3"},
     // Option errors come as found; unknown parameters after the whole pass.
     {WindowsPrefixes, {"a", "-x"}, " | a@0 | x/Unregistered option/1; a/Unknown parameter/0"},
@@ -308,14 +310,8 @@ TEST(TBrixCmdLineParserTest, ExistsQueriesLookUpTheRightKindOfName) {
 
 TEST(TBrixCmdLineParserTest, GetOptionValueRemovesOnePairOfQuotes) {
   const std::pair<const char*, const char*> cases[] = {
-      {"5", "5"},
-      {"\"a b\"", "a b"},
-      {"\"\"", ""},
-      {"\"", "\""},
-      {"\"\"x\"\"", "\"x\""},
-      {"\"a", "\"a"},
-      {"a\"", "a\""},
-      {"'a'", "'a'"},
+      {"5", "5"},     {"\"a b\"", "a b"}, {"\"\"", ""},   {"\"", "\""}, {"\"\"x\"\"", "\"x\""},
+      {"\"a", "\"a"}, {"a\"", "a\""},     {"'a'", "'a'"},
   };
   for (const auto& [raw, expected] : cases) {
     SCOPED_TRACE(std::string("value: ") + raw);
@@ -473,8 +469,9 @@ TEST(TBrixCmdLineParserTest, ValueCheckRejectsWithItsNote) {
       {{"--lang=c"}, ""},
       {{"--lang", "\"c\""}, ""},  // quotes removed before the check
       {{"a", "--lang=x"}, "lang - Invalid value \"x\"  (Position: 2)\r\nnot x"},
-      {{"--lang=q", "--depth=q"}, "lang - Invalid value \"q\"  (Position: 1)\r\nnot q\r\n"
-                                  "depth - Invalid value \"q\"  (Position: 2)"},  // no note, no line
+      {{"--lang=q", "--depth=q"},
+       "lang - Invalid value \"q\"  (Position: 1)\r\nnot q\r\n"
+       "depth - Invalid value \"q\"  (Position: 2)"},  // no note, no line
   };
   for (const TRow& row : rows) {
     SCOPED_TRACE(Joined(row.Args));

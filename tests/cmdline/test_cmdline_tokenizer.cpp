@@ -21,17 +21,17 @@ const TTokenCase TokenCases[] = {
     {"", {}},
     {"    ", {}},
     {"a", {"a"}},
-    {"  a   b  ", {"a", "b"}},                  // runs of spaces separate like one
-    {"a\tb", {"a\tb"}},                         // tabs do not separate
-    {"a\r\nb", {"a\r\nb"}},                     // nor do other control characters
-    {"x \"a b\"", {"x", "\"a b\""}},            // quote after a space opens, quotes kept
+    {"  a   b  ", {"a", "b"}},                      // runs of spaces separate like one
+    {"a\tb", {"a\tb"}},                             // tabs do not separate
+    {"a\r\nb", {"a\r\nb"}},                         // nor do other control characters
+    {"x \"a b\"", {"x", "\"a b\""}},                // quote after a space opens, quotes kept
     {"--name=\"a b\" c", {"--name=\"a b\"", "c"}},  // quote after "=" opens
-    {"x\"a b\"", {"x\"a", "b\""}},              // quote after a letter opens nothing
-    {"\"a b\"", {"\"a", "b\""}},                // the first character has no previous one
-    {" \"a\"b c\"", {"\"a\"b c\""}},            // a quote not followed by a space does not close
-    {" \"a b", {"\"a b"}},                      // an unclosed section runs to the end
-    {" \"a b\"  c", {"\"a b\"", "c"}},          // a closing quote ends the token
-    {" \"a\" \"b c\"", {"\"a\"", "\"b c\""}},   // the skipped space still opens the next quote
+    {"x\"a b\"", {"x\"a", "b\""}},                  // quote after a letter opens nothing
+    {"\"a b\"", {"\"a", "b\""}},                    // the first character has no previous one
+    {" \"a\"b c\"", {"\"a\"b c\""}},                // a quote not followed by a space does not close
+    {" \"a b", {"\"a b"}},                          // an unclosed section runs to the end
+    {" \"a b\"  c", {"\"a b\"", "c"}},              // a closing quote ends the token
+    {" \"a\" \"b c\"", {"\"a\"", "\"b c\""}},       // the skipped space still opens the next quote
     {"a \"\" b", {"a", "\"\"", "b"}},
     {"a \"\"", {"a", "\"\""}},
     {" \"", {"\""}},

@@ -155,9 +155,9 @@ TEST(TCmdLineUsageTest, NamesWidthNotBelowLineLengthFallsBackTo90And30) {
   EXPECT_EQ(parser.OptionsUsageStr("  ", "", 120, "  ", 200), fallback);
   EXPECT_NE(parser.OptionsUsageStr("  ", "", 120, "  ", 119), fallback);
   // Nonsense widths neither crash nor loop: they switch padding and wrapping off.
-  EXPECT_EQ(parser.OptionsUsageStr("  ", "", -5, "  ", -10),
-            "  -x, --a-rather-long-option-name-indeed  " + std::string(40, 'w') + " " + std::string(40, 'w') + " " +
-                std::string(20, 'w'));
+  EXPECT_EQ(parser.OptionsUsageStr("  ", "", -5, "  ", -10), "  -x, --a-rather-long-option-name-indeed  " +
+                                                                 std::string(40, 'w') + " " + std::string(40, 'w') +
+                                                                 " " + std::string(20, 'w'));
 }
 
 TEST(TCmdLineUsageTest, WrapBreakCharsAreExactlyTheListedCodes) {
@@ -186,10 +186,9 @@ TEST(TCmdLineUsageTest, FindWrapPositionTable) {
     std::int64_t Expected;
   };
   const TRow rows[] = {
-      {"", 5, -1},     {"abc", 0, -1},    {"abc", 4, -1},    // limit beyond the text
-      {"abc", 3, -1},  {"a b", 3, 2},     {"a b", 1, -1},    {" ab", 3, 1},
-      {"ab.", 3, 3},   {"a-b c", 5, 4},   {"a-b c", 3, 2},   {"a/b_c?d&e", 9, -1},
-      {"a\tb", 3, -1}, {"\xC3\xA4 x", 4, 3},
+      {"", 5, -1},     {"abc", 0, -1},  {"abc", 4, -1},  // limit beyond the text
+      {"abc", 3, -1},  {"a b", 3, 2},   {"a b", 1, -1},       {" ab", 3, 1},   {"ab.", 3, 3},
+      {"a-b c", 5, 4}, {"a-b c", 3, 2}, {"a/b_c?d&e", 9, -1}, {"a\tb", 3, -1}, {"\xC3\xA4 x", 4, 3},
   };
   for (const TRow& row : rows) {
     SCOPED_TRACE(std::string("'") + row.Text + "' limit " + std::to_string(row.Limit));
@@ -205,12 +204,12 @@ TEST(TCmdLineUsageTest, WrapToWidthTable) {
     const char* Expected;
   };
   const TRow rows[] = {
-      {"abc  ", 10, 5, "abc  "},           // not longer than the indent: unchanged
-      {"abcdef  ", 0, 2, "abcdef  "},      // maxLen 0: unchanged
-      {"abcdef  ", 10, 2, "abcdef"},       // short enough: one line, trimmed at the end
+      {"abc  ", 10, 5, "abc  "},       // not longer than the indent: unchanged
+      {"abcdef  ", 0, 2, "abcdef  "},  // maxLen 0: unchanged
+      {"abcdef  ", 10, 2, "abcdef"},   // short enough: one line, trimmed at the end
       {"-a abc defg", 12, 3, "-a abc defg"},
-      {"-a abc defg.", 12, 3, "-a abc defg."},          // exactly maxLen, ends with a break character
-      {"-a abc defgh", 12, 3, "-a abc \r\n   defgh"},   // exactly maxLen, does not: wrapped
+      {"-a abc defg.", 12, 3, "-a abc defg."},         // exactly maxLen, ends with a break character
+      {"-a abc defgh", 12, 3, "-a abc \r\n   defgh"},  // exactly maxLen, does not: wrapped
       {"aaaa bbbb cccc", 10, 2, "aaaa bbbb \r\n  cccc"},
       {"aaaa  bbbb  cccc", 6, 2, "aaaa  \r\n  bbbb\r\n  cccc"},  // continuation lines trimmed
       {"abcdefghijkl", 5, 2, "abcde\r\n  fghij\r\n  kl"},        // unbreakable: cut after maxLen

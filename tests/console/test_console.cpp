@@ -56,7 +56,10 @@ std::string Visible(std::string_view bytes) {
 }
 
 TEST(TConsoleTest, ParseTagColorsTable) {
-  struct TCase { const char* ColorText; TConsoleColors Expected; };
+  struct TCase {
+    const char* ColorText;
+    TConsoleColors Expected;
+  };
   constexpr TCase cases[] = {
       {"red", {12, ColorNone}},
       {"Light Red", {12, ColorNone}},
@@ -65,20 +68,20 @@ TEST(TConsoleTest, ParseTagColorsTable) {
       {"LIGHT-RED", {12, ColorNone}},
       {"LightRed FG", {12, ColorNone}},
       {"  \tred\t ", {12, ColorNone}},
-      {"red fg", {ColorNone, ColorNone}},     // the suffix is removed only in capitals
-      {"grey", {ColorNone, ColorNone}},       // only GRAY is a name
-      {"Red BG", {12, ColorNone}},            // the comma, not the suffix, picks the half
+      {"red fg", {ColorNone, ColorNone}},  // the suffix is removed only in capitals
+      {"grey", {ColorNone, ColorNone}},    // only GRAY is a name
+      {"Red BG", {12, ColorNone}},         // the comma, not the suffix, picks the half
       {",DarkBlue BG", {ColorNone, 1}},
       {"white,darkblue", {15, 1}},
       {"white , dark blue", {15, 1}},
-      {",darkred", {ColorNone, 4}},           // background only
+      {",darkred", {ColorNone, 4}},  // background only
       {"yellow,", {14, ColorNone}},
       {"", {ColorNone, ColorNone}},
       {",", {ColorNone, ColorNone}},
-      {"red,blue,green", {12, ColorNone}},    // further commas stay in the background part
+      {"red,blue,green", {12, ColorNone}},  // further commas stay in the background part
       {"nosuch,gray", {ColorNone, 7}},
       {"RED", {12, ColorNone}},
-      {"re d", {12, ColorNone}},              // spaces anywhere go
+      {"re d", {12, ColorNone}},  // spaces anywhere go
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("\"") + c.ColorText + "\"");
@@ -87,14 +90,17 @@ TEST(TConsoleTest, ParseTagColorsTable) {
 }
 
 TEST(TConsoleTest, EveryColorNameForForegroundAndBackground) {
-  struct TCase { const char* Name; int Color; };
+  struct TCase {
+    const char* Name;
+    int Color;
+  };
   constexpr TCase cases[] = {
-      {"red", 12},       {"lightred", 12},     {"darkred", 4},     {"green", 10},   {"lightgreen", 10},
-      {"lime", 10},      {"darkgreen", 2},     {"blue", 9},        {"lightblue", 9}, {"darkblue", 1},
-      {"black", 0},      {"darkblack", 0},     {"white", 15},      {"lightwhite", 15}, {"gray", 7},
-      {"lightgray", 7},  {"darkwhite", 7},     {"darkgray", 8},    {"lightblack", 8}, {"cyan", 11},
-      {"lightcyan", 11}, {"aqua", 11},         {"darkcyan", 3},    {"magenta", 13}, {"lightmagenta", 13},
-      {"fuchsia", 13},   {"darkmagenta", 5},   {"purple", 5},      {"yellow", 14},  {"lightyellow", 14},
+      {"red", 12},       {"lightred", 12},   {"darkred", 4},  {"green", 10},      {"lightgreen", 10},
+      {"lime", 10},      {"darkgreen", 2},   {"blue", 9},     {"lightblue", 9},   {"darkblue", 1},
+      {"black", 0},      {"darkblack", 0},   {"white", 15},   {"lightwhite", 15}, {"gray", 7},
+      {"lightgray", 7},  {"darkwhite", 7},   {"darkgray", 8}, {"lightblack", 8},  {"cyan", 11},
+      {"lightcyan", 11}, {"aqua", 11},       {"darkcyan", 3}, {"magenta", 13},    {"lightmagenta", 13},
+      {"fuchsia", 13},   {"darkmagenta", 5}, {"purple", 5},   {"yellow", 14},     {"lightyellow", 14},
       {"darkyellow", 6},
   };
   for (const auto& c : cases) {
@@ -118,13 +124,13 @@ constexpr TMarkupCase MarkupCases[] = {
     {"<color=,darkred>x</color>", "{41}x{0}{0}"},
     {"<color=yellow>x</color>", "{93}x{0}{0}"},
     {"<color=darkgray,gray>x</color>", "{90}{47}x{0}{0}"},
-    {"<color=>x</color>y", "x{0}y{0}"},        // empty colour text: no colour, still a reset
+    {"<color=>x</color>y", "x{0}y{0}"},  // empty colour text: no colour, still a reset
     {"<color=nosuch>x</color>", "x{0}{0}"},
     {"<color=red>a<color=blue>b</color>c</color>", "{91}a<color=blue>b{0}c</color>{0}"},  // no nesting
     {"x</color>y", "x</color>y"},
     {"a</color><color=red>b</color>", "a</color>{91}b{0}{0}"},
-    {"a<color=red b", "ared b{0}"},            // no ">": the rest is plain
-    {"a<color=red>b", "ab{0}"},                // no "</color>": the tag is dropped
+    {"a<color=red b", "ared b{0}"},  // no ">": the rest is plain
+    {"a<color=red>b", "ab{0}"},      // no "</color>": the tag is dropped
     {"<color=red>b <color=green>c", "b c{0}"},
     {"<COLOR=red>x</COLOR>", "<COLOR=red>x</COLOR>"},
     {"<color=cyan>a\r\nb</color>", "{96}a\r\nb{0}{0}"},  // line ends are ordinary text
@@ -227,13 +233,15 @@ TEST_F(TConsoleAttributesTest, RunsTakeTheirAttributesAndFallBackToTheDefaults) 
 }
 
 TEST_F(TConsoleAttributesTest, SettersKeepTheOtherHalfAndTheLowByteOnly) {
-  struct TStep { char Op; int Color; std::uint16_t Expected; };
+  struct TStep {
+    char Op;
+    int Color;
+    std::uint16_t Expected;
+  };
   constexpr TStep steps[] = {
-      {'t', 12, 0x0C},    // bits 8-15 of the defaults are cleared by a setter
-      {'b', 1, 0x1C},
-      {'t', 0x3F, 0x1F},  // only the low four bits of a colour count
-      {'b', 0xF2, 0x2F},
-      {'r', 0, 0x0107},   // reset: the defaults, high bits included
+      {'t', 12, 0x0C},                       // bits 8-15 of the defaults are cleared by a setter
+      {'b', 1, 0x1C},    {'t', 0x3F, 0x1F},  // only the low four bits of a colour count
+      {'b', 0xF2, 0x2F}, {'r', 0, 0x0107},   // reset: the defaults, high bits included
   };
   Install(true, 0x0107);
   for (const auto& s : steps) {
@@ -267,7 +275,7 @@ TEST(TConsoleTest, StartUpStateFollowsStandardOutput) {
     EXPECT_NE(Brix::IsConsole(), attributes.has_value());
   }
   EXPECT_EQ(Brix::IsConsole(), attributes.has_value());  // the capture put the state back
-  EXPECT_TRUE(Brix::RestoreOutputCodePage());             // nothing changed the code page
+  EXPECT_TRUE(Brix::RestoreOutputCodePage());            // nothing changed the code page
 }
 
 }  // namespace

@@ -39,10 +39,10 @@ TEST(TOutputWriterTest, CollectsTextAndWritesItInFewPieces) {
   writer.Write("89");             // does not fit: the buffer goes first
   writer.Write("0123456789ABC");  // larger than the buffer: written through, in order
   writer.Write("");
-  writer.Write("12345678");       // exactly the capacity: fits the empty buffer
+  writer.Write("12345678");  // exactly the capacity: fits the empty buffer
   writer.Write("z");
   EXPECT_TRUE(writer.Flush());
-  EXPECT_TRUE(writer.Flush());    // an empty buffer writes nothing
+  EXPECT_TRUE(writer.Flush());  // an empty buffer writes nothing
   const std::vector<std::string> expected = {"abcde", "1234567", "89", "0123456789ABC", "12345678", "z"};
   EXPECT_EQ(sink.Writes, expected);
 }
@@ -66,7 +66,12 @@ TEST(TOutputWriterTest, ManyLinesMakeFewWrites) {
 }
 
 TEST(TOutputWriterTest, FirstFailureIsKeptAndStopsWriting) {
-  struct TCase { TWriteResult Result; const char* Reason; bool BrokenPipe; const char* Kept; };
+  struct TCase {
+    TWriteResult Result;
+    const char* Reason;
+    bool BrokenPipe;
+    const char* Kept;
+  };
   constexpr TCase cases[] = {
       {TWriteResult::wrFailed, "No space left on device", false, "No space left on device"},
       {TWriteResult::wrBrokenPipe, "Broken pipe", true, "Broken pipe"},

@@ -66,8 +66,7 @@ TEST(TOutputWriterPosixTest, ClosedPipeIsABrokenPipe) {
 }
 
 TEST(TOutputWriterPosixTest, PendingOutputIsWrittenWhenTheProcessExits) {
-  const auto path = std::filesystem::temp_directory_path() /
-                    ("nolvex-output-" + std::to_string(::getpid()) + ".txt");
+  const auto path = std::filesystem::temp_directory_path() / ("nolvex-output-" + std::to_string(::getpid()) + ".txt");
   EXPECT_EXIT(
       {
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);

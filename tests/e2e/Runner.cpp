@@ -111,8 +111,8 @@ std::vector<std::string> LauncherWords() {
     // In the sanitizer build: the leak check at exit needs a thread of its own, which the
     // limit refuses (the program's own threads are what is tested).
     const char* asan = std::getenv("ASAN_OPTIONS");
-    const std::string asanOptions = std::string(asan != nullptr ? asan : "") + (asan != nullptr && *asan ? ":" : "") +
-                                    "detect_leaks=0";
+    const std::string asanOptions =
+        std::string(asan != nullptr ? asan : "") + (asan != nullptr && *asan ? ":" : "") + "detect_leaks=0";
     ::setenv("ASAN_OPTIONS", asanOptions.c_str(), 1);
   }
   if (!options.Stdout.empty()) {

@@ -453,10 +453,11 @@ TEST_F(TDiffFormsTest, BinaryPairsAndTheLanguageMap) {
   tree_.File("old/m.h", "# a\nx = 1\n");
   tree_.File("new/m.h", "# b\nx = 1\n");
   tree_.File("old/gone.h", "# g\n");
-  const std::string binary = "Binary           same          0          2          0          0          0\n"
-                             "                 modified      1          1          0          0          0\n"
-                             "                 added         0          0          0          0          0\n"
-                             "                 removed       0          0          0          0          0\n";
+  const std::string binary =
+      "Binary           same          0          2          0          0          0\n"
+      "                 modified      1          1          0          0          0\n"
+      "                 added         0          0          0          0          0\n"
+      "                 removed       0          0          0          0          0\n";
   EXPECT_EQ(Run({"*.h", "*.dat", "--diff=../old", "-s", "-l", "--lang-map=*.h=python"}),
             "Language         Status    Files      Lines       Code   Comments     Blanks\n"
             "Python           same          0          1          1          0          0\n"

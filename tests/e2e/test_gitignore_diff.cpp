@@ -72,12 +72,12 @@ std::string Joined(const std::set<std::string>& names) {
 }
 
 // Entry names that exercise the pattern language: escapes, sets, spaces, dots.
-const std::vector<std::string> Names = {"a", "b", "ab", "a.c", "b.c", "x.o", "d.txt", "#h", "!n", "sp ace",
-                                        "t ", "[x]", ".hid", "foo", "Foo", "build", "a1", "z"};
-const std::vector<std::string> Globs = {"*",     "*.c",    "a*",     "?",      "[ab]*", "[!a]*", "[a-c]",
-                                        "*.o",   "**",     "f*o",    "a?",     "[[:alpha:]]*",   "[[:digit:]]",
-                                        "\\#h",  "\\!n",   "t\\ ",   "t ",     "sp ace", "[x]",   "\\[x]",
-                                        "*.[co]", "[^b]",  "a**",    "**b",    "d*.txt", "[a-]"};
+const std::vector<std::string> Names = {"a",      "b",  "ab",  "a.c",  "b.c", "x.o", "d.txt", "#h", "!n",
+                                        "sp ace", "t ", "[x]", ".hid", "foo", "Foo", "build", "a1", "z"};
+const std::vector<std::string> Globs = {"*",    "*.c",  "a*",  "?",      "[ab]*",        "[!a]*",       "[a-c]",
+                                        "*.o",  "**",   "f*o", "a?",     "[[:alpha:]]*", "[[:digit:]]", "\\#h",
+                                        "\\!n", "t\\ ", "t ",  "sp ace", "[x]",          "\\[x]",       "*.[co]",
+                                        "[^b]", "a**",  "**b", "d*.txt", "[a-]"};
 
 class TTreeMaker {
 public:
@@ -155,14 +155,15 @@ TEST(TGitIgnoreDifferentialTest, CountsWhatGitLists) {
   SCOPED_TRACE("seed " + std::to_string(seed) + " (NOLVEX_GITIGNORE_SEED repeats it)");
   TTreeMaker maker(seed);
   E2E::TTempTree home;  // an empty home: no user configuration applies
-  const std::string env = "HOME=" + Quoted(home.Root()) +
-                          " XDG_CONFIG_HOME= GIT_CONFIG_NOSYSTEM=1 GIT_CONFIG_GLOBAL=/dev/null ";
+  const std::string env =
+      "HOME=" + Quoted(home.Root()) + " XDG_CONFIG_HOME= GIT_CONFIG_NOSYSTEM=1 GIT_CONFIG_GLOBAL=/dev/null ";
   for (int t = 0; t < trees; ++t) {
     E2E::TTempTree tree;
     const std::string root = tree.Root();
     const std::vector<std::string> dirs = maker.MakeTree(tree.Root());
     for (const std::string& dir : dirs) {
-      if (dir.empty() || maker.Chance(40)) std::ofstream(tree.RootPath() / dir / ".gitignore") << maker.IgnoreFile(dirs);
+      if (dir.empty() || maker.Chance(40))
+        std::ofstream(tree.RootPath() / dir / ".gitignore") << maker.IgnoreFile(dirs);
     }
     const std::string cd = "cd " + Quoted(root) + " && " + env;
     ASSERT_TRUE(Shell(cd + "git init -q 2>/dev/null", out)) << "git init failed";
@@ -187,8 +188,10 @@ TEST(TGitIgnoreDifferentialTest, CountsWhatGitLists) {
       if (!line.starts_with("  .git/")) shown += line + "\n";
       pos = end + 1;
     }
-    ASSERT_EQ(counted, expected) << "tree " << t << "\n" << shown << ignoreFiles << "git lists:\n"
-                                 << Joined(expected) << "nolvex counts:\n" << Joined(counted) << run.Out;
+    ASSERT_EQ(counted, expected) << "tree " << t << "\n"
+                                 << shown << ignoreFiles << "git lists:\n"
+                                 << Joined(expected) << "nolvex counts:\n"
+                                 << Joined(counted) << run.Out;
     const std::string& dir = dirs[maker.Pick(dirs.size())];
     // A mask below the root: the ignore files above its directory still hold. (The
     // search trims a mask, so a directory whose name ends in a space is left out here.)
@@ -198,8 +201,8 @@ TEST(TGitIgnoreDifferentialTest, CountsWhatGitLists) {
         if (name.starts_with(dir + "/")) below.insert(name);
       }
       const E2E::TRunResult sub = E2E::RunNolvex({"--gitignore", "-r=20", dir + "/*"}, tree.Root());
-      EXPECT_EQ(CountedNames(sub.Out, root), below) << "tree " << t << ", mask " << dir << "/*\n" << shown
-                                                    << ignoreFiles << sub.Out;
+      EXPECT_EQ(CountedNames(sub.Out, root), below) << "tree " << t << ", mask " << dir << "/*\n"
+                                                    << shown << ignoreFiles << sub.Out;
     }
     if (t % 20 == 0) {
       // The tracked files through a NUL-separated list: exactly those, in git's order.

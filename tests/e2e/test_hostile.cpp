@@ -9,9 +9,9 @@
 //                              of any depth
 //   awkward names              found, shown byte for byte, quoted on the summary's command line
 //   FIFO, socket, device       never listed, never opened
-#include <gtest/gtest.h>
 #include <dirent.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <limits.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -31,8 +31,8 @@
 
 namespace fs = std::filesystem;
 using E2E::RunNolvex;
-using E2E::TRunResult;
 using E2E::Trace;
+using E2E::TRunResult;
 
 namespace {
 
@@ -57,8 +57,8 @@ std::string Block(int index, int count, const std::string& name, const std::stri
 }
 
 std::string Summary(const std::string& args, int files, const std::string& size, int lines, int blank) {
-  return TestSupport::Summary(E2E::NolvexPath() + " " + args, files, size, std::to_string(lines),
-                              std::to_string(blank), std::to_string(lines - blank));
+  return TestSupport::Summary(E2E::NolvexPath() + " " + args, files, size, std::to_string(lines), std::to_string(blank),
+                              std::to_string(lines - blank));
 }
 
 void ExpectCleanEnd(const TRunResult& r, int exitCode = 0) {
@@ -123,9 +123,9 @@ TEST(THostileTreeTest, LinkLoopsAreNeitherFollowedNorFatal) {
   // The start directory is searched even through links, and named as given.
   const TRunResult through = RunNolvex({"-r=0", "loop/self/up/loop/self/*.txt"}, tree.Root());
   ExpectCleanEnd(through);
-  EXPECT_EQ(E2E::MaskElapsed(through.Out),
-            "Files: 1\n" + Block(1, 1, root + "/loop/self/up/loop/self/a.txt", " 2 bytes", 1, 0) +
-                Summary("-r=0 'loop/self/up/loop/self/*.txt'", 1, " 2 bytes", 1, 0))
+  EXPECT_EQ(E2E::MaskElapsed(through.Out), "Files: 1\n" +
+                                               Block(1, 1, root + "/loop/self/up/loop/self/a.txt", " 2 bytes", 1, 0) +
+                                               Summary("-r=0 'loop/self/up/loop/self/*.txt'", 1, " 2 bytes", 1, 0))
       << Trace(through);
 
   for (const std::vector<std::string>& args : {std::vector<std::string>{"l1/*.txt"}, {"l1"}, {"-r=0", "loop/b.txt"}}) {
@@ -138,7 +138,10 @@ TEST(THostileTreeTest, LinkLoopsAreNeitherFollowedNorFatal) {
 TEST(THostileTreeTest, DeepTreeIsSearchedDownToTheDepthGiven) {
   E2E::TTempTree tree;
   MakeDeepTree(tree.Root(), "d", 300);
-  struct TCase { std::vector<std::string> Args; const char* Files; };
+  struct TCase {
+    std::vector<std::string> Args;
+    const char* Files;
+  };
   const TCase cases[] = {
       {{"-s", "-r=255", "*.txt"}, "256"},
       {{"-s", "*.txt"}, "51"},  // the default depth, 50
@@ -205,8 +208,8 @@ TEST(THostileTreeTest, AwkwardNamesAreFoundShownAndQuotedAsTheyAre) {
   E2E::TTempTree tree;
   // In the walk's order: case-insensitive code point order of the names.
   const std::vector<std::string> names = {
-      " sp .txt", "-dash.txt", "<color=red>x.txt", "[ab].txt", "a b.txt", "back\\slash.txt",
-      "bad\xff\xfe.txt", "co:lon.txt", "it's.txt", "new\nline.txt",
+      " sp .txt",        "-dash.txt",       "<color=red>x.txt", "[ab].txt", "a b.txt",
+      "back\\slash.txt", "bad\xff\xfe.txt", "co:lon.txt",       "it's.txt", "new\nline.txt",
   };
   for (std::size_t i = 0; i < names.size(); ++i) tree.File("n/" + names[i], std::string(i + 1, '\n'));
   const std::string dir = (tree.RootPath() / "n").string();
@@ -252,7 +255,10 @@ TEST(THostileTreeTest, AwkwardNamesAreFoundShownAndQuotedAsTheyAre) {
 // to a pipe the bytes are unchanged.
 TEST(THostileTreeTest, NamesCannotDriveTheTerminal) {
   E2E::TTempTree tree;
-  const std::string esc = "\x1b[31mred.txt", c1 = "c1\xC2\x9B" "2J.txt", lf = "new\nline.txt";
+  const std::string esc = "\x1b[31mred.txt",
+                    c1 = "c1\xC2\x9B"
+                         "2J.txt",
+                    lf = "new\nline.txt";
   tree.File("n/" + esc, "1\n");
   tree.File("n/" + c1, "1\n");
   tree.File("n/" + lf, "1\n");
@@ -272,8 +278,9 @@ TEST(THostileTreeTest, NamesCannotDriveTheTerminal) {
   expected += coloured(2, "c1?2J.txt");
   expected += coloured(3, "new?line.txt");
   expected += "Command line: " + E2E::NolvexPath();
-  expected += " -r=0 '*.txt'\nProcessed files: 3\nTotal size:  6 bytes\nElapsed time: <time>\nAll lines: 3\n"
-              "All blank lines: 0\nAll not blank lines:\x1b[97m\x1b[44m 3 \x1b[0m\x1b[0m\n";
+  expected +=
+      " -r=0 '*.txt'\nProcessed files: 3\nTotal size:  6 bytes\nElapsed time: <time>\nAll lines: 3\n"
+      "All blank lines: 0\nAll not blank lines:\x1b[97m\x1b[44m 3 \x1b[0m\x1b[0m\n";
   EXPECT_EQ(E2E::MaskElapsed(onTerminal.Out), expected);
 
   const TRunResult piped = RunNolvex({"-r=0", "*.txt"}, tree.RootPath() / "n");
@@ -293,8 +300,10 @@ TEST(THostileTreeTest, NamesCannotDriveTheTerminal) {
   terminal.Unprivileged = true;
   const TRunResult refused = RunNolvex({"-r=0", "*.txt"}, tree.RootPath() / "e", terminal);
   const std::string shown = (tree.RootPath() / "e").string() + "/t?]0;x?.txt";
-  EXPECT_EQ(refused.Out, "Files: 1\nProcessing file 1 / 1: \x1b[93m" + shown + "\x1b[0m\x1b[0m\n"
-                         "TFileOpenError: Unable to open file \"" + shown + "\": Permission denied\n")
+  EXPECT_EQ(refused.Out, "Files: 1\nProcessing file 1 / 1: \x1b[93m" + shown +
+                             "\x1b[0m\x1b[0m\n"
+                             "TFileOpenError: Unable to open file \"" +
+                             shown + "\": Permission denied\n")
       << Trace(refused);
   EXPECT_EQ(refused.ExitCode, 1);
 }
@@ -344,7 +353,11 @@ TEST(THostileTreeTest, HundredThousandEntriesInOneDirectory) {
   }
   ::close(fd);
 
-  struct TCase { std::vector<std::string> Args; const char* Files; const char* Lines; };
+  struct TCase {
+    std::vector<std::string> Args;
+    const char* Files;
+    const char* Lines;
+  };
   const TCase cases[] = {
       {{"-s", "-r=0", "*"}, "100 000", "50 000"},
       {{"-s", "*.txt"}, "50 000", "50 000"},
@@ -375,7 +388,8 @@ TEST(THostileTreeTest, SpecialFilesNamedLikeTheMaskAreNeverOpened) {
 
   const TRunResult all = RunNolvex({"-r=0", "*.txt"}, tree.Root());
   ExpectCleanEnd(all);
-  EXPECT_EQ(E2E::MaskElapsed(all.Out), "Files: 1\n" + Block(1, 1, (tree.RootPath() / "a.txt").string(), " 2 bytes", 1, 0) +
+  EXPECT_EQ(E2E::MaskElapsed(all.Out), "Files: 1\n" +
+                                           Block(1, 1, (tree.RootPath() / "a.txt").string(), " 2 bytes", 1, 0) +
                                            Summary("-r=0 '*.txt'", 1, " 2 bytes", 1, 0))
       << Trace(all);
   for (const std::vector<std::string>& args :

@@ -15,8 +15,8 @@
 namespace {
 
 using E2E::RunNolvex;
-using E2E::TRunResult;
 using E2E::Trace;
+using E2E::TRunResult;
 
 std::string Block(int index, const std::string& name, const std::string& size, int lines, int blank,
                   const std::string& language, int code, int comments, int blanks) {
@@ -36,9 +36,9 @@ const std::string Table =
 
 TEST(TNolvexLanguagesTest, PrintsTheSplitOfEachFileAndTheTable) {
   E2E::TTempTree tree;
-  tree.File("a.c", "int a; /* b */\r\n  \r\n/* c */");            // CR LF, a white-space line, no final LF
-  tree.File("b.h", "// x\rint y;\r");                              // CR only
-  tree.File("run", "#!/usr/bin/env python3\n'''doc\n'''\n");      // detected by its first line
+  tree.File("a.c", "int a; /* b */\r\n  \r\n/* c */");        // CR LF, a white-space line, no final LF
+  tree.File("b.h", "// x\rint y;\r");                         // CR only
+  tree.File("run", "#!/usr/bin/env python3\n'''doc\n'''\n");  // detected by its first line
   tree.File("notes", "text\n\t\n// not a comment in Other\n");
   const std::string root = tree.Root();
   const std::string exe = E2E::NolvexPath();
@@ -51,14 +51,16 @@ TEST(TNolvexLanguagesTest, PrintsTheSplitOfEachFileAndTheTable) {
                 Block(3, root + "/notes", "33 bytes", 3, 0, "Other", 2, 0, 1) +
                 Block(4, root + "/run", "34 bytes", 3, 0, "Python", 0, 3, 0) + "Command line: " + exe +
                 " -l '*' -r=0\nProcessed files: 4\nTotal size: 106 bytes\nElapsed time: <time>\nAll lines: 11\n"
-                "All blank lines: 0\nAll not blank lines: 11 \n" + Table);
+                "All blank lines: 0\nAll not blank lines: 11 \n" +
+                Table);
   EXPECT_EQ(r.ExitCode, 0);
 
   const TRunResult silent = RunNolvex({"--languages", "-s", "*", "-r=0"}, tree.Root());
   EXPECT_EQ(E2E::MaskElapsed(silent.Out), "Command line: " + exe +
                                               " --languages -s '*' -r=0\nProcessed files: 4\nTotal size: 106 bytes\n"
                                               "Elapsed time: <time>\nAll lines: 11\nAll blank lines: 0\n"
-                                              "All not blank lines: 11 \n" + Table)
+                                              "All not blank lines: 11 \n" +
+                                              Table)
       << Trace(silent);
   EXPECT_EQ(silent.ExitCode, 0);
 }
@@ -84,8 +86,9 @@ TEST(TNolvexLanguagesTest, HiddenFromHelpListedByHelpAllAndTakesNoValue) {
   const TRunResult help = RunNolvex({"-h"}, tree.Root());
   const TRunResult all = RunNolvex({"--help-all"}, tree.Root());
   EXPECT_EQ(help.Out.find("languages"), std::string::npos) << Trace(help);
-  EXPECT_NE(all.Out.find("\nCounting:\n  -l, --languages           Split each file's lines into code, comment and blank lines "
-                         "by language.\n"),
+  EXPECT_NE(all.Out.find(
+                "\nCounting:\n  -l, --languages           Split each file's lines into code, comment and blank lines "
+                "by language.\n"),
             std::string::npos)
       << Trace(all);
   const TRunResult bad = RunNolvex({"--languages=yes", "a"}, tree.Root());
@@ -99,10 +102,12 @@ TEST(TNolvexLanguagesTest, JsonAndCsvCarryTheSplit) {
   tree.File("a.c", "int a; // b\n\n");
   tree.File("b,x.py", "# c\n");  // a name that csv must quote
   const std::string root = tree.Root();
-  const std::string fileA = "\"name\":\"" + root + "/a.c\",\"path\":\"a.c\",\"size\":13,\"lines\":2,\"blank_lines\":1,"
-      "\"not_blank_lines\":1";
-  const std::string fileB = "\"name\":\"" + root + "/b,x.py\",\"path\":\"b,x.py\",\"size\":4,\"lines\":1,"
-      "\"blank_lines\":0,\"not_blank_lines\":1";
+  const std::string fileA = "\"name\":\"" + root +
+                            "/a.c\",\"path\":\"a.c\",\"size\":13,\"lines\":2,\"blank_lines\":1,"
+                            "\"not_blank_lines\":1";
+  const std::string fileB = "\"name\":\"" + root +
+                            "/b,x.py\",\"path\":\"b,x.py\",\"size\":4,\"lines\":1,"
+                            "\"blank_lines\":0,\"not_blank_lines\":1";
   const std::string languages =
       "{\"type\":\"language\",\"language\":\"C\",\"files\":1,\"lines\":2,\"code\":1,\"comments\":0,\"blanks\":1}\n"
       "{\"type\":\"language\",\"language\":\"Python\",\"files\":1,\"lines\":1,\"code\":0,\"comments\":1,\"blanks\":0}\n"
@@ -150,7 +155,9 @@ namespace {
 TEST(TNolvexLanguagesTest, BinaryFilesAndVersionControlDirectories) {
   E2E::TTempTree tree;
   tree.File("logo.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\n", 17));
-  tree.File("tool", std::string("\x7f" "ELF\x02\x01\x01\0\0\0\n\n", 12));
+  tree.File("tool", std::string("\x7f"
+                                "ELF\x02\x01\x01\0\0\0\n\n",
+                                12));
   tree.File("u.py", std::string("\xFF\xFE#\0 \0c\0\n\0x\0\n\0", 14));
   tree.File("a.c", "int a;\n");
   tree.File(".git/hooks/pre-commit.sample", "#!/bin/sh\necho\n");
@@ -160,14 +167,14 @@ TEST(TNolvexLanguagesTest, BinaryFilesAndVersionControlDirectories) {
   const std::string exe = E2E::NolvexPath();
 
   const TRunResult l = RunNolvex({"-l", "-s", "*"}, tree.Root());
-  EXPECT_EQ(E2E::MaskElapsed(l.Out),
-            "Command line: " + exe + " -l -s '*'\nProcessed files: 4\nTotal size: 50 bytes\nElapsed time: <time>\n"
-            "All lines: 9\nAll blank lines: 1\nAll not blank lines: 8 \n"
-            "Language         Files      Lines       Code   Comments     Blanks\n"
-            "C                    1          1          1          0          0\n"
-            "Python               1          2          1          1          0\n"
-            "Binary               2          6          0          0          0\n"
-            "Total                4          9          2          1          0\n")
+  EXPECT_EQ(E2E::MaskElapsed(l.Out), "Command line: " + exe +
+                                         " -l -s '*'\nProcessed files: 4\nTotal size: 50 bytes\nElapsed time: <time>\n"
+                                         "All lines: 9\nAll blank lines: 1\nAll not blank lines: 8 \n"
+                                         "Language         Files      Lines       Code   Comments     Blanks\n"
+                                         "C                    1          1          1          0          0\n"
+                                         "Python               1          2          1          1          0\n"
+                                         "Binary               2          6          0          0          0\n"
+                                         "Total                4          9          2          1          0\n")
       << Trace(l);
   EXPECT_EQ(l.ExitCode, 0);
 
@@ -192,15 +199,17 @@ TEST(TNolvexLanguagesTest, ListLanguagesInEachForm) {
 
   const TRunResult json = RunNolvex({"--format=json", "--list-languages", "-s", "-l"}, tree.Root());
   EXPECT_EQ(json.ExitCode, 0) << Trace(json);
-  EXPECT_TRUE(json.Out.starts_with("{\"type\":\"language_info\",\"name\":\"1C Enterprise\",\"aliases\":[],"
-                                   "\"extensions\":[\"bsl\",\"os\"],\"filenames\":[],\"interpreters\":[]}\n"))
+  EXPECT_TRUE(
+      json.Out.starts_with("{\"type\":\"language_info\",\"name\":\"1C Enterprise\",\"aliases\":[],"
+                           "\"extensions\":[\"bsl\",\"os\"],\"filenames\":[],\"interpreters\":[]}\n"))
       << Trace(json);
   EXPECT_NE(json.Out.find("\n{\"type\":\"language_info\",\"name\":\"C++\",\"aliases\":[\"cpp\",\"c++\"],"),
             std::string::npos);
 
   const TRunResult csv = RunNolvex({"--list-languages", "--format=csv", "ignored-mask"}, tree.Root());
   EXPECT_EQ(csv.ExitCode, 0) << Trace(csv);
-  EXPECT_TRUE(csv.Out.starts_with("name,extensions,filenames,interpreters,aliases\r\n1C Enterprise,bsl os,,,\r\n")) << Trace(csv);
+  EXPECT_TRUE(csv.Out.starts_with("name,extensions,filenames,interpreters,aliases\r\n1C Enterprise,bsl os,,,\r\n"))
+      << Trace(csv);
   EXPECT_NE(csv.Out.find("\r\nApacheConf,apacheconf vhost,.htaccess httpd.conf apache2.conf,,apache aconf\r\n"),
             std::string::npos);
 
@@ -218,8 +227,7 @@ TEST(TNolvexLanguagesTest, LangMapValueErrors) {
     const TRunResult r = RunNolvex({"-l", std::string("--lang-map=") + value, "*"}, tree.Root());
     SCOPED_TRACE(Trace(r));
     EXPECT_EQ(r.ExitCode, 2);
-    EXPECT_TRUE(r.Out.starts_with("lang-map - Invalid value \"" + std::string(value) +
-                                  "\"  (Position: 2)\n\nUsage: "));
+    EXPECT_TRUE(r.Out.starts_with("lang-map - Invalid value \"" + std::string(value) + "\"  (Position: 2)\n\nUsage: "));
     EXPECT_NE(r.Out.find("\nTry \""), std::string::npos);
   }
   const TRunResult spaced = RunNolvex({"-l", "--lang-map", "*.h=c++", "-s", "x.h"}, tree.Root());
@@ -240,28 +248,38 @@ TEST(TNolvexLanguagesTest, AnnotateShowsEachLinesClass) {
   EXPECT_TRUE(out.starts_with("Files: 3\n" + root + "/a.py:1: code    Python: x = 1\n" + root +
                               "/a.py:2: comment Python: \"\"\"doc\n" + root + "/a.py:3: blank   Python:\n" + root +
                               "/a.py:4: comment Python: \"\"\"\n" + root + "/b.bin:1: binary  Binary\n" + root +
-                              "/b.bin:2: binary  Binary\n" + root + "/u.txt:1: code    Text: \xC3\xA9\n"
+                              "/b.bin:2: binary  Binary\n" + root +
+                              "/u.txt:1: code    Text: \xC3\xA9\n"
                               "Command line: "));
-  EXPECT_TRUE(out.ends_with("Language         Files      Lines       Code   Comments     Blanks\n"
-                            "Python               1          4          1          2          1\n"
-                            "Text                 1          1          1          0          0\n"
-                            "Binary               1          2          0          0          0\n"
-                            "Total                3          7          2          2          1\n"));
+  EXPECT_TRUE(
+      out.ends_with("Language         Files      Lines       Code   Comments     Blanks\n"
+                    "Python               1          4          1          2          1\n"
+                    "Text                 1          1          1          0          0\n"
+                    "Binary               1          2          0          0          0\n"
+                    "Total                3          7          2          2          1\n"));
   EXPECT_EQ(r.ExitCode, 0);
 
   // json: a text that is not UTF-8 keeps its bytes beside, a Binary line has no text.
   tree.File("bad.c", "a\xff\n");
   const TRunResult json = RunNolvex({"--annotate", "--format=json", "bad.c", "b.bin"}, tree.Root());
-  EXPECT_TRUE(json.Out.starts_with(
-      "{\"type\":\"begin\",\"version\":1,\"files\":2}\n"
-      "{\"type\":\"line\",\"index\":1,\"name\":\"" + root + "/bad.c\",\"line\":1,\"class\":\"code\","
-      "\"language\":\"C\",\"text\":\"a\xEF\xBF\xBD\",\"text_bytes\":\"Yf8=\"}\n"
-      "{\"type\":\"file\",\"index\":1,\"name\":\"" + root + "/bad.c\",\"path\":\"bad.c\",\"size\":3,\"lines\":1,\"blank_lines\":0,"
-      "\"not_blank_lines\":1,\"language\":\"C\",\"code\":1,\"comments\":0,\"blanks\":0}\n"
-      "{\"type\":\"line\",\"index\":2,\"name\":\"" + root + "/b.bin\",\"line\":1,\"class\":\"binary\","
-      "\"language\":\"Binary\"}\n"
-      "{\"type\":\"line\",\"index\":2,\"name\":\"" + root + "/b.bin\",\"line\":2,\"class\":\"binary\","
-      "\"language\":\"Binary\"}\n"))
+  EXPECT_TRUE(
+      json.Out.starts_with("{\"type\":\"begin\",\"version\":1,\"files\":2}\n"
+                           "{\"type\":\"line\",\"index\":1,\"name\":\"" +
+                           root +
+                           "/bad.c\",\"line\":1,\"class\":\"code\","
+                           "\"language\":\"C\",\"text\":\"a\xEF\xBF\xBD\",\"text_bytes\":\"Yf8=\"}\n"
+                           "{\"type\":\"file\",\"index\":1,\"name\":\"" +
+                           root +
+                           "/bad.c\",\"path\":\"bad.c\",\"size\":3,\"lines\":1,\"blank_lines\":0,"
+                           "\"not_blank_lines\":1,\"language\":\"C\",\"code\":1,\"comments\":0,\"blanks\":0}\n"
+                           "{\"type\":\"line\",\"index\":2,\"name\":\"" +
+                           root +
+                           "/b.bin\",\"line\":1,\"class\":\"binary\","
+                           "\"language\":\"Binary\"}\n"
+                           "{\"type\":\"line\",\"index\":2,\"name\":\"" +
+                           root +
+                           "/b.bin\",\"line\":2,\"class\":\"binary\","
+                           "\"language\":\"Binary\"}\n"))
       << Trace(json);
 }
 
@@ -323,9 +341,8 @@ TEST(TNolvexLanguagesTest, LanguageChoiceKeepsWhatCountingDetects) {
       for (const auto& [path, l] : languages) (l == language ? of : notOf)[path] = l;
       const TRunResult included = RunNolvex(args({"--include-lang=" + language, "--format=json", "*"}), tree.Root());
       EXPECT_EQ(LanguagesByPath(included.Out), of) << Trace(included, &tree);
-      EXPECT_NE(
-          included.Out.find("\"type\":\"begin\",\"version\":1,\"files\":" + std::to_string(of.size()) + "}"),
-          std::string::npos)
+      EXPECT_NE(included.Out.find("\"type\":\"begin\",\"version\":1,\"files\":" + std::to_string(of.size()) + "}"),
+                std::string::npos)
           << included.Out;
       const TRunResult excluded = RunNolvex(args({"--exclude-lang=" + language, "--format=json", "*"}), tree.Root());
       EXPECT_EQ(LanguagesByPath(excluded.Out), notOf) << Trace(excluded, &tree);

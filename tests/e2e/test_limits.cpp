@@ -16,9 +16,9 @@
 #include "tests/e2e/Runner.h"
 
 using E2E::RunNolvex;
+using E2E::Trace;
 using E2E::TRunOptions;
 using E2E::TRunResult;
-using E2E::Trace;
 
 namespace {
 
@@ -82,8 +82,9 @@ TEST(TResourceLimitTest, AddressSpaceLimitGivesTheNormalOutputOrOneError) {
     GTEST_SKIP() << "a user-mode emulator reserves the guest's address space: no run starts under ulimit -v";
   E2E::TTempTree tree;
   MakeWideTree(tree);
-  const std::vector<std::vector<std::string>> argumentSets = {
-      {"-s", "*"}, {"-l", "-s", "*"}, {"--gitignore", "--format=json", "-s", "*"}};
+  const std::vector<std::vector<std::string>> argumentSets = {{"-s", "*"},
+                                                              {"-l", "-s", "*"},
+                                                              {"--gitignore", "--format=json", "-s", "*"}};
   for (const long limitKiB : {200000L, 400000L, 800000L}) {
     for (const auto& args : argumentSets) {
       SCOPED_TRACE("ulimit -v " + std::to_string(limitKiB));
@@ -115,8 +116,7 @@ TEST(TResourceLimitTest, FewDescriptorsGiveTheFullCountOrOneError) {
   constexpr bool runtimeNeedsDescriptors = false;
 #endif
   // A user-mode emulator holds descriptors of its own in the run's table, too.
-  const int fewestDescriptors =
-      runtimeNeedsDescriptors || !std::string_view(NOLVEX_EXE_LAUNCHER).empty() ? 64 : 0;
+  const int fewestDescriptors = runtimeNeedsDescriptors || !std::string_view(NOLVEX_EXE_LAUNCHER).empty() ? 64 : 0;
   for (const auto& args : std::vector<std::vector<std::string>>{{"-s", "*"}, {"--gitignore", "-s", "*"}}) {
     const TRunResult unlimited = RunNolvex(args, tree.Root());
     ASSERT_EQ(unlimited.ExitCode, 0) << Trace(unlimited);
@@ -164,8 +164,8 @@ TEST(TResourceLimitTest, UnlistableDirectoryIsReportedWithKeepGoing) {
   const TRunResult json = RunNolvex({"-k", "--format=json", "-s", "*.txt"}, tree.Root(), unprivileged);
   EXPECT_EQ(json.ExitCode, 1) << Trace(json);
   const std::string escaped = std::regex_replace(message, std::regex("\""), "\\\"");
-  EXPECT_NE(json.Out.find("{\"type\":\"error\",\"name\":\"" + closed + "\",\"path\":\"closed\",\"kind\":\"TDirListError\",\"message\":\"" +
-                          escaped + "\"}\n"),
+  EXPECT_NE(json.Out.find("{\"type\":\"error\",\"name\":\"" + closed +
+                          "\",\"path\":\"closed\",\"kind\":\"TDirListError\",\"message\":\"" + escaped + "\"}\n"),
             std::string::npos)
       << Trace(json);
   EXPECT_NE(json.Out.find("\"errors\":1}"), std::string::npos) << Trace(json);

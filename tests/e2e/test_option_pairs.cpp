@@ -128,16 +128,20 @@ const TPairRow Rows[] = {
     {{"-s", "--format=text", "*.c"},
      "Command line: nolvex -s --format=text '*.c'\nProcessed files: 4\nTotal size: 27 bytes\nElapsed time: <time>\n"
      "All lines: 5\nAll blank lines: 1\nAll not blank lines: 4 \n",
-     "", 0},
+     "",
+     0},
     {{"-s", "--format=json", "*.c"},
      Begin4 + "{\"type\":\"summary\",\"files\":4,\"size\":27,\"lines\":5,\"blank_lines\":1,\"not_blank_lines\":4,"
               "\"elapsed_ms\":0,\"errors\":0}\n",
-     "", 0},
+     "",
+     0},
     {{"-s", "--format=csv", "*.c"}, CsvHeader + ",27,5,1,4,\r\n", "", 0},
 
     // -l with each form, with and without -s.
     {{"-l", "*.c", "*.py", "-r=0"},
-     LanguageBlocks + "Command line: nolvex -l '*.c' '*.py' -r=0\n" + LanguageSummary, "", 0},
+     LanguageBlocks + "Command line: nolvex -l '*.c' '*.py' -r=0\n" + LanguageSummary,
+     "",
+     0},
     {{"-l", "-s", "*.c", "*.py", "-r=0"}, "Command line: nolvex -l -s '*.c' '*.py' -r=0\n" + LanguageSummary, "", 0},
     {{"-l", "--format=json", "*.c", "*.py", "-r=0"},
      "{\"type\":\"begin\",\"version\":1,\"files\":3}\n"
@@ -149,70 +153,96 @@ const TPairRow Rows[] = {
      "{\"type\":\"file\",\"index\":3,\"name\":\"%W%/b.py\",\"path\":\"b.py\",\"size\":4,\"lines\":1,\"blank_lines\":0,"
      "\"not_blank_lines\":1,\"language\":\"Python\",\"code\":0,\"comments\":1,\"blanks\":0}\n" +
          LanguageObjects,
-     "", 0},
+     "",
+     0},
     {{"-l", "-s", "--format=json", "*.c", "*.py", "-r=0"},
-     "{\"type\":\"begin\",\"version\":1,\"files\":3}\n" + LanguageObjects, "", 0},
+     "{\"type\":\"begin\",\"version\":1,\"files\":3}\n" + LanguageObjects,
+     "",
+     0},
     {{"-l", "--format=csv", "*.c", "*.py", "-r=0"},
      CsvLanguageHeader +
          "%W%/.hidden.c,3,1,0,1,C,1,0,0,.hidden.c\r\n%W%/a.c,13,2,1,1,C,1,0,1,a.c\r\n%W%/b.py,4,1,0,1,Python,0,1,0,"
          "b.py\r\n",
-     "", 0},
-    {{"-l", "-s", "--format=csv", "*.c", "*.py", "-r=0"}, CsvLanguageHeader + ",,3,,,C,2,0,1,\r\n,,1,,,Python,0,1,0,"
-        "\r\n,20,4,1,3,,2,1,1,\r\n", "", 0},
+     "",
+     0},
+    {{"-l", "-s", "--format=csv", "*.c", "*.py", "-r=0"},
+     CsvLanguageHeader + ",,3,,,C,2,0,1,\r\n,,1,,,Python,0,1,0,"
+                         "\r\n,20,4,1,3,,2,1,1,\r\n",
+     "",
+     0},
 
     // Selection options with each other, with -r and with masks: every filter applies.
     // git's patterns are case-sensitive (W.LOG stays), masks are not.
     {{"--gitignore", "--exclude=A*", "--format=csv", "*.c", "*.log"},
      CsvHeader + "%W%/.hidden.c,3,1,0,1,.hidden.c\r\n%W%/sub/d.c,8,1,0,1,sub/d.c\r\n%W%/W.LOG,2,1,0,1,"
-         "W.LOG\r\n", "", 0},
+                 "W.LOG\r\n",
+     "",
+     0},
     {{"--gitignore", "--exclude-dir=sub", "--format=csv", "*.c", "*.tmp"},
-     CsvHeader + "%W%/.hidden.c,3,1,0,1,.hidden.c\r\n%W%/a.c,13,2,1,1,a.c\r\n", "", 0},
+     CsvHeader + "%W%/.hidden.c,3,1,0,1,.hidden.c\r\n%W%/a.c,13,2,1,1,a.c\r\n",
+     "",
+     0},
     // The rules of the work tree's root hold for a mask below it.
     {{"--gitignore", "--format=csv", "sub/*"}, CsvHeader + "%W%/sub/d.c,8,1,0,1,d.c\r\n", "", 0},
     {{"--no-hidden", "--gitignore", "--format=csv", "*.c", ".*"},
-     CsvHeader + "%W%/a.c,13,2,1,1,a.c\r\n%W%/sub/d.c,8,1,0,1,sub/d.c\r\n", "", 0},
-    // The mask's own directory is searched even when its name is excluded.
-    {{"-r=0", "--exclude-dir=sub", "--format=csv", "sub/*.c"}, CsvHeader + "%W%/sub/d.c,8,1,0,1,d.c\r\n", "",
+     CsvHeader + "%W%/a.c,13,2,1,1,a.c\r\n%W%/sub/d.c,8,1,0,1,sub/d.c\r\n",
+     "",
      0},
+    // The mask's own directory is searched even when its name is excluded.
+    {{"-r=0", "--exclude-dir=sub", "--format=csv", "sub/*.c"}, CsvHeader + "%W%/sub/d.c,8,1,0,1,d.c\r\n", "", 0},
     // Listed names are counted as given: no filter applies to them.
     {{"--files-from=given.lst", "--no-hidden", "--gitignore", "--exclude=*", "--format=csv"},
-     CsvHeader + ".hidden.c,3,1,0,1,.hidden.c\r\nx.log,4,1,0,1,x.log\r\nbuild/gen.c,3,1,0,1,build/gen.c\r\n", "", 0},
+     CsvHeader + ".hidden.c,3,1,0,1,.hidden.c\r\nx.log,4,1,0,1,x.log\r\nbuild/gen.c,3,1,0,1,build/gen.c\r\n",
+     "",
+     0},
     // After "--" an option's form is a mask; the masks' files come before the list's.
     {{"--files-from=names.lst", "--format=csv", "--", "--exclude=x", "-w.txt"},
-     CsvHeader + "%W%/-w.txt,2,1,0,1,-w.txt\r\nsub/d.c,8,1,0,1,sub/d.c\r\n-w.txt,2,1,0,1,-w.txt\r\n", "", 0},
+     CsvHeader + "%W%/-w.txt,2,1,0,1,-w.txt\r\nsub/d.c,8,1,0,1,sub/d.c\r\n-w.txt,2,1,0,1,-w.txt\r\n",
+     "",
+     0},
     {{"--format=json", "--", "--format=csv"},
      "{\"type\":\"begin\",\"version\":1,\"files\":0}\n{\"type\":\"summary\",\"files\":0,\"size\":0,\"lines\":0,"
      "\"blank_lines\":0,\"not_blank_lines\":0,\"elapsed_ms\":0,\"errors\":0}\n",
-     "", 0},
+     "",
+     0},
 
     // A NUL-separated list with masks, -l, -k and the json form.
     {{"b.py", "-r=0", "--files0-from=names0", "--format=csv"},
-     CsvHeader + "%W%/b.py,4,1,0,1,b.py\r\nsub/d.c,8,1,0,1,sub/d.c\r\na.c,13,2,1,1,a.c\r\n", "", 0},
+     CsvHeader + "%W%/b.py,4,1,0,1,b.py\r\nsub/d.c,8,1,0,1,sub/d.c\r\na.c,13,2,1,1,a.c\r\n",
+     "",
+     0},
     {{"-l", "-s", "--files0-from=names0"},
      "Command line: nolvex -l -s --files0-from=names0\n" + ListedSummary +
          "Language         Files      Lines       Code   Comments     Blanks\n"
          "C                    2          3          1          1          1\n"
          "Total                2          3          1          1          1\n",
-     "", 0},
+     "",
+     0},
     {{"--files0-from=bad0", "-s"}, ListError, "", 1},
     {{"-k", "-s", "--files0-from=bad0"},
-     "Command line: nolvex -k -s --files0-from=bad0\n" + ListedSummary, ListError, 1},
+     "Command line: nolvex -k -s --files0-from=bad0\n" + ListedSummary,
+     ListError,
+     1},
     {{"--format=json", "--files0-from=names0"},
      "{\"type\":\"begin\",\"version\":1,\"files\":2}\n" + ListedFiles +
          "{\"type\":\"summary\",\"files\":2,\"size\":21,\"lines\":3,\"blank_lines\":1,\"not_blank_lines\":2,"
          "\"elapsed_ms\":0,\"errors\":0}\n",
-     "", 0},
+     "",
+     0},
     // The entry that ends the run is named, as it is when -k skips it.
     {{"--format=json", "--files0-from=bad0"},
      "{\"type\":\"error\",\"name\":\"nope.c\",\"path\":\"nope.c\",\"kind\":\"TFileListError\","
      "\"message\":\"Not an existing regular "
      "file: \\\"nope.c\\\" (entry 2 of \\\"bad0\\\")\"}\n",
-     "", 1},
+     "",
+     1},
 
     // An unreadable file with the forms: csv reports on standard error, with -k or without,
     // json in the stream; -l counts only what was counted.
     {{"-k", "--format=csv", "a.c", "-r=0", "--files-from=locked2.lst"},
-     CsvHeader + "%W%/a.c,13,2,1,1,a.c\r\nb.py,4,1,0,1,b.py\r\n", OpenError, 1},
+     CsvHeader + "%W%/a.c,13,2,1,1,a.c\r\nb.py,4,1,0,1,b.py\r\n",
+     OpenError,
+     1},
     {{"--format=csv", "a.c", "-r=0", "--files-from=locked2.lst"}, CsvHeader + "%W%/a.c,13,2,1,1,a.c\r\n", OpenError, 1},
     {{"-k", "-l", "--format=json", "a.c", "-r=0", "--files-from=locked.lst"},
      "{\"type\":\"begin\",\"version\":1,\"files\":2}\n" + FileA +
@@ -223,43 +253,56 @@ const TPairRow Rows[] = {
          "{\"type\":\"language\",\"language\":\"C\",\"files\":1,\"lines\":2,\"code\":1,\"comments\":0,\"blanks\":1}\n"
          "{\"type\":\"summary\",\"files\":1,\"size\":13,\"lines\":2,\"blank_lines\":1,\"not_blank_lines\":1,"
          "\"elapsed_ms\":0,\"errors\":1}\n",
-     "", 1},
+     "",
+     1},
 
     // What to leave out, with each other, the forms, -l, -s and the other selection options.
     {{"--no-vendored", "--format=csv", "*.js"},
      CsvHeader + "%W%/v/app.js,3,1,0,1,v/app.js\r\n%W%/v/copy.js,3,1,0,1,v/copy.js\r\n"
                  "%W%/v/kept.min.js,3,1,0,1,v/kept.min.js\r\n",
-     "", 0},
+     "",
+     0},
     {{"--no-vendored", "--exclude=copy*", "-s", "--format=json", "*.js"},
      "{\"type\":\"begin\",\"version\":1,\"files\":2}\n{\"type\":\"summary\",\"files\":2,\"size\":6,\"lines\":2,"
      "\"blank_lines\":0,\"not_blank_lines\":2,\"elapsed_ms\":0,\"errors\":0}\n",
-     "", 0},
+     "",
+     0},
     {{"--no-generated", "-l", "-s", "--format=csv", "*.go"},
-     CsvLanguageHeader + ",,1,,,Go,1,0,0,\r\n,10,1,0,1,,1,0,0,\r\n", "", 0},
-    {{"--no-generated", "--gitignore", "--format=csv", "*.go"}, CsvHeader + "%W%/v/plain.go,10,1,0,1,v/plain.go\r\n",
-     "", 0},
+     CsvLanguageHeader + ",,1,,,Go,1,0,0,\r\n,10,1,0,1,,1,0,0,\r\n",
+     "",
+     0},
+    {{"--no-generated", "--gitignore", "--format=csv", "*.go"},
+     CsvHeader + "%W%/v/plain.go,10,1,0,1,v/plain.go\r\n",
+     "",
+     0},
     // A duplicate is listed (json) or left out (csv), and counted once.
     {{"--unique", "--no-vendored", "--format=json", "*.js"},
      "{\"type\":\"begin\",\"version\":1,\"files\":3}\n"
-     "{\"type\":\"file\",\"index\":1,\"name\":\"%W%/v/app.js\",\"path\":\"v/app.js\",\"size\":3,\"lines\":1,\"blank_lines\":0,"
+     "{\"type\":\"file\",\"index\":1,\"name\":\"%W%/v/app.js\",\"path\":\"v/"
+     "app.js\",\"size\":3,\"lines\":1,\"blank_lines\":0,"
      "\"not_blank_lines\":1}\n"
-     "{\"type\":\"file\",\"index\":2,\"name\":\"%W%/v/copy.js\",\"path\":\"v/copy.js\",\"size\":3,\"lines\":1,\"blank_lines\":0,"
+     "{\"type\":\"file\",\"index\":2,\"name\":\"%W%/v/copy.js\",\"path\":\"v/"
+     "copy.js\",\"size\":3,\"lines\":1,\"blank_lines\":0,"
      "\"not_blank_lines\":1,\"duplicate_of\":\"%W%/v/app.js\"}\n"
-     "{\"type\":\"file\",\"index\":3,\"name\":\"%W%/v/kept.min.js\",\"path\":\"v/kept.min.js\",\"size\":3,\"lines\":1,\"blank_lines\":0,"
+     "{\"type\":\"file\",\"index\":3,\"name\":\"%W%/v/kept.min.js\",\"path\":\"v/"
+     "kept.min.js\",\"size\":3,\"lines\":1,\"blank_lines\":0,"
      "\"not_blank_lines\":1}\n"
      "{\"type\":\"summary\",\"files\":2,\"size\":6,\"lines\":2,\"blank_lines\":0,\"not_blank_lines\":2,"
      "\"elapsed_ms\":0,\"errors\":0}\n",
-     "", 0},
+     "",
+     0},
     {{"--unique", "-s", "*.js"},
      "Command line: nolvex --unique -s '*.js'\nProcessed files: 4\nTotal size: 12 bytes\nElapsed time: <time>\n"
      "All lines: 4\nAll blank lines: 0\nAll not blank lines: 4 \n",
-     "", 0},
+     "",
+     0},
     {{"--unique", "-l", "--format=csv", "*.js"},
      CsvLanguageHeader +
          "%W%/v/app.js,3,1,0,1,JavaScript,1,0,0,v/app.js\r\n%W%/v/app.min.js,3,1,0,1,JavaScript,1,0,0,v/app.min.js\r\n"
          "%W%/v/kept.min.js,3,1,0,1,JavaScript,1,0,0,v/kept.min.js\r\n"
          "%W%/v/node_modules/m.js,3,1,0,1,JavaScript,1,0,0,v/node_modules/m.js\r\n",
-     "", 0},
+     "",
+     0},
 
     // A duplicate is in no directory's row; a generated file's lines are not annotated; the
     // language choice and the header check each leave their files out.
@@ -271,7 +314,8 @@ const TPairRow Rows[] = {
      "\"lines\":1,\"blank_lines\":0,\"not_blank_lines\":1}\n"
      "{\"type\":\"summary\",\"files\":4,\"size\":12,\"lines\":4,\"blank_lines\":0,\"not_blank_lines\":4,"
      "\"elapsed_ms\":0,\"errors\":0}\n",
-     "", 0},
+     "",
+     0},
     {{"--annotate", "--no-generated", "--format=json", "*.go"},
      "{\"type\":\"begin\",\"version\":1,\"files\":2}\n"
      "{\"type\":\"line\",\"index\":2,\"name\":\"%W%/v/plain.go\",\"line\":1,\"class\":\"code\",\"language\":\"Go\","
@@ -281,30 +325,36 @@ const TPairRow Rows[] = {
      "{\"type\":\"language\",\"language\":\"Go\",\"files\":1,\"lines\":1,\"code\":1,\"comments\":0,\"blanks\":0}\n"
      "{\"type\":\"summary\",\"files\":1,\"size\":10,\"lines\":1,\"blank_lines\":0,\"not_blank_lines\":1,"
      "\"elapsed_ms\":0,\"errors\":0}\n",
-     "", 0},
+     "",
+     0},
     {{"--no-generated", "--include-lang=go", "-s", "--format=json", "*"},
      "{\"type\":\"begin\",\"version\":1,\"files\":2}\n"
      "{\"type\":\"language\",\"language\":\"Go\",\"files\":1,\"lines\":1,\"code\":1,\"comments\":0,\"blanks\":0}\n"
      "{\"type\":\"summary\",\"files\":1,\"size\":10,\"lines\":1,\"blank_lines\":0,\"not_blank_lines\":1,"
      "\"elapsed_ms\":0,\"errors\":0}\n",
-     "", 0},
+     "",
+     0},
 
     // Sums of reports in each form; "--" changes nothing, and what selects files has no say.
     {{"--sum-reports", "--format=csv", "r1.json", "r1.json"},
-     CsvLanguageHeader + ",,6,,,C,4,0,2,\r\n,32,6,2,4,,4,0,2,\r\n", "", 0},
+     CsvLanguageHeader + ",,6,,,C,4,0,2,\r\n,32,6,2,4,,4,0,2,\r\n",
+     "",
+     0},
     {{"--sum-reports", "r1.json", "r1.json"},
      "Command line: nolvex --sum-reports r1.json r1.json\nProcessed files: 4\nTotal size: 32 bytes\n"
      "Elapsed time: <time>\nAll lines: 6\nAll blank lines: 2\nAll not blank lines: 4 \n"
      "Language         Files      Lines       Code   Comments     Blanks\n"
      "C                    4          6          4          0          2\n"
      "Total                4          6          4          0          2\n",
-     "", 0},
+     "",
+     0},
     {{"--sum-reports", "--unique", "--no-vendored", "--gitignore", "-r=0", "--format=json", "--", "r1.json"},
      "{\"type\":\"begin\",\"version\":1,\"files\":2}\n"
      "{\"type\":\"language\",\"language\":\"C\",\"files\":2,\"lines\":3,\"code\":2,\"comments\":0,\"blanks\":1}\n"
      "{\"type\":\"summary\",\"files\":2,\"size\":16,\"lines\":3,\"blank_lines\":1,\"not_blank_lines\":2,"
      "\"elapsed_ms\":0,\"errors\":0}\n",
-     "", 0},
+     "",
+     0},
     // The sum's tables: --sort orders its languages; its directories are the reports' rows in
     // the walk's order (the directory itself first), whatever --by-dir says; errors keep their path.
     {{"--sum-reports", "--sort=files", "--format=json", "r2.json"},
@@ -314,24 +364,36 @@ const TPairRow Rows[] = {
      "{\"type\":\"language\",\"language\":\"C\",\"files\":1,\"lines\":2,\"code\":1,\"comments\":0,\"blanks\":1}\n"
      "{\"type\":\"directory\",\"name\":\"/r\",\"path\":\".\",\"files\":1,\"size\":4,\"lines\":1,\"blank_lines\":0,"
      "\"not_blank_lines\":1,\"code\":0,\"comments\":1,\"blanks\":0}\n"
-     "{\"type\":\"directory\",\"name\":\"/r/src\",\"path\":\"src\",\"files\":2,\"size\":9,\"lines\":3,\"blank_lines\":1,"
+     "{\"type\":\"directory\",\"name\":\"/r/"
+     "src\",\"path\":\"src\",\"files\":2,\"size\":9,\"lines\":3,\"blank_lines\":1,"
      "\"not_blank_lines\":2,\"code\":1,\"comments\":1,\"blanks\":1}\n"
      "{\"type\":\"summary\",\"files\":3,\"size\":13,\"lines\":4,\"blank_lines\":1,\"not_blank_lines\":3,"
      "\"elapsed_ms\":0,\"errors\":1}\n",
-     "", 1},
+     "",
+     1},
     {{"--sum-reports", "--by-dir=5", "--format=csv", "r2.json"},
      CsvLanguageHeader + ",,2,,,C,1,0,1,\r\n,,2,,,Python,0,2,0,\r\n/r,4,1,0,1,,0,1,0,.\r\n/r/src,9,3,1,2,,1,1,1,src\r\n"
                          ",13,4,1,3,,1,2,1,\r\n",
-     "TFileOpenError: m\n", 1},
+     "TFileOpenError: m\n",
+     1},
     // A revision's blobs have no attributes or files on disk to look at again.
-    {{"--rev=HEAD", "--no-generated", "*.go"}, "--rev does not combine with --no-vendored, --no-generated or --unique.\n",
-     "", 2},
-    {{"--unique", "--rev=HEAD", "*.js"}, "--rev does not combine with --no-vendored, --no-generated or --unique.\n", "",
+    {{"--rev=HEAD", "--no-generated", "*.go"},
+     "--rev does not combine with --no-vendored, --no-generated or --unique.\n",
+     "",
+     2},
+    {{"--unique", "--rev=HEAD", "*.js"},
+     "--rev does not combine with --no-vendored, --no-generated or --unique.\n",
+     "",
      2},
     // A summary holds no sizes by language: a sum cannot leave languages out.
     {{"--sum-reports", "--include-lang=c", "r1.json"},
-     "--include-lang and --exclude-lang choose the files a run counts; a sum of reports counts none.\n", "", 2},
-    {{"--sum-reports", "--format=csv", "b.py"}, "", "TReportError: Report \"b.py\", line 1: column 1: expected '{'\n", 1},
+     "--include-lang and --exclude-lang choose the files a run counts; a sum of reports counts none.\n",
+     "",
+     2},
+    {{"--sum-reports", "--format=csv", "b.py"},
+     "",
+     "TReportError: Report \"b.py\", line 1: column 1: expected '{'\n",
+     1},
     {{"--sum-reports", "--files-from=names.lst"}, "At least one report was expected!\n", "", 2},
 
     // Colours and progress never reach the forms for scripts (standard error is a pipe here).
@@ -339,9 +401,12 @@ const TPairRow Rows[] = {
      "{\"type\":\"begin\",\"version\":1,\"files\":1}\n" + FileA +
          "}\n{\"type\":\"summary\",\"files\":1,\"size\":13,\"lines\":2,\"blank_lines\":1,\"not_blank_lines\":1,"
          "\"elapsed_ms\":0,\"errors\":0}\n",
-     "", 0},
-    {{"--color=always", "-l", "--format=csv", "a.c", "-r=0"}, CsvLanguageHeader + "%W%/a.c,13,2,1,1,C,1,0,1,"
-        "a.c\r\n", "",
+     "",
+     0},
+    {{"--color=always", "-l", "--format=csv", "a.c", "-r=0"},
+     CsvLanguageHeader + "%W%/a.c,13,2,1,1,C,1,0,1,"
+                         "a.c\r\n",
+     "",
      0},
     {{"--progress", "-s", "--format=csv", "--color=always", "a.c", "-r=0"}, CsvHeader + ",13,2,1,1,\r\n", "", 0},
 
@@ -353,11 +418,16 @@ const TPairRow Rows[] = {
          "Python               1          1          0          1          0\n"
          "C                    2          3          2          0          1\n"
          "Total                3          4          2          1          1\n",
-     "", 0},
+     "",
+     0},
     {{"--sort=comments", "-l", "-s", "--format=json", "*.c", "*.py", "-r=0"},
-     "{\"type\":\"begin\",\"version\":1,\"files\":3}\n" + PythonObject + CObject + LanguageSummaryObject, "", 0},
+     "{\"type\":\"begin\",\"version\":1,\"files\":3}\n" + PythonObject + CObject + LanguageSummaryObject,
+     "",
+     0},
     {{"--sort=comments", "-l", "-s", "--format=csv", "*.c", "*.py", "-r=0"},
-     CsvLanguageHeader + ",,1,,,Python,0,1,0,\r\n,,3,,,C,2,0,1,\r\n,20,4,1,3,,2,1,1,\r\n", "", 0},
+     CsvLanguageHeader + ",,1,,,Python,0,1,0,\r\n,,3,,,C,2,0,1,\r\n,20,4,1,3,,2,1,1,\r\n",
+     "",
+     0},
     {{"--sort=name", "-s", "--format=csv", "*.c"}, CsvHeader + ",27,5,1,4,\r\n", "", 0},
 
     // --include-lang and --exclude-lang imply -l and leave the other files unlisted: names by
@@ -369,7 +439,8 @@ const TPairRow Rows[] = {
      "Language         Files      Lines       Code   Comments     Blanks\n"
      "Shell                1          2          1          1          0\n"
      "Total                1          2          1          1          0\n",
-     "", 0},
+     "",
+     0},
     {{"--include-lang=python", "--include-lang=Shell", "--format=json", "tools/*", "*.py", "*.c"},
      "{\"type\":\"begin\",\"version\":1,\"files\":2}\n"
      "{\"type\":\"file\",\"index\":1,\"name\":\"%W%/tools/run\",\"path\":\"run\",\"size\":15,\"lines\":2,"
@@ -380,12 +451,17 @@ const TPairRow Rows[] = {
          PythonObject +
          "{\"type\":\"summary\",\"files\":2,\"size\":19,\"lines\":3,\"blank_lines\":0,\"not_blank_lines\":3,"
          "\"elapsed_ms\":0,\"errors\":0}\n",
-     "", 0},
+     "",
+     0},
     {{"--exclude-lang=c", "-s", "--format=csv", "*.c", "*.py", "-r=0"},
-     CsvLanguageHeader + ",,1,,,Python,0,1,0,\r\n,4,1,0,1,,0,1,0,\r\n", "", 0},
+     CsvLanguageHeader + ",,1,,,Python,0,1,0,\r\n,4,1,0,1,,0,1,0,\r\n",
+     "",
+     0},
     {{"--include-lang=c", "--exclude-lang=C", "*.c"}, "No files found\n", "", 0},
     {{"--include-lang=python", "-k", "--format=csv", "--files-from=locked2.lst"},
-     CsvLanguageHeader + "b.py,4,1,0,1,Python,0,1,0,b.py\r\n", "", 0},
+     CsvLanguageHeader + "b.py,4,1,0,1,Python,0,1,0,b.py\r\n",
+     "",
+     0},
 
     // --by-dir with -s, -l and each form. Listed names are rows of the directories as listed;
     // found files are summed below their mask's directory; csv rows are the directories.
@@ -395,7 +471,8 @@ const TPairRow Rows[] = {
          ".                    2          2          0          2\n"
          "build                1          1          0          1\n"
          "Total                3          3          0          3\n",
-     "", 0},
+     "",
+     0},
     {{"--by-dir=1", "-l", "-s", "--files-from=given.lst"},
      "Command line: nolvex --by-dir=1 -l -s --files-from=given.lst\n" + GivenSummary +
          "Language         Files      Lines       Code   Comments     Blanks\n"
@@ -406,16 +483,20 @@ const TPairRow Rows[] = {
          ".                    2          2          0          2          2          0          0\n"
          "build                1          1          0          1          1          0          0\n"
          "Total                3          3          0          3          3          0          0\n",
-     "", 0},
+     "",
+     0},
     {{"--by-dir=1", "-l", "-s", "--format=json", "*.c"}, Begin4 + CTreeObjects, "", 0},
     // Only C files, some found by their first line's absence (extensionless lists are Other).
     {{"--by-dir=1", "--include-lang=c", "-s", "--format=json", "*", "-r=1"}, Begin4 + CTreeObjects, "", 0},
     {{"--by-dir=1", "--format=csv", "*.c"},
-     CsvHeader + "%W%,16,3,1,2,.\r\n%W%/build,3,1,0,1,build\r\n%W%/sub,8,1,0,1,sub\r\n", "", 0},
+     CsvHeader + "%W%,16,3,1,2,.\r\n%W%/build,3,1,0,1,build\r\n%W%/sub,8,1,0,1,sub\r\n",
+     "",
+     0},
     {{"--by-dir=0", "-l", "-s", "--format=csv", "sub/*.c", "*.py", "-r=0"},
      CsvLanguageHeader + ",,1,,,C,0,1,0,\r\n,,1,,,Python,0,1,0,\r\n%W%/sub,8,1,0,1,,0,1,0,.\r\n%W%,4,1,0,1,,0,1,0,.\r\n"
                          ",12,2,0,2,,0,2,0,\r\n",
-     "", 0},
+     "",
+     0},
     // Deeper than the tree: each file in the row of the directory that holds it.
     {{"--by-dir=5", "-s", "--format=json", "*.c", "-r=0"},
      "{\"type\":\"begin\",\"version\":1,\"files\":2}\n"
@@ -423,21 +504,26 @@ const TPairRow Rows[] = {
      "\"not_blank_lines\":2}\n"
      "{\"type\":\"summary\",\"files\":2,\"size\":16,\"lines\":3,\"blank_lines\":1,\"not_blank_lines\":2,"
      "\"elapsed_ms\":0,\"errors\":0}\n",
-     "", 0},
+     "",
+     0},
 
     // --diff with -s and each form, with -l, and with the selection options (applied to
     // both sides): .hidden.c and build/gen.c added, a.c modified, sub/d.c same, old.c removed.
     {{"--diff=../base", "-s", "*.c"},
      "Status           Files      Lines\nsame                 1          2\nmodified             1          0\n"
      "added                2          3\nremoved              1          1\n",
-     "", 0},
+     "",
+     0},
     {{"--diff=../base", "-s", "--format=json", "*.c"},
      "{\"type\":\"begin\",\"version\":1,\"files\":5}\n"
      "{\"type\":\"diff_summary\",\"files\":{\"same\":1,\"modified\":1,\"added\":2,\"removed\":1},"
      "\"lines\":{\"same\":2,\"modified\":0,\"added\":3,\"removed\":1},\"approximate\":0,\"errors\":0}\n",
-     "", 0},
+     "",
+     0},
     {{"--diff=../base", "-s", "--format=csv", "*.c"},
-     "name,status,same,modified,added,removed,approximate\r\n,,2,0,3,1,0\r\n", "", 0},
+     "name,status,same,modified,added,removed,approximate\r\n,,2,0,3,1,0\r\n",
+     "",
+     0},
     {{"--diff=../base", "-l", "-s", "--exclude-dir=build", "*.c"},
      "Language         Status    Files      Lines       Code   Comments     Blanks\n"
      "C                same          1          2          1          1          0\n"
@@ -448,21 +534,28 @@ const TPairRow Rows[] = {
      "                 modified      1          0          0          0          0\n"
      "                 added         1          2          1          0          1\n"
      "                 removed       1          1          1          0          0\n",
-     "", 0},
+     "",
+     0},
     {{"--diff=../base", "--format=csv", "--gitignore", "*.c"},
      "name,status,same,modified,added,removed,approximate\r\n%W%/.hidden.c,added,0,0,1,0,0\r\n"
      "%W%/a.c,modified,1,0,1,0,0\r\n%W%/sub/d.c,same,1,0,0,0,0\r\n%B%/old.c,removed,0,0,0,1,0\r\n",
-     "", 0},
+     "",
+     0},
     // A file that cannot be read: reported, skipped with -k (exit 1), or the end of the run.
     {{"--diff=../base", "-k", "--files-from=locked2.lst", "--format=csv"},
-     "name,status,same,modified,added,removed,approximate\r\nb.py,added,0,0,1,0,0\r\n", OpenError, 1},
+     "name,status,same,modified,added,removed,approximate\r\nb.py,added,0,0,1,0,0\r\n",
+     OpenError,
+     1},
     {{"--diff=../base", "--files-from=locked2.lst", "--format=json", "-s"},
-     "{\"type\":\"begin\",\"version\":1,\"files\":2}\n{\"type\":\"error\",\"name\":\"../secret.c\",\"path\":\"../secret.c\","
+     "{\"type\":\"begin\",\"version\":1,\"files\":2}\n{\"type\":\"error\",\"name\":\"../secret.c\",\"path\":\"../"
+     "secret.c\","
      "\"kind\":\"TFileOpenError\",\"message\":\"Unable to open file \\\"../secret.c\\\": Permission denied\"}\n",
-     "", 1},
+     "",
+     1},
     // Listed names pair by the name as given, below the base.
     {{"--diff=../base", "--files-from=names.lst", "--format=csv"},
-     "name,status,same,modified,added,removed,approximate\r\nsub/d.c,same,1,0,0,0,0\r\n-w.txt,added,0,0,1,0,0\r\n", "",
+     "name,status,same,modified,added,removed,approximate\r\nsub/d.c,same,1,0,0,0,0\r\n-w.txt,added,0,0,1,0,0\r\n",
+     "",
      0},
     {{"--diff=../base", "--format=json", "-l", "--no-hidden", "-r=0", "*.c"},
      "{\"type\":\"begin\",\"version\":1,\"files\":2}\n"
@@ -482,7 +575,8 @@ const TPairRow Rows[] = {
      "\"lines\":{\"same\":1,\"modified\":0,\"added\":1,\"removed\":1},\"code\":{\"same\":1,\"modified\":0,\"added\":0,"
      "\"removed\":1},\"comments\":{\"same\":0,\"modified\":0,\"added\":0,\"removed\":0},\"blanks\":{\"same\":0,"
      "\"modified\":0,\"added\":1,\"removed\":0},\"approximate\":0,\"errors\":0}\n",
-     "", 0},
+     "",
+     0},
 
     // --annotate with each form: the lines instead of the file blocks (json: before the
     // file object; csv: rows of their own), the summary and table after; with -s none.
@@ -494,39 +588,51 @@ const TPairRow Rows[] = {
      "C                    1          2          1          0          1\n"
      "Python               1          1          0          1          0\n"
      "Total                2          3          1          1          1\n",
-     "", 0},
+     "",
+     0},
     {{"--annotate", "--format=json", "a.c", "-r=0"},
      "{\"type\":\"begin\",\"version\":1,\"files\":1}\n"
      "{\"type\":\"line\",\"index\":1,\"name\":\"%W%/a.c\",\"line\":1,\"class\":\"code\",\"language\":\"C\","
      "\"text\":\"int a; // x\"}\n"
      "{\"type\":\"line\",\"index\":1,\"name\":\"%W%/a.c\",\"line\":2,\"class\":\"blank\",\"language\":\"C\","
      "\"text\":\"\"}\n" +
-         FileA + ",\"language\":\"C\",\"code\":1,\"comments\":0,\"blanks\":1}\n"
+         FileA +
+         ",\"language\":\"C\",\"code\":1,\"comments\":0,\"blanks\":1}\n"
          "{\"type\":\"language\",\"language\":\"C\",\"files\":1,\"lines\":2,\"code\":1,\"comments\":0,\"blanks\":1}\n"
          "{\"type\":\"summary\",\"files\":1,\"size\":13,\"lines\":2,\"blank_lines\":1,\"not_blank_lines\":1,"
          "\"elapsed_ms\":0,\"errors\":0}\n",
-     "", 0},
+     "",
+     0},
     {{"--annotate", "--format=csv", "a.c", "b.py", "-r=0"},
      "name,line,class,language,text\r\n%W%/a.c,1,code,C,int a; // x\r\n%W%/a.c,2,blank,C,\r\n"
      "%W%/b.py,1,comment,Python,# c\r\n",
-     "", 0},
+     "",
+     0},
     {{"--annotate", "-s", "--format=csv", "a.c", "b.py", "-r=0"},
-     CsvLanguageHeader + ",,2,,,C,1,0,1,\r\n,,1,,,Python,0,1,0,\r\n,17,3,1,2,,1,1,1,\r\n", "", 0},
+     CsvLanguageHeader + ",,2,,,C,1,0,1,\r\n,,1,,,Python,0,1,0,\r\n,17,3,1,2,,1,1,1,\r\n",
+     "",
+     0},
     {{"--annotate", "-s", "*.c", "*.py", "-r=0"},
-     "Command line: nolvex --annotate -s '*.c' '*.py' -r=0\n" + LanguageSummary, "", 0},
+     "Command line: nolvex --annotate -s '*.c' '*.py' -r=0\n" + LanguageSummary,
+     "",
+     0},
 
     // --lang-map acts with -l only, before every other rule; a mask with "/" is matched
     // against the path below the mask's directory, the first matching value wins.
     {{"-l", "--lang-map=*.PY=c", "--lang-map=*.py=python", "--format=csv", "b.py", "-r=0"},
-     CsvLanguageHeader + "%W%/b.py,4,1,0,1,C,1,0,0,b.py\r\n", "", 0},
+     CsvLanguageHeader + "%W%/b.py,4,1,0,1,C,1,0,0,b.py\r\n",
+     "",
+     0},
     {{"--lang-map=*.py=c", "--format=csv", "b.py", "-r=0"}, CsvHeader + "%W%/b.py,4,1,0,1,b.py\r\n", "", 0},
     {{"-l", "--lang-map=sub/*=PYTHON", "--format=csv", "*.c", "--exclude=.*"},
      CsvLanguageHeader + "%W%/a.c,13,2,1,1,C,1,0,1,a.c\r\n%W%/build/gen.c,3,1,0,1,C,1,0,0,build/gen.c\r\n"
                          "%W%/sub/d.c,8,1,0,1,Python,1,0,0,sub/d.c\r\n",
-     "", 0},
+     "",
+     0},
     {{"-l", "--lang-map=d.c=python", "--format=csv", "sub/*.c"},
      CsvLanguageHeader + "%W%/sub/d.c,8,1,0,1,Python,1,0,0,d.c\r\n",
-     "", 0},
+     "",
+     0},
 
     // -l leaves version-control metadata out; without it .git is searched as before.
     {{"--format=csv", "exclude"}, CsvHeader + "%W%/.git/info/exclude,6,1,0,1,.git/info/exclude\r\n", "", 0},
@@ -569,22 +675,24 @@ TEST(TOptionPairsTest, EveryInteractingPairPrintsWhatTheContractSays) {
   tree.File("w/v/gen.go", generated);
   tree.File("w/v/main.go", "package main\n");
   tree.File("w/v/plain.go", "package p\n");
-  tree.File("w/r1.json",
-            "{\"type\":\"begin\",\"version\":1,\"files\":2}\n"
-            "{\"type\":\"language\",\"language\":\"C\",\"files\":2,\"lines\":3,\"code\":2,\"comments\":0,\"blanks\":1}\n"
-            "{\"type\":\"summary\",\"files\":2,\"size\":16,\"lines\":3,\"blank_lines\":1,\"not_blank_lines\":2,"
-            "\"elapsed_ms\":5,\"errors\":0}\n");
-  tree.File("w/r2.json",
-            "{\"type\":\"begin\",\"version\":1,\"files\":4}\n"
-            "{\"type\":\"error\",\"name\":\"/r/x.c\",\"path\":\"x.c\",\"kind\":\"TFileOpenError\",\"message\":\"m\"}\n"
-            "{\"type\":\"language\",\"language\":\"C\",\"files\":1,\"lines\":2,\"code\":1,\"comments\":0,\"blanks\":1}\n"
-            "{\"type\":\"language\",\"language\":\"Python\",\"files\":2,\"lines\":2,\"code\":0,\"comments\":2,\"blanks\":0}\n"
-            "{\"type\":\"directory\",\"name\":\"/r/src\",\"path\":\"src\",\"files\":2,\"size\":9,\"lines\":3,"
-            "\"blank_lines\":1,\"not_blank_lines\":2,\"code\":1,\"comments\":1,\"blanks\":1}\n"
-            "{\"type\":\"directory\",\"name\":\"/r\",\"path\":\".\",\"files\":1,\"size\":4,\"lines\":1,\"blank_lines\":0,"
-            "\"not_blank_lines\":1,\"code\":0,\"comments\":1,\"blanks\":0}\n"
-            "{\"type\":\"summary\",\"files\":3,\"size\":13,\"lines\":4,\"blank_lines\":1,\"not_blank_lines\":3,"
-            "\"elapsed_ms\":1,\"errors\":1}\n");
+  tree.File(
+      "w/r1.json",
+      "{\"type\":\"begin\",\"version\":1,\"files\":2}\n"
+      "{\"type\":\"language\",\"language\":\"C\",\"files\":2,\"lines\":3,\"code\":2,\"comments\":0,\"blanks\":1}\n"
+      "{\"type\":\"summary\",\"files\":2,\"size\":16,\"lines\":3,\"blank_lines\":1,\"not_blank_lines\":2,"
+      "\"elapsed_ms\":5,\"errors\":0}\n");
+  tree.File(
+      "w/r2.json",
+      "{\"type\":\"begin\",\"version\":1,\"files\":4}\n"
+      "{\"type\":\"error\",\"name\":\"/r/x.c\",\"path\":\"x.c\",\"kind\":\"TFileOpenError\",\"message\":\"m\"}\n"
+      "{\"type\":\"language\",\"language\":\"C\",\"files\":1,\"lines\":2,\"code\":1,\"comments\":0,\"blanks\":1}\n"
+      "{\"type\":\"language\",\"language\":\"Python\",\"files\":2,\"lines\":2,\"code\":0,\"comments\":2,\"blanks\":0}\n"
+      "{\"type\":\"directory\",\"name\":\"/r/src\",\"path\":\"src\",\"files\":2,\"size\":9,\"lines\":3,"
+      "\"blank_lines\":1,\"not_blank_lines\":2,\"code\":1,\"comments\":1,\"blanks\":1}\n"
+      "{\"type\":\"directory\",\"name\":\"/r\",\"path\":\".\",\"files\":1,\"size\":4,\"lines\":1,\"blank_lines\":0,"
+      "\"not_blank_lines\":1,\"code\":0,\"comments\":1,\"blanks\":0}\n"
+      "{\"type\":\"summary\",\"files\":3,\"size\":13,\"lines\":4,\"blank_lines\":1,\"not_blank_lines\":3,"
+      "\"elapsed_ms\":1,\"errors\":1}\n");
   ::chmod(tree.File("secret.c", "s\n").c_str(), 0);
   const std::string work = tree.Path("w");
   E2E::TRunOptions unprivileged;  // so that the unreadable file stays unreadable under root
@@ -605,7 +713,8 @@ const TPairRow RevisionRows[] = {
     {{"--rev=HEAD", "-s", "*.c"},
      "Command line: nolvex --rev=HEAD -s '*.c'\nProcessed files: 2\nTotal size: 21 bytes\nElapsed time: <time>\n"
      "All lines: 3\nAll blank lines: 1\nAll not blank lines: 2 \n",
-     "", 0},
+     "",
+     0},
     {{"--rev=HEAD", "-l", "-s", "*"},
      "Command line: nolvex --rev=HEAD -l -s '*'\nProcessed files: 3\nTotal size: 25 bytes\nElapsed time: <time>\n"
      "All lines: 4\nAll blank lines: 1\nAll not blank lines: 3 \n"
@@ -613,7 +722,8 @@ const TPairRow RevisionRows[] = {
      "C                    2          3          1          1          1\n"
      "Python               1          1          0          1          0\n"
      "Total                3          4          1          2          1\n",
-     "", 0},
+     "",
+     0},
     {{"--rev=HEAD", "--format=json", "-l", "sub/*"},
      "{\"type\":\"begin\",\"version\":1,\"files\":1}\n"
      "{\"type\":\"file\",\"index\":1,\"name\":\"HEAD:sub/d.c\",\"path\":\"d.c\",\"size\":8,\"lines\":1,"
@@ -621,36 +731,52 @@ const TPairRow RevisionRows[] = {
      "{\"type\":\"language\",\"language\":\"C\",\"files\":1,\"lines\":1,\"code\":0,\"comments\":1,\"blanks\":0}\n"
      "{\"type\":\"summary\",\"files\":1,\"size\":8,\"lines\":1,\"blank_lines\":0,\"not_blank_lines\":1,"
      "\"elapsed_ms\":0,\"errors\":0}\n",
-     "", 0},
+     "",
+     0},
     {{"--rev=HEAD", "--format=csv", "--exclude=*.py", "*"},
-     CsvHeader + "HEAD:a.c,13,2,1,1,a.c\r\nHEAD:sub/d.c,8,1,0,1,sub/d.c\r\n", "", 0},
+     CsvHeader + "HEAD:a.c,13,2,1,1,a.c\r\nHEAD:sub/d.c,8,1,0,1,sub/d.c\r\n",
+     "",
+     0},
     {{"--rev=HEAD", "-s", "--format=csv", "--exclude=sub/*", "*"}, CsvHeader + ",17,3,1,2,\r\n", "", 0},
     {{"--rev=HEAD", "-l", "-s", "--format=csv", "*.c"},
-     CsvLanguageHeader + ",,3,,,C,1,1,1,\r\n,21,3,1,2,,1,1,1,\r\n", "", 0},
+     CsvLanguageHeader + ",,3,,,C,1,1,1,\r\n,21,3,1,2,,1,1,1,\r\n",
+     "",
+     0},
     {{"--rev=HEAD", "--exclude-dir=sub", "-s", "--format=json", "*.c"},
      "{\"type\":\"begin\",\"version\":1,\"files\":1}\n"
      "{\"type\":\"summary\",\"files\":1,\"size\":13,\"lines\":2,\"blank_lines\":1,\"not_blank_lines\":1,"
      "\"elapsed_ms\":0,\"errors\":0}\n",
-     "", 0},
+     "",
+     0},
     // --annotate: the blobs' lines, named REV:path; --lang-map before the name, its path the
     // one below the mask's directory; a blob with a NUL is Binary, whatever maps it.
     {{"--rev=HEAD", "--annotate", "--format=csv", "*.c", "*.py", "-r=0"},
      "name,line,class,language,text\r\nHEAD:a.c,1,code,C,int a; // x\r\nHEAD:a.c,2,blank,C,\r\n"
      "HEAD:b.py,1,comment,Python,# c\r\n",
-     "", 0},
+     "",
+     0},
     {{"--rev=HEAD", "-l", "--lang-map=*.c=python", "--format=csv", "a.c", "b.py"},
-     CsvLanguageHeader + "HEAD:a.c,13,2,1,1,Python,1,0,1,a.c\r\nHEAD:b.py,4,1,0,1,Python,0,1,0,b.py\r\n", "", 0},
+     CsvLanguageHeader + "HEAD:a.c,13,2,1,1,Python,1,0,1,a.c\r\nHEAD:b.py,4,1,0,1,Python,0,1,0,b.py\r\n",
+     "",
+     0},
     {{"--rev=HEAD", "-l", "--lang-map=d.c=python", "--lang-map=sub/d.c=c", "--format=csv", "sub/*.c"},
-     CsvLanguageHeader + "HEAD:sub/d.c,8,1,0,1,Python,1,0,0,d.c\r\n", "", 0},
+     CsvLanguageHeader + "HEAD:sub/d.c,8,1,0,1,Python,1,0,0,d.c\r\n",
+     "",
+     0},
     {{"--rev=bin", "-l", "--lang-map=*.dat=c", "--format=csv", "*.dat"},
-     CsvLanguageHeader + "bin:nul.dat,6,2,0,2,Binary,0,0,0,nul.dat\r\n", "", 0},
+     CsvLanguageHeader + "bin:nul.dat,6,2,0,2,Binary,0,0,0,nul.dat\r\n",
+     "",
+     0},
     {{"--rev=bin", "--lang-map=*.dat=c", "--include-lang=c", "-s", "--format=csv", "*.dat", "*.c", "-r=0"},
-     CsvLanguageHeader + ",,2,,,C,1,0,1,\r\n,13,2,1,1,,1,0,1,\r\n", "", 0},
+     CsvLanguageHeader + ",,2,,,C,1,0,1,\r\n,13,2,1,1,,1,0,1,\r\n",
+     "",
+     0},
     {{"--rev=HEAD", "--format=json", "*.none"},
      "{\"type\":\"begin\",\"version\":1,\"files\":0}\n"
      "{\"type\":\"summary\",\"files\":0,\"size\":0,\"lines\":0,\"blank_lines\":0,\"not_blank_lines\":0,"
      "\"elapsed_ms\":0,\"errors\":0}\n",
-     "", 0},
+     "",
+     0},
 };
 
 TEST(TOptionPairsTest, RevisionRowsCountTheCommittedFilesWithEachOption) {

@@ -17,9 +17,9 @@
 
 namespace fs = std::filesystem;
 using E2E::RunNolvex;
+using E2E::Trace;
 using E2E::TRunOptions;
 using E2E::TRunResult;
-using E2E::Trace;
 
 namespace {
 
@@ -81,9 +81,21 @@ std::vector<std::string> HostileNames() {
   std::string everyByte;
   for (int b = 1; b < 256; ++b)
     if (b != '/') everyByte += static_cast<char>(b);
-  return {everyByte,   "\xff",        "\xc0\x80x",   "\xed\xa0\x80", "\xe2\x82",        "a\nb",
-          "cr\rx",     "q\"uote",     "c,omma",      "back\\slash",  "\xe2\x80\xa8sep", "tab\tx",
-          "\xc3\xa9t\xc3\xa9", "<color=red>x", " lead"};
+  return {everyByte,
+          "\xff",
+          "\xc0\x80x",
+          "\xed\xa0\x80",
+          "\xe2\x82",
+          "a\nb",
+          "cr\rx",
+          "q\"uote",
+          "c,omma",
+          "back\\slash",
+          "\xe2\x80\xa8sep",
+          "tab\tx",
+          "\xc3\xa9t\xc3\xa9",
+          "<color=red>x",
+          " lead"};
 }
 
 TEST(TOutputFormsTest, HostileNamesReadBackByteForByte) {
@@ -107,9 +119,8 @@ TEST(TOutputFormsTest, HostileNamesReadBackByteForByte) {
       if (type != "file" && (type != "row" || record.compare(first + 1, second - first - 1, Hex("name")) == 0))
         continue;
       const std::string name = record.substr(first + 1, second - first - 1);
-      const std::string path =
-          type == "file" ? std::regex_replace(record, std::regex("^.* path=([0-9a-f]*).*$"), "$1")
-                         : record.substr(record.rfind(' ') + 1);
+      const std::string path = type == "file" ? std::regex_replace(record, std::regex("^.* path=([0-9a-f]*).*$"), "$1")
+                                              : record.substr(record.rfind(' ') + 1);
       names.push_back(name + " " + path);
     }
     std::sort(names.begin(), names.end());
@@ -232,7 +243,8 @@ TEST(TOutputFormsTest, KeepGoingTable) {
   for (const auto& c : cases) {
     const TRunResult r = RunNolvex(c.Args, tree.Root(), unprivileged);
     SCOPED_TRACE(Trace(r, &tree));
-    const std::string out = std::regex_replace(MaskElapsedMs(r.Out), std::regex("(Command line|Elapsed time): .*\n"), "");
+    const std::string out =
+        std::regex_replace(MaskElapsedMs(r.Out), std::regex("(Command line|Elapsed time): .*\n"), "");
     EXPECT_EQ(out, c.Out);
     EXPECT_EQ(r.Err, c.Err);
     EXPECT_EQ(r.ExitCode, 1);
@@ -293,8 +305,13 @@ TEST(TOutputFormsTest, ColorChoiceTable) {
     bool Escapes;
   };
   const TColorCase cases[] = {
-      {"", false, false},      {"", true, true},        {"--color=auto", false, false}, {"--color=auto", true, true},
-      {"--color=always", false, true}, {"--color=always", true, true}, {"--color=never", true, false},
+      {"", false, false},
+      {"", true, true},
+      {"--color=auto", false, false},
+      {"--color=auto", true, true},
+      {"--color=always", false, true},
+      {"--color=always", true, true},
+      {"--color=never", true, false},
       {"--color=never", false, false},
   };
   for (const auto& c : cases) {

@@ -32,9 +32,11 @@ TEST(TOutputFormsWin32Test, JsonAndCsvForms) {
   SCOPED_TRACE(Trace(json, &tree));
   EXPECT_EQ(MaskElapsedMs(json.Out),
             "{\"type\":\"begin\",\"version\":1,\"files\":2}\n"
-            "{\"type\":\"file\",\"index\":1,\"name\":\"" + JsonPath(a) +
+            "{\"type\":\"file\",\"index\":1,\"name\":\"" +
+                JsonPath(a) +
                 "\",\"path\":\"a.txt\",\"size\":10,\"lines\":3,\"blank_lines\":1,\"not_blank_lines\":2}\n"
-                "{\"type\":\"file\",\"index\":2,\"name\":\"" + JsonPath(b) +
+                "{\"type\":\"file\",\"index\":2,\"name\":\"" +
+                JsonPath(b) +
                 "\",\"path\":\"sub\\\\b.txt\",\"size\":0,\"lines\":0,\"blank_lines\":0,\"not_blank_lines\":0}\n"
                 "{\"type\":\"summary\",\"files\":2,\"size\":10,\"lines\":3,\"blank_lines\":1,\"not_blank_lines\":2,"
                 "\"elapsed_ms\":<ms>,\"errors\":0}\n");

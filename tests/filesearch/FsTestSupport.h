@@ -31,8 +31,8 @@ using TestSupport::TTempTree;
 
 // Skips a test that needs POSIX links, FIFOs, "/" paths or the program's own name order.
 // (Wine creates no links; Windows needs a privilege for them.)
-#define FSTEST_REQUIRE_POSIX()                                              \
-  do {                                                                      \
+#define FSTEST_REQUIRE_POSIX()                                               \
+  do {                                                                       \
     if (Platform::HasDrivePaths()) GTEST_SKIP() << "POSIX file system only"; \
   } while (0)
 

@@ -6,16 +6,16 @@
 #include <random>
 
 #include "filesearch/Brix.WildcardMask.h"
-#include "util/Brix.Unicode.h"
 #include "tests/filesearch/FsTestSupport.h"
 #include "tests/support/FileSystemDouble.h"
+#include "util/Brix.Unicode.h"
 
 namespace {
 
 using Brix::TStringArray;
+using FsTest::TTempTree;
 using TestSupport::TFakeFileSystem;
 using TestSupport::TInstalledFileSystem;
-using FsTest::TTempTree;
 
 TEST(DirWalkTest, LongPathMarker) {
   struct TCase {
@@ -26,7 +26,7 @@ TEST(DirWalkTest, LongPathMarker) {
   const TCase cases[] = {
       {"C:\\x", "\\\\?\\C:\\x", "C:\\x"},
       {"\\\\server\\share\\dir", "\\\\server\\share\\dir", "\\\\server\\share\\dir"},
-      {"\\\\?\\C:\\x", "\\\\?\\C:\\x", "C:\\x"},  // already marked: kept, then removed once
+      {"\\\\?\\C:\\x", "\\\\?\\C:\\x", "C:\\x"},                        // already marked: kept, then removed once
       {"a\\\\?\\b\\\\?\\c", "\\\\?\\a\\\\?\\b\\\\?\\c", "ab\\\\?\\c"},  // only the first goes
   };
   for (const TCase& c : cases) {
@@ -85,14 +85,33 @@ TEST_F(DirWalkTreeTest, DepthRules) {
 TEST_F(DirWalkTreeTest, OrderIsByNameNotByListing) {
   FSTEST_REQUIRE_POSIX();
   for (const char* rel : {"Beta/x", "alpha/x", "a b/x", "a/x", "a/sub/x", "gamma/x", "zeta", "Zed", "yak", "ALPHA.txt",
-                          "\xC3\x84" "c", "ab", "\xC3\xA4" "b", "Ab"})
+                          "\xC3\x84"
+                          "c",
+                          "ab",
+                          "\xC3\xA4"
+                          "b",
+                          "Ab"})
     tree.File(rel);
   // Full paths in name order: "a" is a prefix of its own subdirectories, but "a b" sorts
   // between "a" and "a/sub" (" " comes before "/"); case does not count, by the Unicode
   // mapping too ("Äc" is "äc": after "äb", and after "z" by code point), the raw bytes
   // break ties.
-  const TStringArray expected = {"Ab", "ab", "ALPHA.txt", "yak", "Zed", "zeta", "\xC3\xA4" "b", "\xC3\x84" "c",
-                                 "a/x", "a b/x", "a/sub/x", "alpha/x", "Beta/x", "gamma/x"};
+  const TStringArray expected = {"Ab",
+                                 "ab",
+                                 "ALPHA.txt",
+                                 "yak",
+                                 "Zed",
+                                 "zeta",
+                                 "\xC3\xA4"
+                                 "b",
+                                 "\xC3\x84"
+                                 "c",
+                                 "a/x",
+                                 "a b/x",
+                                 "a/sub/x",
+                                 "alpha/x",
+                                 "Beta/x",
+                                 "gamma/x"};
   EXPECT_EQ(Walk("*", 5), expected);
   TFakeFileSystem fake;
   TInstalledFileSystem swap(fake);
@@ -204,11 +223,9 @@ TEST_F(DirWalkTreeTest, DirectorySwappedForALinkAfterListingIsNotEntered) {
         TStringArray names;
         {
           TInstalledFileSystem swap(fake);
-          Brix::FindFiles("*.txt", tree.Path("walk"), names,
-                          {.RecurseDepth = 5,
-                           .AcceptDirSymlinks = links,
-                           .AcceptFileSymlinks = links,
-                           .WorkerCount = workers});
+          Brix::FindFiles(
+              "*.txt", tree.Path("walk"), names,
+              {.RecurseDepth = 5, .AcceptDirSymlinks = links, .AcceptFileSymlinks = links, .WorkerCount = workers});
         }
         EXPECT_TRUE(swapped);
         EXPECT_EQ(tree.Relative(names), c.Expected);
@@ -308,11 +325,12 @@ TEST_F(DirWalkTreeTest, CallbacksReportAndStop) {
                          dirCalls.push_back({count, tree.Relative({name}).front()});
                          return true;
                        },
-                   .OnFileFound = [&](std::uint64_t dirCount, std::uint64_t fileCount, std::uint64_t dirNumber,
-                                      const std::string&) {
-                     fileCalls.insert(fileCalls.end(), {dirCount, fileCount, dirNumber});
-                     return fileCount < 2;  // stop after the second file
-                   }});
+                   .OnFileFound =
+                       [&](std::uint64_t dirCount, std::uint64_t fileCount, std::uint64_t dirNumber,
+                           const std::string&) {
+                         fileCalls.insert(fileCalls.end(), {dirCount, fileCount, dirNumber});
+                         return fileCount < 2;  // stop after the second file
+                       }});
   EXPECT_EQ(dirCalls, (std::vector<TDirCall>{{2, "a"}, {3, "b"}}));
   EXPECT_EQ(fileCalls, (std::vector<std::uint64_t>{3, 1, 2, 3, 2, 2}));
   EXPECT_EQ(tree.Relative(names), (TStringArray{"a/1", "a/2"}));

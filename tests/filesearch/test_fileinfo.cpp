@@ -12,9 +12,9 @@
 
 namespace {
 
+using FsTest::TTempTree;
 using TestSupport::TFakeFileSystem;
 using TestSupport::TInstalledFileSystem;
-using FsTest::TTempTree;
 
 constexpr std::int64_t MsPerDay = 86400000;
 constexpr std::int64_t Sep20Of2021 = 18890;  // days from 1970-01-01 to 2021-09-20
@@ -35,8 +35,8 @@ TEST(FileInfoTest, DateTimeValues) {
       {Sep20Of2021 * MsPerDay + 18 * 3600000, 44459.75},
       {1, 25569.0 + 1.0 / 86400000.0},  // milliseconds are kept
       {-1, 25568.0 + 86399999.0 / 86400000.0},
-      {-25569 * MsPerDay, 0.0},                     // 1899-12-30 00:00
-      {-25570 * MsPerDay + 6 * 3600000, -1.25},     // 1899-12-29 06:00
+      {-25569 * MsPerDay, 0.0},                  // 1899-12-30 00:00
+      {-25570 * MsPerDay + 6 * 3600000, -1.25},  // 1899-12-29 06:00
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.LocalMs);
@@ -152,9 +152,8 @@ TEST_F(FileInfoTreeTest, AttributeFlags) {
     bool Hidden, Directory, ReparsePoint;
   };
   const TCase cases[] = {
-      {"a.txt", false, false, false},     {".hidden", true, false, false},
-      {"dir", false, true, false},        {"link-file", false, false, true},
-      {"link-dir", false, true, true},    {"broken", false, false, true},
+      {"a.txt", false, false, false},    {".hidden", true, false, false}, {"dir", false, true, false},
+      {"link-file", false, false, true}, {"link-dir", false, true, true}, {"broken", false, false, true},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Rel);

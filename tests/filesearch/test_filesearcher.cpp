@@ -12,9 +12,9 @@ namespace {
 
 using Brix::TBrixFileSearcher;
 using Brix::TStringArray;
+using FsTest::TTempTree;
 using TestSupport::TFakeFileSystem;
 using TestSupport::TInstalledFileSystem;
-using FsTest::TTempTree;
 
 TEST(TBrixFileSearcherTest, TextInputIsSplitIntoDirectoryAndMask) {
   FSTEST_REQUIRE_POSIX();
@@ -32,7 +32,7 @@ TEST(TBrixFileSearcherTest, TextInputIsSplitIntoDirectoryAndMask) {
       {"../x/a?.log", "/x", "a?.log"},
       {"/a.txt", "/", "a.txt"},
       {"docs/", "/w/docs", ""},
-      {"/w", "/", "w"},  // a directory named without a mask is a file name in its parent
+      {"/w", "/", "w"},              // a directory named without a mask is a file name in its parent
       {" *.txt ", "/w", " *.txt "},  // trimmed by Search, not here
       {"a*/x.txt", "/w/a*", "x.txt"},
       {"a\\b.c", "/w", "a\\b.c"},  // "\" is a name character
@@ -129,9 +129,9 @@ TEST_F(FileSearcherTreeTest, SearchTwiceWithoutClearDoublesTheResults) {
 TEST_F(FileSearcherTreeTest, MaxFilesBoundsAllItemsTogether) {
   TBrixFileSearcher searcher;
   searcher.SetMaxFiles(3);
-  searcher.AddInput(tree.Root(), {"*.txt"}, 0);          // 2 files
-  searcher.AddInput(tree.Path("sub"), {"*.txt"}, 0);     // 3 more, only 1 taken
-  searcher.AddInput(tree.Path("sub"), {"c.txt"}, 0);     // none: the bound is reached
+  searcher.AddInput(tree.Root(), {"*.txt"}, 0);       // 2 files
+  searcher.AddInput(tree.Path("sub"), {"*.txt"}, 0);  // 3 more, only 1 taken
+  searcher.AddInput(tree.Path("sub"), {"c.txt"}, 0);  // none: the bound is reached
   searcher.Search();
   EXPECT_EQ(searcher.FileCount(), 3);
   EXPECT_EQ(List(searcher), (TStringArray{"a.txt", "b.txt", "sub/c.txt"}));
@@ -150,13 +150,13 @@ TEST_F(FileSearcherTreeTest, ItemsThatFindNothingSilently) {
   tree.File("docs/x.txt");
   tree.File("sub/docs");
   TBrixFileSearcher searcher;
-  searcher.AddInput("   ", {"*"}, 5);                      // blank directory
-  searcher.AddInput(tree.Path("missing"), {"*"}, 5);       // no such directory
-  searcher.AddInput(tree.Path("a.txt"), {"*"}, 5);         // a file, not a directory
-  searcher.AddInput(tree.Path("s*/c.txt"), 5);             // a wildcard in the directory part
-  searcher.AddInput(tree.Root(), {"  ", ""}, 5);           // blank masks
-  searcher.AddInput(tree.Root(), {}, 5);                   // no mask
-  searcher.AddInput(tree.Path("docs/"), 5);                // an empty mask
+  searcher.AddInput("   ", {"*"}, 5);                 // blank directory
+  searcher.AddInput(tree.Path("missing"), {"*"}, 5);  // no such directory
+  searcher.AddInput(tree.Path("a.txt"), {"*"}, 5);    // a file, not a directory
+  searcher.AddInput(tree.Path("s*/c.txt"), 5);        // a wildcard in the directory part
+  searcher.AddInput(tree.Root(), {"  ", ""}, 5);      // blank masks
+  searcher.AddInput(tree.Root(), {}, 5);              // no mask
+  searcher.AddInput(tree.Path("docs/"), 5);           // an empty mask
   searcher.Search();
   EXPECT_EQ(searcher.FileCount(), 0);
 

@@ -15,9 +15,9 @@ namespace {
 using Brix::TFileSelection;
 using Brix::TFileSelectionRules;
 using Brix::TStringArray;
+using FsTest::TTempTree;
 using TestSupport::TFakeFileSystem;
 using TestSupport::TInstalledFileSystem;
-using FsTest::TTempTree;
 
 TEST(TPathMaskTest, NameAndPathMasks) {
   struct TRow {
@@ -81,8 +81,7 @@ TEST_F(TFileSelectionTest, ExcludeMasksAndHiddenEntries) {
   };
   const TRow rows[] = {
       {{{"*.o"}, {}, false, false}, {".e.c", ".hid/f.c", "a.c", "build/b.c", "build/x/c.c", "src/build/d.c"}},
-      {{{"src/*.o", "build/*"}, {}, false, false},
-       {".e.c", ".hid/f.c", "a.c", "a.o", "build/x/c.c", "src/build/d.c"}},
+      {{{"src/*.o", "build/*"}, {}, false, false}, {".e.c", ".hid/f.c", "a.c", "a.o", "build/x/c.c", "src/build/d.c"}},
       {{{}, {"build"}, false, false}, {".e.c", ".hid/f.c", "a.c", "a.o", "src/g.o"}},
       {{{}, {"build/"}, false, false}, {".e.c", ".hid/f.c", "a.c", "a.o", "src/g.o"}},
       {{{}, {"src/build"}, false, false}, {".e.c", ".hid/f.c", "a.c", "a.o", "build/b.c", "build/x/c.c", "src/g.o"}},
@@ -152,7 +151,8 @@ TEST_F(TFileSelectionTest, OutsideAWorkTreeTheStartDirectorysFilesApply) {
   tree.File("plain/a.o", "x\n");
   tree.File("plain/x/.gitignore", "*.c\n");
   tree.File("plain/x/b.c", "x\n");
-  EXPECT_EQ(Walk({{}, {}, false, true}, "plain"), (TStringArray{"plain/.gitignore", "plain/a.c", "plain/x/.gitignore"}));
+  EXPECT_EQ(Walk({{}, {}, false, true}, "plain"),
+            (TStringArray{"plain/.gitignore", "plain/a.c", "plain/x/.gitignore"}));
   // One selection, two walks from different directories: each sees the files from its own.
   tree.File("plain/x/y/.gitignore", "/c.c\n");
   tree.File("plain/x/y/c.c", "x\n");

@@ -9,9 +9,9 @@ namespace {
 
 using Brix::PosixPathRules;
 using Brix::WindowsPathRules;
+using FsTest::TTempTree;
 using TestSupport::TFakeFileSystem;
 using TestSupport::TInstalledFileSystem;
-using FsTest::TTempTree;
 
 struct TPartsCase {
   const char* Text;
@@ -183,7 +183,7 @@ protected:
 TEST_F(FileUtilsTreeTest, ExistenceAndKind) {
   struct TCase {
     const char* Rel;
-    bool File, Directory;    // links followed
+    bool File, Directory;        // links followed
     bool OwnFile, OwnDirectory;  // links not followed
     Brix::TFileKind Kind;
   };
@@ -219,8 +219,8 @@ TEST_F(FileUtilsTreeTest, SizesKeepTheOrderOfAttempts) {
     std::int64_t ByStream, ByHandle, Size;
   };
   const TCase cases[] = {
-      {"file.txt", 5, 5, 5},      {"empty.txt", 0, 0, 0}, {"link-file", 5, 5, 5},
-      {"dir", 0, 0, 0},           {"missing", 0, -1, 0},  // missing: 0, not -1
+      {"file.txt", 5, 5, 5}, {"empty.txt", 0, 0, 0}, {"link-file", 5, 5, 5},
+      {"dir", 0, 0, 0},      {"missing", 0, -1, 0},  // missing: 0, not -1
       {"broken", 0, -1, 0},
   };
   for (const TCase& c : cases) {

@@ -35,12 +35,21 @@ TEST(TFoundFileListTest, NamesComeBackInOrderWithTheirDirectory) {
 }
 
 TEST(TFoundFileListTest, AppendPathGivesBackTheNameExactly) {
-  struct TCase { const char* Name; const char* Delimiters; const char* Dir; const char* Base; };
+  struct TCase {
+    const char* Name;
+    const char* Delimiters;
+    const char* Dir;
+    const char* Base;
+  };
   const TCase cases[] = {
-      {"a.c", "/", "", "a.c"},           {"/a.c", "/", "/", "a.c"},
-      {"a//b", "/", "a//", "b"},         {"dir/", "/", "dir/", ""},
-      {"", "/", "", ""},                 {"x\\y", "/", "", "x\\y"},  // "\" is a name character on POSIX
-      {"C:x\\y/z", "\\/:", "C:x\\y/", "z"}, {"C:x", "\\/:", "C:", "x"},
+      {"a.c", "/", "", "a.c"},
+      {"/a.c", "/", "/", "a.c"},
+      {"a//b", "/", "a//", "b"},
+      {"dir/", "/", "dir/", ""},
+      {"", "/", "", ""},
+      {"x\\y", "/", "", "x\\y"},  // "\" is a name character on POSIX
+      {"C:x\\y/z", "\\/:", "C:x\\y/", "z"},
+      {"C:x", "\\/:", "C:", "x"},
   };
   TFoundFileList list;
   for (const TCase& c : cases) list.AppendPath(c.Name, c.Delimiters);
@@ -66,8 +75,8 @@ TEST(TFoundFileListTest, AFileFoundAgainSharesItsStoredName) {
   list.Append(a, "z.txt");
   EXPECT_EQ(list.AddDirectory("/b/"), b);
   list.Append(b, "x.txt");
-  EXPECT_EQ(FullNames(list), (std::vector<std::string>{"/a/x.txt", "/a/y.txt", "/b/x.txt", "/a/y.txt", "/a/z.txt",
-                                                      "/b/x.txt"}));
+  EXPECT_EQ(FullNames(list),
+            (std::vector<std::string>{"/a/x.txt", "/a/y.txt", "/b/x.txt", "/a/y.txt", "/a/z.txt", "/b/x.txt"}));
   EXPECT_EQ(list.NameOf(3).data(), list.NameOf(1).data());
   EXPECT_EQ(list.NameOf(5).data(), list.NameOf(2).data());
   EXPECT_NE(list.NameOf(2).data(), list.NameOf(0).data());
@@ -92,10 +101,11 @@ TEST(TFoundFileListTest, ManyFilesCrossEveryBlockBoundary) {
     list.Append(dirs[i % 2], "file-" + std::to_string(i) + std::string(i % 7, 'x'));
   }
   ASSERT_EQ(list.Size(), count + count / 1000);
-  for (const std::size_t i : {std::size_t{0}, std::size_t{65'535}, std::size_t{65'536}, std::size_t{99'999}, count - 1}) {
+  for (const std::size_t i :
+       {std::size_t{0}, std::size_t{65'535}, std::size_t{65'536}, std::size_t{99'999}, count - 1}) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(list.FullName(i), std::string(i % 2 == 0 ? "/p/" : "/q/") + "file-" + std::to_string(i) +
-                                    std::string(i % 7, 'x'));
+    EXPECT_EQ(list.FullName(i),
+              std::string(i % 2 == 0 ? "/p/" : "/q/") + "file-" + std::to_string(i) + std::string(i % 7, 'x'));
   }
   for (std::size_t k = 0; k < count / 1000; ++k) {
     SCOPED_TRACE(k);

@@ -54,7 +54,7 @@ constexpr TIgnoreCase IgnoreCases[] = {
     {"a/**/b\n", "a/b", false, 1},
     {"a/**/b\n", "a/x/y/b", false, 1},
     {"a/**/b\n", "a/xb", false, -1},
-    {"a**b\n", "axyb", false, 1},        // other runs of "*" are one "*"
+    {"a**b\n", "axyb", false, 1},  // other runs of "*" are one "*"
     {"x/a**b\n", "x/a/b", false, -1},
     {"foo**/bar\n", "foobar", false, 1},  // as git: the glob starts after the literal "foo"
     // sets, negated sets, ranges, classes; a malformed set matches nothing
@@ -75,7 +75,9 @@ constexpr TIgnoreCase IgnoreCases[] = {
     {"a\\ \n", "a", false, -1},
     {"a\\\n", "a", false, -1},
     // CR LF lines, a UTF-8 BOM, a last line without a line end
-    {"\xEF\xBB\xBF" "a\r\nb", "a", false, 1},
+    {"\xEF\xBB\xBF"
+     "a\r\nb",
+     "a", false, 1},
     {"a\r\nb", "b", false, 1},
     // names compare byte for byte
     {"A.c\n", "a.c", false, -1},
@@ -100,14 +102,15 @@ TEST(TGitIgnoreTest, PathPatternsHoldBelowTheirOwnDirectory) {
 }
 
 TEST(TGitIgnoreTest, NearerFilesOverrideFartherOnesAndTheExcludeFileIsLast) {
-  auto exclude = std::make_shared<const TGitIgnoreChain>(nullptr, std::make_shared<const TGitIgnoreList>("*.o\nk\n", ""));
+  auto exclude =
+      std::make_shared<const TGitIgnoreChain>(nullptr, std::make_shared<const TGitIgnoreList>("*.o\nk\n", ""));
   auto root = std::make_shared<const TGitIgnoreChain>(exclude, std::make_shared<const TGitIgnoreList>("*.c\n!k\n", ""));
   const TGitIgnoreChain sub(root, std::make_shared<const TGitIgnoreList>("!keep.c\n", "sub"));
   EXPECT_TRUE(sub.IsIgnored("sub/a.c", false));
   EXPECT_FALSE(sub.IsIgnored("sub/keep.c", false));  // the nearer file re-includes
-  EXPECT_TRUE(root->IsIgnored("keep.c", false));      // not where that file does not hold
-  EXPECT_TRUE(sub.IsIgnored("sub/x.o", false));       // only the exclude file speaks
-  EXPECT_FALSE(sub.IsIgnored("k", false));            // a .gitignore outranks it
+  EXPECT_TRUE(root->IsIgnored("keep.c", false));     // not where that file does not hold
+  EXPECT_TRUE(sub.IsIgnored("sub/x.o", false));      // only the exclude file speaks
+  EXPECT_FALSE(sub.IsIgnored("k", false));           // a .gitignore outranks it
   EXPECT_FALSE(sub.IsIgnored("sub/x.txt", false));
 }
 

@@ -26,7 +26,7 @@ const TMaskCase CaseInsensitiveCases[] = {
     {"*.TXT", "README.Txt", true},
     {"*.txt", "a.txt.bak", false},
     {"data??.csv", "data01.csv", true},
-    {"data??.csv", "data1.csv", false},     // ? is exactly one character
+    {"data??.csv", "data1.csv", false},  // ? is exactly one character
     {"data??.csv", "data001.csv", false},
     {"*", "", true},
     {"*", ".hidden", true},
@@ -42,7 +42,7 @@ const TMaskCase CaseInsensitiveCases[] = {
     {"a*", "a", true},
     {"a*", "a.b", true},
     {"a*", "ba", false},
-    {"**a", "ba", true},                    // a run of stars is one star
+    {"**a", "ba", true},  // a run of stars is one star
     {"**a", "b", false},
     {"a**", "a", true},
     {"*a*", "bab", true},
@@ -52,7 +52,7 @@ const TMaskCase CaseInsensitiveCases[] = {
     {"*?", "", false},
     {"*?*?", "a", false},
     {"*?*?", "ab", true},
-    {"report]1", "report]1", true},         // "]" and "!" and "-" are literal outside sets
+    {"report]1", "report]1", true},  // "]" and "!" and "-" are literal outside sets
     {"!a-b", "!A-B", true},
     {"[ab]*", "alpha", true},
     {"[ab]*", "Beta", true},
@@ -61,55 +61,73 @@ const TMaskCase CaseInsensitiveCases[] = {
     {"[!ab]*", "Alpha", false},
     {"[!!]x", "!x", false},
     {"[!!]x", "ax", true},
-    {"[a!]", "!", true},                    // "!" later in a set is a member
+    {"[a!]", "!", true},  // "!" later in a set is a member
     {"[a-c]x", "bx", true},
     {"[a-c]x", "Cx", true},
     {"[a-c]x", "dx", false},
-    {"[c-a]x", "cx", true},                 // reversed range: only its start
+    {"[c-a]x", "cx", true},  // reversed range: only its start
     {"[c-a]x", "bx", false},
     {"[c-a]x", "ax", false},
-    {"[a-c-e]", "d", true},                 // the second range starts at "a" again
+    {"[a-c-e]", "d", true},  // the second range starts at "a" again
     {"[a-c-e]", "a", true},
     {"[a-c-e]", "f", false},
     {"[a-c-e]", "-", false},
-    {"[a--]", "a", true},                   // "-" as a range end below the start
+    {"[a--]", "a", true},  // "-" as a range end below the start
     {"[a--]", "-", false},
     {"[[]", "[", true},
     {"[[]", "]", false},
     {"[a]]", "a]", true},
     {"[A-Z]", "q", true},
-    {"[A-z]", "_", false},                  // folded to a-z before the range is filled
-    {"[Z-a]", "z", true},                   // "z" to "a" adds nothing
+    {"[A-z]", "_", false},  // folded to a-z before the range is filled
+    {"[Z-a]", "z", true},   // "z" to "a" adds nothing
     {"[Z-a]", "a", false},
     {"[Z-a]", "_", false},
-    {"?", "\xC3\xA9", true},                // a multi-byte character is one character
+    {"?", "\xC3\xA9", true},  // a multi-byte character is one character
     {"??", "\xC3\xA9", false},
     {"?", "ab", false},
-    {"\xC3\xA9?", "\xC3\xA9" "a", true},    // "é?" ~ "éa"
-    {"\xC3\xA9?", "\xC3\x89" "a", true},    // "é?" ~ "Éa"
-    {"\xC3\x89?", "\xC3\xA9" "A", true},    // "É?" ~ "éA"
+    {"\xC3\xA9?",
+     "\xC3\xA9"
+     "a",
+     true},  // "é?" ~ "éa"
+    {"\xC3\xA9?",
+     "\xC3\x89"
+     "a",
+     true},  // "é?" ~ "Éa"
+    {"\xC3\x89?",
+     "\xC3\xA9"
+     "A",
+     true},  // "É?" ~ "éA"
     {"\xC3\xA9?", "ea", false},
     {"*\xC3\xA9", "caf\xC3\x89", true},
-    {"[e]", "\xC3\xA9", false},             // a multi-byte character never matches a set
+    {"[e]", "\xC3\xA9", false},  // a multi-byte character never matches a set
     {"[!e]", "\xC3\xA9", false},
-    {"[!e]?", "\xC3\xA9" "a", false},
+    {"[!e]?",
+     "\xC3\xA9"
+     "a",
+     false},
     {"\xCE\xA3*", "\xCF\x83\xCE\xBF\xCF\x86", true},  // "Σ*" ~ "σοφ"
-    {"\xC7\x84", "\xC7\x85", true},         // Ǆ ~ ǅ (both lower to ǆ)
-    {"k", "\xE2\x84\xAA", true},            // KELVIN SIGN lowers to "k"
-    {"[k]", "\xE2\x84\xAA", true},          // ... which is then one byte
+    {"\xC7\x84", "\xC7\x85", true},                   // Ǆ ~ ǅ (both lower to ǆ)
+    {"k", "\xE2\x84\xAA", true},                      // KELVIN SIGN lowers to "k"
+    {"[k]", "\xE2\x84\xAA", true},                    // ... which is then one byte
     {"\xE2\x84\xAA", "K", true},
-    {"\xC4\xB0", "I", true},                // U+0130 lowers to "i"
-    {"\xC1\x81", "a", false},               // an overlong "A" is no letter
+    {"\xC4\xB0", "I", true},   // U+0130 lowers to "i"
+    {"\xC1\x81", "a", false},  // an overlong "A" is no letter
     {"\xC1\x81", "\xC1\x81", true},
-    {"\xFF", "\xFF", true},                 // stray bytes are characters of their own
+    {"\xFF", "\xFF", true},  // stray bytes are characters of their own
     {"?", "\xFF", true},
     {"[\xFF]", "\xFF", true},
-    {"[\x80-\xFF]", "\xC3", true},          // a lone lead byte is a one-byte character
+    {"[\x80-\xFF]", "\xC3", true},  // a lone lead byte is a one-byte character
     {"[\x80-\xFF]", "\xC3\xA9", false},
-    {"??", "\xC3" "A", true},
-    {"??", "\xE2\x82", true},               // truncated 3-byte form: two characters
+    {"??",
+     "\xC3"
+     "A",
+     true},
+    {"??", "\xE2\x82", true},  // truncated 3-byte form: two characters
     {"?", "\xE2\x82\xAC", true},
-    {"a?c", "a\xF0\x9F\x98\x80" "C", true},
+    {"a?c",
+     "a\xF0\x9F\x98\x80"
+     "C",
+     true},
 };
 
 const TMaskCase CaseSensitiveCases[] = {
@@ -118,11 +136,17 @@ const TMaskCase CaseSensitiveCases[] = {
     {"[a-c]x", "Bx", false},
     {"[a-c]x", "bx", true},
     {"[A-C]x", "bx", false},
-    {"[Z-a]", "_", true},                   // unfolded: Z [ \ ] ^ _ ` a
+    {"[Z-a]", "_", true},  // unfolded: Z [ \ ] ^ _ ` a
     {"[Z-a]", "z", false},
     {"[!a]", "A", true},
-    {"\xC3\x89?", "\xC3\xA9" "a", false},
-    {"\xC3\x89?", "\xC3\x89" "a", true},
+    {"\xC3\x89?",
+     "\xC3\xA9"
+     "a",
+     false},
+    {"\xC3\x89?",
+     "\xC3\x89"
+     "a",
+     true},
     {"k", "\xE2\x84\xAA", false},
 };
 
@@ -143,8 +167,8 @@ TEST(TWildcardMaskTest, MatchesCaseSensitive) {
 
 TEST(TWildcardMaskTest, MalformedSetsThrowWithTheMask) {
   const char* const masks[] = {
-      "[", "[!", "abc[", "report[1", "[ab", "[]", "[!]", "[]]", "[!]]", "*[]*",
-      "[-a]", "[!-a]", "[a-", "[a-]", "[\xC3\xA9]", "[a-\xC3\xA9]", "[\xC3\xA9-z]", "[a\xE2\x82\xAC]",
+      "[",    "[!",   "abc[",  "report[1", "[ab",  "[]",         "[!]",          "[]]",          "[!]]",
+      "*[]*", "[-a]", "[!-a]", "[a-",      "[a-]", "[\xC3\xA9]", "[a-\xC3\xA9]", "[\xC3\xA9-z]", "[a\xE2\x82\xAC]",
   };
   for (const char* mask : masks) {
     SCOPED_TRACE(mask);
@@ -162,7 +186,7 @@ TEST(TWildcardMaskTest, MalformedSetsThrowWithTheMask) {
 TEST(TWildcardMaskTest, ParsesIntoElements) {
   const TWildcardMask mask("a*?**[!B-c]\xC3\x89", false);
   ASSERT_EQ(mask.Elements.size(), 6u);
-  const TMaskElementKind kinds[] = {TMaskElementKind::mekChar, TMaskElementKind::mekAnyText,
+  const TMaskElementKind kinds[] = {TMaskElementKind::mekChar,    TMaskElementKind::mekAnyText,
                                     TMaskElementKind::mekAnyChar, TMaskElementKind::mekAnyText,
                                     TMaskElementKind::mekCharSet, TMaskElementKind::mekChar};
   for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(mask.Elements[i].Kind, kinds[i]) << i;

@@ -49,8 +49,7 @@ void CheckTokenizer(std::string_view text) {
   const Brix::TArgv args = Brix::CommandLineTextToArgv(text);
   for (const std::string& arg : args)
     if (arg.empty()) Fail("the program path split leaves an empty argument", args);
-  if (!text.empty() && text.front() != '"' && !tokens.empty() &&
-      args != Brix::TArgv(tokens.begin() + 1, tokens.end()))
+  if (!text.empty() && text.front() != '"' && !tokens.empty() && args != Brix::TArgv(tokens.begin() + 1, tokens.end()))
     Fail("the program path is not the first argument", args);
 }
 
@@ -84,8 +83,8 @@ void CheckParser(const Brix::TArgv& argv, bool windowsPrefixes, bool acceptAll) 
     }
     if (args[i].starts_with("--") && args[i].find('=') == std::string::npos) {
       const std::int32_t at = p.FindLongOption(std::string_view(args[i]).substr(2));
-      valueDue = at >= 0 && p.Options()[at].TakesAnyNextArg &&
-                 p.Options()[at].ValueKind == Brix::TClpValueKind::cvkRequired;
+      valueDue =
+          at >= 0 && p.Options()[at].TakesAnyNextArg && p.Options()[at].ValueKind == Brix::TClpValueKind::cvkRequired;
     }
   }
   for (const Brix::TClpError& error : p.Errors()) {

@@ -62,9 +62,26 @@ bool Same(const TLanguageCounts& a, const TLanguageCounts& b) {
 // Entries that use the table's rarer forms: here-documents, code escapes, recipe lines,
 // character literals, interpolation, long brackets, end markers, per-pair nesting,
 // indicator columns, indented comments, raw kinds, docstrings and continuations.
-constexpr std::string_view FormLanguages[] = {
-    "Shell", "Perl", "Ruby", "Lua", "Makefile", "TypeScript", "Rust", "C#", "Swift", "COBOL",
-    "reStructuredText", "D", "Tcl", "Python", "Kotlin", "Slim", "CMake", "PowerShell", "C++", "Dart"};
+constexpr std::string_view FormLanguages[] = {"Shell",
+                                              "Perl",
+                                              "Ruby",
+                                              "Lua",
+                                              "Makefile",
+                                              "TypeScript",
+                                              "Rust",
+                                              "C#",
+                                              "Swift",
+                                              "COBOL",
+                                              "reStructuredText",
+                                              "D",
+                                              "Tcl",
+                                              "Python",
+                                              "Kotlin",
+                                              "Slim",
+                                              "CMake",
+                                              "PowerShell",
+                                              "C++",
+                                              "Dart"};
 
 std::optional<TLanguageId> LanguageOf(unsigned low, unsigned high) {
   if (high == 7) return FindLanguage(FormLanguages[low % std::size(FormLanguages)]);
@@ -109,7 +126,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (binary ? expected.Lines != 0 : expected.Lines != counterLines)
     Fail("lines differ from the line counter's", language, content.size(), expected, expected, content);
 
-  TLineKernel kernel = kernelBits == 2 ? TLineKernel::lkAvx2 : kernelBits == 1 ? TLineKernel::lkSse2 : TLineKernel::lkPortable;
+  TLineKernel kernel = kernelBits == 2   ? TLineKernel::lkAvx2
+                       : kernelBits == 1 ? TLineKernel::lkSse2
+                                         : TLineKernel::lkPortable;
   if (!IsLineKernelAvailable(kernel)) kernel = TLineKernel::lkPortable;
   TLanguageTally pieces(language, kernel);
   for (std::size_t at = 0; at < content.size(); at += piece) pieces.Feed(Bytes(content.substr(at, piece)));

@@ -7,8 +7,8 @@
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -79,7 +79,8 @@ std::optional<std::vector<TRefElement>> ParseMask(std::string_view mask, bool ca
       e = *set;
     } else {
       const std::size_t len = Brix::Utf8CharLength(mask, pos);
-      e.Char = caseSensitive ? std::string(mask.substr(pos, len)) : std::string(Brix::LowerUtf8CharAt(mask, pos).View());
+      e.Char =
+          caseSensitive ? std::string(mask.substr(pos, len)) : std::string(Brix::LowerUtf8CharAt(mask, pos).View());
       pos += len;
     }
     elements.push_back(std::move(e));
@@ -170,10 +171,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::int32_t oneChar = 0;
   bool unbounded = false;
   for (const TRefElement& e : *reference) {
-    if (e.Kind == TRefKind::rkRun)
-      unbounded = true;
-    else
-      ++oneChar;
+    if (e.Kind == TRefKind::rkRun) unbounded = true;
+    else ++oneChar;
   }
   if (parsed->MinLength != oneChar || parsed->MaxLength != (unbounded ? Brix::TWildcardMask::Unbounded : oneChar))
     Fail("the length bounds differ", mask, name, caseSensitive);

@@ -23,7 +23,7 @@ std::string Quote(const std::string& text);
 
 }  // namespace GitTest
 
-#define SKIP_WITHOUT_GIT()                                    \
-  do {                                                        \
+#define SKIP_WITHOUT_GIT()                                                      \
+  do {                                                                          \
     if (!GitTest::GitAvailable()) GTEST_SKIP() << "git cannot be started here"; \
   } while (false)

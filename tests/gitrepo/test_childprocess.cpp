@@ -69,9 +69,20 @@ int WaitFor(TChildProcess& child) {
 
 TEST(TChildProcessTest, ArgumentsArriveExactlyAsGiven) {
   // Quotes, backslashes before quotes and at the end, blanks, shell syntax, an empty one.
-  const std::vector<std::string> args = {
-      "plain", "a b", "", "x\"y", "\"q\"", "tr\\", "c:\\d s\\", "back\\\\\"sl", "tab\there", "-n", "--end",
-      "$HOME;`id`|*?&>out", "\xC3\xA4\xE2\x82\xAC", "'single'"};
+  const std::vector<std::string> args = {"plain",
+                                         "a b",
+                                         "",
+                                         "x\"y",
+                                         "\"q\"",
+                                         "tr\\",
+                                         "c:\\d s\\",
+                                         "back\\\\\"sl",
+                                         "tab\there",
+                                         "-n",
+                                         "--end",
+                                         "$HOME;`id`|*?&>out",
+                                         "\xC3\xA4\xE2\x82\xAC",
+                                         "'single'"};
   std::vector<std::string> withMode = {"args"};
   withMode.insert(withMode.end(), args.begin(), args.end());
   TChildProcess child = StartProbe(withMode);

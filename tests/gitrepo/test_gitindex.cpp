@@ -45,7 +45,8 @@ void ExpectSameList(const std::vector<std::string>& got, const std::vector<std::
 
 std::string ReadFileBytes(const std::string& path) {
   std::string data, reason;
-  EXPECT_TRUE(Platform::ReadWholeStream(path, [&data](std::string_view piece) { data.append(piece); }, reason))
+  EXPECT_TRUE(Platform::ReadWholeStream(
+      path, [&data](std::string_view piece) { data.append(piece); }, reason))
       << reason;
   return data;
 }
@@ -182,8 +183,8 @@ TEST(TTrackedPathsTest, ContainsAndHasAnyBelow) {
     bool Contains, HasAnyBelow;
   };
   const TCase cases[] = {
-      {"a/b/c.txt", true, false}, {"a/b", false, true}, {"a", false, true},   {"ab", true, false},
-      {"a/bc", true, false},      {"b", false, false},  {"z", true, false},   {"", false, true},
+      {"a/b/c.txt", true, false}, {"a/b", false, true}, {"a", false, true},     {"ab", true, false},
+      {"a/bc", true, false},      {"b", false, false},  {"z", true, false},     {"", false, true},
       {"a/b/c", false, false},    {"zz", false, false}, {"a/b!x", true, false},
   };
   for (const TCase& c : cases) {

@@ -29,13 +29,37 @@ struct TDotGitCase {
 };
 
 const TDotGitCase DotGitCases[] = {
-    {"a repository", [](const TTempTree& t) { Git(t.Path("outer/inner"), "init -q"); return true; }, true},
-    {"an empty directory", [](const TTempTree& t) { t.Dir("outer/inner/.git"); return true; }, false},
-    {"a garbage file", [](const TTempTree& t) { t.File("outer/inner/.git", "not a repository\n"); return true; }, false},
+    {"a repository",
+     [](const TTempTree& t) {
+       Git(t.Path("outer/inner"), "init -q");
+       return true;
+     },
+     true},
+    {"an empty directory",
+     [](const TTempTree& t) {
+       t.Dir("outer/inner/.git");
+       return true;
+     },
+     false},
+    {"a garbage file",
+     [](const TTempTree& t) {
+       t.File("outer/inner/.git", "not a repository\n");
+       return true;
+     },
+     false},
     {"a FIFO", [](const TTempTree& t) { return t.Fifo("outer/inner/.git"); }, false},
-    {"a dangling link", [](const TTempTree& t) { t.Link("outer/inner/.git", "nowhere"); return true; }, false},
+    {"a dangling link",
+     [](const TTempTree& t) {
+       t.Link("outer/inner/.git", "nowhere");
+       return true;
+     },
+     false},
     {"a gitdir line to nowhere",
-     [](const TTempTree& t) { t.File("outer/inner/.git", "gitdir: ../nowhere\n"); return true; }, false},
+     [](const TTempTree& t) {
+       t.File("outer/inner/.git", "gitdir: ../nowhere\n");
+       return true;
+     },
+     false},
     {"a gitdir line to a repository",
      [](const TTempTree& t) {
        Git(t.Root(), "init -q --bare real.git");
@@ -142,8 +166,8 @@ TEST(TGitRepositoryTest, HandMadeRepositoriesWithoutGit) {
     tree.Dir(rel + "/refs");
   };
   makeGitDir("outer/.git");
-  tree.Dir("outer/empty/.git");                                   // no repository
-  tree.File("outer/empty/garbage/.git", "gitdir:no-space\n");      // no repository
+  tree.Dir("outer/empty/.git");                                // no repository
+  tree.File("outer/empty/garbage/.git", "gitdir:no-space\n");  // no repository
   tree.Dir("outer/empty/garbage/deep");
   makeGitDir("store/module.git");
   tree.File("outer/sub/.git", "gitdir: ../../store/module.git\n");

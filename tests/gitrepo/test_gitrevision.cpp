@@ -65,22 +65,20 @@ protected:
     if (!GitTest::GitAvailable()) GTEST_SKIP() << "git cannot be started here";
     root_ = tree_.Dir("repo");
     Git(root_, "init -q");
-    contents_ = {{"a.c", "int a;\r\nint b;"},
-                 {"empty.txt", ""},
-                 {"run.sh", "#!/bin/sh\n"},
-                 {"bin/data.bin", Bytes(3000, 1)},
-                 {"big/large.txt", Bytes(300000, 2)},
-                 {"odd/name with blank\nand line end.txt", "odd\n"},
-                 {"odd/-dash.txt", "dash\n"},
-                 {"\xC3\xA4/\xE2\x82\xAC.md", "utf8\n"}};
+    contents_ = {{"a.c", "int a;\r\nint b;"},         {"empty.txt", ""},
+                 {"run.sh", "#!/bin/sh\n"},           {"bin/data.bin", Bytes(3000, 1)},
+                 {"big/large.txt", Bytes(300000, 2)}, {"odd/name with blank\nand line end.txt", "odd\n"},
+                 {"odd/-dash.txt", "dash\n"},         {"\xC3\xA4/\xE2\x82\xAC.md", "utf8\n"}};
     for (const auto& [path, content] : contents_) tree_.File("repo/" + path, content);
     ::chmod(tree_.Path("repo/run.sh").c_str(), 0755);
     tree_.Link("repo/link.c", "a.c");
     Git(root_, "add -A");
-    const std::string head = Git(root_, "hash-object -t commit --stdin < " +
-                                            Quote(tree_.File("c.txt", "tree 4b825dc642cb6eb9a060e54bf8d69288fbee4904\n"
-                                                                      "author A <a@b> 0 +0000\ncommitter A <a@b> 0 +0000\n\nx\n")) +
-                                            " -w");
+    const std::string head =
+        Git(root_, "hash-object -t commit --stdin < " +
+                       Quote(tree_.File("c.txt",
+                                        "tree 4b825dc642cb6eb9a060e54bf8d69288fbee4904\n"
+                                        "author A <a@b> 0 +0000\ncommitter A <a@b> 0 +0000\n\nx\n")) +
+                       " -w");
     Git(root_, "update-index --add --cacheinfo 160000," + head.substr(0, 40) + ",submodule");
     Git(root_, "commit -q -m one");
     tree_.File("repo/a.c", "changed\n");
@@ -227,8 +225,9 @@ TEST_F(TRevisionRepo, GitMissingOrFailingIsAnErrorNeverAPartialResult) {
     EXPECT_EQ(error_.find("git was not found"), 0U) << error_;
   }
   // A git that fails after some output, and one whose blob ends before its announced size.
-  tree_.File("fake/git", "#!/bin/sh\nprintf '100644 blob 1111111111111111111111111111111111111111 5\\tx\\0'\n"
-                         "echo 'fatal: broken' >&2\nexit 3\n");
+  tree_.File("fake/git",
+             "#!/bin/sh\nprintf '100644 blob 1111111111111111111111111111111111111111 5\\tx\\0'\n"
+             "echo 'fatal: broken' >&2\nexit 3\n");
   tree_.File("short/git", "#!/bin/sh\nread id\nprintf '%s blob 100\\nabc' \"$id\"\n");
   ::chmod(tree_.Path("fake/git").c_str(), 0755);
   ::chmod(tree_.Path("short/git").c_str(), 0755);

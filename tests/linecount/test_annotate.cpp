@@ -99,7 +99,10 @@ TEST(TBinaryFileTest, ANulInTheFirst8KiBMakesAFileBinary) {
       {"a NUL just past the probe", std::string(8192, 'x') + '\0' + "\n" + text, false},
       {"a lone NUL", "\0"s, true},
       {"two bytes", "a\0"s, true},
-      {"a UTF-8 mark, then a NUL", "\xEF\xBB\xBF" "a\0\n"s, true},
+      {"a UTF-8 mark, then a NUL",
+       "\xEF\xBB\xBF"
+       "a\0\n"s,
+       true},
       {"UTF-16 LE with its mark", "\xFF\xFEi\0n\0t\0 \0a\0;\0\n\0/\0/\0\n\0"s, false},
       {"UTF-16 BE with its mark", "\xFE\xFF\0i\0n\0t\0\n"s, false},
       {"UTF-16 LE without a mark", "i\0n\0t\0\n\0"s, true},
@@ -187,7 +190,9 @@ TEST(TLineAnnotatorTest, LateDecisionsKeepTheirLines) {
     std::vector<TLineClass> Classes;
   };
   const TCase cases[] = {
-      {"a.py", "def f():\n    \"\"\"doc\n\n    end\"\"\"\n    return 1\n", {lcCode, lcComment, lcBlank, lcComment, lcCode}},
+      {"a.py",
+       "def f():\n    \"\"\"doc\n\n    end\"\"\"\n    return 1\n",
+       {lcCode, lcComment, lcBlank, lcComment, lcCode}},
       {"b.py", "x = \"\"\"a\n\nb\"\"\".strip()\n", {lcCode, lcBlank, lcCode}},  // code follows on its last line
       {"c.py", "\"\"\"never closed\n\nstill\n", {lcComment, lcBlank, lcComment}},
       {"d.c", "/* a\r\n\r\n b */ int x;\r// c\rint y;", {lcComment, lcBlank, lcCode, lcComment, lcCode}},
@@ -207,7 +212,13 @@ TEST(TLineAnnotatorTest, LateDecisionsKeepTheirLines) {
 
 TEST(TLineAnnotatorTest, Utf16LinesAreShownAsUtf8) {
   // "é" (U+00E9), "😀" (a surrogate pair), a lone high surrogate, and an odd last byte.
-  const std::string content = "\xFF\xFE" "#\0 \0\xE9\0\r\0\n\0" "=\0\x3D\xD8\x00\xDE\n\0" "\x3D\xD8" "x\0\n\0" "y"s;
+  const std::string content =
+      "\xFF\xFE"
+      "#\0 \0\xE9\0\r\0\n\0"
+      "=\0\x3D\xD8\x00\xDE\n\0"
+      "\x3D\xD8"
+      "x\0\n\0"
+      "y"s;
   const TCounted counted = Count("a.py", content, 3);
   ASSERT_EQ(counted.Lines.size(), 4U);
   EXPECT_EQ(counted.Lines[0].Text, "# \xC3\xA9");
@@ -224,8 +235,8 @@ TEST(TLanguageLookUpTest, ByNameOrAliasIgnoringCase) {
     const char* Expected;  // nullptr: none
   };
   constexpr TCase cases[] = {
-      {"C++", "C++"}, {"c++", "C++"}, {"CPP", "C++"}, {"python", "Python"}, {"sh", "Shell"},
-      {"SHELL", "Shell"}, {"Other", "Other"}, {"Binary", nullptr}, {"", nullptr}, {"c+", nullptr},
+      {"C++", "C++"},     {"c++", "C++"},     {"CPP", "C++"},      {"python", "Python"}, {"sh", "Shell"},
+      {"SHELL", "Shell"}, {"Other", "Other"}, {"Binary", nullptr}, {"", nullptr},        {"c+", nullptr},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Given);

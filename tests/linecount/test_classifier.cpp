@@ -229,7 +229,7 @@ std::vector<TCase> HardCases() {
       // nested block comments only where the language nests them
       {"Rust", "/* a /* b */ c */ x\n", {1, 1, 0, 0}},
       {"Rust", "/* a /* b */\nc */\n", {2, 0, 2, 0}},
-      {"C", "/* a /* b */ c */\n", {1, 1, 0, 0}},  // C: "c */" is code
+      {"C", "/* a /* b */ c */\n", {1, 1, 0, 0}},                      // C: "c */" is code
       {"D", "/+ a /+ b +/\nc +/\n/* a /* b */ c */\n", {3, 1, 2, 0}},  // D nests /+ +/ only
       {"Typst", "/* a /* b */\nc */\n", {2, 0, 2, 0}},
       // a block comment opening and closing on one line, code after it or not
@@ -240,7 +240,7 @@ std::vector<TCase> HardCases() {
       {"C", "s = \"a\\\"b /* c\";\n", {1, 1, 0, 0}},
       {"C", "s = \"a\\\\\"; /* c */\n", {1, 1, 0, 0}},  // an escaped backslash, then the close
       {"C", "s = \"a\\\n/* b */\";\n", {2, 2, 0, 0}},   // the string goes on after the line end
-      {"C", "s = \"a\n/* b */\n", {2, 1, 1, 0}},          // an unescaped line end ends a one-line string
+      {"C", "s = \"a\n/* b */\n", {2, 1, 1, 0}},        // an unescaped line end ends a one-line string
       {"C", "// a \\\nb\nc;\n", {3, 1, 2, 0}},
       {"C", "// a \\\r\nb\r\nc;\r\n", {3, 1, 2, 0}},
       {"Java", "// a \\\nb;\n", {2, 1, 1, 0}},  // only C and C++ continue line comments
@@ -251,12 +251,12 @@ std::vector<TCase> HardCases() {
       {"Rust", "let s = r#\"a \" /* b\"#; // c\n", {1, 1, 0, 0}},
       {"Rust", "let s = r\"a\\\"; /* b */\n", {1, 1, 0, 0}},  // no escape in a raw string
       {"Rust", "let s = r##\"\n\"# /*\n\"##;\n", {3, 3, 0, 0}},
-      {"C#", "var s = @\"a\\\"; // b\n", {1, 1, 0, 0}},      // verbatim: the backslash is text
+      {"C#", "var s = @\"a\\\"; // b\n", {1, 1, 0, 0}},                  // verbatim: the backslash is text
       {"C#", "var s = @\"a \"\"// b\"\" c\n\n// d\";\n", {3, 2, 0, 1}},  // "" is one quote
       {"C#", "var s = \"\"\"\n  // a\n  \"\"\";\n", {3, 3, 0, 0}},
       {"C#", "var s = \"\"\"\"\n\"\"\"\n// a\n\"\"\"\";\n// b\n", {5, 4, 1, 0}},  // four quotes close four
-      {"C#", "var s = \"\"; // a\n", {1, 1, 0, 0}},                          // two quotes: an empty string
-      {"Swift", "let s = #\"a \\\" // b\"#\n// c\n", {2, 1, 1, 0}},         // no escape in a raw string
+      {"C#", "var s = \"\"; // a\n", {1, 1, 0, 0}},                               // two quotes: an empty string
+      {"Swift", "let s = #\"a \\\" // b\"#\n// c\n", {2, 1, 1, 0}},               // no escape in a raw string
       {"Swift", "let s = ##\"\"\"\n\"\"\"#\n// in\n\"\"\"##\n// c\n", {5, 4, 1, 0}},
       {"Swift", "#if DEBUG // c\n", {1, 1, 0, 0}},
       {"Python", "s = r\"\\\"\" # c\n", {1, 1, 0, 0}},  // a raw string still ends only at an unescaped quote
@@ -266,15 +266,15 @@ std::vector<TCase> HardCases() {
       {"Python", "def f():\n    r'''doc'''\n", {2, 1, 1, 0}},
       {"Python", "x = \"\"\"a\nb\"\"\"\n", {2, 2, 0, 0}},
       {"Python", "f(\n\"\"\"a\"\"\")\n", {2, 2, 0, 0}},
-      {"Python", "x = [\n\"\"\"a\"\"\"\n]\n", {3, 3, 0, 0}},  // inside brackets: a value, not a docstring
+      {"Python", "x = [\n\"\"\"a\"\"\"\n]\n", {3, 3, 0, 0}},   // inside brackets: a value, not a docstring
       {"Python", "f({})\n\"\"\"a\"\"\"\n", {2, 1, 1, 0}},      // brackets closed again
       {"Python", ")(\n\"\"\"a\"\"\"\n", {2, 2, 0, 0}},         // a stray close does not cancel the open
       {"Python", "\"\"\"a\nb\"\"\".strip()\n", {2, 2, 0, 0}},  // code after it: an expression
       {"Python", "\"\"\"a\"\"\"  # c\n", {1, 0, 1, 0}},
       {"Python", "\"\"\"open at the end\n\nx\n", {3, 0, 2, 1}},
       {"Python", "ab'''x'''\n", {1, 0, 1, 0}},
-      {"Python", "abc'''x'''\n", {1, 1, 0, 0}},  // three letters are a name, not a prefix
-      {"Python", "  r '''x'''\n", {1, 1, 0, 0}},  // a prefix stands right before the quote
+      {"Python", "abc'''x'''\n", {1, 1, 0, 0}},     // three letters are a name, not a prefix
+      {"Python", "  r '''x'''\n", {1, 1, 0, 0}},    // a prefix stands right before the quote
       {"Python", "  r'''x'''  y\n", {1, 1, 0, 0}},  // code after a prefixed docstring
       // long brackets: only as many "=" close them
       {"Lua", "--[==[\n]]\n-- still\n]==] x = 1\n", {4, 1, 3, 0}},
@@ -310,7 +310,8 @@ std::vector<TCase> HardCases() {
       {"Perl", "=pod\n\nText\n=cut\nprint 1;\n =pod\n", {6, 2, 3, 1}},
       // reStructuredText: ".." and no markup is a comment, with its deeper-indented block
       {"reStructuredText", ".. a note\n   goes on\n\n   and on\nText\n", {5, 1, 3, 1}},
-      {"reStructuredText", "..\n  x\n.. _target: u\n.. |s| image:: a.png\n.. image:: b.png\n   :alt: b\n",
+      {"reStructuredText",
+       "..\n  x\n.. _target: u\n.. |s| image:: a.png\n.. image:: b.png\n   :alt: b\n",
        {6, 4, 2, 0}},
       {"reStructuredText", "* item\n\n  .. in a list\n     deeper\n  text\n..x\n", {6, 3, 2, 1}},
       {"reStructuredText", ".. [1] a footnote\n.. note: text::\n", {2, 1, 1, 0}},
@@ -324,7 +325,7 @@ std::vector<TCase> HardCases() {
       {"C", "\xFF\xFE/\0/\0 \0a\0\r\0\n\0b\0"s, {2, 1, 1, 0}},
       {"C", "\xFE\xFF\0/\0*\0\n\0 \0\n\0*\0/\0x"s, {3, 1, 1, 1}},
       {"C", "\xFF\xFE/\0/\0\n\0\x2F\xFF"s, {2, 1, 1, 0}},  // U+FF2F is text, not a '/'
-      {"C", "\xFF\xFEx\0\n"s, {1, 1, 0, 0}},            // an odd last byte is one more character
+      {"C", "\xFF\xFEx\0\n"s, {1, 1, 0, 0}},               // an odd last byte is one more character
   };
 }
 
@@ -367,7 +368,7 @@ TEST(TClassifierTest, LineClassesInLineOrder) {
 // Each row: the construct, then a comment line and a code line in that language.
 struct TAfterCase {
   const char* Language;
-  std::string Construct;  // a line or a few
+  std::string Construct;     // a line or a few
   TLanguageCounts Expected;  // of the construct alone; one comment and one code line follow
   const char* Comment;
   const char* Code;
@@ -392,7 +393,7 @@ std::vector<TAfterCase> AfterCases() {
       // a line continuation: the statement goes on, so the string is a value, not a docstring
       {"Python", "x = \\\n\"\"\"a\n# in\n\"\"\"\n", {4, 4, 0, 0}, "# c", "y = 1"},
       {"Python", "x = \\\r\n  '''a'''\r\n", {2, 2, 0, 0}, "# c", "y = 1"},
-      {"Python", "# c \\\n\"\"\"doc\"\"\"\n", {2, 0, 2, 0}, "# c", "y = 1"},  // no continuation in a comment
+      {"Python", "# c \\\n\"\"\"doc\"\"\"\n", {2, 0, 2, 0}, "# c", "y = 1"},       // no continuation in a comment
       {"Python", "x = \\\n  y\n\"\"\"doc\"\"\"\n", {3, 2, 1, 0}, "# c", "y = 1"},  // only the next line goes on
       // a recipe line is the shell's: it holds no make comment, and a shell comment ends with its line
       {"Makefile", "all:\n\techo \"a # b\" \\\n\t  done\n", {3, 3, 0, 0}, "# c", "x = 1"},
@@ -498,12 +499,12 @@ TEST(TClassifierTest, LoneFirstBytesOfACommentCloseAtEveryOffset) {
       SCOPED_TRACE(std::string(f.Language) + ", pad " + std::to_string(pad));
       const std::string p(pad, ' ');
       const std::string firsts(pad, f.First[0]);
-      const std::string text = f.Open + p + f.First + "\n" +          // comment
+      const std::string text = f.Open + p + f.First + "\n" +                        // comment
                                " " + f.First + " x " + firsts + f.Close + " y\n" +  // code after the close
-                               f.Open + p + "\n" +                    // comment
-                               p + f.First + " \n" +                  // comment: a lone first byte
-                               p + f.First + f.Close + "\n" +         // comment: closes
-                               p + f.First + "\n";                    // code
+                               f.Open + p + "\n" +                                  // comment
+                               p + f.First + " \n" +                                // comment: a lone first byte
+                               p + f.First + f.Close + "\n" +                       // comment: closes
+                               p + f.First + "\n";                                  // code
       const TLanguageCounts counts = ClassifyEveryWay(id, text);
       const TLanguageCounts expected{6, 2, 4, 0};
       EXPECT_TRUE(counts == expected) << Show(counts);
@@ -528,7 +529,8 @@ TEST(TLanguageScanTest, EveryBodyStopsWhereThePortableOneDoes) {
     std::string bytes(rng() % 100, ' ');
     const unsigned textWeight = rng() % 4;  // 0: white space only
     for (char& b : bytes) b = rng() % 8 < textWeight ? text[rng() % text.size()] : white[rng() % white.size()];
-    for (unsigned n = rng() % 3; n > 0 && !bytes.empty(); --n) bytes[rng() % bytes.size()] = markers[rng() % markers.size()];
+    for (unsigned n = rng() % 3; n > 0 && !bytes.empty(); --n)
+      bytes[rng() % bytes.size()] = markers[rng() % markers.size()];
     const bool seenBefore = rng() % 8 == 0;
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     bool expectedText = seenBefore;
@@ -551,9 +553,16 @@ TEST(TClassifierTest, ManyShortLinesOfKnownKinds) {
     int Code, Comments, Blanks;  // lines of each kind it adds
   };
   constexpr TKind Kinds[] = {
-      {"x", 1, 0, 0},          {"", 0, 0, 1},      {" \t ", 0, 0, 1},      {"int a = 1;", 1, 0, 0},
-      {"// c", 0, 1, 0},       {"  /* c */", 0, 1, 0}, {"/* a\n\n b */", 0, 2, 1}, {"s = \"// no\";", 1, 0, 0},
-      {"/*\n x\n */ y", 1, 2, 0}, {"       z", 1, 0, 0},
+      {"x", 1, 0, 0},
+      {"", 0, 0, 1},
+      {" \t ", 0, 0, 1},
+      {"int a = 1;", 1, 0, 0},
+      {"// c", 0, 1, 0},
+      {"  /* c */", 0, 1, 0},
+      {"/* a\n\n b */", 0, 2, 1},
+      {"s = \"// no\";", 1, 0, 0},
+      {"/*\n x\n */ y", 1, 2, 0},
+      {"       z", 1, 0, 0},
   };
   std::mt19937 rng(7);
   for (int round = 0; round < 20; ++round) {

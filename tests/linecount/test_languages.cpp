@@ -44,9 +44,7 @@ void Pairs(std::string& out, std::string_view field, std::span<const TCommentPai
   out.append("\n");
 }
 
-void Flag(std::string& out, std::string_view field, bool value) {
-  out.append(field).append(value ? " 1\n" : " 0\n");
-}
+void Flag(std::string& out, std::string_view field, bool value) { out.append(field).append(value ? " 1\n" : " 0\n"); }
 
 std::string CompiledTable() {
   static constexpr const char* RawNames[] = {"-", "cpp", "hash", "lua", "swift", "quotes"};
@@ -137,7 +135,7 @@ constexpr TDetectCase DetectCases[] = {
     {"a.hpp", "", "C++"},
     {"lib.rs", "#!/bin/sh", "Rust"},  // the name wins over the first line
     {"Rakefile", "", "Ruby"},
-    {"rakefile", "", "Ruby"},  // whole names ignore case
+    {"rakefile", "", "Ruby"},      // whole names ignore case
     {"src/.bashrc", "", "Shell"},  // a leading dot is part of the name
     {".py", "", "Other"},          // a dot file named like an extension has none
     {"archive.tar.py", "", "Python"},

@@ -39,7 +39,7 @@ std::string Order(const Nolvex::TLanguageTotals& totals, std::optional<TLanguage
 TEST(TLanguageTotalsTest, RowsInTheChosenOrder) {
   const Nolvex::TLanguageTotals totals = SampleTotals();
   const std::pair<std::optional<TLanguageOrder>, const char*> rows[] = {
-      {std::nullopt, "C JSON Java "},  // today's: code, then the names' bytes
+      {std::nullopt, "C JSON Java "},            // today's: code, then the names' bytes
       {TLanguageOrder::loCode, "C JSON Java "},  // the default exactly: ties by bytes
       {TLanguageOrder::loComments, "Java C JSON "},
       {TLanguageOrder::loBlanks, "C JSON Java "},

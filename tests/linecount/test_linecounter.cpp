@@ -2,8 +2,8 @@
 // their counts, generated contents against a one-shot decode-and-split reference (every
 // kernel, every split point, range merging, threads, tiny buffers, short reads), the
 // errors with their exact messages, and counts past 32 bits.
-#include "linecount/Nolvex.LineCounter.h"
 #include "linecount/Nolvex.LanguageClassifier.h"
+#include "linecount/Nolvex.LineCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <random>
@@ -45,8 +45,8 @@ std::string Show(std::int64_t lines, std::int64_t blank, std::int64_t notBlank) 
 }
 std::string Show(const TFileStats& s) { return Show(s.Lines, s.BlankLines, s.NotBlankLines); }
 std::string Show(const TLineSummary& s) {
-  return std::to_string(s.Units) + " units, " + std::to_string(s.LineEnds) + " ends, " +
-         std::to_string(s.BlankLines) + " blank, first " + std::to_string(static_cast<int>(s.First)) + ", last " +
+  return std::to_string(s.Units) + " units, " + std::to_string(s.LineEnds) + " ends, " + std::to_string(s.BlankLines) +
+         " blank, first " + std::to_string(static_cast<int>(s.First)) + ", last " +
          std::to_string(static_cast<int>(s.Last));
 }
 
@@ -157,7 +157,8 @@ TFileStats CountsOf(const TLineSummary& text) {
 
 TFileStats TallyCounts(std::string_view content, TLineKernel kernel, std::size_t pieceSize) {
   TLineTally tally;
-  for (std::size_t pos = 0; pos < content.size(); pos += pieceSize) tally.Feed(Bytes(content.substr(pos, pieceSize)), kernel);
+  for (std::size_t pos = 0; pos < content.size(); pos += pieceSize)
+    tally.Feed(Bytes(content.substr(pos, pieceSize)), kernel);
   return CountsOf(tally.Finish());
 }
 
@@ -186,7 +187,10 @@ const TCountCase CountCases[] = {
     {"spaces and LF", "  \n", 1, 0, 1},
     {"other controls end no line", "a\fb\vc\0d\x1C\x1D\x1E\x85"s, 1, 0, 1},
     {"NUL lines", "\0\n\0"s, 2, 0, 2},
-    {"Unicode line separator", "a\xE2\x80\xA8" "b", 1, 0, 1},
+    {"Unicode line separator",
+     "a\xE2\x80\xA8"
+     "b",
+     1, 0, 1},
     {"invalid UTF-8 before LF", "\xE2\n\xC3", 2, 0, 2},
     {"UTF-8 mark and x", "\xEF\xBB\xBFx", 1, 0, 1},
     {"UTF-8 mark only", "\xEF\xBB\xBF", 0, 0, 0},
@@ -197,7 +201,10 @@ const TCountCase CountCases[] = {
     {"lone FF", "\xFF", 1, 0, 1},
     {"UTF-16 LE mark only", "\xFF\xFE", 0, 0, 0},
     {"UTF-16 BE mark only", "\xFE\xFF", 0, 0, 0},
-    {"UTF-16 LE a CR LF b", "\xFF\xFE" "a\0\r\0\n\0b\0"s, 2, 0, 2},
+    {"UTF-16 LE a CR LF b",
+     "\xFF\xFE"
+     "a\0\r\0\n\0b\0"s,
+     2, 0, 2},
     {"same text without a mark", "a\0\r\0\n\0b\0"s, 3, 0, 3},
     {"UTF-16 BE a CR LF b", "\xFE\xFF\0a\0\r\0\n\0b"s, 2, 0, 2},
     {"UTF-16 BE LF CR", "\xFE\xFF\0\n\0\r"s, 2, 2, 0},
@@ -206,8 +213,14 @@ const TCountCase CountCases[] = {
     {"UTF-16 LE unit U+0A0D", "\xFF\xFE\r\n"s, 1, 0, 1},
     {"UTF-16 LE second mark is content", "\xFF\xFE\xFF\xFE", 1, 0, 1},
     {"UTF-16 LE NUL unit", "\xFF\xFE\0\0"s, 1, 0, 1},
-    {"UTF-16 odd: lone byte", "\xFF\xFE" "A", 1, 0, 1},
-    {"UTF-16 odd: lone byte after a line end", "\xFF\xFE" "a\0\n\0x"s, 2, 0, 2},
+    {"UTF-16 odd: lone byte",
+     "\xFF\xFE"
+     "A",
+     1, 0, 1},
+    {"UTF-16 odd: lone byte after a line end",
+     "\xFF\xFE"
+     "a\0\n\0x"s,
+     2, 0, 2},
     {"UTF-16 odd: lone byte after LF", "\xFF\xFE\n\0A"s, 2, 1, 1},
     {"UTF-16 odd: lone LF byte is no LF", "\xFF\xFE\n\0\n"s, 2, 1, 1},
     {"UTF-16 odd: lone byte after CR", "\xFE\xFF\0\r\n"s, 2, 1, 1},
@@ -224,7 +237,8 @@ TEST(TLineCounterTest, CountsTable) {
       EXPECT_EQ(Show(TallyCounts(c.Content, kernel, c.Content.size() + 1)), expected);
       EXPECT_EQ(Show(TallyCounts(c.Content, kernel, 1)), expected);
     }
-    for (std::size_t bufferSize : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{5}, DefaultCountBufferSize}) {
+    for (std::size_t bufferSize :
+         {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{5}, DefaultCountBufferSize}) {
       for (unsigned threads : {1U, 3U}) {
         SCOPED_TRACE("buffer " + std::to_string(bufferSize) + ", threads " + std::to_string(threads));
         const TFileStats stats = CountContent(c.Content, Options(threads, bufferSize));
@@ -247,10 +261,8 @@ std::string Generate(std::mt19937_64& rng, std::size_t length) {
   const unsigned lineEndWeight = 1 + rng() % 8;  // from sparse to dense line ends
   while (content.size() < length) {
     const bool lineEnd = rng() % 8 < lineEndWeight;
-    if (byUnits)
-      content += units16[lineEnd ? rng() % 6 : 6 + rng() % 2];
-    else
-      content += bytes8[lineEnd ? rng() % 3 : 3 + rng() % 7];
+    if (byUnits) content += units16[lineEnd ? rng() % 6 : 6 + rng() % 2];
+    else content += bytes8[lineEnd ? rng() % 3 : 3 + rng() % 7];
   }
   if (rng() % 4 == 0) content += 'z';  // an odd length for UTF-16
   return content;
@@ -339,10 +351,22 @@ TEST(TLineCounterTest, LongRunsOfLineEnds) {
       std::string(600000, '\n'),
       std::string(600000, '\r'),
       "x" + std::string(600000, '\n') + "x",
-      "\xFF\xFE" + std::string(1100000, '\n') + "\r",        // units 0x0A0A: no line end at all
-      [] { std::string s = "\xFF\xFE"; for (int i = 0; i < 550000; ++i) s += "\r\0\n\0"s; return s; }(),
-      [] { std::string s = "\xFE\xFF"; for (int i = 0; i < 1100000; ++i) s += "\0\r"s; return s; }(),
-      [] { std::string s = "\xFE\xFF"; for (int i = 0; i < 1100000; ++i) s += "\0\n"s; return s + "!"; }(),
+      "\xFF\xFE" + std::string(1100000, '\n') + "\r",  // units 0x0A0A: no line end at all
+      [] {
+        std::string s = "\xFF\xFE";
+        for (int i = 0; i < 550000; ++i) s += "\r\0\n\0"s;
+        return s;
+      }(),
+      [] {
+        std::string s = "\xFE\xFF";
+        for (int i = 0; i < 1100000; ++i) s += "\0\r"s;
+        return s;
+      }(),
+      [] {
+        std::string s = "\xFE\xFF";
+        for (int i = 0; i < 1100000; ++i) s += "\0\n"s;
+        return s + "!";
+      }(),
   };
   for (const auto& content : runs) {
     SCOPED_TRACE(Hex(content));
@@ -361,14 +385,10 @@ TEST(TLineCounterTest, VectorKernelChosenWhereTheCpuHasIt) {
 #if defined(__aarch64__)
   ASSERT_TRUE(IsLineKernelAvailable(TLineKernel::lkNeon));  // built in, never left to the portable body
 #endif
-  if (IsLineKernelAvailable(TLineKernel::lkNeon))
-    EXPECT_EQ(BestLineKernel(), TLineKernel::lkNeon);
-  else if (IsLineKernelAvailable(TLineKernel::lkAvx2))
-    EXPECT_EQ(BestLineKernel(), TLineKernel::lkAvx2);
-  else if (IsLineKernelAvailable(TLineKernel::lkSse2))
-    EXPECT_EQ(BestLineKernel(), TLineKernel::lkSse2);
-  else
-    EXPECT_EQ(BestLineKernel(), TLineKernel::lkPortable);
+  if (IsLineKernelAvailable(TLineKernel::lkNeon)) EXPECT_EQ(BestLineKernel(), TLineKernel::lkNeon);
+  else if (IsLineKernelAvailable(TLineKernel::lkAvx2)) EXPECT_EQ(BestLineKernel(), TLineKernel::lkAvx2);
+  else if (IsLineKernelAvailable(TLineKernel::lkSse2)) EXPECT_EQ(BestLineKernel(), TLineKernel::lkSse2);
+  else EXPECT_EQ(BestLineKernel(), TLineKernel::lkPortable);
 }
 
 // ---- Files that change size while they are counted ---------------------------
@@ -383,8 +403,10 @@ TEST(TLineCounterTest, SizeFromTheOpenFileAndContentToTheEnd) {
   // Reads return at most 3 bytes: with the larger buffer every read is short, as a /proc
   // file gives its text in pieces; only a short read that ends at the reported size, or an
   // empty one, is the end.
-  const TSizeCase cases[] = {{"size unknown", -1}, {"grew after the size was taken", 5},
-                             {"shrank after the size was taken", 400}, {"size zero, like /proc files", 0},
+  const TSizeCase cases[] = {{"size unknown", -1},
+                             {"grew after the size was taken", 5},
+                             {"shrank after the size was taken", 400},
+                             {"size zero, like /proc files", 0},
                              {"a size near 2^63", std::numeric_limits<std::int64_t>::max() - 1}};
   for (const auto& c : cases) {
     for (const auto& [threads, buffer] : {std::pair{1U, 2U}, {4U, 2U}, {1U, 64U}, {4U, 64U}}) {
@@ -418,10 +440,10 @@ TEST(TLineCounterTest, AFileOpenedWithoutALookupIsLookedUpOnlyWhenItsFirstReadLe
       {"short first read", "a\n\nb", "", -1, 1, Show(3, 1, 2), 4, false},
       {"short first read, split allowed", "a\n\nb", "", -1, 4, Show(3, 1, 2), 4, false},
       {"empty", "", "", -1, 1, Show(0, 0, 0), 0, true},
-      {"empty, a FIFO by now", "", "Not a regular file", -1, 1,
-       "Unable to open file \"f.txt\": Not a regular file", 0, true},
-      {"read refused, a directory by now", "x", "Is a directory", 0, 1,
-       "Unable to open file \"f.txt\": Is a directory", 0, true},
+      {"empty, a FIFO by now", "", "Not a regular file", -1, 1, "Unable to open file \"f.txt\": Not a regular file", 0,
+       true},
+      {"read refused, a directory by now", "x", "Is a directory", 0, 1, "Unable to open file \"f.txt\": Is a directory",
+       0, true},
       {"read fails, a regular file", "x", "", 0, 1, "Unable to read file \"f.txt\": Input/output error", 0, true},
       {"full first buffer, one thread", big, "", -1, 1, Show(ReferenceCounts(big)), 15, true},
       {"full first buffer, split", big, "", -1, 4, Show(ReferenceCounts(big)), 15, true},
@@ -496,9 +518,12 @@ TEST(TLineCounterTest, LeaveOutSeesTheHeadOnEveryWayOfReading) {
   };
   constexpr std::size_t Whole = std::numeric_limits<std::size_t>::max();
   const TWay ways[] = {
-      {"one thread", 1, false, Whole, false},       {"split", 4, false, Whole, false},
-      {"short reads", 1, false, 1000, false},       {"opened without a lookup", 1, true, Whole, false},
-      {"without a lookup, split", 4, true, Whole, false}, {"with languages", 4, false, 1000, true},
+      {"one thread", 1, false, Whole, false},
+      {"split", 4, false, Whole, false},
+      {"short reads", 1, false, 1000, false},
+      {"opened without a lookup", 1, true, Whole, false},
+      {"without a lookup, split", 4, true, Whole, false},
+      {"with languages", 4, false, 1000, true},
   };
   for (const TWay& way : ways) {
     for (const std::string* content : {&marked, &unmarked}) {
@@ -546,7 +571,10 @@ TEST(TLineCounterTest, ABufferReusedAcrossFilesKeepsEveryCountExact) {
   unsigned char* const small = buffer.Reserve(16);
   EXPECT_EQ(reinterpret_cast<std::uintptr_t>(small) % 4096, 0U);
   EXPECT_EQ(buffer.Reserve(8), small);
-  const std::string contents[] = {std::string(100, '\n'), "a\r\nb", "\xFF\xFE" "a\0\n\0"s, "x\n\n y"};
+  const std::string contents[] = {std::string(100, '\n'), "a\r\nb",
+                                  "\xFF\xFE"
+                                  "a\0\n\0"s,
+                                  "x\n\n y"};
   for (std::size_t size : {16U, 4096U, 3U, 100000U}) {
     for (const std::string& content : contents) {
       SCOPED_TRACE("buffer " + std::to_string(size) + ": " + Hex(content));
@@ -654,8 +682,10 @@ TEST(TLineCounterTest, AStreamInAnyPiecesCountsAsTheFileOfItsBytes) {
       {"src/a.c", "int a; // one\r\n\r\n/* two\n   three */\nint b;"},  // CR LF, no last line end
       {"tools/run", "#!/bin/sh\n# c\necho\n"},                          // language by the first line
       {"Makefile", "all:\n\t@echo # x\n# y\n"},                         // by the whole name
-      {"bin.dat", std::string("ab\0\ncd\n", 7)},                          // binary
-      {"u.txt", std::string("\xff\xfe" "a\0\r\0\n\0\n\0", 10)},          // UTF-16 with a mark
+      {"bin.dat", std::string("ab\0\ncd\n", 7)},                        // binary
+      {"u.txt", std::string("\xff\xfe"
+                            "a\0\r\0\n\0\n\0",
+                            10)},  // UTF-16 with a mark
       {"empty.c", ""},
   };
   for (const TStreamCase& c : cases) {
@@ -706,7 +736,9 @@ protected:
 };
 
 TEST_F(TLineCounterFileTest, CountsARealFile) {
-  const std::string content = "\xEF\xBB\xBF" "first\r\n\r\n\tthird\rfourth";
+  const std::string content =
+      "\xEF\xBB\xBF"
+      "first\r\n\r\n\tthird\rfourth";
   const std::string name = Write("real.txt", content);
   for (unsigned threads : {1U, 4U}) {
     TFileStats stats;
@@ -767,11 +799,22 @@ TEST(TTextFormatSnifferTest, TakesTheMarkAcrossPieces) {
     std::string Rest;  // what the last piece keeps
   };
   const TCase cases[] = {
-      {{"\xEF", "\xBB", "\xBF" "ab"}, true, TTextEncoding::teUtf8, "", "ab"},
-      {{"\xFF\xFE" "a\0"s}, true, TTextEncoding::teUtf16LE, "a", "\0"s},
+      {{"\xEF", "\xBB",
+        "\xBF"
+        "ab"},
+       true,
+       TTextEncoding::teUtf8,
+       "",
+       "ab"},
+      {{"\xFF\xFE"
+        "a\0"s},
+       true,
+       TTextEncoding::teUtf16LE,
+       "a",
+       "\0"s},
       {{"\xFE", "\xFF\0a"s}, true, TTextEncoding::teUtf16BE, "\0"s, "a"},
       {{"abcd"}, true, TTextEncoding::teUtf8, "abc", "d"},
-      {{"\xFF\xFE"}, false, TTextEncoding::teUtf16LE, "", ""},  // a text of the mark alone
+      {{"\xFF\xFE"}, false, TTextEncoding::teUtf16LE, "", ""},       // a text of the mark alone
       {{"\xEF\xBB"}, false, TTextEncoding::teUtf8, "\xEF\xBB", ""},  // half a mark is text
       {{"", "a"}, false, TTextEncoding::teUtf8, "a", ""},
   };

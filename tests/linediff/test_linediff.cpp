@@ -152,12 +152,12 @@ const TDiffCase DiffCases[] = {
     {"abc", "axc", 2, 1, 0, 0},
     {"ab", "axyb", 2, 0, 2, 0},
     {"axyb", "ab", 2, 0, 0, 2},
-    {"abcd", "xyz", 0, 3, 0, 1},        // unrelated: set aside, one run
-    {"aaaa", "aa", 2, 0, 0, 2},         // repeated lines
-    {"axbycz", "abc", 3, 0, 0, 3},      // three runs of one removed line
-    {"axbycz", "apbqcr", 3, 3, 0, 0},   // three runs of one modified line
+    {"abcd", "xyz", 0, 3, 0, 1},       // unrelated: set aside, one run
+    {"aaaa", "aa", 2, 0, 0, 2},        // repeated lines
+    {"axbycz", "abc", 3, 0, 0, 3},     // three runs of one removed line
+    {"axbycz", "apbqcr", 3, 3, 0, 0},  // three runs of one modified line
     {"a", "b", 0, 1, 0, 0},
-    {"abc", "cba", 1, -1, 2, 2},        // one line of three stays
+    {"abc", "cba", 1, -1, 2, 2},         // one line of three stays
     {"abcabba", "cbabac", 4, -1, 2, 3},  // the classic pair: D = 5
 };
 
@@ -257,9 +257,9 @@ TEST(TLineDiffTest, ADifferIsReadyForTheNextPairAfterDiff) {
 
 const TDiffCase FileCases[] = {
     {"a\nb\nc\n", "a\nb\nc\n", 3, 0, 0, 0},
-    {"a\nb\nc\n", "a\nb\nc", 2, 1, 0, 0},        // a last line without its line end differs
-    {"a\nb\n", "a\r\nb\r\n", 0, 2, 0, 0},        // so does another line end
-    {"a\rb\r", "a\rx\rb\r", 2, 0, 1, 0},         // CR alone ends a line
+    {"a\nb\nc\n", "a\nb\nc", 2, 1, 0, 0},  // a last line without its line end differs
+    {"a\nb\n", "a\r\nb\r\n", 0, 2, 0, 0},  // so does another line end
+    {"a\rb\r", "a\rx\rb\r", 2, 0, 1, 0},   // CR alone ends a line
     {"", "a\n", 0, 0, 1, 0},
     {"x\n\n\ny\n", "\n\nz\n", 2, 1, 0, 1},
 };
@@ -278,7 +278,12 @@ TEST(TFileLineDiffTest, FilesByTheLineRule) {
 
 TEST(TFileLineDiffTest, UnitsOfUtf16FilesSplitTheirLines) {
   using namespace std::string_literals;
-  TMemoryFile oldFile("\xFF\xFE" "a\0\n\0b\0\n\0"s), newFile("\xFF\xFE" "a\0\n\0c\0\n\0"s);
+  TMemoryFile oldFile(
+      "\xFF\xFE"
+      "a\0\n\0b\0\n\0"s),
+      newFile(
+          "\xFF\xFE"
+          "a\0\n\0c\0\n\0"s);
   TLineDiffCounts counts;
   std::string reason;
   ASSERT_TRUE(DiffFiles({oldFile, {2, 2, false}}, {newFile, {2, 2, false}}, counts, reason)) << reason;

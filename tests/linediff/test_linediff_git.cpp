@@ -48,9 +48,15 @@ std::vector<std::string> Edited(std::vector<std::string> lines, std::mt19937& ra
     const std::size_t at = lines.empty() ? 0 : random() % (lines.size() + 1);
     const auto place = [&](std::size_t i) { return lines.begin() + static_cast<std::ptrdiff_t>(i); };
     switch (random() % 4) {
-      case 0: lines.insert(place(at), RandomLine(random, distinct)); break;
-      case 1: if (at < lines.size()) lines.erase(place(at)); break;
-      case 2: if (at < lines.size()) lines[at] = RandomLine(random, distinct); break;
+      case 0:
+        lines.insert(place(at), RandomLine(random, distinct));
+        break;
+      case 1:
+        if (at < lines.size()) lines.erase(place(at));
+        break;
+      case 2:
+        if (at < lines.size()) lines[at] = RandomLine(random, distinct);
+        break;
       default:  // a block copied elsewhere: many equal lines
         if (at < lines.size()) {
           const std::vector<std::string> block(place(at), place(std::min(lines.size(), at + 4)));

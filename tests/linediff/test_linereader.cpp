@@ -63,12 +63,30 @@ const TSplitCase SplitCases[] = {
     {"x\r\n\r\n", {"x|CRLF", "|CRLF"}},
     {"a longer line than any small window\nz", {"a longer line than any small window|LF", "z|"}},
     {"\xEF\xBB\xBF", {}, {3}},  // a mark alone: no lines
-    {"\xFF\xFE" "a\0\r\0\n\0\n\0"s, {"a\0|CRLF"s, "|LF"}, Utf16LE},
-    {"\xFE\xFF" "\0a\0\r\0\r\0\n"s, {"\0a|CR"s, "|CRLF"}, Utf16BE},
-    {"\xFF\xFE" "\n\r"s, {"\n\r|"}, Utf16LE},             // one unit, no line end
-    {"\xFF\xFE" "a\0\n\0b"s, {"a\0|LF"s, "b|"}, Utf16LE},  // an odd last byte is a line
-    {"\xFF\xFE" "\r\0\n"s, {"|CR", "\n|"}, Utf16LE},      // ... and never a line end
-    {"\xFF\xFE" "\0\n\0\r"s, {"\0\n\0\r|"s}, Utf16LE},  // big-endian ends in a little-endian text
+    {"\xFF\xFE"
+     "a\0\r\0\n\0\n\0"s,
+     {"a\0|CRLF"s, "|LF"},
+     Utf16LE},
+    {"\xFE\xFF"
+     "\0a\0\r\0\r\0\n"s,
+     {"\0a|CR"s, "|CRLF"},
+     Utf16BE},
+    {"\xFF\xFE"
+     "\n\r"s,
+     {"\n\r|"},
+     Utf16LE},  // one unit, no line end
+    {"\xFF\xFE"
+     "a\0\n\0b"s,
+     {"a\0|LF"s, "b|"},
+     Utf16LE},  // an odd last byte is a line
+    {"\xFF\xFE"
+     "\r\0\n"s,
+     {"|CR", "\n|"},
+     Utf16LE},  // ... and never a line end
+    {"\xFF\xFE"
+     "\0\n\0\r"s,
+     {"\0\n\0\r|"s},
+     Utf16LE},  // big-endian ends in a little-endian text
 };
 
 TEST(TLineReaderTest, SplitsTableAtEveryWindowAndReadSize) {
@@ -136,7 +154,8 @@ TEST(TLineReaderTest, RewindStartsAgain) {
   TMemoryFile file("a\nb");
   TLineReader reader(file, {}, 2);
   TLine line;
-  while (reader.Next(line)) {}
+  while (reader.Next(line)) {
+  }
   reader.Rewind();
   ASSERT_TRUE(reader.Next(line));
   EXPECT_EQ(Show(line), "a|LF");

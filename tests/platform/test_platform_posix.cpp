@@ -54,12 +54,16 @@ TEST_F(TPosixTreeTest, ListingGivesEachEntryItsOwnKind) {
 }
 
 TEST_F(TPosixTreeTest, StatusFollowsLinksOnlyWhenAsked) {
-  struct TCase { const char* Name; bool Follow; TFileType Expected; };
+  struct TCase {
+    const char* Name;
+    bool Follow;
+    TFileType Expected;
+  };
   const TCase cases[] = {
-      {"file.txt", false, TFileType::ftRegular},  {"link-file", false, TFileType::ftLink},
-      {"link-file", true, TFileType::ftRegular},  {"link-dir", true, TFileType::ftDirectory},
-      {"link-broken", false, TFileType::ftLink},  {"link-broken", true, TFileType::ftNone},
-      {"fifo", true, TFileType::ftSpecial},       {"nope", true, TFileType::ftNone},
+      {"file.txt", false, TFileType::ftRegular}, {"link-file", false, TFileType::ftLink},
+      {"link-file", true, TFileType::ftRegular}, {"link-dir", true, TFileType::ftDirectory},
+      {"link-broken", false, TFileType::ftLink}, {"link-broken", true, TFileType::ftNone},
+      {"fifo", true, TFileType::ftSpecial},      {"nope", true, TFileType::ftNone},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.Name) + (c.Follow ? " followed" : " own"));
@@ -96,7 +100,10 @@ TEST_F(TPosixTreeTest, OpenReadReadsRegularFilesAndRefusesTheRest) {
 // Opened for counting, a file may skip its lookup; then a FIFO or a directory in its place
 // is refused when asked, with the reason opening would give.
 TEST_F(TPosixTreeTest, OpenReadForCountingLeavesTheLookupToTheFile) {
-  struct TCase { const char* Name; const char* Reason; };
+  struct TCase {
+    const char* Name;
+    const char* Reason;
+  };
   const TCase cases[] = {{"file.txt", ""}, {"fifo", "Not a regular file"}, {"dir", "Is a directory"}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -150,7 +157,10 @@ TEST_F(TPosixTreeTest, OwnFileContextKeepsTheRights) {
 }
 
 TEST(TPosixProcessTest, CommandLineIsShownAsTypedWithShellQuoting) {
-  struct TCase { std::vector<std::string> Argv; const char* Expected; };
+  struct TCase {
+    std::vector<std::string> Argv;
+    const char* Expected;
+  };
   const TCase cases[] = {
       {{"./nolvex", "*.txt", "-s"}, "./nolvex '*.txt' -s"},
       {{"nolvex", "a b", ""}, "nolvex 'a b' ''"},

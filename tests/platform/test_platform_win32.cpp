@@ -44,14 +44,18 @@ const TConversionCase ConversionCases[] = {
     {"abc", L"abc", true},
     {"\xC3\xA4", L"\u00E4", true},
     {"\xE2\x82\xAC", L"\u20AC", true},
-    {"\xF0\x9D\x84\x9E", L"\xD834\xDD1E", true},   // a pair of surrogates
-    {"x\xED\xA0\x80y", L"x\xD800y", true},         // an unpaired surrogate, as a name may hold it
+    {"\xF0\x9D\x84\x9E", L"\xD834\xDD1E", true},  // a pair of surrogates
+    {"x\xED\xA0\x80y", L"x\xD800y", true},        // an unpaired surrogate, as a name may hold it
     {"\xED\xB0\x80", L"\xDC00", true},
-    {"\xFF", L"\xFFFD", false},                     // a byte that starts nothing
-    {"\xE2\x82", L"\xFFFD\xFFFD", false},           // cut short
-    {"\xC0\x80", L"\xFFFD\xFFFD", false},           // overlong
+    {"\xFF", L"\xFFFD", false},                                // a byte that starts nothing
+    {"\xE2\x82", L"\xFFFD\xFFFD", false},                      // cut short
+    {"\xC0\x80", L"\xFFFD\xFFFD", false},                      // overlong
     {"\xF4\x90\x80\x80", L"\xFFFD\xFFFD\xFFFD\xFFFD", false},  // past U+10FFFF
-    {"a\x80" "b", L"a\xFFFD" L"b", false},
+    {"a\x80"
+     "b",
+     L"a\xFFFD"
+     L"b",
+     false},
 };
 
 TEST(TWin32TextTest, WidenAndNarrowTable) {
@@ -66,11 +70,23 @@ TEST(TWin32TextTest, WidenAndNarrowTable) {
 }
 
 TEST(TWin32TextTest, IncompleteTailTable) {
-  struct TCase { const char* Text; std::size_t Held; };
+  struct TCase {
+    const char* Text;
+    std::size_t Held;
+  };
   const TCase cases[] = {
-      {"", 0},          {"a", 0},        {"\xC3", 1},     {"\xC3\xA4", 0},     {"a\xE2", 1},
-      {"\xE2\x82", 2},  {"\xE2\x82\xAC", 0}, {"\xF0\x9D\x84", 3}, {"\xF0\x9D\x84\x9E", 0},
-      {"\x80", 0},      {"\xFF", 0},     {"ab\x80\x80\x80", 0},
+      {"", 0},
+      {"a", 0},
+      {"\xC3", 1},
+      {"\xC3\xA4", 0},
+      {"a\xE2", 1},
+      {"\xE2\x82", 2},
+      {"\xE2\x82\xAC", 0},
+      {"\xF0\x9D\x84", 3},
+      {"\xF0\x9D\x84\x9E", 0},
+      {"\x80", 0},
+      {"\xFF", 0},
+      {"ab\x80\x80\x80", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(Units(ToWide(c.Text)) + "/" + std::to_string(std::strlen(c.Text)));
@@ -94,7 +110,10 @@ TEST(TWin32TextTest, ErrorTextIsOneLineWithoutFullStop) {
 
 TEST(TWin32PathTest, OnlyOverlongPathsGetTheMarker) {
   const std::string deep(300, 'd');
-  struct TCase { std::string Path; std::wstring Expected; };
+  struct TCase {
+    std::string Path;
+    std::wstring Expected;
+  };
   const TCase cases[] = {
       {"C:\\short\\x.txt", L"C:\\short\\x.txt"},
       {"C:/short/x.txt", L"C:/short/x.txt"},  // the OS reads "/" itself
@@ -137,8 +156,10 @@ TEST_F(TWin32FileSystemTest, ListingGivesEachEntryItsOwnKind) {
   for (const auto& e : entries) got.emplace_back(e.Name, e.Type);
   std::sort(got.begin(), got.end());
   const std::vector<std::pair<std::string, TFileType>> expected = {
-      {".", TFileType::ftDirectory},    {"..", TFileType::ftDirectory},
-      {"dir", TFileType::ftDirectory},  {"file.txt", TFileType::ftRegular},
+      {".", TFileType::ftDirectory},
+      {"..", TFileType::ftDirectory},
+      {"dir", TFileType::ftDirectory},
+      {"file.txt", TFileType::ftRegular},
       {"\xC3\xA4\xE2\x82\xAC.txt", TFileType::ftRegular},
   };
   EXPECT_EQ(got, expected);
@@ -162,7 +183,8 @@ TEST_F(TWin32FileSystemTest, StatusDescribesThePath) {
   ::GetSystemTimeAsFileTime(&now);
   const std::int64_t nowNs =
       (static_cast<std::int64_t>((static_cast<std::uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime) -
-       116444736000000000) * 100;
+       116444736000000000) *
+      100;
   for (const bool follow : {false, true}) {
     SCOPED_TRACE(follow ? "followed" : "own");
     const auto file = Fs().GetStatus(Path(L"file.txt"), follow);
@@ -208,7 +230,8 @@ TEST_F(TWin32FileSystemTest, OpenReadSharesWithReadersButNotWithWriters) {
     EXPECT_EQ(file->Size(), 4);
   }
   {
-    Platform::Win32::THandle exclusive(::CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    Platform::Win32::THandle exclusive(
+        ::CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
     ASSERT_TRUE(exclusive.Valid());
     EXPECT_EQ(Fs().OpenRead(Path(L"file.txt"), reason), nullptr);
   }
@@ -265,7 +288,8 @@ TEST_F(TWin32FileSystemTest, OffsetsAndSizesPastFourGigabytes) {
     Platform::Win32::THandle out(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
     ASSERT_TRUE(out.Valid());
     DWORD ignored = 0;
-    ::DeviceIoControl(out.Get(), FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &ignored, nullptr);  // NTFS: no 5 GB of zeros
+    ::DeviceIoControl(out.Get(), FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &ignored,
+                      nullptr);  // NTFS: no 5 GB of zeros
     OVERLAPPED at{};
     at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFF);
     at.OffsetHigh = static_cast<DWORD>(offset >> 32);
@@ -293,7 +317,10 @@ TEST_F(TWin32FileSystemTest, DevicesAndDirectoriesAreNeverRead) {
   EXPECT_EQ(Fs().OpenRead(Path(L"missing.txt"), reason), nullptr);
   EXPECT_EQ(reason, Platform::Win32::ErrorText(ERROR_FILE_NOT_FOUND));
 
-  struct TCase { std::string Path; std::int64_t Size; };
+  struct TCase {
+    std::string Path;
+    std::int64_t Size;
+  };
   const TCase sizes[] = {{Path(L"file.txt"), 4}, {Path(L"dir"), 0}, {"NUL", 0}, {Path(L"missing.txt"), -1}};
   for (const auto& c : sizes) {
     SCOPED_TRACE(c.Path);
@@ -438,11 +465,16 @@ bool MakeJunction(const std::wstring& link, const std::wstring& target) {
 class TWin32LinkTest : public TWin32FileSystemTest {};
 
 TEST_F(TWin32LinkTest, JunctionsAndSymbolicLinksAreFollowedOnce) {
-  if (UnderWine()) GTEST_SKIP() << "Wine cannot create reparse points (FSCTL_SET_REPARSE_POINT fails, "
-                                   "CreateSymbolicLinkW is a stub)";
+  if (UnderWine())
+    GTEST_SKIP() << "Wine cannot create reparse points (FSCTL_SET_REPARSE_POINT fails, "
+                    "CreateSymbolicLinkW is a stub)";
   ASSERT_TRUE(MakeJunction(WPath(L"junction"), WPath(L"dir")));
   ASSERT_TRUE(MakeJunction(WPath(L"broken-junction"), WPath(L"gone")));
-  struct TCase { const wchar_t* Name; bool Follow; TFileType Expected; };
+  struct TCase {
+    const wchar_t* Name;
+    bool Follow;
+    TFileType Expected;
+  };
   std::vector<TCase> cases = {
       {L"junction", false, TFileType::ftLink},
       {L"junction", true, TFileType::ftDirectory},
@@ -532,14 +564,30 @@ TEST(TWin32HostLinkTest, DirectoryLinkIsALinkUntilFollowed) {
 int Sign(int value) { return (value > 0) - (value < 0); }
 
 TEST(TWin32NameOrderTest, KeysOrderLikeCompareStringW) {
-  const std::vector<std::string> names = {"zz", "Beta", "B", "ALPHA", "alpha", "\xC3\xA4" "b", "a-b", "Ab", "ab",
-                                          "a_b", "a.b", "a b", "", "C:\\dir", "C:\\dir\\sub", "\\\\?\\C:\\dir"};
+  const std::vector<std::string> names = {"zz",
+                                          "Beta",
+                                          "B",
+                                          "ALPHA",
+                                          "alpha",
+                                          "\xC3\xA4"
+                                          "b",
+                                          "a-b",
+                                          "Ab",
+                                          "ab",
+                                          "a_b",
+                                          "a.b",
+                                          "a b",
+                                          "",
+                                          "C:\\dir",
+                                          "C:\\dir\\sub",
+                                          "\\\\?\\C:\\dir"};
   for (const auto& a : names) {
     for (const auto& b : names) {
       SCOPED_TRACE("[" + a + "] vs [" + b + "]");
       const std::wstring wa = ToWide(a), wb = ToWide(b);
-      const int expected = ::CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, wa.data(), static_cast<int>(wa.size()),
-                                            wb.data(), static_cast<int>(wb.size())) - CSTR_EQUAL;
+      const int expected = ::CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, wa.data(),
+                                            static_cast<int>(wa.size()), wb.data(), static_cast<int>(wb.size())) -
+                           CSTR_EQUAL;
       const auto ka = Platform::NativeNameOrderKey(a), kb = Platform::NativeNameOrderKey(b);
       ASSERT_TRUE(ka.has_value() && kb.has_value());
       EXPECT_EQ(Sign(ka->compare(*kb)), Sign(expected));
@@ -551,8 +599,11 @@ TEST(TWin32NameOrderTest, KeysOrderLikeCompareStringW) {
   auto key = [](const char* name) { return *Platform::NativeNameOrderKey(name); };
   EXPECT_LT(key("alpha"), key("Beta"));
   EXPECT_EQ(key("ab"), key("AB"));
-  EXPECT_LT(key("ab"), key("\xC3\xA4" "c"));
-  EXPECT_LT(key("\xC3\xA4" "c"), key("b"));
+  EXPECT_LT(key("ab"), key("\xC3\xA4"
+                           "c"));
+  EXPECT_LT(key("\xC3\xA4"
+                "c"),
+            key("b"));
   EXPECT_LT(key("C:\\dir"), key("C:\\dir\\sub"));
   EXPECT_LT(key(""), key("a"));
 }

@@ -134,7 +134,11 @@ TEST_F(TWin32ProcessTest, StandardOutputIsWrittenByteForByte) {
 }
 
 TEST_F(TWin32ProcessTest, FailedWritesAreTold) {
-  struct TCase { TOutput Output; DWORD ExitCode; const char* What; };
+  struct TCase {
+    TOutput Output;
+    DWORD ExitCode;
+    const char* What;
+  };
   const TCase cases[] = {
       {TOutput::toClosedPipe, 10, "a pipe nobody reads: broken pipe"},
       {TOutput::toDisconnectedPipe, 10, "a named pipe whose server went: broken pipe"},
@@ -203,7 +207,8 @@ std::int64_t CounterMs() {
   LARGE_INTEGER frequency{}, counter{};
   ::QueryPerformanceFrequency(&frequency);
   ::QueryPerformanceCounter(&counter);
-  return counter.QuadPart / frequency.QuadPart * 1000 + counter.QuadPart % frequency.QuadPart * 1000 / frequency.QuadPart;
+  return counter.QuadPart / frequency.QuadPart * 1000 +
+         counter.QuadPart % frequency.QuadPart * 1000 / frequency.QuadPart;
 }
 
 TEST(TWin32ClockTest, MonotonicMsIsThePerformanceCounterInMilliseconds) {
@@ -222,7 +227,8 @@ std::int64_t SecondsOf(const SYSTEMTIME& time) {
   FILETIME file{};
   ::SystemTimeToFileTime(&time, &file);
   return static_cast<std::int64_t>((static_cast<std::uint64_t>(file.dwHighDateTime) << 32) | file.dwLowDateTime) /
-             10000000 - 11644473600;
+             10000000 -
+         11644473600;
 }
 
 TEST(TWin32LocalTimeTest, OffsetAndLocalTimeAgreeWithTheSystemClock) {

@@ -12,9 +12,14 @@ namespace {
 int Write(std::string_view bytes) {
   std::string reason;
   switch (Platform::WriteStdout(bytes.data(), bytes.size(), reason)) {
-    case Platform::TWriteResult::wrOk: return 0;
-    case Platform::TWriteResult::wrBrokenPipe: Platform::WriteStderr(reason); return 10;
-    case Platform::TWriteResult::wrFailed: Platform::WriteStderr(reason); return 11;
+    case Platform::TWriteResult::wrOk:
+      return 0;
+    case Platform::TWriteResult::wrBrokenPipe:
+      Platform::WriteStderr(reason);
+      return 10;
+    case Platform::TWriteResult::wrFailed:
+      Platform::WriteStderr(reason);
+      return 11;
   }
   return 12;
 }

@@ -31,11 +31,12 @@ inline std::wstring ToWide(std::string_view text) { return Platform::Win32::Wide
 
 // Creates (or replaces) a file holding bytes; false when the OS refuses.
 inline bool WriteFileBytes(const std::wstring& path, std::string_view bytes) {
-  const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE file =
+      ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   DWORD written = 0;
-  const bool ok = ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-                  written == bytes.size();
+  const bool ok =
+      ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) && written == bytes.size();
   ::CloseHandle(file);
   return ok;
 }
@@ -45,14 +46,14 @@ inline bool WriteFileBytes(const std::wstring& path, std::string_view bytes) {
 // nullptr, with a test failure, when the OS refuses.
 inline HANDLE DisconnectedPipeClient(Platform::Win32::THandle& server, Platform::Win32::THandle& client) {
   static int made = 0;
-  const std::wstring name = L"\\\\.\\pipe\\nolvex-test-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
-                            std::to_wstring(++made);
+  const std::wstring name =
+      L"\\\\.\\pipe\\nolvex-test-" + std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(++made);
   server = Platform::Win32::THandle(
       ::CreateNamedPipeW(name.c_str(), PIPE_ACCESS_INBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1, 0, 1 << 16, 0, nullptr));
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
   if (server.Valid())
-    client = Platform::Win32::THandle(
-        ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, &inherit, OPEN_EXISTING, 0, nullptr));
+    client =
+        Platform::Win32::THandle(::CreateFileW(name.c_str(), GENERIC_WRITE, 0, &inherit, OPEN_EXISTING, 0, nullptr));
   if (!server.Valid() || !client.Valid() || !::DisconnectNamedPipe(server.Get())) {
     ADD_FAILURE() << "named pipe: error " << ::GetLastError();
     return nullptr;

@@ -20,15 +20,15 @@ namespace TestSupport {
 
 class TFakeFileSystem : public Platform::TFileSystem {
 public:
-  std::string CurrentDir;                 // returned by CurrentDirectory when set
-  bool NoCurrentDir = false;              // CurrentDirectory fails
-  std::set<std::string> UnlistableDirs;   // ListDirectory cannot start
-  bool ReverseListings = false;           // entries in the reverse of the OS's order
+  std::string CurrentDir;                                            // returned by CurrentDirectory when set
+  bool NoCurrentDir = false;                                         // CurrentDirectory fails
+  std::set<std::string> UnlistableDirs;                              // ListDirectory cannot start
+  bool ReverseListings = false;                                      // entries in the reverse of the OS's order
   std::map<std::string, std::vector<Platform::TDirEntry>> Listings;  // made-up listings
-  std::set<std::string> UnopenableFiles;  // OpenRead fails with Refusal
+  std::set<std::string> UnopenableFiles;                             // OpenRead fails with Refusal
   std::string Refusal = "Permission denied";
-  std::unique_ptr<Platform::TReadFile> NextFile;  // handed to the next OpenRead, whatever the path
-  std::set<std::string> UnsizeableFiles;  // QuerySizeWithoutReading fails
+  std::unique_ptr<Platform::TReadFile> NextFile;         // handed to the next OpenRead, whatever the path
+  std::set<std::string> UnsizeableFiles;                 // QuerySizeWithoutReading fails
   std::map<std::string, std::uint32_t> ExtraAttributes;  // OR-ed into GetStatus
   std::map<char, std::string> DriveDirs;                 // current directories of other drives
   std::vector<std::string> ListedDirs;                   // every listing, in order
@@ -80,9 +80,7 @@ public:
   explicit TInstalledFileSystem(Platform::TFileSystem& fs) : previous_(Platform::SetFileSystem(&fs)) {}
   TInstalledFileSystem(const TInstalledFileSystem&) = delete;
   TInstalledFileSystem& operator=(const TInstalledFileSystem&) = delete;
-  ~TInstalledFileSystem() {
-    Platform::SetFileSystem(previous_ == &Platform::NativeFileSystem() ? nullptr : previous_);
-  }
+  ~TInstalledFileSystem() { Platform::SetFileSystem(previous_ == &Platform::NativeFileSystem() ? nullptr : previous_); }
 
 private:
   Platform::TFileSystem* previous_;

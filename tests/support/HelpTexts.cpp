@@ -9,17 +9,21 @@ THelpTexts ExpectedHelpTexts(std::string_view osShort, std::string_view exeName,
   const std::string exe(exeName);
   const std::string signs(optionSigns);
   THelpTexts texts;
-  texts.Banner =
-      "Nolvex 1.0 [" + os + " 64-bit] (2021.09.20)\n"
-      "The program counts the lines of text in the given text files.\n"
-      "Nolvex contributors, https://github.com/nolvex/nolvex\n";
+  texts.Banner = "Nolvex 1.0 [" + os +
+                 " 64-bit] (2021.09.20)\n"
+                 "The program counts the lines of text in the given text files.\n"
+                 "Nolvex contributors, https://github.com/nolvex/nolvex\n";
   texts.Usage =
       "\n"
-      "Usage: " + exe + " FILES [-ifsl] [-idsl] [-r=[X]] [-s] [-h] [-V] [--github]\n"
+      "Usage: " +
+      exe +
+      " FILES [-ifsl] [-idsl] [-r=[X]] [-s] [-h] [-V] [--github]\n"
       "\n"
       "Mandatory arguments to long options are mandatory for short options too.\n"
       "Options are case-sensitive. Options in square brackets are optional.\n"
-      "All parameters that do not start with the " + signs + " sign are treated as file names/masks.\n"
+      "All parameters that do not start with the " +
+      signs +
+      " sign are treated as file names/masks.\n"
       "Options and input files can be placed in any order, but -- (double dash)\n"
       "indicates the end of parsing options and all subsequent parameters are treated as file names/masks.\n"
       "\n"

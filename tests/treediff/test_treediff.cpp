@@ -174,8 +174,8 @@ TEST(TFileDiffTest, AForcedLanguageClassifiesBothSides) {
   EXPECT_EQ(Show(diff.Code), "1/0/0/0");
   EXPECT_EQ(Show(diff.Comments), "0/1/0/0");
   const TSourceFile file{0, "f.c", "o.c", {}};
-  const TFileDiff removed = DiffFilePair({&oldSource, &file}, {&newSource, nullptr}, {true, FindLanguage("Python")},
-                                         scratch);
+  const TFileDiff removed =
+      DiffFilePair({&oldSource, &file}, {&newSource, nullptr}, {true, FindLanguage("Python")}, scratch);
   EXPECT_EQ(LanguageName(removed.Language), "Python");
   EXPECT_EQ(Show(removed.Comments), "0/0/0/1");
 }

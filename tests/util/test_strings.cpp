@@ -12,7 +12,10 @@ namespace {
 using Brix::TStringArray;
 
 TEST(TStringsTest, IntToGroupedStrTable) {
-  struct TCase { std::int64_t Value; const char* Expected; };
+  struct TCase {
+    std::int64_t Value;
+    const char* Expected;
+  };
   constexpr TCase cases[] = {
       {0, "0"},
       {7, "7"},
@@ -40,7 +43,10 @@ TEST(TStringsTest, IntToGroupedStrTable) {
 }
 
 TEST(TStringsTest, FileSizeToStrTable) {
-  struct TCase { std::int64_t Size; const char* Expected; };
+  struct TCase {
+    std::int64_t Size;
+    const char* Expected;
+  };
   constexpr std::int64_t KiB = 1024, MiB = KiB * KiB, GiB = MiB * KiB;
   constexpr TCase cases[] = {
       {0, " 0 bytes"},
@@ -49,9 +55,9 @@ TEST(TStringsTest, FileSizeToStrTable) {
       {10, "10 bytes"},
       {1023, "1023 bytes"},
       {1024, "1.00 KB"},
-      {1029, "1.00 KB"},        // 1.0049 rounds down
-      {1030, "1.01 KB"},        // 1.0059 rounds up
-      {1152, "1.13 KB"},        // exactly 1.125: a half rounds up
+      {1029, "1.00 KB"},  // 1.0049 rounds down
+      {1030, "1.01 KB"},  // 1.0059 rounds up
+      {1152, "1.13 KB"},  // exactly 1.125: a half rounds up
       {1536, "1.50 KB"},
       {MiB - 1, "1024.00 KB"},  // rounding reaches 1024 without switching units
       {MiB, "1.00 MB"},
@@ -74,20 +80,49 @@ TEST(TStringsTest, FileSizeToStrTable) {
 }
 
 TEST(TStringsTest, TryParseByteTable) {
-  struct TCase { const char* Text; std::optional<int> Expected; };
+  struct TCase {
+    const char* Text;
+    std::optional<int> Expected;
+  };
   const TCase cases[] = {
-      {"0", 0},         {"255", 255},    {"007", 7},      {" 7", 7},       {"\t 42", 42},
-      {"+12", 12},      {"-0", 0},       {"0x0A", 10},    {"0XfF", 255},   {"$ff", 255},
-      {"xFF", 255},     {"X1f", 31},     {"%11111111", 255}, {"%0", 0},    {"&377", 255},
-      {"-$0", 0},       {"0000000000000000000000000255", 255},
-      {"", std::nullopt},        {"   ", std::nullopt},    {"+", std::nullopt},
-      {"$", std::nullopt},       {"0x", std::nullopt},     {"%", std::nullopt},
-      {"256", std::nullopt},     {"-1", std::nullopt},     {"0x100", std::nullopt},
-      {"%100000000", std::nullopt}, {"&400", std::nullopt},
+      {"0", 0},
+      {"255", 255},
+      {"007", 7},
+      {" 7", 7},
+      {"\t 42", 42},
+      {"+12", 12},
+      {"-0", 0},
+      {"0x0A", 10},
+      {"0XfF", 255},
+      {"$ff", 255},
+      {"xFF", 255},
+      {"X1f", 31},
+      {"%11111111", 255},
+      {"%0", 0},
+      {"&377", 255},
+      {"-$0", 0},
+      {"0000000000000000000000000255", 255},
+      {"", std::nullopt},
+      {"   ", std::nullopt},
+      {"+", std::nullopt},
+      {"$", std::nullopt},
+      {"0x", std::nullopt},
+      {"%", std::nullopt},
+      {"256", std::nullopt},
+      {"-1", std::nullopt},
+      {"0x100", std::nullopt},
+      {"%100000000", std::nullopt},
+      {"&400", std::nullopt},
       {"18446744073709551617", std::nullopt},  // far past 64 bits: no wrap-around to 1
-      {"255 ", std::nullopt},    {"1a", std::nullopt},     {"%2", std::nullopt},
-      {"&8", std::nullopt},      {"12.0", std::nullopt},   {"\n1", std::nullopt},
-      {"+-1", std::nullopt},     {"$-1", std::nullopt},    {"00x1", std::nullopt},
+      {"255 ", std::nullopt},
+      {"1a", std::nullopt},
+      {"%2", std::nullopt},
+      {"&8", std::nullopt},
+      {"12.0", std::nullopt},
+      {"\n1", std::nullopt},
+      {"+-1", std::nullopt},
+      {"$-1", std::nullopt},
+      {"00x1", std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("\"") + c.Text + "\"");
@@ -102,7 +137,11 @@ TEST(TStringsTest, UIntToStrAndPadLeft) {
   EXPECT_EQ(Brix::UIntToStr(0), "0");
   EXPECT_EQ(Brix::UIntToStr(4294967295U), "4294967295");
 
-  struct TCase { const char* Text; std::int32_t MinLen; const char* Expected; };
+  struct TCase {
+    const char* Text;
+    std::int32_t MinLen;
+    const char* Expected;
+  };
   constexpr TCase cases[] = {
       {"7", 2, "07"}, {"", 3, "000"}, {"12", 2, "12"}, {"123", 2, "123"}, {"5", 0, "5"}, {"5", -3, "5"},
   };
@@ -113,7 +152,11 @@ TEST(TStringsTest, UIntToStrAndPadLeft) {
 }
 
 TEST(TStringsTest, SplitStrTable) {
-  struct TCase { std::string Text; std::string Delim; TStringArray Expected; };
+  struct TCase {
+    std::string Text;
+    std::string Delim;
+    TStringArray Expected;
+  };
   const TCase cases[] = {
       {"", "\r\n", {}},  // no piece, not one empty piece
       {"a", "\r\n", {"a"}},
@@ -134,7 +177,11 @@ TEST(TStringsTest, SplitStrTable) {
 }
 
 TEST(TStringsTest, TrimAndTrimUpper) {
-  struct TCase { std::string Text; const char* Trimmed; const char* Upper; };
+  struct TCase {
+    std::string Text;
+    const char* Trimmed;
+    const char* Upper;
+  };
   const TCase cases[] = {
       {"", "", ""},
       {" \t\r\n", "", ""},
@@ -157,7 +204,12 @@ TEST(TStringsTest, TrimAndTrimUpper) {
 }
 
 TEST(TStringsTest, RemoveAllAndRemoveChars) {
-  struct TCase { const char* Text; const char* Sub; bool IgnoreCase; const char* Expected; };
+  struct TCase {
+    const char* Text;
+    const char* Sub;
+    bool IgnoreCase;
+    const char* Expected;
+  };
   constexpr TCase cases[] = {
       {"Light Red BG", " BG", false, "Light Red"},
       {"red bg", " BG", false, "red bg"},
@@ -180,11 +232,16 @@ TEST(TStringsTest, RemoveAllAndRemoveChars) {
 
 // ASCII letters alone fold: a byte above 0x7F never matches another, whatever the locale.
 TEST(TStringsTest, ReplaceAllIgnoreCaseTable) {
-  struct TCase { const char* Text; const char* Pattern; const char* Replacement; const char* Expected; };
+  struct TCase {
+    const char* Text;
+    const char* Pattern;
+    const char* Replacement;
+    const char* Expected;
+  };
   constexpr TCase cases[] = {
       {"%AppName% %appname%", "%APPNAME%", "x", "x x"},
-      {"%a%a%", "%A%", "%a%", "%a%a%"},  // the inserted text is not searched again
-      {"aaa", "aa", "b", "ba"},          // left to right, no overlap
+      {"%a%a%", "%A%", "%a%", "%a%a%"},           // the inserted text is not searched again
+      {"aaa", "aa", "b", "ba"},                   // left to right, no overlap
       {"\xC3\x84", "\xC3\xA4", "x", "\xC3\x84"},  // "Ä" is no "ä" here
       {"[Z]", "z", "@", "[@]"},
       {"abc", "", "x", "abc"},
@@ -212,9 +269,9 @@ TEST(TStringsTest, ShowControlCharsTable) {
       {"new\nline\r.txt", "new?line?.txt"},
       {"nul\0x"sv, "nul?x"},
       {"\x01\x1f \x7f~", "?? ?~"},
-      {"c1 \xC2\x80 \xC2\x9B[2J \xC2\x9F", "c1 ? ?[2J ?"},  // one "?" per character, not per byte
+      {"c1 \xC2\x80 \xC2\x9B[2J \xC2\x9F", "c1 ? ?[2J ?"},                   // one "?" per character, not per byte
       {"\xC2\xA0 \xC3\xA4 \xE2\x80\x8B", "\xC2\xA0 \xC3\xA4 \xE2\x80\x8B"},  // printable, or not a C1 control
-      {"lone \x9B \x85 \xC2", "lone \x9B \x85 \xC2"},  // not valid UTF-8 there: kept
+      {"lone \x9B \x85 \xC2", "lone \x9B \x85 \xC2"},                        // not valid UTF-8 there: kept
       {"\xFF\xFE", "\xFF\xFE"},
   };
   for (const TCase& c : cases) {

@@ -22,19 +22,23 @@ const TJsonCase JsonCases[] = {
     {"a\"b\\c", "\"a\\\"b\\\\c\"", true},
     {"\b\f\n\r\t", "\"\\b\\f\\n\\r\\t\"", true},
     {"\x01\x1f", "\"\\u0001\\u001f\"", true},
-    {"\x7f", "\"\x7f\"", true},                                    // DEL needs no escape
-    {"/", "\"/\"", true},                                          // nor does a solidus
+    {"\x7f", "\"\x7f\"", true},                                          // DEL needs no escape
+    {"/", "\"/\"", true},                                                // nor does a solidus
     {"\xE2\x80\xA8\xE2\x80\xA9", "\"\xE2\x80\xA8\xE2\x80\xA9\"", true},  // U+2028, U+2029 kept
     {"\xC3\xA9\xF0\x9F\x98\x80", "\"\xC3\xA9\xF0\x9F\x98\x80\"", true},  // é and an emoji
-    {"\xF4\x8F\xBF\xBF", "\"\xF4\x8F\xBF\xBF\"", true},            // U+10FFFF, the last
-    {"a\xFF" "b", "\"a\xEF\xBF\xBD" "b\"", false},
-    {"\xC0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\"", false},           // overlong NUL: two parts
-    {"\xED\xA0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\"", false},  // a surrogate
+    {"\xF4\x8F\xBF\xBF", "\"\xF4\x8F\xBF\xBF\"", true},                  // U+10FFFF, the last
+    {"a\xFF"
+     "b",
+     "\"a\xEF\xBF\xBD"
+     "b\"",
+     false},
+    {"\xC0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\"", false},                                  // overlong NUL: two parts
+    {"\xED\xA0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\"", false},                  // a surrogate
     {"\xF4\x90\x80\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\"", false},  // past U+10FFFF
-    {"\xE2\x82", "\"\xEF\xBF\xBD\"", false},                        // truncated at the end: one part
-    {"\xE2\x82x", "\"\xEF\xBF\xBDx\"", false},                      // truncated before ASCII
-    {"\xF0\x9F\x98\"", "\"\xEF\xBF\xBD\\\"\"", false},              // truncated before a quote
-    {"\x80\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\"", false},           // lone continuation bytes
+    {"\xE2\x82", "\"\xEF\xBF\xBD\"", false},              // truncated at the end: one part
+    {"\xE2\x82x", "\"\xEF\xBF\xBDx\"", false},            // truncated before ASCII
+    {"\xF0\x9F\x98\"", "\"\xEF\xBF\xBD\\\"\"", false},    // truncated before a quote
+    {"\x80\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\"", false},  // lone continuation bytes
 };
 
 TEST(TTextEncodersTest, JsonStringTable) {
@@ -69,9 +73,18 @@ TEST(TTextEncodersTest, JsonStringEveryByte) {
 
 TEST(TTextEncodersTest, Base64Table) {
   const std::pair<std::string, std::string> cases[] = {
-      {"", ""},           {"f", "Zg=="},        {"fo", "Zm8="},        {"foo", "Zm9v"},
-      {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
-      {"\xFF\xFE\xFD", "//79"}, {"\x00\x01"s, "AAE="}, {"a\xFF" "b", "Yf9i"},
+      {"", ""},
+      {"f", "Zg=="},
+      {"fo", "Zm8="},
+      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="},
+      {"fooba", "Zm9vYmE="},
+      {"foobar", "Zm9vYmFy"},
+      {"\xFF\xFE\xFD", "//79"},
+      {"\x00\x01"s, "AAE="},
+      {"a\xFF"
+       "b",
+       "Yf9i"},
   };
   for (const auto& [input, expected] : cases) {
     SCOPED_TRACE(testing::PrintToString(input));
@@ -111,7 +124,9 @@ TEST(TTextEncodersTest, CsvFieldTable) {
 
 TEST(TTextEncodersTest, IntTable) {
   const std::pair<std::int64_t, std::string> cases[] = {
-      {0, "0"}, {-1, "-1"}, {1000000, "1000000"},
+      {0, "0"},
+      {-1, "-1"},
+      {1000000, "1000000"},
       {std::numeric_limits<std::int64_t>::max(), "9223372036854775807"},
       {std::numeric_limits<std::int64_t>::min(), "-9223372036854775808"},
   };

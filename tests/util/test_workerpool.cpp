@@ -33,13 +33,11 @@ struct TPoolCase {
 };
 
 constexpr TPoolCase PoolCases[] = {
-    {0, 4, Never, 0},  // no job: no thread
-    {1, 4, Never, 0},  // never more threads than jobs
-    {10, 1, Never, 0},
-    {10, 4, Never, 3},  // the caller is the fourth
-    {3, 8, Never, 2},
-    {10, 4, 0, 0},  // no thread at all: the caller runs them all
-    {10, 4, 1, 1},  // one of three
+    {0, 4, Never, 0},                      // no job: no thread
+    {1, 4, Never, 0},                      // never more threads than jobs
+    {10, 1, Never, 0}, {10, 4, Never, 3},  // the caller is the fourth
+    {3, 8, Never, 2},  {10, 4, 0, 0},      // no thread at all: the caller runs them all
+    {10, 4, 1, 1},                         // one of three
     {200, 8, 4, 4},
 };
 
