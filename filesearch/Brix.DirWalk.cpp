@@ -373,11 +373,14 @@ public:
       nextLevel.clear();
       for (const std::size_t parent : level) {
         std::vector<TSubDir> subDirs = std::move(dirs_[parent].Listing.SubDirs);
+        // Its subdirectories hold what they need of it (ignore rules above them): its own
+        // hold on the scope ends here, so a directory's rules go once its subtree is listed.
+        std::shared_ptr<const TDirScope> scope = std::move(dirs_[parent].Listing.Scope);
         for (TSubDir& sub : subDirs) {
           TWalkDir dir;
           dir.ListPath = JoinPath(dirs_[parent].ListPath, sub.Name, rules_);
           dir.Path = WithoutLongPathMarker(dir.ListPath);
-          dir.ParentScope = dirs_[parent].Listing.Scope;
+          dir.ParentScope = scope;
           dir.Name = std::move(sub.Name);
           dir.EntryIsLink = sub.IsLink;
           dir.Parent = parent;
@@ -456,6 +459,7 @@ private:
       ReadListing(fs_, handle.get(), lookupPathOf(i), opt, rules_, sorter, scratch, dirs_[i].Listing,
                   ScopeSourceOf(dirs_[i], options_.Filter));
       dirs_[i].Listed = true;
+      ReleaseScopes(dirs_[i], handle != nullptr);
     };
     const bool inOrder = opt.OnDirEntry != nullptr && *opt.OnDirEntry;  // callbacks stay on this thread
     const unsigned threads = inOrder ? 1 : std::max(options_.WorkerCount, 1U);
@@ -488,6 +492,15 @@ private:
         }
       }
     });
+  }
+
+  // Once dir is listed its entries are judged: the parent's scope is no longer needed,
+  // nor its own when no subdirectory will be entered from it. Kept when it could not be
+  // opened, for a later attempt.
+  static void ReleaseScopes(TWalkDir& dir, bool opened) {
+    if (!opened) return;
+    dir.ParentScope.reset();
+    if (dir.Listing.SubDirs.empty()) dir.Listing.Scope.reset();
   }
 
   // path as reported: without the long-path marker the walk lists with.

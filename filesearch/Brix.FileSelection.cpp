@@ -1,10 +1,13 @@
 #include "filesearch/Brix.FileSelection.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "filesearch/Brix.DirWalk.h"
 #include "filesearch/Brix.FileUtils.h"
+#include "gitrepo/Brix.GitIndex.h"
+#include "gitrepo/Brix.GitRepository.h"
 
 namespace Brix {
 
@@ -21,6 +24,10 @@ std::string JoinRelative(std::string_view dir, std::string_view name) {
   path.reserve(dir.size() + 1 + name.size());
   path.append(dir).append("/").append(name);
   return path;
+}
+
+bool ListsEntry(const std::vector<Platform::TDirEntry>& entries, std::string_view name) {
+  return std::any_of(entries.begin(), entries.end(), [name](const Platform::TDirEntry& e) { return e.Name == name; });
 }
 
 bool ListsRegularFile(const std::vector<Platform::TDirEntry>& entries, std::string_view name) {
@@ -97,18 +104,57 @@ bool TPathMask::Matches(std::string_view name, std::string_view path) const {
   return reached[n];
 }
 
+// ---- The work trees a walk meets -------------------------------------------------
+
+// One work tree: its repository (none for a nested one whose .git cannot be read) and the
+// paths its index tracks, read at the first entry an ignore rule leaves out: a tree where
+// nothing is ignored never reads its index.
+class TWorkTree {
+public:
+  explicit TWorkTree(std::optional<TGitRepository> repository) : repository_(std::move(repository)) {}
+
+  const std::optional<TGitRepository>& Repository() const { return repository_; }
+
+  // True when path (below the root) is tracked, or for a directory (isDir) holds a tracked path.
+  bool Tracks(std::string_view path, bool isDir, const TFileSelection& owner) const {
+    if (!repository_) return false;
+    std::call_once(read_, [&] {
+      std::string error;
+      if (!ReadTrackedPaths(*repository_, tracked_, error)) {
+        tracked_.Clear();  // the ignore rules alone then decide, as outside a work tree
+        owner.Warn(repository_->GitDir, error);
+      }
+    });
+    return tracked_.Contains(path) || (isDir && tracked_.HasAnyBelow(path));
+  }
+
+private:
+  const std::optional<TGitRepository> repository_;
+  mutable std::once_flag read_;
+  mutable TTrackedPaths tracked_;
+};
+
 // ---- The scope of one directory ------------------------------------------------
+
+// Where a directory lies for the ignore rules.
+enum class TIgnoreState {
+  isOpen,     // the rules decide, and what they leave out is kept when tracked
+  isIgnored,  // inside an ignored directory entered for its tracked paths: only those
+  isGitDir,   // inside .git: nothing
+};
 
 class TSelectionScope final : public TDirScope {
 public:
   TSelectionScope(const TFileSelection& owner, std::string relStart, std::string relRoot,
-                  std::shared_ptr<const TGitIgnoreChain> chain, bool allIgnored)
+                  std::shared_ptr<const TGitIgnoreChain> chain, std::shared_ptr<const TWorkTree> workTree,
+                  TIgnoreState state)
       : owner_(owner), relStart_(std::move(relStart)), relRoot_(std::move(relRoot)), chain_(std::move(chain)),
-        allIgnored_(allIgnored) {}
+        workTree_(std::move(workTree)), state_(state) {}
 
   bool Keeps(const Platform::TDirEntry& entry, bool isDir) const override {
+    const bool git = owner_.rules_.GitIgnore;
     if (owner_.rules_.NoHidden && owner_.IsHidden(entry)) return false;
-    if (owner_.rules_.GitIgnore && (allIgnored_ || entry.Name == GitDirName)) return false;
+    if (git && (state_ == TIgnoreState::isGitDir || entry.Name == GitDirName)) return false;
     const std::vector<TPathMask>& excluded = isDir ? owner_.excludeDir_ : owner_.exclude_;
     if (!excluded.empty()) {
       const std::string path = JoinRelative(relStart_, entry.Name);
@@ -116,31 +162,53 @@ public:
         if (mask.Matches(entry.Name, path)) return false;
       }
     }
-    return !IsGitIgnored(entry.Name, isDir);
+    if (!git) return true;
+    const std::string path = JoinRelative(relRoot_, entry.Name);
+    if (state_ == TIgnoreState::isOpen && !IsGitIgnored(path, isDir)) return true;
+    // git's ignore rules hold for untracked paths only.
+    return workTree_ && workTree_->Tracks(path, isDir, owner_);
   }
 
   std::shared_ptr<const TDirScope> Enter(std::string_view name, const std::string& path,
                                          const std::vector<Platform::TDirEntry>& entries) const override {
+    std::string relStart = JoinRelative(relStart_, name);
+    if (!owner_.rules_.GitIgnore) {
+      return std::make_shared<const TSelectionScope>(owner_, std::move(relStart), "", nullptr, nullptr, state_);
+    }
     std::string relRoot = JoinRelative(relRoot_, name);
     std::shared_ptr<const TGitIgnoreChain> chain = chain_;
-    if (owner_.rules_.GitIgnore && ListsRegularFile(entries, IgnoreFileName)) {
+    std::shared_ptr<const TWorkTree> workTree = workTree_;
+    TIgnoreState state = state_;
+    if (state == TIgnoreState::isOpen && IsGitIgnored(relRoot, true)) state = TIgnoreState::isIgnored;
+    // A nested repository is a work tree of its own: its rules and its index from here
+    // down, none of the outer ones. (Whether it is entered at all was the outer rules' say.)
+    if (state != TIgnoreState::isGitDir && ListsEntry(entries, GitDirName)) {
+      const std::string dir = RemoveLongPathPrefix(path);
+      if (IsRepositoryRoot(dir)) {
+        workTree = std::make_shared<const TWorkTree>(RepositoryAt(dir));
+        chain = owner_.ExcludeChain(*workTree);
+        relRoot.clear();
+        state = TIgnoreState::isOpen;
+      }
+    }
+    // Inside an ignored directory the rules decide nothing more: no file of them is read.
+    if (state == TIgnoreState::isOpen && ListsRegularFile(entries, IgnoreFileName)) {
       if (auto list = owner_.LoadIgnoreFile(JoinPath(path, IgnoreFileName), relRoot))
         chain = std::make_shared<const TGitIgnoreChain>(std::move(chain), std::move(list));
     }
-    return std::make_shared<const TSelectionScope>(owner_, JoinRelative(relStart_, name), std::move(relRoot),
-                                                   std::move(chain), allIgnored_);
+    return std::make_shared<const TSelectionScope>(owner_, std::move(relStart), std::move(relRoot), std::move(chain),
+                                                   std::move(workTree), state);
   }
 
 private:
-  bool IsGitIgnored(std::string_view name, bool isDir) const {
-    return chain_ && chain_->IsIgnored(JoinRelative(relRoot_, name), isDir);
-  }
+  bool IsGitIgnored(const std::string& path, bool isDir) const { return chain_ && chain_->IsIgnored(path, isDir); }
 
   const TFileSelection& owner_;
   const std::string relStart_;  // below the start directory, "/"-separated; "" for it
   const std::string relRoot_;   // below the work tree's root
   const std::shared_ptr<const TGitIgnoreChain> chain_;
-  const bool allIgnored_;       // the start directory lies in an ignored directory
+  const std::shared_ptr<const TWorkTree> workTree_;  // nullptr outside every work tree
+  const TIgnoreState state_;
 };
 
 // ---- TFileSelection -------------------------------------------------------------
@@ -156,79 +224,88 @@ bool TFileSelection::IsHidden(const Platform::TDirEntry& entry) const {
   return entry.Name.starts_with('.') || entry.Hidden;
 }
 
+void TFileSelection::Warn(const std::string& path, std::string text) const {
+  const std::lock_guard<std::mutex> guard(lock_);
+  warnings_.emplace(path, std::move(text));
+}
+
 std::shared_ptr<const TGitIgnoreList> TFileSelection::LoadIgnoreFile(const std::string& path,
                                                                       std::string baseDir) const {
-  // Keyed by the directory it is compiled for too: outside a work tree two walks may see
-  // one file from different roots.
-  const std::string key = baseDir + '\0' + path;
-  {
-    const std::lock_guard<std::mutex> guard(lock_);
-    if (const auto found = ignoreFiles_.find(key); found != ignoreFiles_.end()) return found->second;
-  }
+  // Not cached: a walk reads each ignore file once, and its patterns go when the last
+  // directory below it is listed.
   std::string text;
   std::string reason;
-  std::shared_ptr<const TGitIgnoreList> list;
-  const bool read = ReadSmallFile(path, text, reason);
-  if (read) list = std::make_shared<const TGitIgnoreList>(text, std::move(baseDir));
-  const std::lock_guard<std::mutex> guard(lock_);
-  // Shown as the user would write it: no long-path marker.
-  if (!read) warnings_.emplace(path, "cannot read \"" + RemoveLongPathPrefix(path) + "\": " + reason);
-  return ignoreFiles_.emplace(key, std::move(list)).first->second;
+  if (!ReadSmallFile(path, text, reason)) {
+    // Shown as the user would write it: no long-path marker.
+    Warn(path, "cannot read \"" + RemoveLongPathPrefix(path) + "\": " + reason);
+    return nullptr;
+  }
+  return std::make_shared<const TGitIgnoreList>(text, std::move(baseDir));
+}
+
+std::shared_ptr<const TGitIgnoreChain> TFileSelection::ExcludeChain(const TWorkTree& workTree) const {
+  if (!workTree.Repository()) return nullptr;
+  const std::string excludeFile = workTree.Repository()->InfoExcludePath();
+  if (Platform::FileSystem().GetStatus(excludeFile, true).Type != Platform::TFileType::ftRegular) return nullptr;
+  return std::make_shared<const TGitIgnoreChain>(nullptr, LoadIgnoreFile(excludeFile, ""));
 }
 
 std::shared_ptr<const TDirScope> TFileSelection::Start(const std::string& path,
                                                        const std::vector<Platform::TDirEntry>& entries) const {
-  std::shared_ptr<const TGitIgnoreChain> chain;
-  std::string relRoot;
-  bool allIgnored = false;
-  if (rules_.GitIgnore) {
-    // The work tree's root: the start directory or the nearest one above it holding .git.
-    const TPathRules pathRules = NativePathRules();
-    std::vector<std::string> below;  // names from the root down to the start directory
-    std::string root = path;
-    bool found = std::any_of(entries.begin(), entries.end(), [](const Platform::TDirEntry& e) {
-      return e.Name == GitDirName;
-    });
-    for (std::string dir = path; !found;) {
-      const std::string parent = GetDirPart(dir, pathRules);
-      if (parent.empty() || parent == dir) break;
-      below.push_back(GetNamePart(dir, pathRules));
-      dir = parent;
-      if (Platform::FileSystem().GetStatus(JoinPath(dir, GitDirName, pathRules), false).Type !=
-          Platform::TFileType::ftNone) {
-        found = true;
-        root = dir;
-      }
-    }
-    if (!found) below.clear();  // outside a work tree the rules start here
-    std::reverse(below.begin(), below.end());
-    const std::string gitDir = JoinPath(found ? root : path, GitDirName, pathRules);
-    if (found && Platform::FileSystem().GetStatus(gitDir, false).Type == Platform::TFileType::ftDirectory) {
-      const std::string excludeFile = JoinPath(JoinPath(gitDir, "info", pathRules), "exclude", pathRules);
-      if (Platform::FileSystem().GetStatus(excludeFile, false).Type == Platform::TFileType::ftRegular) {
-        chain = std::make_shared<const TGitIgnoreChain>(nullptr, LoadIgnoreFile(excludeFile, ""));
-      }
-    }
-    // The directories between the root and the start: their ignore files hold here, and
-    // one of them being ignored leaves everything below ignored, as it is for git.
-    std::string dir = found ? root : path;
-    for (const std::string& name : below) {
-      const std::string ignoreFile = JoinPath(dir, IgnoreFileName, pathRules);
-      if (Platform::FileSystem().GetStatus(ignoreFile, false).Type == Platform::TFileType::ftRegular) {
-        if (auto list = LoadIgnoreFile(ignoreFile, relRoot))
-          chain = std::make_shared<const TGitIgnoreChain>(std::move(chain), std::move(list));
-      }
-      const std::string child = JoinRelative(relRoot, name);
-      if (name == GitDirName || (chain && chain->IsIgnored(child, true))) allIgnored = true;
-      relRoot = child;
-      dir = JoinPath(dir, name, pathRules);
-    }
-    if (ListsRegularFile(entries, IgnoreFileName)) {
-      if (auto list = LoadIgnoreFile(JoinPath(path, IgnoreFileName, pathRules), relRoot))
-        chain = std::make_shared<const TGitIgnoreChain>(std::move(chain), std::move(list));
+  if (!rules_.GitIgnore) return std::make_shared<const TSelectionScope>(*this, "", "", nullptr, nullptr,
+                                                                        TIgnoreState::isOpen);
+  // The work tree's root: the start directory or the nearest one above it holding a
+  // repository (a .git that is none does not end the search, as for git).
+  const TPathRules pathRules = NativePathRules();
+  std::vector<std::string> below;  // names from the root down to the start directory
+  std::string root = path;
+  bool found = ListsEntry(entries, GitDirName) && IsRepositoryRoot(RemoveLongPathPrefix(path));
+  for (std::string dir = path; !found;) {
+    const std::string parent = GetDirPart(dir, pathRules);
+    if (parent.empty() || parent == dir) break;
+    below.push_back(GetNamePart(dir, pathRules));
+    dir = parent;
+    if (IsRepositoryRoot(RemoveLongPathPrefix(dir))) {
+      found = true;
+      root = dir;
     }
   }
-  return std::make_shared<const TSelectionScope>(*this, "", std::move(relRoot), std::move(chain), allIgnored);
+  if (!found) below.clear();  // outside a work tree the rules start here
+  std::reverse(below.begin(), below.end());
+  std::shared_ptr<const TWorkTree> workTree;
+  std::shared_ptr<const TGitIgnoreChain> chain;
+  if (found) {
+    workTree = std::make_shared<const TWorkTree>(RepositoryAt(RemoveLongPathPrefix(root)));
+    chain = ExcludeChain(*workTree);
+  }
+  // The directories between the root and the start: their ignore files hold here, and
+  // one of them being ignored leaves everything below it ignored but what is tracked, as
+  // it is for git.
+  TIgnoreState state = TIgnoreState::isOpen;
+  std::string relRoot;
+  std::string dir = found ? root : path;
+  for (const std::string& name : below) {
+    const std::string ignoreFile = JoinPath(dir, IgnoreFileName, pathRules);
+    if (state == TIgnoreState::isOpen &&
+        Platform::FileSystem().GetStatus(ignoreFile, false).Type == Platform::TFileType::ftRegular) {
+      if (auto list = LoadIgnoreFile(ignoreFile, relRoot))
+        chain = std::make_shared<const TGitIgnoreChain>(std::move(chain), std::move(list));
+    }
+    const std::string child = JoinRelative(relRoot, name);
+    if (name == GitDirName) {
+      state = TIgnoreState::isGitDir;
+    } else if (state == TIgnoreState::isOpen && chain && chain->IsIgnored(child, true)) {
+      state = TIgnoreState::isIgnored;
+    }
+    relRoot = child;
+    dir = JoinPath(dir, name, pathRules);
+  }
+  if (state == TIgnoreState::isOpen && ListsRegularFile(entries, IgnoreFileName)) {
+    if (auto list = LoadIgnoreFile(JoinPath(path, IgnoreFileName, pathRules), relRoot))
+      chain = std::make_shared<const TGitIgnoreChain>(std::move(chain), std::move(list));
+  }
+  return std::make_shared<const TSelectionScope>(*this, "", std::move(relRoot), std::move(chain), std::move(workTree),
+                                                 state);
 }
 
 TStringArray TFileSelection::Warnings() const {

@@ -29,6 +29,8 @@
 
 namespace Brix {
 
+class TWorkTree;
+
 struct TFileSelectionRules {
   TStringArray ExcludeMasks;
   TStringArray ExcludeDirMasks;
@@ -67,16 +69,20 @@ public:
 
 private:
   friend class TSelectionScope;
+  friend class TWorkTree;
 
   bool IsHidden(const Platform::TDirEntry& entry) const;
-  // The compiled ignore file at path (cached); nullptr when there is none or it is unreadable.
+  // The compiled ignore file at path; nullptr when it cannot be read (with a warning).
   std::shared_ptr<const TGitIgnoreList> LoadIgnoreFile(const std::string& path, std::string baseDir) const;
+  // The chain of a work tree's repository exclude file alone; nullptr when it has none.
+  std::shared_ptr<const TGitIgnoreChain> ExcludeChain(const TWorkTree& workTree) const;
+  // Notes a warning about path (the first one for a path stays).
+  void Warn(const std::string& path, std::string text) const;
 
   TFileSelectionRules rules_;
   std::vector<TPathMask> exclude_;
   std::vector<TPathMask> excludeDir_;
   mutable std::mutex lock_;
-  mutable std::map<std::string, std::shared_ptr<const TGitIgnoreList>> ignoreFiles_;  // by base and path
   mutable std::map<std::string, std::string> warnings_;  // by path
 };
 

@@ -51,7 +51,7 @@ TEST(TNolvexSelectionTest, OptionsAndTheirCombinations) {
   for (const char* file : {"a.c", "b.o", "notes.md", ".env", "build/x.c", "build/y.o", "src/c.c", "src/gen/d.c",
                            "src/.cache/e.c", "vendor/v.c"})
     tree.File(file, "1\n");
-  tree.Dir(".git");
+  tree.Repository("");
   tree.File(".git/config", "x\n");
   tree.File(".gitignore", "build/\n*.md\n");
   tree.File("src/.gitignore", "gen/\n");

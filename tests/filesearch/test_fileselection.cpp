@@ -120,9 +120,8 @@ TEST_F(TFileSelectionTest, HiddenAttributeCountsAsHidden) {
 }
 
 TEST_F(TFileSelectionTest, GitIgnoreFilesFromTheWorkTreeRootDown) {
-  tree.Dir("repo/.git/info");
+  tree.Repository("repo");
   tree.File("repo/.git/info/exclude", "*.tmp\n");
-  tree.File("repo/.git/HEAD", "x\n");
   tree.File("repo/.gitignore", "*.o\nout/\n!keep.o\n");
   tree.File("repo/a.c", "x\n");
   tree.File("repo/a.o", "x\n");
