@@ -65,6 +65,73 @@ std::set<std::string> CountedNames(const std::string& out, const std::string& ro
   return names;
 }
 
+// What git keeps in the work tree at dir (relative to root, "" for root): the tracked paths
+// and the untracked ones no rule ignores, the files of a nested repository (listed as
+// "inner/" when untracked, as a directory when tracked) as that repository's own git
+// lists them. Names relative to root.
+std::set<std::string> GitKeeps(const std::string& env, const std::string& root, const std::string& dir) {
+  std::string out;
+  const std::string at = dir.empty() ? root : root + "/" + dir;
+  EXPECT_TRUE(Shell("cd " + Quoted(at) + " && " + env + "git ls-files -z --cached --others --exclude-standard", out))
+      << "git ls-files failed in " << at;
+  std::set<std::string> names;
+  for (std::string name : SplitNul(out)) {
+    const bool nested = name.ends_with('/');
+    if (nested) name.pop_back();
+    const std::string rel = dir.empty() ? name : dir + "/" + name;
+    if (nested || fs::is_directory(root + "/" + rel)) {
+      names.merge(GitKeeps(env, root, rel));
+    } else {
+      names.insert(rel);
+    }
+  }
+  return names;
+}
+
+// What git keeps below start (relative to root), as seen from the work tree start lies in:
+// the nearest directory up from which git finds one (git refuses a broken .git file, and
+// then the one around it holds, as for a walk from above).
+std::set<std::string> GitKeepsBelow(const std::string& env, const std::string& root, const std::string& start) {
+  std::string dir = start;
+  std::string prefix;
+  while (!Shell("cd " + Quoted(dir.empty() ? root : root + "/" + dir) + " && " + env +
+                    "git rev-parse --show-prefix 2>/dev/null",
+                prefix)) {
+    EXPECT_FALSE(dir.empty()) << "no work tree around " << root;
+    if (dir.empty()) return {};
+    dir = dir.find('/') == std::string::npos ? "" : dir.substr(0, dir.rfind('/'));
+  }
+  while (!prefix.empty() && prefix.back() == '\n') prefix.pop_back();
+  if (!prefix.empty()) prefix.pop_back();  // its "/"
+  std::string top = dir.substr(0, dir.size() - prefix.size());
+  if (!top.empty() && top.back() == '/') top.pop_back();
+  std::set<std::string> below;
+  for (const std::string& name : GitKeeps(env, root, top)) {
+    if (start.empty() || name.starts_with(start + "/")) below.insert(name);
+  }
+  return below;
+}
+
+// The tree's listing without what is inside a .git directory, for failure messages.
+std::string ListingWithoutGitDirs(const E2E::TTempTree& tree) {
+  const std::string listing = tree.Listing();
+  std::string shown;
+  for (std::size_t pos = 0; pos < listing.size();) {
+    const std::size_t end = std::min(listing.find('\n', pos), listing.size());
+    const std::string line = listing.substr(pos, end - pos);
+    if (!line.starts_with("  .git/") && line.find("/.git/") == std::string::npos) shown += line + "\n";
+    pos = end + 1;
+  }
+  return shown;
+}
+
+// The environment for git: no user or system configuration, a fixed identity.
+std::string GitEnv(const std::string& home) {
+  return "HOME=" + Quoted(home) +
+         " XDG_CONFIG_HOME= GIT_CONFIG_NOSYSTEM=1 GIT_CONFIG_GLOBAL=/dev/null GIT_AUTHOR_NAME=t"
+         " GIT_AUTHOR_EMAIL=t@t GIT_COMMITTER_NAME=t GIT_COMMITTER_EMAIL=t@t ";
+}
+
 std::string Joined(const std::set<std::string>& names) {
   std::string text;
   for (const std::string& name : names) text += "  [" + name + "]\n";
@@ -179,14 +246,7 @@ TEST(TGitIgnoreDifferentialTest, CountsWhatGitLists) {
     }
     std::ifstream exclude(tree.RootPath() / ".git/info/exclude");
     ignoreFiles += "--- .git/info/exclude\n" + std::string(std::istreambuf_iterator<char>(exclude), {});
-    const std::string listing = tree.Listing();
-    std::string shown;  // the listing without git's own files
-    for (std::size_t pos = 0; pos < listing.size();) {
-      const std::size_t end = std::min(listing.find('\n', pos), listing.size());
-      const std::string line = listing.substr(pos, end - pos);
-      if (!line.starts_with("  .git/")) shown += line + "\n";
-      pos = end + 1;
-    }
+    const std::string shown = ListingWithoutGitDirs(tree);
     ASSERT_EQ(counted, expected) << "tree " << t << "\n" << shown << ignoreFiles << "git lists:\n"
                                  << Joined(expected) << "nolvex counts:\n" << Joined(counted) << run.Out;
     const std::string& dir = dirs[maker.Pick(dirs.size())];
@@ -207,6 +267,113 @@ TEST(TGitIgnoreDifferentialTest, CountsWhatGitLists) {
       std::set<std::string> listed;
       for (const std::string& name : CountedNames(out, root)) listed.insert(name);
       EXPECT_EQ(listed, expected) << out;
+    }
+  }
+}
+
+
+// The outer work tree "w" of the boundary rows: its rules leave out *.c, its exclude file *.h.
+void OuterWorkTree(const E2E::TTempTree& tree, const std::string& git) {
+  for (const char* f : {"w/a.c", "w/a.h", "w/a.py", "w/sub/b.c", "w/sub/b.h", "w/sub/b.py"}) tree.File(f, "x\n");
+  tree.File("w/.gitignore", "*.c\n");
+  std::string out;
+  ASSERT_TRUE(Shell("cd " + Quoted(tree.Path("w")) + " && " + git + "git init -q 2>/dev/null", out));
+  tree.File("w/.git/info/exclude", "*.h\n");
+}
+
+// Runs a shell command in dir (relative to the tree) with git's environment.
+void RunIn(const E2E::TTempTree& tree, const std::string& dir, const std::string& git, const std::string& command) {
+  std::string out;
+  ASSERT_TRUE(Shell("cd " + Quoted(tree.Path(dir)) + " && " + git + command + " >/dev/null 2>&1", out))
+      << command << " in " << dir;
+}
+
+// Repository boundaries: where one work tree ends and another begins, as git decides it;
+// each row's tree is checked from each of its start directories against git there.
+TEST(TGitBoundaryTest, EachWorkTreeKeepsItsOwnRules) {
+  std::string out;
+  if (!Shell("git --version 2>/dev/null", out)) GTEST_SKIP() << "git is not installed";
+  E2E::TTempTree home;
+  const std::string env = GitEnv(home.Root());
+  using TSetup = void (*)(const E2E::TTempTree& tree, const std::string& git);
+  struct TRow {
+    const char* Name;
+    TSetup Setup;                     // builds the tree: OuterWorkTree, then the row's own
+    std::vector<std::string> Starts;  // the masks' directories, relative to the tree
+  };
+  const TRow rows[] = {
+      {"a nested repository: its own ignore files and exclude file, none of the outer ones",
+       [](const E2E::TTempTree& tree, const std::string& git) {
+         for (const char* f : {"w/sub/in/c.c", "w/sub/in/c.h", "w/sub/in/c.txt", "w/sub/in/c.md", "w/sub/in/d/e.c"})
+           tree.File(f, "x\n");
+         RunIn(tree, "w/sub/in", git, "git init -q");
+         tree.File("w/sub/in/.gitignore", "*.txt\n");
+         tree.File("w/sub/in/.git/info/exclude", "*.md\n");
+       },
+       {"w", "w/sub", "w/sub/in", "w/sub/in/d"}},
+      {"an ignored nested repository is not entered from the outer one",
+       [](const E2E::TTempTree& tree, const std::string& git) {
+         tree.File("w/.gitignore", "*.c\nin/\n");
+         tree.File("w/sub/in/c.py", "x\n");
+         RunIn(tree, "w/sub/in", git, "git init -q");
+       },
+       {"w", "w/sub", "w/sub/in"}},
+      {"an empty .git directory is no repository",
+       [](const E2E::TTempTree& tree, const std::string&) { tree.Dir("w/sub/.git"); }, {"w", "w/sub"}},
+      {"a .git file of garbage is no repository",
+       [](const E2E::TTempTree& tree, const std::string&) { tree.File("w/sub/.git", "garbage\n"); }, {"w", "w/sub"}},
+      {"a .git FIFO is no repository",
+       [](const E2E::TTempTree& tree, const std::string&) { ASSERT_TRUE(tree.Fifo("w/sub/.git")); }, {"w", "w/sub"}},
+      {"a dangling .git link is no repository",
+       [](const E2E::TTempTree& tree, const std::string&) { tree.Link("w/sub/.git", "nowhere"); }, {"w", "w/sub"}},
+      {"a gitdir line to nowhere is no repository",
+       [](const E2E::TTempTree& tree, const std::string&) { tree.File("w/sub/.git", "gitdir: ../../nowhere\n"); },
+       {"w", "w/sub"}},
+      {"a gitdir line to a repository kept elsewhere is one",
+       [](const E2E::TTempTree& tree, const std::string& git) {
+         RunIn(tree, "w/sub", git, "git init -q --separate-git-dir=" + Quoted(tree.Path("store")));
+         tree.File("store/info/exclude", "*.py\n");
+       },
+       {"w", "w/sub"}},
+      {"a linked worktree: the exclude file of the common directory, its own index",
+       [](const E2E::TTempTree& tree, const std::string& git) {
+         RunIn(tree, "w", git, "git add -f a.c sub/b.h && git commit -q -m c && git worktree add -q ../linked");
+         for (const char* f : {"linked/x.h", "linked/x.py", "linked/x.c", "linked/y/z.h"}) tree.File(f, "x\n");
+         tree.File("w/.git/worktrees/linked/info/exclude", "*.py\n");  // git reads the common one only
+       },
+       {"w", "linked", "linked/y", "linked/sub"}},
+      {"a NUL byte ends a pattern",
+       [](const E2E::TTempTree& tree, const std::string&) { tree.File("w/.gitignore", std::string("*.py\0*.c\n", 9)); },
+       {"w", "w/sub"}},
+      {"tracked files are kept whatever the rules; an ignored directory keeps only them",
+       [](const E2E::TTempTree& tree, const std::string& git) {
+         for (const char* f : {"w/build/t.c", "w/build/u.py", "w/build/deep/v.py", "w/build/deep/w.py", "w/x/y/z.py"})
+           tree.File(f, "x\n");
+         tree.File("w/.gitignore", "*.c\nbuild/\nx/\n");
+         RunIn(tree, "w", git, "git add -f a.c a.h build/t.c build/deep/v.py");
+       },
+       {"w", "w/build", "w/build/deep", "w/x"}},
+      {"a tracked nested repository inside an ignored directory",
+       [](const E2E::TTempTree& tree, const std::string& git) {
+         tree.File("w/.gitignore", "*.c\nvendor/\n");
+         for (const char* f : {"w/vendor/v.py", "w/vendor/lib/l.c", "w/vendor/lib/l.py"}) tree.File(f, "x\n");
+         RunIn(tree, "w/vendor/lib", git, "git init -q && git add l.py && git commit -q -m l");
+         RunIn(tree, "w", git, "git add -f vendor/lib");
+       },
+       {"w", "w/vendor", "w/vendor/lib"}},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Name);
+    E2E::TTempTree tree;
+    OuterWorkTree(tree, env);
+    row.Setup(tree, env);
+    if (::testing::Test::HasFatalFailure()) return;
+    for (const std::string& start : row.Starts) {
+      const std::set<std::string> expected = GitKeepsBelow(env, tree.Root(), start);
+      const E2E::TRunResult run = E2E::RunNolvex({"--gitignore", "-r=20", start + "/*"}, tree.Root());
+      const std::set<std::string> counted = CountedNames(run.Out, tree.Root());
+      EXPECT_EQ(counted, expected) << "from " << start << "\n" << ListingWithoutGitDirs(tree) << "git keeps:\n" << Joined(expected)
+                                   << "nolvex counts:\n" << Joined(counted) << run.Out;
     }
   }
 }
