@@ -1,6 +1,7 @@
-// Differential test against git itself: on random trees with random ignore files, the
-// files "nolvex --gitignore" counts are exactly those "git ls-files" lists after
-// "git add -A" in a fresh repository (no user or system configuration). A new seed each
+// Differential tests against git itself: on random trees with random ignore files, some
+// files tracked and sometimes a nested repository, the files "nolvex --gitignore" counts
+// are exactly those git keeps (tracked, or untracked and not ignored; no user or system
+// configuration); and a table of repository boundaries. A new seed each
 // run, printed on failure; NOLVEX_GITIGNORE_SEED repeats one, NOLVEX_GITIGNORE_TREES sets
 // how many trees (default 200).
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <random>
 #include <set>
@@ -195,6 +197,7 @@ public:
       p += Segment();
     }
     if (Chance(20)) p += "/";
+    if (Chance(3)) p += std::string(1, '\0') + Segment();  // git ends the pattern there
     if (Chance(5)) p += "  ";
     if (Chance(3)) p = "#" + p;
     return p;
@@ -222,8 +225,7 @@ TEST(TGitIgnoreDifferentialTest, CountsWhatGitLists) {
   SCOPED_TRACE("seed " + std::to_string(seed) + " (NOLVEX_GITIGNORE_SEED repeats it)");
   TTreeMaker maker(seed);
   E2E::TTempTree home;  // an empty home: no user configuration applies
-  const std::string env = "HOME=" + Quoted(home.Root()) +
-                          " XDG_CONFIG_HOME= GIT_CONFIG_NOSYSTEM=1 GIT_CONFIG_GLOBAL=/dev/null ";
+  const std::string env = GitEnv(home.Root());
   for (int t = 0; t < trees; ++t) {
     E2E::TTempTree tree;
     const std::string root = tree.Root();
@@ -234,8 +236,28 @@ TEST(TGitIgnoreDifferentialTest, CountsWhatGitLists) {
     const std::string cd = "cd " + Quoted(root) + " && " + env;
     ASSERT_TRUE(Shell(cd + "git init -q 2>/dev/null", out)) << "git init failed";
     if (maker.Chance(30)) std::ofstream(tree.RootPath() / ".git/info/exclude") << maker.IgnoreFile(dirs);
-    ASSERT_TRUE(Shell(cd + "git add -A 2>/dev/null && " + env + "git ls-files -z", out)) << "git add failed";
-    const std::set<std::string> expected = SplitNul(out);
+    // Sometimes a directory is a repository of its own, with its own exclude file.
+    std::string nested;
+    if (dirs.size() > 1 && maker.Chance(30)) {
+      nested = dirs[1 + maker.Pick(dirs.size() - 1)];
+      ASSERT_TRUE(Shell("cd " + Quoted(root + "/" + nested) + " && " + env + "git init -q 2>/dev/null", out));
+      if (maker.Chance(50)) std::ofstream(tree.RootPath() / nested / ".git/info/exclude") << maker.IgnoreFile(dirs);
+    }
+    // Some files tracked, each by the repository it lies in, whatever the rules say.
+    std::map<std::string, std::string> adds;  // by repository: "git add -f" arguments
+    for (const auto& entry : fs::recursive_directory_iterator(tree.RootPath())) {
+      const std::string rel = fs::relative(entry.path(), tree.RootPath()).generic_string();
+      if (!entry.is_regular_file() || rel.find(".git/") != std::string::npos || !maker.Chance(15)) continue;
+      const bool inNested = !nested.empty() && rel.starts_with(nested + "/");
+      adds[inNested ? nested : ""] += " " + Quoted(inNested ? rel.substr(nested.size() + 1) : rel);
+    }
+    for (const auto& [repo, names] : adds) {
+      ASSERT_TRUE(Shell("cd " + Quoted(repo.empty() ? root : root + "/" + repo) + " && " + env + "git add -f --" +
+                            names + " 2>/dev/null",
+                        out))
+          << "git add failed";
+    }
+    const std::set<std::string> expected = GitKeeps(env, root, "");
 
     const E2E::TRunResult run = E2E::RunNolvex({"--gitignore", "-r=20", "*"}, tree.Root());
     const std::set<std::string> counted = CountedNames(run.Out, root);
@@ -253,10 +275,7 @@ TEST(TGitIgnoreDifferentialTest, CountsWhatGitLists) {
     // A mask below the root: the ignore files above its directory still hold. (The
     // search trims a mask, so a directory whose name ends in a space is left out here.)
     if (!dir.empty() && dir.find(" /") == std::string::npos && !dir.ends_with(' ')) {
-      std::set<std::string> below;
-      for (const std::string& name : expected) {
-        if (name.starts_with(dir + "/")) below.insert(name);
-      }
+      const std::set<std::string> below = GitKeepsBelow(env, root, dir);
       const E2E::TRunResult sub = E2E::RunNolvex({"--gitignore", "-r=20", dir + "/*"}, tree.Root());
       EXPECT_EQ(CountedNames(sub.Out, root), below) << "tree " << t << ", mask " << dir << "/*\n" << shown
                                                     << ignoreFiles << sub.Out;
@@ -264,9 +283,9 @@ TEST(TGitIgnoreDifferentialTest, CountsWhatGitLists) {
     if (t % 20 == 0) {
       // The tracked files through a NUL-separated list: exactly those, in git's order.
       ASSERT_TRUE(Shell(cd + "git ls-files -z | " + E2E::NolvexShellCommand() + " --files0-from=-", out));
-      std::set<std::string> listed;
-      for (const std::string& name : CountedNames(out, root)) listed.insert(name);
-      EXPECT_EQ(listed, expected) << out;
+      const std::set<std::string> listed = CountedNames(out, root);
+      ASSERT_TRUE(Shell(cd + "git ls-files -z", out));
+      EXPECT_EQ(listed, SplitNul(out)) << out;
     }
   }
 }
