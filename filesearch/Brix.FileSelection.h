@@ -4,16 +4,23 @@
 //   exclude-dir masks  a subdirectory whose name matches is not entered
 //   no-hidden          names starting with "." (Windows: also the hidden attribute)
 //   git ignore rules   git's .gitignore files from the work tree's root (the nearest
-//                      directory up holding .git; else the start directory) down, and
-//                      .git/info/exclude; .git itself is never entered
+//                      directory up holding a repository; else the start directory) down,
+//                      and the repository's info/exclude; .git itself is never entered.
+//                      As for git they leave out untracked paths only: in a work tree a
+//                      tracked file is kept, and an ignored directory holding tracked
+//                      paths is entered for those alone. A nested repository is a work
+//                      tree of its own (the outer rules decide whether it is entered;
+//                      below it only its own rules and index hold); a .git that is no
+//                      repository (gitrepo/Brix.GitRepository.h) ends no work tree.
 // A mask holding "/" is matched against the path below the start directory, component by
 // component ("*" stays within one, "**" stands for any number of directories):
 //   "build/*.o" ~ "build/a.o", not "x/build/a.o"    "**/gen/*" ~ "gen/a", "x/y/gen/a"
 //   "a/**" ~ "a/b", "a/b/c", not "a" (a last "**" is what is inside, as in git's rules: as
 //   an exclude-dir mask it keeps a's own files and leaves out every directory below a)
 // Masks use the search's matcher, case-insensitively; ignore rules compare bytes.
-// Each ignore file is read and compiled once per run (cached by path); one that cannot be
-// read is skipped and noted in Warnings.
+// Each ignore file is read and compiled once per walk, and held only while directories
+// below it are still to be listed; one that cannot be read is skipped and noted in Warnings,
+// as is an index that cannot be read (the rules alone then decide in that work tree).
 #pragma once
 #include <map>
 #include <memory>
