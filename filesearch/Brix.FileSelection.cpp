@@ -162,7 +162,7 @@ public:
         if (mask.Matches(entry.Name, path)) return false;
       }
     }
-    if (!git) return true;
+    if (!git || (state_ == TIgnoreState::isOpen && !chain_)) return true;
     const std::string path = JoinRelative(relRoot_, entry.Name);
     if (state_ == TIgnoreState::isOpen && !IsGitIgnored(path, isDir)) return true;
     // git's ignore rules hold for untracked paths only.
