@@ -15,6 +15,7 @@
 #include "cmdline/Brix.CmdLineParser.h"
 #include "console/Brix.Console.h"
 #include "filesearch/Brix.FileSearcher.h"
+#include "filesearch/Brix.FileUtils.h"
 #include "platform/Platform.h"
 #include "console/Brix.ColorChoice.h"
 #include "console/Brix.Output.h"
@@ -76,6 +77,8 @@ void TApp::Init() {
   AppParams = TAppParams{};
   Totals.Clear();
   LanguageTotals = TLanguageTotals{};
+  DirectoryTotals.reset();
+  PathRanges.clear();
   FileList.Clear();
 }
 
@@ -122,7 +125,9 @@ void TApp::ProcessOptions() {
     ShowVersionAndTerminate(ExitOk);
     return;
   }
-  Writer = MakeReportWriter(AppParams.Format, *this, {AppParams.Silent, AppParams.Languages});
+  Writer = MakeReportWriter(AppParams.Format, *this,
+                            {AppParams.Silent, AppParams.Languages, AppParams.Sort, AppParams.ByDirDepth.has_value()});
+  if (AppParams.ByDirDepth) DirectoryTotals.emplace(*AppParams.ByDirDepth);
   if (!rejection.empty()) {
     // A command-line error: exit 2, and nothing is counted.
     DisplayError(rejection);
@@ -185,13 +190,26 @@ void TApp::PerformMainAction() {
                                                     AppParams.KeepGoing ? &SkippedListEntries : nullptr);
     const Brix::TFileSelection selection(AppParams.Selection);
     if (!AppParams.Selection.Empty()) searcher.SetWalkFilter(&selection);
+    // Without --keep-going a directory that cannot be listed is skipped silently, as it always was.
+    if (AppParams.KeepGoing) {
+      searcher.SetOnDirError([this](const std::string& dir, const std::string& reason) {
+        UnlistedDirs.push_back({dir, Brix::TDirListError(dir, reason).what()});
+      });
+    }
     for (const auto& mask : AppParams.FileMasks) searcher.AddInput(mask, AppParams.RecurseDepth);
-    searcher.Search(FileList);
+    // A file's path is its name less its item's directory; an item that found nothing
+    // leaves a range that the next one covers.
+    searcher.Search(FileList, [&](Brix::TFSItem& item, Brix::TFoundFileList&, std::size_t from) {
+      PathRanges.push_back({from, Brix::JoinPath(Brix::Trim(item.Dir), "")});
+    });
     for (const std::string& warning : selection.Warnings()) {
       Platform::WriteStderr("nolvex: warning: " + warning + std::string(Platform::LineEnd()));
     }
-    // Listed names as given, after the masks' files.
+    // Listed names as given, after the masks' files; their path is the name as listed.
+    PathRanges.push_back({FileList.Size(), std::string()});
     for (const std::string& name : listed) FileList.AppendPath(name, Platform::PathDelimiters());
+    const TLanguageChoice languages(AppParams.IncludeLanguages, AppParams.ExcludeLanguages);
+    if (!languages.Empty()) languages.Filter(FileList, PathRanges, Platform::AvailableCpuCount());
     if (FileList.Empty()) {
       Writer->Begin(0);
       ReportSkippedListEntries();
@@ -234,7 +252,9 @@ void TApp::ProcessFileList() {
   TOrderedLookAheadCounter counter(
       FileList, 0, AppParams.Languages ? LanguagesLookAheadPerWorker : DefaultLookAheadPerWorker, AppParams.Languages);
   std::string name;  // reused: a full name is built only to be printed
+  std::size_t range = 0;  // the path range of file i
   for (std::size_t i = 0; i < count; ++i) {
+    while (range + 1 < PathRanges.size() && PathRanges[range + 1].From <= i) ++range;
     TFileOutcome outcome = counter.Take(i);  // counted ahead by the workers, taken in list order
     if (outcome.Skipped) {                     // vanished, or no longer a file: silently
       if (progress) progress->Advance(0);
@@ -242,11 +262,14 @@ void TApp::ProcessFileList() {
     }
     if (progress && (outcome.Error || outputPerFile)) progress->Clear();
     FileList.GetFullName(i, name);
+    const std::string_view prefix = range < PathRanges.size() ? PathRanges[range].Prefix : std::string_view();
+    const std::size_t pathStart = name.starts_with(prefix) ? prefix.size() : 0;
+    const std::string_view path = std::string_view(name).substr(pathStart);
     if (outcome.Error) {
       try {
         std::rethrow_exception(outcome.Error);
       } catch (const std::exception& error) {
-        Writer->Error({i + 1, name, Brix::ErrorKind(error), error.what(), !AppParams.KeepGoing});
+        Writer->Error({i + 1, name, path, Brix::ErrorKind(error), error.what(), !AppParams.KeepGoing});
       }
       if (!AppParams.KeepGoing) {
         RunEnded = true;
@@ -256,8 +279,10 @@ void TApp::ProcessFileList() {
       ++SkippedFiles;
     } else {
       Totals.AddFileStats(outcome.Stats, true);
-      if (AppParams.Languages) LanguageTotals.Add(outcome.Language);
-      Writer->File({i + 1, name, outcome.Stats, AppParams.Languages ? &outcome.Language : nullptr});
+      const TFileLanguage* language = AppParams.Languages ? &outcome.Language : nullptr;
+      if (language != nullptr) LanguageTotals.Add(*language);
+      if (DirectoryTotals) DirectoryTotals->Add(name, pathStart, FileList.DirIndexOf(i), outcome.Stats, language);
+      Writer->File({i + 1, name, path, outcome.Stats, language});
     }
     if (toTerminal) Brix::FlushOutput();
     if (Brix::OutputFailed()) return;  // nobody can read the rest; the entry reports it
@@ -266,15 +291,29 @@ void TApp::ProcessFileList() {
 }
 
 void TApp::DisplaySummary() {
-  Writer->Summary({Totals, Brix::ElapsedMs(), SkippedFiles, AppParams.Languages ? &LanguageTotals : nullptr});
+  Writer->Summary({Totals, Brix::ElapsedMs(), SkippedFiles, AppParams.Languages ? &LanguageTotals : nullptr,
+                   DirectoryTotals ? &*DirectoryTotals : nullptr});
 }
 
 void TApp::ReportSkippedListEntries() {
   for (const TSkippedListEntry& entry : SkippedListEntries) {
-    Writer->Error({0, entry.Name, "TFileListError", entry.Message, false});
+    Writer->Error({0, entry.Name, entry.Name, "TFileListError", entry.Message, false});
     ++SkippedFiles;
   }
   SkippedListEntries.clear();
+  for (const TSkippedListEntry& dir : UnlistedDirs) {
+    // Its path, as a file's, is what follows the directory of the mask that reached it.
+    std::string_view path = dir.Name;
+    for (const auto& range : PathRanges) {
+      if (!range.Prefix.empty() && path.starts_with(range.Prefix)) {
+        path.remove_prefix(range.Prefix.size());
+        break;
+      }
+    }
+    Writer->Error({0, dir.Name, path, "TDirListError", dir.Message, false});
+    ++SkippedFiles;
+  }
+  UnlistedDirs.clear();
 }
 
 void TApp::ReportRunError(const TErrorReport& error) {
@@ -287,6 +326,7 @@ void TApp::ReportRunError(const TErrorReport& error) {
 }
 
 int RunProgram(int argc, char** argv) {
+  Platform::FitAllocatorToAddressSpace();
   Platform::SetProcessArgs(argc, argv);
   SetExitCode(ExitOk);
   {
@@ -299,13 +339,18 @@ int RunProgram(int argc, char** argv) {
       // A tree too big even for the compact list: its memory goes first, so that the error
       // can be written; nothing of it is reported as counted.
       app->FileList.Clear();
-      app->ReportRunError({0, {}, "bad_alloc", "Not enough memory to go on", true});
+      app->ReportRunError({0, {}, {}, "bad_alloc", "Not enough memory to go on", true});
       SetExitCode(ExitRunError);
     } catch (const std::exception& error) {
       // A list entry that is no file names that file, as it does when --keep-going skips it.
       const auto* listError = dynamic_cast<const TFileListError*>(&error);
-      const std::string entry = listError != nullptr ? listError->Entry() : std::string();
-      app->ReportRunError({0, entry, Brix::ErrorKind(error), error.what(), true});
+      const auto* dirError = dynamic_cast<const Brix::TDirListError*>(&error);
+      const auto* handlesError = dynamic_cast<const Brix::TOutOfHandlesError*>(&error);
+      const std::string entry = listError != nullptr    ? listError->Entry()
+                                : dirError != nullptr   ? dirError->Name()
+                                : handlesError != nullptr ? handlesError->Name()
+                                                          : std::string();
+      app->ReportRunError({0, entry, entry, Brix::ErrorKind(error), error.what(), true});
       SetExitCode(ExitRunError);
     }
   }

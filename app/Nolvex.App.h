@@ -6,11 +6,13 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/Nolvex.FileList.h"
+#include "app/Nolvex.LanguageFilter.h"
 #include "app/Nolvex.ReportWriter.h"
 #include "cmdline/Brix.CmdLineTokenizer.h"
 #include "filesearch/Brix.FileSelection.h"
@@ -43,6 +45,10 @@ struct TAppParams {
   Brix::TFileSelectionRules Selection;  // which found files are kept
   std::string FilesFrom;                // a list of names, one a line; "" for none
   std::string Files0From;               // a NUL-separated list of names; "" for none
+  Brix::TStringArray IncludeLanguages;  // count only files of these languages; empty: all
+  Brix::TStringArray ExcludeLanguages;  // leave out files of these languages
+  std::optional<TLanguageOrder> Sort;   // the table by language's order; none: the default
+  std::optional<std::uint8_t> ByDirDepth;  // --by-dir: totals per directory this deep
   Brix::TColorChoice Color = Brix::TColorChoice::ccAuto;
   bool Help = false;            // -h, --help, -?
   bool HelpAll = false;         // the help, then the extension options
@@ -70,7 +76,7 @@ public:
   void PerformMainAction();
   void ProcessFileList();
   void DisplaySummary();
-  // The list names --keep-going left out, as skipped errors (after Begin).
+  // The list names and directories --keep-going left out, as skipped errors (after Begin).
   void ReportSkippedListEntries();
   // An error that ends the run, in the form of the run's output.
   void ReportRunError(const TErrorReport& error);
@@ -79,10 +85,13 @@ public:
   Brix::TFoundFileList FileList;
   TTotalStats Totals;
   TLanguageTotals LanguageTotals;  // with -l
+  std::optional<TDirectoryTotals> DirectoryTotals;  // with --by-dir
+  TPathRanges PathRanges;  // where each file's path begins in its name
   std::string RepositoryUrl;
   std::unique_ptr<TReportWriter> Writer;  // set by ProcessOptions
   std::int64_t SkippedFiles = 0;          // errors that --keep-going passed over
   std::vector<TSkippedListEntry> SkippedListEntries;  // list names --keep-going left out
+  std::vector<TSkippedListEntry> UnlistedDirs;        // directories --keep-going could not list
   bool RunEnded = false;                  // an error ended the run: no summary
 };
 

@@ -28,7 +28,12 @@ void TCsvReportWriter::AppendSplit(const TLanguageCounts& counts) {
   }
 }
 
-void TCsvReportWriter::EndRow() {
+void TCsvReportWriter::EndRow(std::string_view path) {
+  row_.push_back(',');
+  if (toTerminal_)
+    Brix::AppendCsvField(row_, Brix::ShowControlChars(path));
+  else
+    Brix::AppendCsvField(row_, path);
   // Records end in CR LF, as the format defines, on every platform.
   row_.append("\r\n");
   Brix::WritePlainText(row_);
@@ -38,11 +43,13 @@ void TCsvReportWriter::EndRow() {
 void TCsvReportWriter::Begin(std::size_t /*fileCount*/) {
   row_.append("name,size,lines,blank_lines,not_blank_lines");
   if (settings_.Languages) row_.append(",language,code,comments,blanks");
-  EndRow();
+  row_.append(",path\r\n");
+  Brix::WritePlainText(row_);
+  row_.clear();
 }
 
 void TCsvReportWriter::File(const TFileReport& file) {
-  if (settings_.Silent) return;
+  if (settings_.Silent || settings_.ByDirectory) return;
   // A name can move the cursor or set a window title: a terminal is shown its control
   // characters as "?"; a pipe or a file gets the exact bytes.
   if (toTerminal_)
@@ -55,13 +62,36 @@ void TCsvReportWriter::File(const TFileReport& file) {
     Brix::AppendCsvField(row_, LanguageName(file.Language->Language));
     AppendSplit(file.Language->Counts);
   }
-  EndRow();
+  EndRow(file.Path);
 }
 
 // A row holds counts only; what went wrong goes where a person reads it.
 void TCsvReportWriter::Error(const TErrorReport& error) { WriteErrorToStderr(error); }
 
 void TCsvReportWriter::Summary(const TSummaryReport& summary) {
+  // The order of the json rows: languages, directories, the totals.
+  if (settings_.Silent && summary.Languages != nullptr) {
+    // A language's row holds what the table by language holds: no size, no length-0 split.
+    for (const TLanguageRow& row : summary.Languages->Rows(settings_.Sort)) {
+      row_.append(",,");
+      Brix::AppendInt(row_, row.Counts.Lines);
+      row_.append(",,,");
+      Brix::AppendCsvField(row_, row.Language);
+      AppendSplit(row.Counts);
+      EndRow("");
+    }
+  }
+  if (summary.Directories != nullptr) {
+    for (const TDirectoryRow& row : summary.Directories->Rows()) {
+      Brix::AppendCsvField(row_, row.Name);
+      AppendCounts(row.Totals.TotalSize, row.Totals.Lines, row.Totals.BlankLines, row.Totals.NotBlankLines);
+      if (settings_.Languages) {
+        row_.push_back(',');  // a directory has no language
+        AppendSplit(row.Counts);
+      }
+      EndRow(row.Path);
+    }
+  }
   if (!settings_.Silent) return;
   const TTotalStats& totals = summary.Totals;
   AppendCounts(totals.TotalSize, totals.Lines, totals.BlankLines, totals.NotBlankLines);
@@ -69,7 +99,7 @@ void TCsvReportWriter::Summary(const TSummaryReport& summary) {
     row_.push_back(',');  // the totals row has no language
     AppendSplit(summary.Languages->Total().Counts);
   }
-  EndRow();
+  EndRow("");
 }
 
 }  // namespace Nolvex

@@ -13,16 +13,24 @@ void TJsonReportWriter::AppendField(std::string_view key, std::int64_t value) {
   Brix::AppendInt(line_, value);
 }
 
+void TJsonReportWriter::AppendCounts(std::int64_t size, std::int64_t lines, std::int64_t blankLines,
+                                     std::int64_t notBlankLines) {
+  AppendField("size", size);
+  AppendField("lines", lines);
+  AppendField("blank_lines", blankLines);
+  AppendField("not_blank_lines", notBlankLines);
+}
+
 void TJsonReportWriter::AppendSplit(const TLanguageCounts& counts) {
   AppendField("code", counts.Code);
   AppendField("comments", counts.Comments);
   AppendField("blanks", counts.Blanks);
 }
 
-void TJsonReportWriter::AppendName(std::string_view name) {
-  line_.append(",\"name\":");
+void TJsonReportWriter::AppendName(std::string_view key, std::string_view name) {
+  line_.append(",\"").append(key).append("\":");
   if (Brix::AppendJsonString(line_, name)) return;
-  line_.append(",\"name_bytes\":\"");
+  line_.append(",\"").append(key).append("_bytes\":\"");
   Brix::AppendBase64(line_, name);
   line_.push_back('"');
 }
@@ -45,11 +53,9 @@ void TJsonReportWriter::File(const TFileReport& file) {
   if (settings_.Silent) return;
   line_.append("{\"type\":\"file\"");
   AppendField("index", static_cast<std::int64_t>(file.Index));
-  AppendName(file.Name);
-  AppendField("size", file.Stats.Size);
-  AppendField("lines", file.Stats.Lines);
-  AppendField("blank_lines", file.Stats.BlankLines);
-  AppendField("not_blank_lines", file.Stats.NotBlankLines);
+  AppendName("name", file.Name);
+  AppendName("path", file.Path);
+  AppendCounts(file.Stats.Size, file.Stats.Lines, file.Stats.BlankLines, file.Stats.NotBlankLines);
   if (file.Language != nullptr) {
     line_.append(",\"language\":");
     Brix::AppendJsonString(line_, LanguageName(file.Language->Language));
@@ -61,7 +67,8 @@ void TJsonReportWriter::File(const TFileReport& file) {
 
 void TJsonReportWriter::Error(const TErrorReport& error) {
   line_.append("{\"type\":\"error\"");
-  AppendName(error.Name);
+  AppendName("name", error.Name);
+  AppendName("path", error.Path);
   line_.append(",\"kind\":");
   Brix::AppendJsonString(line_, error.Kind);
   line_.append(",\"message\":");
@@ -73,7 +80,7 @@ void TJsonReportWriter::Error(const TErrorReport& error) {
 void TJsonReportWriter::Summary(const TSummaryReport& summary) {
   const TTotalStats& totals = summary.Totals;
   if (summary.Languages != nullptr) {
-    for (const TLanguageRow& row : summary.Languages->Rows()) {
+    for (const TLanguageRow& row : summary.Languages->Rows(settings_.Sort)) {
       line_.append("{\"type\":\"language\",\"language\":");
       Brix::AppendJsonString(line_, row.Language);
       AppendField("files", row.Files);
@@ -83,12 +90,21 @@ void TJsonReportWriter::Summary(const TSummaryReport& summary) {
       EndLine();
     }
   }
+  if (summary.Directories != nullptr) {
+    for (const TDirectoryRow& row : summary.Directories->Rows()) {
+      line_.append("{\"type\":\"directory\"");
+      AppendName("name", row.Name);
+      AppendName("path", row.Path);
+      AppendField("files", row.Totals.Files);
+      AppendCounts(row.Totals.TotalSize, row.Totals.Lines, row.Totals.BlankLines, row.Totals.NotBlankLines);
+      if (settings_.Languages) AppendSplit(row.Counts);
+      line_.push_back('}');
+      EndLine();
+    }
+  }
   line_.append("{\"type\":\"summary\"");
   AppendField("files", totals.Files);
-  AppendField("size", totals.TotalSize);
-  AppendField("lines", totals.Lines);
-  AppendField("blank_lines", totals.BlankLines);
-  AppendField("not_blank_lines", totals.NotBlankLines);
+  AppendCounts(totals.TotalSize, totals.Lines, totals.BlankLines, totals.NotBlankLines);
   AppendField("elapsed_ms", summary.ElapsedMs);
   AppendField("errors", summary.Errors);
   line_.push_back('}');

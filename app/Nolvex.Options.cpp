@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "app/Nolvex.LanguageFilter.h"
 #include "app/Nolvex.ReportWriter.h"
 #include "console/Brix.ColorChoice.h"
 
@@ -66,6 +67,31 @@ bool ReadRecurseDepth(const TOptionInput& input, TAppParams& params) {
   return input.Value.empty() || Brix::TryParseByte(input.Value, params.RecurseDepth);
 }
 
+// --sort: set only when given, so that the default order stays the table's own.
+bool ReadSort(const TOptionInput& input, TAppParams& params) {
+  if (input.Choice) params.Sort = static_cast<TLanguageOrder>(*input.Choice);
+  return true;
+}
+
+// --include-lang and --exclude-lang count by language: they imply -l.
+template <auto Field>
+bool ReadLanguages(const TOptionInput& input, TAppParams& params) {
+  params.*Field = input.Values;
+  if (!input.Values.empty()) params.Languages = true;
+  return true;
+}
+
+bool CheckDepth(std::string_view value, std::string& /*note*/) {
+  std::uint8_t depth = 0;
+  return Brix::TryParseByte(value, depth);
+}
+
+bool ReadByDirDepth(const TOptionInput& input, TAppParams& params) {
+  std::uint8_t depth = 0;
+  if (input.Given && Brix::TryParseByte(input.Value, depth)) params.ByDirDepth = depth;
+  return true;
+}
+
 constexpr std::string_view FormatNotes[] = {"default", "JSON Lines", ""};
 constexpr std::string_view ColorNotes[] = {"on a terminal only; default", "", ""};
 static_assert(std::size(FormatNotes) == std::size(OutputFormatNames));
@@ -120,6 +146,14 @@ std::vector<TOption> MakeOptionTable() {
       {.LongName = "files0-from", .ValueKind = cvkRequired, .Category = ocSelection,
        .Description = "Also count the files named in F, NUL-separated (\"-\": standard input).", .ValueName = "F",
        .Read = SetText<&TAppParams::Files0From>},
+      {.LongName = "include-lang", .ValueKind = cvkRequired, .Category = ocSelection,
+       .Description = "Count only files of language NAME (a name or alias, any case); repeatable; implies -l.",
+       .ValueName = "NAME", .Repeatable = true, .ValueCheck = CheckLanguageValue,
+       .Read = ReadLanguages<&TAppParams::IncludeLanguages>},
+      {.LongName = "exclude-lang", .ValueKind = cvkRequired, .Category = ocSelection,
+       .Description = "Skip files of language NAME (a name or alias, any case); repeatable; implies -l.",
+       .ValueName = "NAME", .Repeatable = true, .ValueCheck = CheckLanguageValue,
+       .Read = ReadLanguages<&TAppParams::ExcludeLanguages>},
 
       {.LongName = "format", .ValueKind = cvkRequired, .Category = ocOutput, .Description = "Output form: {values}.",
        .ValueName = "FORMAT", .AllowedValues = OutputFormatNames, .ValueNotes = FormatNotes,
@@ -133,6 +167,12 @@ std::vector<TOption> MakeOptionTable() {
       {.LongName = "progress", .Category = ocOutput,
        .Description = "Show progress on standard error (a terminal) while -s or json/csv output counts.",
        .Read = SetFlag<&TAppParams::Progress>},
+      {.LongName = "sort", .ValueKind = cvkRequired, .Category = ocOutput,
+       .Description = "Order of the table by language: {values} (counts descending).",
+       .ValueName = "KEY", .AllowedValues = LanguageOrderNames, .Read = ReadSort},
+      {.LongName = "by-dir", .ValueKind = cvkRequired, .Category = ocOutput,
+       .Description = "After the summary, totals per directory DEPTH (0-255) levels below the mask's directory.",
+       .ValueName = "DEPTH", .ValueCheck = CheckDepth, .Read = ReadByDirDepth},
 
       {.ShortName = "l", .LongName = "languages", .Category = ocCounting,
        .Description = "Split each file's lines into code, comment and blank lines by language.",
@@ -208,6 +248,7 @@ void RegisterOption(Brix::TBrixCmdLineParser& parser, const TOption& option) {
   if (!option.AllowedValues.empty()) {
     parser.SetOptionAllowedValues(KeyOf(option), {option.AllowedValues.begin(), option.AllowedValues.end()});
   }
+  if (option.ValueCheck != nullptr) parser.SetOptionValueCheck(KeyOf(option), option.ValueCheck);
 }
 
 void RegisterOptionTable(Brix::TBrixCmdLineParser& parser) {

@@ -52,6 +52,9 @@ struct TOption {
   std::span<const std::string_view> AllowedValues{};  // empty: any value
   std::span<const std::string_view> ValueNotes{};     // "" or a note per allowed value, in their order
   bool Repeatable = false;                            // every value is kept, in command-line order
+  // For a value no list can hold: false makes it the parser's "Invalid value" error, with
+  // the note (when set) on the line below it. Null: the allowed values decide.
+  bool (*ValueCheck)(std::string_view value, std::string& note) = nullptr;
   TOptionReader Read = nullptr;
   std::string_view Rejection{};  // the message for a value Read rejects
 };

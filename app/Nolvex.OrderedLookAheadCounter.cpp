@@ -90,13 +90,16 @@ void TOrderedLookAheadCounter::AddIoWorkers() {
   if (workers_.size() >= most || workers_.size() < before + wanted) ioWorkersDone_ = true;
 }
 
-TOrderedLookAheadCounter::~TOrderedLookAheadCounter() {
+TOrderedLookAheadCounter::~TOrderedLookAheadCounter() { EndWorkers(); }
+
+void TOrderedLookAheadCounter::EndWorkers() {
   {
     const std::lock_guard<std::mutex> guard(lock_);
     stop_.store(true);
   }
   roomChanged_.notify_all();
   workers_.clear();  // joins them
+  ioWorkersDone_ = true;
 }
 
 // Called after the state a waiter tests was changed and the waiter was seen announced
@@ -118,25 +121,33 @@ bool TOrderedLookAheadCounter::WaitForRoom(std::size_t index) {
   return !stop_.load();
 }
 
-TFileOutcome TOrderedLookAheadCounter::Process(std::size_t index, TCountBuffer& buffer, std::string& name) const {
+TFileOutcome TOrderedLookAheadCounter::Process(std::size_t index, TCountBuffer& buffer, std::string& name,
+                                               bool onWorker) const {
   TFileOutcome outcome;
-  files_.GetFullName(index, name);
   // The file is opened first and looked up only when that fails: the same decision at one
-  // path lookup less per file.
+  // path lookup less per file. Nothing escapes: on a worker an exception would end the
+  // program, and the printer waits for this outcome whatever it is.
   try {
+    files_.GetFullName(index, name);
     const Platform::TFileIdentity* listedDir = files_.ListedIdentity(files_.DirIndexOf(index));
     std::string reason;
     bool vanished = false;
+    bool outOfHandles = false;
     const auto openStart = std::chrono::steady_clock::now();
     // A file found by the walk is read only from the directory the walk listed: one that is
     // another now (a link put in its place leads out of the tree) holds none of the files
     // found there. A name given whole is opened by its path.
     const std::unique_ptr<Platform::TReadFile> file =
-        listedDir != nullptr ? Platform::FileSystem().OpenListedForCounting(name, *listedDir, reason, vanished)
-                             : Platform::FileSystem().OpenReadForCounting(name, reason);
+        listedDir != nullptr
+            ? Platform::FileSystem().OpenListedForCounting(name, *listedDir, reason, vanished, &outOfHandles)
+            : Platform::FileSystem().OpenReadForCounting(name, reason, &outOfHandles);
     if (std::chrono::steady_clock::now() - openStart >= DiskOpen) diskWaits_.fetch_add(1, std::memory_order_relaxed);
     if (vanished) {
       outcome.Skipped = true;
+      return outcome;
+    }
+    if (!file && outOfHandles && onWorker) {
+      outcome.OutOfHandles = true;  // the other workers may hold what it needs
       return outcome;
     }
     if (!file) {
@@ -173,7 +184,7 @@ void TOrderedLookAheadCounter::WorkerLoop(TCountBuffer& buffer) {
     for (std::size_t index = first; index < last; ++index) {
       if (!WaitForRoom(index)) return;
       TSlot& slot = ring_[index % ringSize_];
-      slot.Outcome = Process(index, buffer, name);
+      slot.Outcome = Process(index, buffer, name, true);
       slot.ReadyFor.store(index + 1);
       if (printerWaitsFor_.load() == index + 1) Wake(readyChanged_);
     }
@@ -181,7 +192,7 @@ void TOrderedLookAheadCounter::WorkerLoop(TCountBuffer& buffer) {
 }
 
 TFileOutcome TOrderedLookAheadCounter::Take(std::size_t index) {
-  if (workers_.empty()) return Process(index, inlineBuffer_, inlineName_);
+  if (workers_.empty()) return Process(index, inlineBuffer_, inlineName_, false);
   if (!ioWorkersDone_ && diskWaits_.load(std::memory_order_relaxed) >= DiskOpens) AddIoWorkers();
   TSlot& slot = ring_[index % ringSize_];
   auto ready = [&] { return slot.ReadyFor.load() == index + 1; };
@@ -203,6 +214,13 @@ TFileOutcome TOrderedLookAheadCounter::Take(std::size_t index) {
     if (!ioWorkersDone_ && std::chrono::steady_clock::now() - waitStart >= SlowWait) AddIoWorkers();
   }
   TFileOutcome outcome = std::move(slot.Outcome);
+  if (outcome.OutOfHandles) {
+    // What the workers hold is given back with them; this file and the rest are counted here.
+    EndWorkers();
+    stop_.store(false);  // it also cancels counts: this thread's must run
+    Platform::ReleaseCachedHandles();
+    return Process(index, inlineBuffer_, inlineName_, false);
+  }
   taken_.store(index + 1);
   // Workers that ran a whole ring ahead resume once half of it is free, not every few
   // files: each wake-up rouses all of them. The worker of the next file never waits for

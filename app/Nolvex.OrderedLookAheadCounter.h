@@ -3,7 +3,9 @@
 // for) check and count files in list order into a bounded ring of outcomes; the printer takes them strictly in list order, so the output
 // is the same as counting one file after the other. With one CPU, or when no worker
 // thread can be started, Take counts the file itself; with fewer workers than wanted the
-// ring runs on those. Once the counter is destroyed (the run ended, e.g. at an error), a
+// ring runs on those. Where a worker finds no descriptor left to open a file (the workers
+// share one descriptor table where the OS has no table per thread), the workers are ended
+// and Take counts that file and the rest itself. Once the counter is destroyed (the run ended, e.g. at an error), a
 // count running ahead is given up at its next read.
 #pragma once
 #include <atomic>
@@ -29,6 +31,7 @@ struct TFileOutcome {
   TFileStats Stats;            // the counts, when neither skipped nor failed
   std::exception_ptr Error;    // the error that ends the run (open or read failure)
   TFileLanguage Language;      // with languages: the file's language and split
+  bool OutOfHandles = false;   // a worker found no descriptor left to open it: counted again alone
 };
 
 // Outcomes counted ahead of the printer at most, per worker: bounds the memory and the
@@ -60,8 +63,11 @@ private:
     TFileOutcome Outcome;
   };
 
-  // name is the caller's scratch for the file's full name.
-  TFileOutcome Process(std::size_t index, TCountBuffer& buffer, std::string& name) const;
+  // name is the caller's scratch for the file's full name. onWorker: a failure for want of
+  // descriptors is handed back (OutOfHandles) instead of ending the run.
+  TFileOutcome Process(std::size_t index, TCountBuffer& buffer, std::string& name, bool onWorker) const;
+  // Ends and joins the workers; Take counts inline from then on.
+  void EndWorkers();
   void StartWorkers(std::size_t wanted);
   // More workers than CPUs, for files whose opens and reads wait on the disk.
   void AddIoWorkers();

@@ -6,28 +6,42 @@
 //   text  what a person reads: "Files: N", one block per file, the seven summary lines;
 //         with -l each block also gets "Language: C", "Code lines: 37", "Comment lines: 3",
 //         "Blank lines (white space): 6", and the table by language follows the summary
+//         --by-dir=DEPTH adds the table by directory (app/Nolvex.DirectoryTotals.h) after it:
+//           Directory        Files      Lines      Blank  Not blank       Code   Comments     Blanks
+//         (the last three with -l) and a Total row
 //   json  JSON Lines, one object a line ("\n"), exact integers, sizes in bytes:
 //           {"type":"begin","version":1,"files":2}
-//           {"type":"file","index":1,"name":"/t/a.c","size":12,"lines":3,"blank_lines":1,"not_blank_lines":2}
-//           {"type":"error","name":"/t/b.c","kind":"TFileOpenError","message":"Unable to open file ..."}
+//           {"type":"file","index":1,"name":"/t/a.c","path":"a.c","size":12,"lines":3,"blank_lines":1,"not_blank_lines":2}
+//           {"type":"error","name":"/t/b.c","path":"b.c","kind":"TFileOpenError","message":"Unable to open file ..."}
 //           {"type":"summary","files":1,"size":12,"lines":3,"blank_lines":1,"not_blank_lines":2,"elapsed_ms":4,"errors":1}
-//         a name that is not valid UTF-8 has U+FFFD in "name" and its bytes, base64, in "name_bytes"
+//         "path" is the name below the mask's directory, or a listed name as listed ("" for an
+//         error of no file); a name or path that is not valid UTF-8 has U+FFFD in "name" /
+//         "path" and its bytes, base64, in "name_bytes" / "path_bytes"
 //         with -l a file also has "language","code","comments","blanks", and one
 //           {"type":"language","language":"C","files":1,"lines":3,"code":2,"comments":0,"blanks":1}
-//         per language (in table order) comes before the summary
+//         per language (in table order) comes before the summary; with --by-dir one
+//           {"type":"directory","name":"/t/src","path":"src","files":1,"size":12,"lines":3,"blank_lines":1,"not_blank_lines":2}
+//         per directory (with -l also "code","comments","blanks") comes after the language
+//         rows. The rows of one kind add up to the summary: a sum of reports adds the rows
+//         of a kind by "language" / "name" and every count key.
 //   csv   RFC 4180 rows ending in CR LF: the header "name,size,lines,blank_lines,not_blank_lines"
-//         (with -l ",language,code,comments,blanks" too; the totals row leaves language empty),
-//         one row per file, or with -s one row of totals with an empty name; errors go to
-//         standard error, as lines of the text form; on a terminal a name's control
-//         characters are shown as "?", as the text form shows them
+//         (with -l ",language,code,comments,blanks" too), then ",path"; one row per file
+//         (not with -s); with -s and -l one row per language (name, size, blank_lines,
+//         not_blank_lines and path empty); with --by-dir one row per directory instead of the
+//         files; with -s last one row of totals with empty name, language and path (the order
+//         of the json rows); errors go to standard error, as lines of the text form; on a terminal
+//         the control characters of a name or path are shown as "?", as the text form shows them
 // Everything goes through Brix::StdOutput(); once a write has failed nothing more is written.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "app/Nolvex.DirectoryTotals.h"
 #include "linecount/Nolvex.LanguageTotals.h"
 #include "linecount/Nolvex.LineCounter.h"
 
@@ -45,8 +59,9 @@ inline constexpr std::string_view OutputFormatNames[] = {"text", "json", "csv"};
 // One counted file. Index is its 1-based place in the list, as shown to the user.
 struct TFileReport {
   std::size_t Index = 0;
-  std::string_view Name;
-  TFileStats Stats;
+  std::string_view Name{};
+  std::string_view Path{};  // below the mask's directory; a listed name as listed
+  TFileStats Stats{};
   const TFileLanguage* Language = nullptr;  // with -l
 };
 
@@ -56,6 +71,7 @@ struct TFileReport {
 struct TErrorReport {
   std::size_t Index = 0;
   std::string_view Name;
+  std::string_view Path;  // as a file's; "" for an error of no file
   std::string_view Kind;
   std::string_view Message;
   bool EndsRun = true;
@@ -66,12 +82,15 @@ struct TSummaryReport {
   std::int64_t ElapsedMs = 0;
   std::int64_t Errors = 0;  // files skipped because of an error
   const TLanguageTotals* Languages = nullptr;  // with -l
+  const TDirectoryTotals* Directories = nullptr;  // with --by-dir
 };
 
 // What every writer is told about the run before Begin.
 struct TReportSettings {
   bool Silent = false;  // -s: no per-file output, only the totals
   bool Languages = false;  // -l: each file's language and split, and the table by language
+  std::optional<TLanguageOrder> Sort{};  // --sort: the language table's order; none: the default
+  bool ByDirectory = false;  // --by-dir: the table by directory (csv: its rows instead of files)
 };
 
 class TReportWriter {
@@ -99,6 +118,7 @@ public:
 private:
   void WriteHeader(std::size_t index, std::string_view name);
   void WriteLanguageTable(const TLanguageTotals& totals);
+  void WriteDirectoryTable(const TDirectoryTotals& totals, const TTotalStats& sum);
 
   Brix::TBrixConsoleApp& app_;
   TReportSettings settings_;
@@ -115,9 +135,11 @@ public:
   void Summary(const TSummaryReport& summary) override;
 
 private:
-  // Appends ,"name":... and, for a name that is not valid UTF-8, ,"name_bytes":...
-  void AppendName(std::string_view name);
+  // Appends ,"KEY":... and, for text that is not valid UTF-8, ,"KEY_bytes":...
+  void AppendName(std::string_view key, std::string_view name);
   void AppendField(std::string_view key, std::int64_t value);
+  // ,"size":..,"lines":..,"blank_lines":..,"not_blank_lines":..
+  void AppendCounts(std::int64_t size, std::int64_t lines, std::int64_t blankLines, std::int64_t notBlankLines);
   void AppendSplit(const TLanguageCounts& counts);  // ,"code":..,"comments":..,"blanks":..
   void EndLine();  // writes the object in one piece and empties the buffer
 
@@ -136,7 +158,7 @@ public:
 private:
   void AppendCounts(std::int64_t size, std::int64_t lines, std::int64_t blankLines, std::int64_t notBlankLines);
   void AppendSplit(const TLanguageCounts& counts);  // ,CODE,COMMENTS,BLANKS
-  void EndRow();
+  void EndRow(std::string_view path);  // ,PATH and the record's end
 
   TReportSettings settings_;
   std::string row_;  // reused for every row

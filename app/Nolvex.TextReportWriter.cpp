@@ -2,7 +2,7 @@
 #include "app/Nolvex.ReportWriter.h"
 
 #include <algorithm>
-#include <array>
+#include <span>
 #include <vector>
 
 #include "console/Brix.ConsoleApp.h"
@@ -14,6 +14,9 @@ namespace Nolvex {
 
 namespace {
 constexpr Brix::TConsoleColor ColorYellow = 14;
+
+void WriteCountTable(std::string_view nameHeading, std::span<const std::string_view> headings,
+                     std::span<const std::string_view> names, std::span<const std::int64_t> values);
 }  // namespace
 
 TTextReportWriter::TTextReportWriter(Brix::TBrixConsoleApp& app, TReportSettings settings)
@@ -90,42 +93,77 @@ void TTextReportWriter::Summary(const TSummaryReport& summary) {
   Brix::WriteTaggedTextLine("All not blank lines:<color=white,darkblue> " +
                             Brix::IntToGroupedStr(totals.NotBlankLines, ' ') + " </color>");
   if (summary.Languages != nullptr) WriteLanguageTable(*summary.Languages);
+  if (summary.Directories != nullptr) WriteDirectoryTable(*summary.Directories, totals);
 }
 
-// One row per language and a total row, numbers right-aligned under their headings:
+// A table of named rows of counts, numbers right-aligned under their headings:
 //   Language         Files      Lines       Code   Comments     Blanks
 //   C                   12      4 321      3 100        800        421
-// A column widens (for all rows) when a name or a number does not fit.
-void TTextReportWriter::WriteLanguageTable(const TLanguageTotals& totals) {
-  constexpr std::size_t Columns = 5;
-  constexpr std::string_view Headings[Columns] = {"Files", "Lines", "Code", "Comments", "Blanks"};
-  std::vector<TLanguageRow> rows = totals.Rows();
-  rows.push_back(totals.Total());
-  std::vector<std::array<std::string, Columns>> cells;
+// The name column is 16 wide, Files 6, the others 11; a column widens (for all rows) when a
+// name or a number does not fit.
+namespace {
+void WriteCountTable(std::string_view nameHeading, std::span<const std::string_view> headings,
+                     std::span<const std::string_view> names, std::span<const std::int64_t> values) {
+  const std::size_t columns = headings.size();
+  std::vector<std::string> cells(values.size());
   std::size_t nameWidth = 16;
-  std::size_t widths[Columns] = {6, 11, 11, 11, 11};
-  for (const TLanguageRow& row : rows) {
-    const std::int64_t values[Columns] = {row.Files, row.Counts.Lines, row.Counts.Code, row.Counts.Comments,
-                                          row.Counts.Blanks};
-    auto& texts = cells.emplace_back();
-    for (std::size_t c = 0; c < Columns; ++c) {
-      texts[c] = Brix::IntToGroupedStr(values[c], ' ');
-      widths[c] = std::max(widths[c], texts[c].size() + 1);
-    }
-    nameWidth = std::max(nameWidth, row.Language.size() + 1);
+  std::vector<std::size_t> widths(columns, 11);
+  widths[0] = 6;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    cells[i] = Brix::IntToGroupedStr(values[i], ' ');
+    widths[i % columns] = std::max(widths[i % columns], cells[i].size() + 1);
   }
+  for (const std::string_view name : names) nameWidth = std::max(nameWidth, name.size() + 1);
   auto writeRow = [&](std::string_view name, auto&& cell) {
     std::string line(name);
     line.append(nameWidth - name.size(), ' ');
-    for (std::size_t c = 0; c < Columns; ++c) {
+    for (std::size_t c = 0; c < columns; ++c) {
       const std::string_view text = cell(c);
       line.append(widths[c] - text.size(), ' ').append(text);
     }
     Brix::WritePlainLine(line);
   };
-  writeRow("Language", [&](std::size_t c) { return Headings[c]; });
-  for (std::size_t r = 0; r < rows.size(); ++r)
-    writeRow(rows[r].Language, [&](std::size_t c) { return std::string_view(cells[r][c]); });
+  writeRow(nameHeading, [&](std::size_t c) { return headings[c]; });
+  for (std::size_t r = 0; r < names.size(); ++r)
+    writeRow(names[r], [&](std::size_t c) { return std::string_view(cells[r * columns + c]); });
+}
+}  // namespace
+
+// One row per language and a total row.
+void TTextReportWriter::WriteLanguageTable(const TLanguageTotals& totals) {
+  constexpr std::string_view Headings[] = {"Files", "Lines", "Code", "Comments", "Blanks"};
+  std::vector<TLanguageRow> rows = totals.Rows(settings_.Sort);
+  rows.push_back(totals.Total());
+  std::vector<std::string_view> names;
+  std::vector<std::int64_t> values;
+  for (const TLanguageRow& row : rows) {
+    names.push_back(row.Language);
+    values.insert(values.end(),
+                  {row.Files, row.Counts.Lines, row.Counts.Code, row.Counts.Comments, row.Counts.Blanks});
+  }
+  WriteCountTable("Language", Headings, names, values);
+}
+
+// One row per directory and a total row (the summary's counts); -l adds the split.
+void TTextReportWriter::WriteDirectoryTable(const TDirectoryTotals& totals, const TTotalStats& sum) {
+  constexpr std::string_view Headings[] = {"Files", "Lines", "Blank", "Not blank", "Code", "Comments", "Blanks"};
+  const std::size_t columns = settings_.Languages ? 7 : 4;
+  std::vector<std::string_view> names;
+  std::vector<std::int64_t> values;
+  TLanguageCounts split;
+  auto addRow = [&](std::string_view name, const TTotalStats& stats, const TLanguageCounts& counts) {
+    names.push_back(name);
+    values.insert(values.end(), {stats.Files, stats.Lines, stats.BlankLines, stats.NotBlankLines});
+    if (settings_.Languages) values.insert(values.end(), {counts.Code, counts.Comments, counts.Blanks});
+  };
+  for (const TDirectoryRow& row : totals.Rows()) {
+    addRow(row.Name, row.Totals, row.Counts);
+    split.Code += row.Counts.Code;
+    split.Comments += row.Counts.Comments;
+    split.Blanks += row.Counts.Blanks;
+  }
+  addRow("Total", sum, split);
+  WriteCountTable("Directory", std::span(Headings).first(columns), names, values);
 }
 
 void WriteErrorToStderr(const TErrorReport& error) {

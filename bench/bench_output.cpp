@@ -41,9 +41,9 @@ void WriteFiles(benchmark::State& state, const std::string& name, TMakeWriter ma
     auto writer = makeWriter();
     const Nolvex::TFileStats stats{12345, 321, 40, 281};
     std::size_t index = 1;
-    writer->File({index++, name, stats});  // the buffers grow once
+    writer->File({.Index = index++, .Name = name, .Stats = stats});  // the buffers grow once
     const long long before = allocations.load();
-    for (auto _ : state) writer->File({index++, name, stats});
+    for (auto _ : state) writer->File({.Index = index++, .Name = name, .Stats = stats});
     state.counters["allocs_per_file"] =
         benchmark::Counter(static_cast<double>(allocations.load() - before), benchmark::Counter::kAvgIterations);
   }

@@ -8,13 +8,56 @@
 # masks over it, and cold rows, the page cache dropped before each run (only as root;
 # skipped with a note otherwise). REAL_SRC names the real-source tree of the cold rows
 # (tree-real of languages.sh by default).
+# Every timed command, nolvex's and each peer's, writes into a pipe, as a user's `| sort`
+# sees it: /dev/null flatters a peer. grep notices it and stops at the first match, and
+# rg, which writes once per file, reads the same files but its writes cost nothing there
+# (on the tree it takes less than half as long as through a pipe). The hyperfine rows go
+# through run (--output=pipe), the one-run rows through piped, and both refuse a command
+# whose output would go to /dev/null; the script checks its own lines for one first.
 # Usage: [MILLION=1] [REAL_SRC=dir] bench/compare.sh [data dir]   (needs a release build in build/)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 data="${1:-$root/bench-data}"
 exe="$root/build/app/nolvex"
+exec 3>&2    # the guards' messages, even where a command's own errors are discarded
+refused=86   # the exit status of a refused command, which no "|| true" may swallow
+
+# A redirection of standard output to /dev/null, and the one allowed: a drain after a pipe.
+to_null_re='(^|[^0-9])(1?>>?|&>>?|>\|)[[:space:]]*/dev/null'
+drain_re='\|[[:space:]]*cat[[:space:]]*>[[:space:]]*/dev/null'
+# A word that runs nolvex or a peer.
+runs_re='(^|[^[:alnum:]_./-])(rg|wc|cloc|git|ugrep|nolvex)([^[:alnum:]_./-]|$)|\$exe|\$\{exe\}'
+to_null() {  # to_null <text>: true when the text sends standard output to /dev/null
+  sed -E "s#$drain_re##g" <<<"$1" | grep -Eq "$to_null_re"
+}
+piped() {  # piped <command...>: runs the command, refusing unless its output is a pipe
+  local self=$BASHPID  # this shell's, not the substitution's below
+  if [ ! -p /dev/stdout ]; then
+    echo "compare.sh: refusing '$*': its output goes to $(readlink "/proc/$self/fd/1"), not a pipe" >&3
+    exit "$refused"
+  fi
+  "$@"
+}
+self_check() {  # refuses a line of this script that runs nolvex or a peer into /dev/null
+  local n=0 bad=0 line
+  while IFS= read -r line; do
+    n=$((n + 1))
+    [[ $line =~ ^[[:space:]]*# ]] && continue
+    if grep -Eq "$runs_re" <<<"$line" && to_null "$line"; then
+      echo "compare.sh:$n: output to /dev/null, not through a pipe: $line" >&3; bad=1
+    fi
+    if [[ $line =~ ^[[:space:]]*hyperfine[[:space:]] ]] &&
+      [[ $line != *--output=pipe* || $line =~ --output=[^p]|--show-output ]]; then
+      echo "compare.sh:$n: hyperfine not sending output through a pipe: $line" >&3; bad=1
+    fi
+  done <"${BASH_SOURCE[0]}"
+  return "$bad"
+}
+self_check
+have() { command -v "$1" >/dev/null; }
+
 for tool in hyperfine rg; do
-  if ! command -v "$tool" >/dev/null; then
+  if ! have "$tool"; then
     apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq hyperfine ripgrep
     break
   fi
@@ -25,13 +68,19 @@ done
 }
 python3 "$root/bench/make_corpora.py" "$data" ${MILLION:+--million} >/dev/null
 bash "$root/bench/languages.sh" "$data"
-command -v cloc >/dev/null || { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq cloc; }
+have cloc || { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq cloc; }
 out="$(mktemp -d)"
 cpu0="taskset -c 0"
 
 run() {  # run <name> <commands...>: one hyperfine run, results in $out/<name>.json
-  local name="$1"; shift
-  hyperfine -N --warmup 2 --runs "${RUNS:-5}" --export-json "$out/$name.json" "$@" >/dev/null
+  local name="$1" command; shift
+  for command in "$@"; do
+    if to_null "$command"; then
+      echo "compare.sh: refusing '$command': its output goes to /dev/null, not through a pipe" >&3
+      exit "$refused"
+    fi
+  done
+  hyperfine -N --output=pipe --warmup 2 --runs "${RUNS:-5}" --export-json "$out/$name.json" "$@" >/dev/null
 }
 
 cd "$data"
@@ -39,10 +88,9 @@ for f in big-lf.txt big-crlf.txt; do
   run "$f" "$cpu0 $exe -s -r=0 $f" "$cpu0 wc -l $f" "$exe -s -r=0 $f" "wc -l $f"
 done
 cd "$data/tree"
-# The last two go through a pipe (hyperfine itself sends output to /dev/null), -s and not.
+# The pipe rows compare with the all-CPU -s row: every row writes into hyperfine's pipe.
 run tree "$cpu0 $exe -s *.txt" "$cpu0 rg -c '' -j1" "$exe -s *.txt" "rg -c ''" \
-  "bash -c \"$exe -s '*.txt' | cat >/dev/null\"" "bash -c \"$exe '*.txt' | cat >/dev/null\"" \
-  "bash -c \"$exe --format=json '*.txt' | cat >/dev/null\""
+  "$exe *.txt" "$exe --format=json *.txt"
 cd "$data/tree-real"
 run tree-real "$exe -l -s '*'" "$exe -s '*'" "$cpu0 $exe -l -s '*'" "$cpu0 $exe -s '*'"
 RUNS=1 run tree-real-cloc "cloc --quiet ." "$cpu0 cloc --quiet ."
@@ -65,7 +113,8 @@ for f in ("big-lf.txt", "big-crlf.txt"):
     n1, w1, n, w = means(f)
     print(f"{f}: nolvex 1 CPU {n1:.3f}s, wc -l 1 CPU {w1:.3f}s, ratio {n1/w1:.2f} (goal <= 1.25)")
     print(f"{f}: nolvex all CPUs {n:.3f}s, wc -l {w:.3f}s, ratio {n/w:.2f} (goal <= 0.6)")
-n1, r1, n, r, piped, full, json_lines = means("tree")
+n1, r1, n, r, full, json_lines = means("tree")
+piped = n
 print(f"tree: nolvex 1 CPU {n1:.3f}s, rg -j1 {r1:.3f}s, ratio {n1/r1:.2f} (goal <= 0.6)")
 print(f"tree: nolvex all CPUs {n:.3f}s, rg {r:.3f}s, ratio {n/r:.2f} (goal <= 0.3)")
 print(f"tree: nolvex to a pipe without -s {full:.3f}s, with -s {piped:.3f}s, ratio {full/piped:.2f} (goal <= 1.3)")
@@ -83,18 +132,23 @@ size = os.path.getsize(os.path.join(sys.argv[2], "big-headers.c"))
 print(f"big-headers.c (1 GiB of C), 1 CPU: -l -s {l1:.3f}s = {size/l1/1e9:.2f} GB/s (goal >= 1), -s {s1:.3f}s")
 PY
 for f in big-lf.txt; do
-  /usr/bin/time -f "peak RSS counting $f: %M KiB" "$exe" -s -r=0 "$data/$f" >/dev/null
+  piped /usr/bin/time -f "peak RSS counting $f: %M KiB" "$exe" -s -r=0 "$data/$f" | cat >/dev/null
 done
-/usr/bin/time -f "peak RSS classifying big-headers.c: %M KiB" "$exe" -l -s -r=0 "$data/big-headers.c" >/dev/null
-(cd "$data/tree" && /usr/bin/time -f "peak RSS counting the tree: %M KiB" "$exe" -s '*.txt' >/dev/null)
+piped /usr/bin/time -f "peak RSS classifying big-headers.c: %M KiB" "$exe" -l -s -r=0 "$data/big-headers.c" | cat >/dev/null
+(cd "$data/tree" && piped /usr/bin/time -f "peak RSS counting the tree: %M KiB" "$exe" -s '*.txt' | cat >/dev/null)
 
 # ---- Scale rows: one run each; seconds and peak RSS from /usr/bin/time ----------------
+drained() {  # drained <dir> <command...>: runs it in dir through a pipe, its errors discarded
+  local rc=0
+  (cd "$1" && piped "${@:2}" 2>/dev/null | cat >/dev/null) || rc=$?
+  [ "$rc" -ne "$refused" ] || exit "$refused"
+}
 timed() {  # timed <key> <dir> <command...>: "<seconds> <KiB>" into $out/<key>.m
   local key="$1" dir="$2"; shift 2
-  (cd "$dir" && /usr/bin/time -o "$out/$key.m" -f "%e %M" "$@" >/dev/null 2>&1) || true
+  drained "$dir" /usr/bin/time -o "$out/$key.m" -f "%e %M" "$@"
 }
 measure() {  # measure <key> <dir> <command...>: warm, after one untimed run
-  (cd "$2" && "${@:3}" >/dev/null 2>&1) || true
+  drained "${@:2}"
   timed "$@"
 }
 cold() {  # cold <key> <dir> <command...>: after dropping the page cache

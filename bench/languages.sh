@@ -6,7 +6,9 @@
 set -euo pipefail
 mkdir -p "$1"
 data="$(cd "$1" && pwd)"
+command -v cpio >/dev/null || { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq cpio; }
 if [ ! -d "$data/tree-real" ]; then
+  rm -rf "$data/tree-real.tmp"  # left by an interrupted run: copying into it would nest the copy
   mkdir -p "$data/tree-real.tmp"
   cp -R /usr/include "$data/tree-real.tmp/include"
   # Sources only: no compiled caches, no third-party packages, no static libraries.

@@ -137,6 +137,11 @@ void TBrixCmdLineParser::SetOptionAllowedValues(std::string_view name, std::vect
   if (index >= 0) options_[static_cast<std::size_t>(index)].AllowedValues = std::move(values);
 }
 
+void TBrixCmdLineParser::SetOptionValueCheck(std::string_view name, TClpValueCheck check) {
+  const std::int32_t index = FindOption(name);
+  if (index >= 0) options_[static_cast<std::size_t>(index)].ValueCheck = std::move(check);
+}
+
 // ---- Parse ------------------------------------------------------------------
 
 bool TBrixCmdLineParser::IsShortPrefix(char c) const {
@@ -239,6 +244,9 @@ void TBrixCmdLineParser::StoreValue(TClpOption& option, std::string_view name, s
   const std::vector<std::string>& allowed = option.AllowedValues;
   if (!allowed.empty() && std::find(allowed.begin(), allowed.end(), Unquoted(value)) == allowed.end()) {
     AddError(name, std::string(MsgInvalidValue) + " \"" + std::string(Unquoted(value)) + "\"", index);
+  } else if (std::string note; option.ValueCheck && !option.ValueCheck(Unquoted(value), note)) {
+    AddError(name, std::string(MsgInvalidValue) + " \"" + std::string(Unquoted(value)) + "\"", index);
+    errors_.back().Note = std::move(note);
   }
   option.Value = value;
   if (!option.Repeatable) option.Values.clear();
@@ -246,7 +254,7 @@ void TBrixCmdLineParser::StoreValue(TClpOption& option, std::string_view name, s
 }
 
 void TBrixCmdLineParser::AddError(std::string_view param, std::string_view message, std::size_t position) {
-  errors_.push_back({std::string(param), std::string(message), static_cast<std::int32_t>(position)});
+  errors_.push_back({std::string(param), std::string(message), static_cast<std::int32_t>(position), {}});
 }
 
 void TBrixCmdLineParser::AddUnknownParam(std::string_view param, std::size_t position) {
@@ -265,6 +273,10 @@ std::string TBrixCmdLineParser::ErrorsStr() const {
     text += std::to_string(static_cast<std::int64_t>(error.Position) + 1);
     text += ")";
     text += ENDL;
+    if (!error.Note.empty()) {
+      text += error.Note;
+      text += ENDL;
+    }
   }
   return std::string(TrimRight(text));
 }

@@ -17,6 +17,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,10 @@ enum class TClpParamType : std::int32_t {
 // column, or short and long names in two aligned columns.
 enum class TClpUsageFormat : std::int32_t { cufSimple = 0, cufTwoColumns = 1, cufThreeColumns = 2 };
 
+// Judges a value (enclosing quotes removed) that no list of values can: true accepts it;
+// false makes it an "Invalid value" error, with note, when set, on the line below the error.
+using TClpValueCheck = std::function<bool(std::string_view value, std::string& note)>;
+
 // One registered option. Names are compared byte for byte ("V" and "v" differ).
 struct TClpOption {
   std::string ShortName;  // after a short prefix; may have several characters ("ifsl")
@@ -68,6 +73,7 @@ struct TClpOption {
   // Written without "=", the option's value is the next argument whatever it starts with
   // ("-", "-x*", "--"), as a required value of the usual command-line tools is.
   bool TakesAnyNextArg = false;
+  TClpValueCheck ValueCheck;  // unset: any value the list allows
 };
 
 // One argument as Parse sees it.
@@ -81,6 +87,7 @@ struct TClpError {
   std::string Param;  // the option name (no prefix, no value) or the argument text
   std::string ErrorMsg;
   std::int32_t Position = 0;  // 0-based index among the non-empty arguments
+  std::string Note;           // a line shown below the error ("did you mean ..."); may be empty
 };
 
 struct TClpUnknownParam {
@@ -132,6 +139,8 @@ public:
   void SetOptionTakesAnyNextArg(std::string_view name, bool takesAny);
   // A value outside the list becomes the error 'NAME - Invalid value "V"'.
   void SetOptionAllowedValues(std::string_view name, std::vector<std::string> values);
+  // A value check rejects a value as SetOptionAllowedValues does, with the check's note.
+  void SetOptionValueCheck(std::string_view name, TClpValueCheck check);
 
   // Index into Options of the first option with that name, -1 for none or an empty name.
   std::int32_t FindShortOption(std::string_view name) const;
@@ -152,7 +161,8 @@ public:
   void Parse();
 
   std::int32_t ErrorCount() const { return static_cast<std::int32_t>(errors_.size()); }
-  // One line per error, 'PARAM - MESSAGE  (Position: N)' with N 1-based; no final line break.
+  // One line per error, 'PARAM - MESSAGE  (Position: N)' with N 1-based, and its note on the
+  // next line when it has one; no final line break.
   std::string ErrorsStr() const;
   std::int32_t UnknownParamCount() const { return static_cast<std::int32_t>(unknownParams_.size()); }
   // A copy of the unknown parameter at index; an empty record with Position -1 out of range.

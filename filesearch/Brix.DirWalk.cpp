@@ -160,12 +160,14 @@ struct TScopeSource {
 };
 
 // Lists handle, the directory at dir (a null handle: it could not be opened). entries is
-// the caller's scratch list, reused from one directory to the next.
+// the caller's scratch list, reused from one directory to the next. failure, when given,
+// says why a listing could not be started.
 void ReadListing(Platform::TFileSystem& fs, const Platform::TDirHandle* handle, const std::string& dir,
                  const TReadOptions& opt, const TPathRules& rules, TNameSorter& sorter,
-                 std::vector<TDirEntry>& entries, TListing& out, const TScopeSource& source = {}) {
+                 std::vector<TDirEntry>& entries, TListing& out, const TScopeSource& source = {},
+                 Platform::TOpenFailure* failure = nullptr) {
   entries.clear();
-  if (handle == nullptr || !fs.ListOpenDirectory(*handle, entries)) return;
+  if (handle == nullptr || !fs.ListOpenDirectory(*handle, entries, failure)) return;
   out.HasEntries = !entries.empty();
   out.Scope = source.Make(dir, entries);
   const TDirScope* scope = out.Scope.get();
@@ -230,6 +232,8 @@ struct TWalkDir {
   bool EntryIsLink = false;                      // that entry was a link (followed: its switch is on)
   std::size_t Parent = 0;                        // position of the parent (the start: itself)
   std::optional<Platform::TFileIdentity> Identity;  // of the directory listed, when it was opened
+  Platform::TOpenFailure Failure;  // why it could not be listed (Code 0 and not Gone: it was)
+  bool Retry = false;              // short of descriptors on a started thread: listed again alone
 };
 
 // Opens the walk's directories, each relative to its parent's handle and never through a
@@ -243,11 +247,17 @@ struct TWalkDir {
 class TDirOpener {
 public:
   TDirOpener(Platform::TFileSystem& fs, const std::vector<TWalkDir>& dirs,
-             const std::shared_ptr<Platform::TDirHandle>& start)
-      : fs_(fs), dirs_(dirs), start_(start) {}
+             const std::shared_ptr<Platform::TDirHandle>& start, const Platform::TOpenFailure& startFailure)
+      : fs_(fs), dirs_(dirs), start_(start), startFailure_(startFailure) {}
 
-  // The handle of dirs[i]; null when it, or a directory above it, cannot be opened now.
-  std::shared_ptr<Platform::TDirHandle> Open(std::size_t i) { return Open(i, false); }
+  // The handle of dirs[i]; null when it, or a directory above it, cannot be opened now
+  // (failure says why). Short of descriptors, the handles kept are given back first.
+  std::shared_ptr<Platform::TDirHandle> Open(std::size_t i, Platform::TOpenFailure& failure) {
+    return Open(i, false, failure);
+  }
+
+  // Closes the handles kept (those in use stay open while they are).
+  void Release() { kept_.clear(); }
 
 private:
   // Eight parents cover the chain above a directory of a usual tree: with up to 12 listing
@@ -256,8 +266,11 @@ private:
   // 1 117 when each directory was opened by its path.)
   static constexpr std::size_t KeptHandles = 8;
 
-  std::shared_ptr<Platform::TDirHandle> Open(std::size_t i, bool keep) {
-    if (i == 0) return start_;
+  std::shared_ptr<Platform::TDirHandle> Open(std::size_t i, bool keep, Platform::TOpenFailure& failure) {
+    if (i == 0) {
+      if (!start_) failure = startFailure_;
+      return start_;
+    }
     for (std::size_t k = 0; k < kept_.size(); ++k) {
       if (kept_[k].first != i) continue;
       std::rotate(kept_.begin() + static_cast<std::ptrdiff_t>(k), kept_.begin() + static_cast<std::ptrdiff_t>(k) + 1,
@@ -265,9 +278,16 @@ private:
       return kept_.back().second;
     }
     const TWalkDir& dir = dirs_[i];
-    const std::shared_ptr<Platform::TDirHandle> parent = Open(dir.Parent, true);
+    const std::shared_ptr<Platform::TDirHandle> parent = Open(dir.Parent, true, failure);
     if (!parent) return nullptr;
-    std::shared_ptr<Platform::TDirHandle> handle = fs_.OpenSubdirectory(*parent, dir.Name, dir.EntryIsLink);
+    std::shared_ptr<Platform::TDirHandle> handle = fs_.OpenSubdirectory(*parent, dir.Name, dir.EntryIsLink, &failure);
+    if (!handle && failure.OutOfHandles) {
+      // Only the parent is needed to open a directory: whatever else is kept can go.
+      Release();
+      Platform::ReleaseCachedHandles();
+      failure = {};
+      handle = fs_.OpenSubdirectory(*parent, dir.Name, dir.EntryIsLink, &failure);
+    }
     if (!handle || !keep) return handle;
     if (kept_.size() == KeptHandles) kept_.erase(kept_.begin());
     kept_.emplace_back(i, handle);
@@ -277,6 +297,7 @@ private:
   Platform::TFileSystem& fs_;
   const std::vector<TWalkDir>& dirs_;
   const std::shared_ptr<Platform::TDirHandle>& start_;  // the walk's, opened before any thread
+  const Platform::TOpenFailure& startFailure_;           // why start_ is null, if it is
   std::vector<std::pair<std::size_t, std::shared_ptr<Platform::TDirHandle>>> kept_;
 };
 
@@ -285,6 +306,12 @@ TScopeSource ScopeSourceOf(const TWalkDir& dir, const TWalkFilter* filter) {
 }
 
 }  // namespace
+
+TOutOfHandlesError::TOutOfHandlesError(std::string_view fileName, std::string_view reason)
+    : TError("Unable to open file \"" + std::string(fileName) + "\": " + std::string(reason)), name_(fileName) {}
+
+TDirListError::TDirListError(std::string_view dirName, std::string_view reason)
+    : TError("Unable to list directory \"" + std::string(dirName) + "\": " + std::string(reason)), name_(dirName) {}
 
 std::string AddLongPathPrefix(std::string_view path) {
   if (path.substr(0, 2) == "\\\\") return std::string(path);
@@ -357,7 +384,12 @@ public:
     if (start.size() > 1 && start.back() == rules_.Separator) start.pop_back();  // "/" stays the root
     dirs_.resize(1);
     dirs_[0].Path = WithoutLongPathMarker(start);
-    start_ = fs_.OpenDirectory(start);
+    start_ = fs_.OpenDirectory(start, &startFailure_);
+    if (!start_ && startFailure_.OutOfHandles) {
+      Platform::ReleaseCachedHandles();
+      startFailure_ = {};
+      start_ = fs_.OpenDirectory(start, &startFailure_);
+    }
     dirs_[0].ListPath = std::move(start);
   }
 
@@ -426,12 +458,9 @@ public:
     std::vector<TDirEntry> scratch;
     for (std::size_t n = 0; n < order.size(); ++n) {
       TWalkDir& dir = dirs_[order[n]];
-      if (!dir.Listed) {
-        const std::shared_ptr<Platform::TDirHandle> handle = opener_.Open(order[n]);
-        if (handle) dir.Identity = fs_.IdentityOf(*handle);
-        ReadListing(fs_, handle.get(), filesPathOf(order[n]), filesOnly_, rules_, sorter_, scratch, dir.Listing,
-                    ScopeSourceOf(dir, options_.Filter));
-      }
+      if (!dir.Listed) ListOne(order[n], filesPathOf(order[n]), filesOnly_, sorter_, opener_, scratch, true);
+      if (options_.OnDirError && dir.Failure.Code != 0 && !dir.Failure.Gone)
+        options_.OnDirError(dir.Path, dir.Failure.Reason);
       const bool goOn = AppendMatches(dir.Listing, fileMask, mask, sorter_, [&](std::string_view name) {
         return append(n + 1, dir.Path, dir.Identity, name);
       });
@@ -452,30 +481,69 @@ private:
   // run; a level of few directories still goes one by one to every thread.
   template <typename TPathOf>
   void ListDirs(const std::vector<std::size_t>& which, TPathOf lookupPathOf, const TReadOptions& opt) {
-    auto listOne = [&](std::size_t i, TNameSorter& sorter, TDirOpener& threadOpener,
-                       std::vector<TDirEntry>& scratch) {
-      const std::shared_ptr<Platform::TDirHandle> handle = threadOpener.Open(i);
-      if (handle) dirs_[i].Identity = fs_.IdentityOf(*handle);
-      ReadListing(fs_, handle.get(), lookupPathOf(i), opt, rules_, sorter, scratch, dirs_[i].Listing,
-                  ScopeSourceOf(dirs_[i], options_.Filter));
-      dirs_[i].Listed = true;
-      ReleaseScopes(dirs_[i], handle != nullptr);
-    };
     const bool inOrder = opt.OnDirEntry != nullptr && *opt.OnDirEntry;  // callbacks stay on this thread
     const unsigned threads = inOrder ? 1 : std::max(options_.WorkerCount, 1U);
     const std::size_t run = std::clamp<std::size_t>(which.size() / (std::size_t{threads} * 4), 1, 16);
+    // A started thread's descriptor table begins as a copy of this one: what this thread
+    // keeps open would take room there for nothing.
+    if (threads > 1) {
+      opener_.Release();
+      Platform::ReleaseCachedHandles();
+    }
     RunJobs((which.size() + run - 1) / run, threads, [&](TJobQueue& jobs, bool startedThread) {
       if (startedThread) Platform::UseOwnFileContext();  // opening and closing directories contend less
       TNameSorter sorter;
       std::optional<TDirOpener> own;
-      if (startedThread) own.emplace(fs_, dirs_, start_);
+      if (startedThread) own.emplace(fs_, dirs_, start_, startFailure_);
       TDirOpener& threadOpener = startedThread ? *own : opener_;
       std::vector<TDirEntry> scratch;
       for (std::size_t job = 0; jobs.Next(job);) {
         for (std::size_t k = job * run; k < std::min(which.size(), (job + 1) * run); ++k)
-          listOne(which[k], sorter, threadOpener, scratch);
+          ListOne(which[k], lookupPathOf(which[k]), opt, sorter, threadOpener, scratch, threads == 1);
       }
     });
+    // What was short of descriptors is listed again here, alone, the other threads gone.
+    std::vector<TDirEntry> scratch;
+    for (const std::size_t i : which) {
+      if (dirs_[i].Retry) ListOne(i, lookupPathOf(i), opt, sorter_, opener_, scratch, true);
+    }
+  }
+
+  // Lists dirs_[i] into its slot with opener (lookupPath names it for the lookups of link
+  // targets). Short of descriptors (the directory, or a file its scope reads), the handles
+  // opener and the platform keep are given back and it is tried once more; still short, it
+  // is marked for a retry, or on the last try (last) the walk ends with the error.
+  void ListOne(std::size_t i, const std::string& lookupPath, const TReadOptions& opt, TNameSorter& sorter,
+               TDirOpener& opener, std::vector<TDirEntry>& scratch, bool last) {
+    TWalkDir& dir = dirs_[i];
+    for (int attempt = 0;; ++attempt) {
+      dir.Listing = TListing();
+      dir.Failure = {};
+      dir.Retry = false;
+      bool shortOfHandles = false;
+      try {
+        const std::shared_ptr<Platform::TDirHandle> handle = opener.Open(i, dir.Failure);
+        if (handle) dir.Identity = fs_.IdentityOf(*handle);
+        ReadListing(fs_, handle.get(), lookupPath, opt, rules_, sorter, scratch, dir.Listing,
+                    ScopeSourceOf(dir, options_.Filter), &dir.Failure);
+        shortOfHandles = dir.Failure.OutOfHandles;
+      } catch (const TOutOfHandlesError&) {
+        if (last && attempt > 0) throw;
+        shortOfHandles = true;
+      }
+      if (!shortOfHandles) break;
+      if (attempt == 0) {
+        opener.Release();
+        Platform::ReleaseCachedHandles();
+        continue;
+      }
+      if (last) throw TDirListError(dir.Path, dir.Failure.Reason);
+      dir.Listing = TListing();
+      dir.Retry = true;
+      break;
+    }
+    dir.Listed = true;
+    if (!dir.Retry) ReleaseScopes(dir);
   }
 
   // The matching files of every listed directory, found on the walk's threads: testing and
@@ -495,10 +563,9 @@ private:
   }
 
   // Once dir is listed its entries are judged: the parent's scope is no longer needed,
-  // nor its own when no subdirectory will be entered from it. Kept when it could not be
-  // opened, for a later attempt.
-  static void ReleaseScopes(TWalkDir& dir, bool opened) {
-    if (!opened) return;
+  // nor its own when no subdirectory will be entered from it (a directory to be listed
+  // again keeps them).
+  static void ReleaseScopes(TWalkDir& dir) {
     dir.ParentScope.reset();
     if (dir.Listing.SubDirs.empty()) dir.Listing.Scope.reset();
   }
@@ -516,7 +583,8 @@ private:
   std::vector<TWalkDir> dirs_;
   TNameSorter sorter_;
   std::shared_ptr<Platform::TDirHandle> start_;  // held for the whole walk
-  TDirOpener opener_{fs_, dirs_, start_};        // the calling thread's
+  Platform::TOpenFailure startFailure_;          // why start_ could not be opened
+  TDirOpener opener_{fs_, dirs_, start_, startFailure_};  // the calling thread's
 };
 
 // Both forms of the walk: append(walk, dirNumber, dirPath, dirIdentity, name) takes each

@@ -31,7 +31,11 @@
 // filters. The mask is parsed once per walk, at the first entry tested: a malformed mask
 // (TMaskSetError) raises in any directory that exists, even an empty one, and never
 // when the directory cannot be listed. A directory that cannot be listed (no access,
-// vanished) contributes nothing and the walk goes on; nothing here prints.
+// vanished) contributes nothing and the walk goes on (OnDirError hears of it unless it is
+// gone); nothing here prints. Short of descriptors, the walk gives back the handles it
+// keeps and tries again, then once more on the calling thread alone after the others have
+// ended; a directory still not to be had then ends the walk with TDirListError, never a
+// short list.
 // Names are the directory, the separator and the entry name, never with a doubled
 // delimiter ("/" lists "/etc"). Windows paths get the long-path marker while listing.
 #pragma once
@@ -43,9 +47,21 @@
 #include "filesearch/Brix.FoundFileList.h"
 #include "filesearch/Brix.WalkFilter.h"
 #include "platform/Platform.h"
+#include "util/Brix.Error.h"
 #include "util/Brix.Strings.h"
 
 namespace Brix {
+
+// A directory that cannot be listed:  Unable to list directory "NAME": REASON
+class TDirListError : public TError {
+public:
+  TDirListError(std::string_view dirName, std::string_view reason);
+  std::string_view Kind() const noexcept override { return "TDirListError"; }
+  const std::string& Name() const { return name_; }
+
+private:
+  std::string name_;
+};
 
 // Mask tests of the walk are case-insensitive; nothing in the program changes that.
 inline constexpr bool WalkCaseSensitive = false;
@@ -56,6 +72,9 @@ using TDirFoundFunc = std::function<bool(std::uint64_t dirCount, const std::stri
 // Called after a file name was appended; dirNumber is the 1-based position of its directory.
 using TFileFoundFunc = std::function<bool(std::uint64_t dirCount, std::uint64_t fileCount,
                                           std::uint64_t dirNumber, const std::string& fileName)>;
+// Called for a directory that exists but cannot be listed (access denied, say), with its
+// path and the OS's reason, in the order of the walk's file names.
+using TDirErrorFunc = std::function<void(const std::string& dirName, const std::string& reason)>;
 // Called per entry read while listing subdirectories (all entries count, from 1); a false
 // answer ends that one listing.
 using TDirEntryFunc = std::function<bool(std::uint64_t entryCount)>;
@@ -93,6 +112,7 @@ struct TWalkOptions {
   TDirFoundFunc OnDirFound{};
   TFileFoundFunc OnFileFound{};
   TDirEntryFunc OnDirEntry{};
+  TDirErrorFunc OnDirError{};
 };
 
 // The walk: appends to fileList (never emptied) the full names of the files matching

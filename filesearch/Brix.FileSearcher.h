@@ -78,6 +78,11 @@ public:
   // in the same order, compactly (Brix.FoundFileList), and nothing is stored in the items.
   // MaxFiles bounds the files this call appends; FileInfoMode is not looked at.
   void Search(TFoundFileList& list);
+  // Told after each walk of item, whose files are those of list from position from on.
+  using TWalkedFunc = std::function<void(TFSItem& item, TFoundFileList& list, std::size_t from)>;
+  // Search(list) that also tells walked where each item's files begin (for names relative
+  // to the item's directory).
+  void Search(TFoundFileList& list, const TWalkedFunc& walked) { SearchInto(list, walked); }
 
   // Files found over all items.
   std::int64_t FileCount() const;
@@ -101,6 +106,7 @@ public:
   // Handed to every walk; unset by default.
   void SetOnDirFound(TDirFoundFunc callback) { walk_.OnDirFound = std::move(callback); }
   void SetOnFileFound(TFileFoundFunc callback) { walk_.OnFileFound = std::move(callback); }
+  void SetOnDirError(TDirErrorFunc callback) { walk_.OnDirError = std::move(callback); }
   // Threads that list the directories of one level; 1 (the default) lists on the calling
   // thread. The names and their order do not depend on it.
   unsigned WalkWorkers() const { return walk_.WorkerCount; }
@@ -109,9 +115,6 @@ public:
   void SetWalkFilter(const TWalkFilter* filter) { walk_.Filter = filter; }
 
 private:
-  // Told after each walk of item, whose files are those of list from position from on.
-  using TWalkedFunc = std::function<void(TFSItem& item, TFoundFileList& list, std::size_t from)>;
-
   // Both searches: every item's masks walked in order into list, MaxFiles bounding the
   // files this call appends.
   void SearchInto(TFoundFileList& list, const TWalkedFunc& walked);

@@ -36,10 +36,16 @@ bool ListsRegularFile(const std::vector<Platform::TDirEntry>& entries, std::stri
   });
 }
 
-// The whole file through the platform layer; false with the OS's reason.
+// The whole file through the platform layer; false with the OS's reason. Short of
+// descriptors it throws TOutOfHandlesError: the walk makes room and asks again.
 bool ReadSmallFile(const std::string& path, std::string& text, std::string& reason) {
-  const std::unique_ptr<Platform::TReadFile> file = Platform::FileSystem().OpenRead(path, reason);
-  if (!file) return false;
+  Platform::TOpenFailure failure;
+  const std::unique_ptr<Platform::TReadFile> file = Platform::FileSystem().OpenReadWithFailure(path, failure);
+  if (!file) {
+    if (failure.OutOfHandles) throw TOutOfHandlesError(RemoveLongPathPrefix(path), failure.Reason);
+    reason = failure.Reason;
+    return false;
+  }
   char buffer[16384];
   for (;;) {
     const std::int64_t n = file->Read(buffer, sizeof buffer, reason);

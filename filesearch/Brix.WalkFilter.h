@@ -3,7 +3,8 @@
 // read a file the listing shows, such as an ignore file, without a lookup of its own); the
 // scope judges the directory's entries: a file left out is not listed, a subdirectory left
 // out is never listed at all. The start directory is always listed.
-// Scopes are made on the walk's listing threads: Start and Enter must be thread-safe.
+// Scopes are made on the walk's listing threads: Start and Enter must be thread-safe, and
+// may be called again for a directory whose scope could not be made (TOutOfHandlesError).
 #pragma once
 #include <memory>
 #include <string>
@@ -11,8 +12,23 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "util/Brix.Error.h"
 
 namespace Brix {
+
+// A file a scope needs (an ignore file) could not be opened for want of descriptors:
+//   Unable to open file "NAME": Too many open files
+// The walk gives back the handles it keeps and makes the scope again; thrown from there
+// too, it ends the run, since a scope without its rules would let the wrong files through.
+class TOutOfHandlesError : public TError {
+public:
+  TOutOfHandlesError(std::string_view fileName, std::string_view reason);
+  std::string_view Kind() const noexcept override { return "TFileOpenError"; }
+  const std::string& Name() const { return name_; }
+
+private:
+  std::string name_;
+};
 
 class TDirScope {
 public:

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "util/Brix.Unicode.h"
+
 namespace Nolvex {
 
 namespace {
@@ -27,10 +29,32 @@ void TLanguageTotals::Add(const TFileLanguage& file) {
   AddCounts(row->Counts, file.Counts);
 }
 
-std::vector<TLanguageRow> TLanguageTotals::Rows() const {
+std::int64_t TLanguageTotals::Key(const TLanguageRow& row, TLanguageOrder order) {
+  switch (order) {
+    case TLanguageOrder::loComments: return row.Counts.Comments;
+    case TLanguageOrder::loBlanks: return row.Counts.Blanks;
+    case TLanguageOrder::loLines: return row.Counts.Lines;
+    case TLanguageOrder::loFiles: return row.Files;
+    case TLanguageOrder::loName: return 0;  // the name alone decides
+    case TLanguageOrder::loCode: break;
+  }
+  return row.Counts.Code;
+}
+
+std::vector<TLanguageRow> TLanguageTotals::Rows(std::optional<TLanguageOrder> order) const {
   std::vector<TLanguageRow> rows = rows_;
-  std::sort(rows.begin(), rows.end(), [](const TLanguageRow& a, const TLanguageRow& b) {
-    if (a.Counts.Code != b.Counts.Code) return a.Counts.Code > b.Counts.Code;
+  const TLanguageOrder by = order.value_or(TLanguageOrder::loCode);
+  if (by == TLanguageOrder::loName) {
+    std::sort(rows.begin(), rows.end(), [](const TLanguageRow& a, const TLanguageRow& b) {
+      return Brix::CompareNamesForOrder(a.Language, b.Language) < 0;
+    });
+    return rows;
+  }
+  // Ties by the name's bytes, as the default table always had them, so that --sort=code is
+  // the default order exactly.
+  std::sort(rows.begin(), rows.end(), [by](const TLanguageRow& a, const TLanguageRow& b) {
+    const std::int64_t keyA = Key(a, by), keyB = Key(b, by);
+    if (keyA != keyB) return keyA > keyB;
     return a.Language < b.Language;
   });
   return rows;

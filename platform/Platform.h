@@ -117,6 +117,15 @@ public:
   virtual ~TDirHandle() = default;
 };
 
+// Why a directory could not be opened or listed, or a file opened. Filled only where the
+// caller asks for it (a pointer that is not nullptr) and the operation failed.
+struct TOpenFailure {
+  int Code = 0;               // the OS's error code; 0 when none is known (taken as gone)
+  std::string Reason;         // the OS's description of it
+  bool OutOfHandles = false;  // no descriptor or handle left (EMFILE, ENFILE): may work once some are closed
+  bool Gone = false;          // nothing of the kind there now: vanished, no directory, or a link refused
+};
+
 // The file-system operations the program needs. Tests replace the process's
 // instance with a double to inject faults (see SetFileSystem).
 class TFileSystem {
@@ -128,14 +137,15 @@ public:
   // OS's order. False (nothing appended) when the listing cannot be started.
   virtual bool ListDirectory(const std::string& dir, std::vector<TDirEntry>& entries) = 0;
   // Opens the directory at path, links followed (a walk starts there whatever it is);
-  // nullptr when it is no directory or cannot be opened.
-  virtual std::unique_ptr<TDirHandle> OpenDirectory(const std::string& path);
+  // nullptr when it is no directory or cannot be opened (failure, when given, says why).
+  virtual std::unique_ptr<TDirHandle> OpenDirectory(const std::string& path, TOpenFailure* failure = nullptr);
   // Opens the entry name of parent as a directory. followLink false refuses a link (or a
   // reparse point) and anything that is no directory now, whatever the listing said.
   virtual std::unique_ptr<TDirHandle> OpenSubdirectory(const TDirHandle& parent, const std::string& name,
-                                                       bool followLink);
+                                                       bool followLink, TOpenFailure* failure = nullptr);
   // ListDirectory for an open directory; one thread at a time lists a handle.
-  virtual bool ListOpenDirectory(const TDirHandle& dir, std::vector<TDirEntry>& entries);
+  virtual bool ListOpenDirectory(const TDirHandle& dir, std::vector<TDirEntry>& entries,
+                                 TOpenFailure* failure = nullptr);
   // (The three bodies above of this base class name a directory by its path and go through
   // GetStatus and ListDirectory, so a double that overrides only those still plays a walk;
   // the OS's bodies hold real handles.)
@@ -146,18 +156,27 @@ public:
   // or another directory put in its place) or the file is gone from it, nullptr with
   // vanished set; a failure for another reason leaves vanished false. (This base class
   // cannot tell directories apart and opens the path as OpenReadForCounting does.)
+  // outOfHandles, when given, is set when no descriptor or handle was left for it.
   virtual std::unique_ptr<TReadFile> OpenListedForCounting(const std::string& path, const TFileIdentity& /*listedDir*/,
-                                                           std::string& reason, bool& vanished) {
+                                                           std::string& reason, bool& vanished,
+                                                           bool* outOfHandles = nullptr) {
     vanished = false;
-    return OpenReadForCounting(path, reason);
+    return OpenReadForCounting(path, reason, outOfHandles);
   }
   // Opens a file for reading; nullptr with the OS's description in reason on failure.
   // Never opens a FIFO, socket or device (reason then says so).
   virtual std::unique_ptr<TReadFile> OpenRead(const std::string& path, std::string& reason) = 0;
+  // OpenRead that also tells a failure for want of handles from any other (this base
+  // class cannot tell them apart: never OutOfHandles).
+  virtual std::unique_ptr<TReadFile> OpenReadWithFailure(const std::string& path, TOpenFailure& failure) {
+    return OpenRead(path, failure.Reason);
+  }
   // OpenRead for a counter that reads the file at once: where the file system's sizes are
   // exact the lookup is left to the file (TReadFile::ShortReadEndsFile), so a FIFO or a
   // directory put in the file's place is refused at the first read instead.
-  virtual std::unique_ptr<TReadFile> OpenReadForCounting(const std::string& path, std::string& reason) {
+  // outOfHandles as for OpenListedForCounting (this base class never sets it).
+  virtual std::unique_ptr<TReadFile> OpenReadForCounting(const std::string& path, std::string& reason,
+                                                         bool* /*outOfHandles*/ = nullptr) {
     return OpenRead(path, reason);
   }
   // True when the running user may not write the path. POSIX asks access(W_OK), which
@@ -173,6 +192,10 @@ public:
   // keeps one per drive); empty when there is none, as on POSIX.
   virtual std::string DriveCurrentDirectory(char /*drive*/) { return {}; }
 };
+
+// Closes what the file system keeps open for the calling thread (the directory of the file
+// it opened last), for a thread short of descriptors; kept again at its next open.
+void ReleaseCachedHandles();
 
 // Reads a whole stream, handing take each piece as it is read (so nothing of it need be
 // held): the file at path, whatever it is (a pipe or a FIFO too, read to its end), or
@@ -289,6 +312,15 @@ TThreadStarter& ThreadStarter();
 TThreadStarter* SetThreadStarter(TThreadStarter* starter);
 // The OS's thread starter, whatever is installed.
 TThreadStarter& NativeThreadStarter();
+
+// Keeps the allocator's reservations of address space small; called once, first thing,
+// before any thread starts. glibc's malloc reserves 64 MiB of address space for each arena
+// it gives a thread (a run of 27 threads peaked at 4.3 GB of address space, 12 MB resident),
+// so threads share four arenas, and one alone under an address-space limit of less than
+// 4 GiB. (200 000 small files, 15 CPUs, -s: one arena per thread 65-66 ms with a peak of
+// 4.3 GB; 4 arenas 66-68 ms, 0.27-0.29 GB; one arena 75 ms, 31 MB.) Nothing where the
+// allocator reserves no such thing.
+void FitAllocatorToAddressSpace();
 
 // Gives the calling thread a descriptor table and a copy of the credentials of its own
 // where both are shared by the whole process (Linux), so that threads opening and closing

@@ -11,6 +11,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
@@ -75,6 +76,8 @@ private:
   const char* rest_;
   bool failed_ = false;
 };
+
+bool OutOfDescriptors(int error) { return error == EMFILE || error == ENFILE; }
 
 // Errors that say the path is not there; any other failure (access denied above all) leaves
 // the question open, and the entry is looked up in its directory's listing instead.
@@ -208,32 +211,39 @@ private:
   TFd fd_;
 };
 
-std::unique_ptr<TDirHandle> MakeDirHandle(int fd) {
-  if (fd < 0) return nullptr;
+// Fills failure (when asked for) from error, the errno of a failed open or listing.
+void Describe(int error, TOpenFailure* failure) {
+  if (failure == nullptr) return;
+  failure->Code = error;
+  failure->Reason = ErrnoText(error);
+  failure->OutOfHandles = OutOfDescriptors(error);
+  // ELOOP: a link where the listing saw a directory, refused by O_NOFOLLOW.
+  failure->Gone = error == ENOENT || error == ENOTDIR || error == ELOOP;
+}
+
+std::unique_ptr<TDirHandle> MakeDirHandle(int fd, TOpenFailure* failure) {
+  if (fd < 0) {
+    Describe(errno, failure);
+    return nullptr;
+  }
   return std::make_unique<TPosixDirHandle>(TFd(fd));
 }
 
-// The directory of the file a thread opened last. The files of one directory come one
-// after another, and opening them relative to it spares the kernel a walk of the whole
-// path per file (a seventh of the time of counting a tree of small files).
-struct TLastDir {
-  std::string Path;
-  TFd Fd{-1};
-  bool ExactSizes = false;
-  TFileIdentity Identity;
-  // The file system of the last device seen: asking it (statfs) takes a lock that all
-  // threads contend on (ext4 sums per-CPU counters), and a tree seldom leaves its device.
-  std::optional<std::uint64_t> Device;
-  bool DeviceExactSizes = false;
-};
+// The calling thread's TLastDir: the one its body owns (Posix::TThreadFiles), else the
+// process's own for the first thread that asks (the main thread); nullptr for any other.
+// A pointer, not a thread_local object: glibc allocates to register the destructor of a
+// thread_local and aborts the program when that allocation fails.
+thread_local Posix::TLastDir* threadLastDir = nullptr;
+Posix::TLastDir processLastDir;
+std::atomic<bool> processLastDirTaken{false};
 
-TLastDir& LastDir() {
-  thread_local TLastDir last;
-  return last;
+Posix::TLastDir* LastDir() {
+  if (threadLastDir == nullptr && !processLastDirTaken.exchange(true)) threadLastDir = &processLastDir;
+  return threadLastDir;
 }
 
 // Makes last the directory at dir, opened by its path now; false when it cannot be opened.
-bool OpenLastDir(TLastDir& last, std::string_view dir) {
+bool OpenLastDir(Posix::TLastDir& last, std::string_view dir) {
   const std::string dirPath(dir);
   const TAtPath at(dirPath);
   const int dirFd = at.Ok() ? ::openat(at.At(), at.Rest(), OsCalls::DirLookupFlags) : -1;
@@ -255,18 +265,23 @@ bool OpenLastDir(TLastDir& last, std::string_view dir) {
   return true;
 }
 
-bool LastDirIs(const TLastDir& last, const TFileIdentity& identity) { return last.Identity == identity; }
+bool LastDirIs(const Posix::TLastDir& last, const TFileIdentity& identity) { return last.Identity == identity; }
 
 // exactSizes tells whether the file lies where a short read ends a file.
 int OpenFileForReading(const std::string& path, bool& exactSizes) {
   exactSizes = false;
   const auto slash = path.rfind('/');
-  if (slash == std::string::npos || slash == 0) return OpenPath(path);
-  TLastDir& last = LastDir();
+  Posix::TLastDir* last = LastDir();
+  if (slash == std::string::npos || slash == 0 || last == nullptr) return OpenPath(path);
   const std::string_view dir(path.data(), slash);
-  if ((last.Fd.Get() < 0 || last.Path != dir) && !OpenLastDir(last, dir)) return OpenPath(path);
-  const int fd = OpenPlain(last.Fd.Get(), path.c_str() + slash + 1);
-  if (fd >= 0) exactSizes = last.ExactSizes;
+  if ((last->Fd.Get() < 0 || last->Path != dir) && !OpenLastDir(*last, dir)) {
+    if (OutOfDescriptors(errno)) last->Fd = TFd(-1);
+    return OpenPath(path);
+  }
+  const int fd = OpenPlain(last->Fd.Get(), path.c_str() + slash + 1);
+  if (fd >= 0) exactSizes = last->ExactSizes;
+  // Short of descriptors the one kept goes first.
+  if (fd < 0 && OutOfDescriptors(errno)) last->Fd = TFd(-1);
   // The directory may have been replaced since: only the path itself has the last word.
   return fd >= 0 ? fd : OpenPath(path);
 }
@@ -275,7 +290,8 @@ int OpenFileForReading(const std::string& path, bool& exactSizes) {
 // that directory, whatever its path leads to now. The directory a thread holds is reused
 // while it is the listed one (it may have been moved since: it is still the directory the
 // file was listed in); otherwise the path is opened again, and a directory that is not the
-// listed one sets vanished, as does a file that is gone from the listed one.
+// listed one sets vanished, as does a file that is gone from the listed one. Short of
+// descriptors, the one kept is given back and the file tried once more.
 int OpenListedFile(const std::string& path, const TFileIdentity& listed, bool& exactSizes, bool& vanished) {
   exactSizes = false;
   vanished = false;
@@ -284,20 +300,31 @@ int OpenListedFile(const std::string& path, const TFileIdentity& listed, bool& e
                                : slash == 0              ? std::string_view("/")
                                                          : std::string_view(path.data(), slash);
   const char* name = path.c_str() + (slash == std::string::npos ? 0 : slash + 1);
-  TLastDir& last = LastDir();
-  if (last.Fd.Get() < 0 || last.Path != dir || !LastDirIs(last, listed)) {
-    // Not to be had by its path at all: the path fails as it would have.
-    if (!OpenLastDir(last, dir)) return OpenPath(path);
-    if (!LastDirIs(last, listed)) {
-      vanished = true;
-      errno = ENOENT;
-      return -1;
+  Posix::TLastDir* kept = LastDir();
+  Posix::TLastDir local;  // for a thread that keeps none: held for this file only
+  Posix::TLastDir& last = kept != nullptr ? *kept : local;
+  for (int attempt = 0;; ++attempt) {
+    if (last.Fd.Get() < 0 || last.Path != dir || !LastDirIs(last, listed)) {
+      if (!OpenLastDir(last, dir)) {
+        if (attempt == 0 && OutOfDescriptors(errno) && last.Fd.Get() >= 0) {
+          last.Fd = TFd(-1);  // the directory kept makes room for this one
+          continue;
+        }
+        // Not to be had by its path at all: the path fails as it would have.
+        return OpenPath(path);
+      }
+      if (!LastDirIs(last, listed)) {
+        vanished = true;
+        errno = ENOENT;
+        return -1;
+      }
     }
+    const int fd = OpenPlain(last.Fd.Get(), name);
+    if (fd >= 0) exactSizes = last.ExactSizes;
+    else if (errno == ENOENT) vanished = true;
+    if (fd >= 0 || attempt > 0 || !OutOfDescriptors(errno)) return fd;
+    last.Fd = TFd(-1);  // the directory itself is opened again, alone
   }
-  const int fd = OpenPlain(last.Fd.Get(), name);
-  if (fd >= 0) exactSizes = last.ExactSizes;
-  else if (errno == ENOENT) vanished = true;
-  return fd;
 }
 
 // The file of fd as OpenForReading hands it out; lazy leaves the lookup to the file where
@@ -331,11 +358,13 @@ std::unique_ptr<TReadFile> MakeReadFile(int fd, bool lazy, bool exactSizes, std:
 }
 
 // Opens path for reading; lazy leaves the lookup to the file where sizes are exact.
-std::unique_ptr<TReadFile> OpenForReading(const std::string& path, bool lazy, std::string& reason) {
+std::unique_ptr<TReadFile> OpenForReading(const std::string& path, bool lazy, std::string& reason,
+                                          bool* outOfHandles = nullptr) {
   // O_NONBLOCK: a FIFO that slipped in between the listing and this call must never hang
   // the run; regular files ignore the flag.
   bool exactSizes = false;
   const int fd = OpenFileForReading(path, exactSizes);
+  if (fd < 0 && outOfHandles != nullptr) *outOfHandles = OutOfDescriptors(errno);
   return MakeReadFile(fd, lazy, exactSizes, reason);
 }
 
@@ -369,29 +398,48 @@ public:
     return at.Ok() && ListDescriptor(OpenDirectoryFd(at.At(), at.Rest(), true), entries);
   }
 
-  std::unique_ptr<TDirHandle> OpenDirectory(const std::string& path) override {
+  std::unique_ptr<TDirHandle> OpenDirectory(const std::string& path, TOpenFailure* failure) override {
     const TAtPath at(path);
-    return at.Ok() ? MakeDirHandle(OpenDirectoryFd(at.At(), at.Rest(), true)) : nullptr;
+    if (!at.Ok()) {
+      Describe(errno, failure);
+      return nullptr;
+    }
+    return MakeDirHandle(OpenDirectoryFd(at.At(), at.Rest(), true), failure);
   }
 
-  std::unique_ptr<TDirHandle> OpenSubdirectory(const TDirHandle& parent, const std::string& name,
-                                               bool followLink) override {
+  std::unique_ptr<TDirHandle> OpenSubdirectory(const TDirHandle& parent, const std::string& name, bool followLink,
+                                               TOpenFailure* failure) override {
     const auto& dir = static_cast<const TPosixDirHandle&>(parent);
-    return MakeDirHandle(OpenDirectoryFd(dir.Fd(), name.c_str(), followLink));
+    return MakeDirHandle(OpenDirectoryFd(dir.Fd(), name.c_str(), followLink), failure);
   }
 
   // Read from the handle's own position, rewound first: a handle is listed by one thread at
   // a time. (Opening "." again would need the right to search the directory, which a
   // directory of mode r-- does not give.)
-  bool ListOpenDirectory(const TDirHandle& dir, std::vector<TDirEntry>& entries) override {
-    return OsCalls::ReadEntries(static_cast<const TPosixDirHandle&>(dir).Fd(), entries);
+  bool ListOpenDirectory(const TDirHandle& dir, std::vector<TDirEntry>& entries, TOpenFailure* failure) override {
+    if (OsCalls::ReadEntries(static_cast<const TPosixDirHandle&>(dir).Fd(), entries)) return true;
+    Describe(errno, failure);
+    return false;
   }
 
   std::unique_ptr<TReadFile> OpenRead(const std::string& path, std::string& reason) override {
     return OpenForReading(path, false, reason);
   }
-  std::unique_ptr<TReadFile> OpenReadForCounting(const std::string& path, std::string& reason) override {
-    return OpenForReading(path, true, reason);
+  std::unique_ptr<TReadFile> OpenReadWithFailure(const std::string& path, TOpenFailure& failure) override {
+    bool exactSizes = false;
+    const int fd = OpenFileForReading(path, exactSizes);
+    const int error = errno;
+    std::unique_ptr<TReadFile> file = MakeReadFile(fd, false, exactSizes, failure.Reason);
+    if (!file && fd < 0) {
+      failure.Code = error;
+      failure.OutOfHandles = OutOfDescriptors(error);
+      failure.Gone = MeansNotFound(error);
+    }
+    return file;
+  }
+  std::unique_ptr<TReadFile> OpenReadForCounting(const std::string& path, std::string& reason,
+                                                 bool* outOfHandles) override {
+    return OpenForReading(path, true, reason, outOfHandles);
   }
 
   std::optional<TFileIdentity> IdentityOf(const TDirHandle& dir) override {
@@ -401,9 +449,10 @@ public:
   }
 
   std::unique_ptr<TReadFile> OpenListedForCounting(const std::string& path, const TFileIdentity& listedDir,
-                                                   std::string& reason, bool& vanished) override {
+                                                   std::string& reason, bool& vanished, bool* outOfHandles) override {
     bool exactSizes = false;
     const int fd = OpenListedFile(path, listedDir, exactSizes, vanished);
+    if (fd < 0 && outOfHandles != nullptr) *outOfHandles = OutOfDescriptors(errno);
     return MakeReadFile(fd, true, exactSizes, reason);
   }
 
@@ -433,6 +482,13 @@ TPosixFileSystem& Native() {
 }
 
 }  // namespace
+
+Posix::TThreadFiles::TThreadFiles() noexcept { threadLastDir = &lastDir_; }
+Posix::TThreadFiles::~TThreadFiles() { threadLastDir = nullptr; }
+
+void ReleaseCachedHandles() {
+  if (threadLastDir != nullptr) threadLastDir->Fd = TFd(-1);
+}
 
 TFileSystem& NativeFileSystem() { return Native(); }
 

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -54,6 +55,35 @@ public:
 
 private:
   DIR* dir_;
+};
+
+// The directory of the file a thread opened last. The files of one directory come one
+// after another, and opening them relative to it spares the kernel a walk of the whole
+// path per file (a seventh of the time of counting a tree of small files). Path is empty
+// while Fd is not known to be the directory named.
+struct TLastDir {
+  std::string Path;
+  TFd Fd{-1};
+  bool ExactSizes = false;
+  TFileIdentity Identity;
+  // The file system of the last device seen: asking it (statfs) takes a lock that all
+  // threads contend on (ext4 sums per-CPU counters), and a tree seldom leaves its device.
+  std::optional<std::uint64_t> Device;
+  bool DeviceExactSizes = false;
+};
+
+// Gives the calling thread a TLastDir of its own while it lives, on the body's own stack;
+// the thread starter holds one around each body. Released explicitly when it goes, and
+// nothing per thread is left for the C library to destroy.
+class TThreadFiles {
+public:
+  TThreadFiles() noexcept;
+  ~TThreadFiles();
+  TThreadFiles(const TThreadFiles&) = delete;
+  TThreadFiles& operator=(const TThreadFiles&) = delete;
+
+private:
+  TLastDir lastDir_;
 };
 
 inline std::int64_t ToNs(const struct timespec& ts) {

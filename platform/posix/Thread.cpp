@@ -1,7 +1,12 @@
-// platform/posix/Thread.cpp: worker threads through pthreads, with a small stack.
+// platform/posix/Thread.cpp: worker threads through pthreads, with a small stack, and the
+// allocator's arenas they share (glibc's mallopt, where it is there).
 // Assumes POSIX.1-2008 threads; a failed pthread_create (EAGAIN under RLIMIT_NPROC or
 // an address-space limit) is a result, not an exception.
 #include <pthread.h>
+#include <sys/resource.h>
+#if defined(__GLIBC__)
+#include <malloc.h>  // mallopt and M_ARENA_MAX are glibc's own
+#endif
 
 #include <functional>
 #include <memory>
@@ -9,6 +14,7 @@
 #include <utility>
 
 #include "platform/Platform.h"
+#include "platform/posix/PosixSupport.h"
 
 namespace Platform {
 
@@ -32,6 +38,7 @@ public:
 private:
   static void* RunBody(void* arg) {
     const std::unique_ptr<std::function<void()>> body(static_cast<std::function<void()>*>(arg));
+    const Posix::TThreadFiles files;  // the file system's state of this thread, gone with it
     (*body)();
     return nullptr;
   }
@@ -73,6 +80,15 @@ public:
 };
 
 }  // namespace
+
+void FitAllocatorToAddressSpace() {
+#if defined(M_ARENA_MAX)
+  constexpr rlim_t smallLimit = rlim_t{4} << 30;
+  struct rlimit limit {};
+  const bool limited = ::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
+  (void)::mallopt(M_ARENA_MAX, limited && limit.rlim_cur < smallLimit ? 1 : 4);
+#endif
+}
 
 TThreadStarter& NativeThreadStarter() {
   static TPosixThreadStarter starter;

@@ -290,7 +290,16 @@ private:
 };
 
 // Opens path as a directory; followLink false opens a reparse point itself and refuses it.
-std::unique_ptr<TDirHandle> OpenDirectoryHandle(std::string path, bool followLink) {
+// Fills failure (when asked for) from the error of a failed open; 0: no directory there now.
+void Describe(DWORD error, TOpenFailure* failure) {
+  if (failure == nullptr) return;
+  failure->Code = static_cast<int>(error);
+  failure->Gone = error == 0 || IsNotFoundError(error) || error == ERROR_DIRECTORY;
+  failure->OutOfHandles = error == ERROR_TOO_MANY_OPEN_FILES || error == ERROR_NO_SYSTEM_RESOURCES;
+  if (error != 0) failure->Reason = ErrorText(error);
+}
+
+std::unique_ptr<TDirHandle> OpenDirectoryHandle(std::string path, bool followLink, TOpenFailure* failure) {
   const std::wstring osPath = ToOsPath(path);
   const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (followLink ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
   constexpr DWORD access = FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
@@ -300,14 +309,22 @@ std::unique_ptr<TDirHandle> OpenDirectoryHandle(std::string path, bool followLin
   if (!handle.Valid() && ::GetLastError() == ERROR_SHARING_VIOLATION)
     handle = THandle(::CreateFileW(osPath.c_str(), access, ShareAll, nullptr, OPEN_EXISTING, flags, nullptr));
   BY_HANDLE_FILE_INFORMATION info{};
-  if (!handle.Valid() || !::GetFileInformationByHandle(handle.Get(), &info)) return nullptr;
-  if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return nullptr;
+  if (!handle.Valid() || !::GetFileInformationByHandle(handle.Get(), &info)) {
+    Describe(::GetLastError(), failure);
+    return nullptr;
+  }
+  if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    Describe(0, failure);
+    return nullptr;
+  }
   if (!followLink) {
     // The path's own attribute word too: under Wine the handle of a link the host made does
     // not carry the reparse bit. A directory opened is pinned by now: its path stays its own.
     const DWORD own = ::GetFileAttributesW(osPath.c_str());
-    if (((info.dwFileAttributes | own) & FILE_ATTRIBUTE_REPARSE_POINT) != 0 || own == INVALID_FILE_ATTRIBUTES)
+    if (((info.dwFileAttributes | own) & FILE_ATTRIBUTE_REPARSE_POINT) != 0 || own == INVALID_FILE_ATTRIBUTES) {
+      Describe(0, failure);
       return nullptr;
+    }
   }
   return std::make_unique<TWin32DirHandle>(std::move(path), std::move(handle), IdentityFrom(info));
 }
@@ -356,19 +373,21 @@ public:
     return true;
   }
 
-  std::unique_ptr<TDirHandle> OpenDirectory(const std::string& path) override {
-    return OpenDirectoryHandle(path, true);
+  std::unique_ptr<TDirHandle> OpenDirectory(const std::string& path, TOpenFailure* failure) override {
+    return OpenDirectoryHandle(path, true, failure);
   }
 
-  std::unique_ptr<TDirHandle> OpenSubdirectory(const TDirHandle& parent, const std::string& name,
-                                               bool followLink) override {
+  std::unique_ptr<TDirHandle> OpenSubdirectory(const TDirHandle& parent, const std::string& name, bool followLink,
+                                               TOpenFailure* failure) override {
     const std::string& dir = static_cast<const TWin32DirHandle&>(parent).Path();
     const bool endsWithDelimiter = !dir.empty() && (dir.back() == '\\' || dir.back() == '/');
-    return OpenDirectoryHandle(endsWithDelimiter ? dir + name : dir + "\\" + name, followLink);
+    return OpenDirectoryHandle(endsWithDelimiter ? dir + name : dir + "\\" + name, followLink, failure);
   }
 
-  bool ListOpenDirectory(const TDirHandle& dir, std::vector<TDirEntry>& entries) override {
-    return ListDirectory(static_cast<const TWin32DirHandle&>(dir).Path(), entries);
+  bool ListOpenDirectory(const TDirHandle& dir, std::vector<TDirEntry>& entries, TOpenFailure* failure) override {
+    if (ListDirectory(static_cast<const TWin32DirHandle&>(dir).Path(), entries)) return true;
+    Describe(::GetLastError(), failure);
+    return false;
   }
 
   // Other readers are allowed, writers are not: a file that another process holds open for
@@ -395,7 +414,8 @@ public:
   // The directory is checked per file and held while the file is opened: no state is kept
   // per thread (a thread_local with a destructor is not safe in the MinGW-w64 build).
   std::unique_ptr<TReadFile> OpenListedForCounting(const std::string& path, const TFileIdentity& listedDir,
-                                                   std::string& reason, bool& vanished) override {
+                                                   std::string& reason, bool& vanished,
+                                                   bool* /*outOfHandles: handles are not that few here*/) override {
     vanished = false;
     const std::size_t cut = path.find_last_of("\\/");
     if (cut == std::string::npos) return OpenRead(path, reason);
@@ -488,5 +508,7 @@ bool ReadWholeStream(const std::string& path, const std::function<void(std::stri
     take(std::string_view(buffer, read));
   }
 }
+
+void ReleaseCachedHandles() {}  // no handle is kept per thread here
 
 }  // namespace Platform

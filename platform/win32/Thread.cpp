@@ -52,6 +52,9 @@ public:
 
 }  // namespace
 
+// The heaps of Windows reserve no address space per thread.
+void FitAllocatorToAddressSpace() {}
+
 TThreadStarter& NativeThreadStarter() {
   static TWin32ThreadStarter starter;
   return starter;

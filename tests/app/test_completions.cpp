@@ -102,7 +102,7 @@ TEST(TCompletionsTest, BashScriptCompletesNamesAndValues) {
     const char* Expected;
   };
   const TRow rows[] = {
-      {"nolvex --exc", "--exclude= --exclude-dir= "},
+      {"nolvex --exc", "--exclude= --exclude-dir= --exclude-lang= "},
       {"nolvex --format = j", "json "},
       {"nolvex --format = \"\"", "text json csv "},
       {"nolvex --format c", "csv "},

@@ -59,6 +59,7 @@ enum class TInjectedFault {
   ifNoMemory,          // listing the directory runs out of memory
   ifSlowDisk,          // opens only after a wait, as a cold disk does
   ifSlowOpen,          // opens after a wait too short to hold the printer up for long
+  ifNoHandlesOffMain,  // no descriptor left to count it but on the test's own thread
 };
 
 constexpr std::string_view NoSuchFile = "No such file or directory";
@@ -170,6 +171,16 @@ public:
     return std::make_unique<TFaultyReadFile>(std::move(file), failAt, maxRead, [this, path] { Record(path); });
   }
 
+  std::unique_ptr<Platform::TReadFile> OpenReadForCounting(const std::string& path, std::string& reason,
+                                                           bool* outOfHandles) override {
+    if (std::this_thread::get_id() != mainThread_ && FaultAt(path, {TInjectedFault::ifNoHandlesOffMain})) {
+      reason = "Too many open files";
+      if (outOfHandles != nullptr) *outOfHandles = true;
+      return nullptr;
+    }
+    return OpenRead(path, reason);
+  }
+
   std::int64_t QuerySizeWithoutReading(const std::string& path) override {
     return native_.QuerySizeWithoutReading(path);
   }
@@ -190,6 +201,7 @@ private:
   }
 
   Platform::TFileSystem& native_ = Platform::NativeFileSystem();
+  const std::thread::id mainThread_ = std::this_thread::get_id();
   std::map<std::string, TInjectedFault> faults_;  // filled before the run, read-only during it
   std::size_t shortRead_ = 7;
   mutable std::mutex mutex_;
@@ -558,6 +570,20 @@ TEST_F(TOrderedLookAheadCounterTest, WorkersThatCannotStartChangeNoOutcome) {
       TakeInOrder(counter, FileCount - 1, std::nullopt);
     }
     EXPECT_GT(starter.Attempts(), failAt) << "the ring never met the failing start";
+  }
+}
+
+// A worker that finds no descriptor left (where all threads share one table, the other
+// workers hold them) hands the file back: the workers end, and the file and the rest are
+// counted on the taking thread with the same outcomes, never an open error.
+TEST_F(TOrderedLookAheadCounterTest, WorkersShortOfDescriptorsHandTheRestBack) {
+  for (const unsigned workers : {2U, 4U, 12U}) {
+    SCOPED_TRACE(std::to_string(workers) + " workers");
+    TFaultyFileSystem faulty;
+    faulty.Inject(names_[FaultAt], TInjectedFault::ifNoHandlesOffMain);
+    const TInstalledFileSystem installed(faulty);
+    Nolvex::TOrderedLookAheadCounter counter(files_, workers, 1);
+    TakeInOrder(counter, FileCount - 1, std::nullopt);
   }
 }
 

@@ -22,13 +22,13 @@ TEST(TReportWriterTest, NumbersAreExact) {
   TestSupport::TConsoleCapture capture(false);
   const TFileStats stats{-1, Big, Big - 1, 1};
   Nolvex::TJsonReportWriter json({});
-  json.File(TFileReport{7, "f", stats});
+  json.File(TFileReport{.Index = 7, .Name = "d/f", .Path = "f", .Stats = stats});
   EXPECT_EQ(capture.Take(),
-            "{\"type\":\"file\",\"index\":7,\"name\":\"f\",\"size\":-1,\"lines\":9223372036854775807,"
+            "{\"type\":\"file\",\"index\":7,\"name\":\"d/f\",\"path\":\"f\",\"size\":-1,\"lines\":9223372036854775807,"
             "\"blank_lines\":9223372036854775806,\"not_blank_lines\":1}\n");
   Nolvex::TCsvReportWriter csv({});
-  csv.File(TFileReport{7, "f", stats});
-  EXPECT_EQ(capture.Take(), "f,-1,9223372036854775807,9223372036854775806,1\r\n");
+  csv.File(TFileReport{.Index = 7, .Name = "d/f", .Path = "f", .Stats = stats});
+  EXPECT_EQ(capture.Take(), "d/f,-1,9223372036854775807,9223372036854775806,1,f\r\n");
 }
 
 // With -s neither form writes a record per file; csv then ends in the totals row.
@@ -36,22 +36,23 @@ TEST(TReportWriterTest, SilentLeavesOutTheFiles) {
   TestSupport::TConsoleCapture capture(false);
   Nolvex::TTotalStats totals;
   totals.AddFileStats(TFileStats{10, 3, 1, 2}, true);
-  Nolvex::TJsonReportWriter json({true});
-  json.File(TFileReport{1, "f", {}});
+  Nolvex::TJsonReportWriter json({.Silent = true});
+  json.File(TFileReport{.Index = 1, .Name = "f"});
   EXPECT_EQ(capture.Take(), "");
-  Nolvex::TCsvReportWriter csv({true});
-  csv.File(TFileReport{1, "f", {}});
+  Nolvex::TCsvReportWriter csv({.Silent = true});
+  csv.File(TFileReport{.Index = 1, .Name = "f"});
   csv.Summary({totals, 5, 0});
-  EXPECT_EQ(capture.Take(), ",10,3,1,2\r\n");
+  EXPECT_EQ(capture.Take(), ",10,3,1,2,\r\n");
 }
 
 // The error object escapes its texts and keeps a name's exact bytes.
 TEST(TReportWriterTest, JsonErrorObject) {
   TestSupport::TConsoleCapture capture(false);
   Nolvex::TJsonReportWriter json({});
-  json.Error({2, "a\xff", "TFileReadError", "Unable to read file \"a\xff\": I/O error", false});
+  json.Error({2, "/d/a\xff", "a\xff", "TFileReadError", "Unable to read file \"a\xff\": I/O error", false});
   EXPECT_EQ(capture.Take(),
-            "{\"type\":\"error\",\"name\":\"a\xEF\xBF\xBD\",\"name_bytes\":\"Yf8=\",\"kind\":\"TFileReadError\","
+            "{\"type\":\"error\",\"name\":\"/d/a\xEF\xBF\xBD\",\"name_bytes\":\"L2QvYf8=\",\"path\":\"a\xEF\xBF\xBD\","
+            "\"path_bytes\":\"Yf8=\",\"kind\":\"TFileReadError\","
             "\"message\":\"Unable to read file \\\"a\xEF\xBF\xBD\\\": I/O error\"}\n");
 }
 
@@ -74,7 +75,8 @@ TEST(TReportWriterTest, FailedWriteNeverSplitsAnObject) {
     Nolvex::TJsonReportWriter json({});
     const std::string name(200, 'n');  // a few hundred objects fill the 64 KiB buffer
     json.Begin(5000);
-    for (std::size_t i = 1; i <= 5000; ++i) json.File(TFileReport{i, name, TFileStats{1, 1, 0, 1}});
+    for (std::size_t i = 1; i <= 5000; ++i)
+      json.File(TFileReport{.Index = i, .Name = name, .Stats = TFileStats{1, 1, 0, 1}});
     json.Summary({});
   }
   out.Flush();

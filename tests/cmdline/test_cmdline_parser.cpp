@@ -462,6 +462,36 @@ TEST(TBrixCmdLineParserTest, ValueOutsideTheAllowedListIsAnError) {
   }
 }
 
+// A value check judges what no list can: a rejected value is the same error, its note on
+// the line below; an accepted one is stored as any value.
+TEST(TBrixCmdLineParserTest, ValueCheckRejectsWithItsNote) {
+  struct TRow {
+    TArgv Args;
+    const char* ErrorsText;
+  };
+  const TRow rows[] = {
+      {{"--lang=c"}, ""},
+      {{"--lang", "\"c\""}, ""},  // quotes removed before the check
+      {{"a", "--lang=x"}, "lang - Invalid value \"x\"  (Position: 2)\r\nnot x"},
+      {{"--lang=q", "--depth=q"}, "lang - Invalid value \"q\"  (Position: 1)\r\nnot q\r\n"
+                                  "depth - Invalid value \"q\"  (Position: 2)"},  // no note, no line
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(Joined(row.Args));
+    TBrixCmdLineParser parser = MakeParser(row.Args, PosixPrefixes, true);
+    parser.RegisterLongOption("lang", TClpValueKind::cvkRequired, true, "Language.", "NAME", "selection");
+    parser.RegisterLongOption("depth", TClpValueKind::cvkRequired, true, "Depth.", "N", "output");
+    parser.SetOptionValueCheck("lang", [](std::string_view value, std::string& note) {
+      if (value == "c") return true;
+      note = "not " + std::string(value);
+      return false;
+    });
+    parser.SetOptionValueCheck("depth", [](std::string_view value, std::string&) { return value == "1"; });
+    parser.Parse();
+    EXPECT_EQ(parser.ErrorsStr(), row.ErrorsText);
+  }
+}
+
 // Hidden options are listed only when asked for, in the layout of the visible ones.
 TEST(TBrixCmdLineParserTest, OptionsUsageListsHiddenOptionsOnRequest) {
   TBrixCmdLineParser parser = MakeParser({}, PosixPrefixes, true);

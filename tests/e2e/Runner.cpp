@@ -136,6 +136,11 @@ std::vector<std::string> LauncherWords() {
     const rlimit limit{static_cast<rlim_t>(options.MaxOpenFiles), static_cast<rlim_t>(options.MaxOpenFiles)};
     if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) ::_exit(122);
   }
+  if (options.MaxAddressSpaceKiB > 0) {
+    const auto bytes = static_cast<rlim_t>(options.MaxAddressSpaceKiB) * 1024;
+    const rlimit limit{bytes, bytes};
+    if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(122);
+  }
   std::vector<std::string> argvStore = LauncherWords();
   argvStore.push_back(executable);
   argvStore.insert(argvStore.end(), args.begin(), args.end());

@@ -22,6 +22,7 @@ struct TRunOptions {
   bool OneCpu = false;          // allowed onto one CPU only, as under taskset -c
   int MaxProcesses = 0;         // > 0: RLIMIT_NPROC after dropping rights, as under ulimit -u
   int MaxOpenFiles = 0;         // descriptors the run may hold, as under ulimit -n; 0 leaves the limit
+  long MaxAddressSpaceKiB = 0;  // address space of the run, as under ulimit -v; 0 leaves the limit
   int SignalWhenBlocked = 0;    // read nothing until the run is stuck on the full terminal (or
                                 // standard output pipe), then send it this signal and read on
 };

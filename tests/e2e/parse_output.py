@@ -2,8 +2,10 @@
 """Reads nolvex's json or csv output from a file with a strict parser and prints one line
 per record for the end-to-end tests, or fails (exit 1, a message on stderr).
 
-  json: TYPE NAME_HEX KEY=VALUE...   NAME_HEX: the exact bytes, from "name_bytes" if present
-  csv:  row NAME_HEX FIELD,FIELD...  (the header row too; bytes kept through latin-1)
+  json: TYPE NAME_HEX KEY=VALUE...   NAME_HEX: the exact bytes, from "name_bytes" if present;
+        "path" (from "path_bytes" if present) as path=PATH_HEX among the KEY=VALUEs
+  csv:  row NAME_HEX FIELD,FIELD... PATH_HEX  (the header row too; bytes kept through latin-1;
+        the last field is the path)
 
 Usage: parse_output.py json|csv FILE
 """
@@ -23,6 +25,19 @@ def reject_constant(name):
     fail("not JSON: " + name)
 
 
+def exact_text(record, key, number):
+    """The exact bytes of a text field: from KEY_bytes when present, checked against KEY."""
+    text = record.get(key)
+    if key + "_bytes" in record:
+        exact = base64.b64decode(record[key + "_bytes"], validate=True)
+        if "\ufffd" not in text:
+            fail("line %d: %s_bytes without U+FFFD in the %s" % (number, key, key))
+        if exact.decode("utf-8", "replace") != text:
+            fail("line %d: %s is not the replaced form of %s_bytes" % (number, key, key))
+        return exact
+    return text.encode("utf-8") if isinstance(text, str) else b""
+
+
 def parse_json(data):
     if data and not data.endswith(b"\n"):
         fail("the last object has no line end")
@@ -34,20 +49,14 @@ def parse_json(data):
             fail("line %d: %s: %r" % (number, error, raw))
         if not isinstance(record, dict) or not isinstance(record.get("type"), str):
             fail("line %d: no object with a type: %r" % (number, raw))
-        name = record.get("name")
-        if "name_bytes" in record:
-            exact = base64.b64decode(record["name_bytes"], validate=True)
-            if "\ufffd" not in name:
-                fail("line %d: name_bytes without U+FFFD in the name" % number)
-            if exact.decode("utf-8", "replace") != name:
-                fail("line %d: name is not the replaced form of name_bytes" % number)
-        else:
-            exact = name.encode("utf-8") if isinstance(name, str) else b""
+        exact = exact_text(record, "name", number)
         fields = []
+        if "path" in record:
+            fields.append("path=" + exact_text(record, "path", number).hex())
         for key, value in record.items():
-            if key in ("type", "name", "name_bytes"):
+            if key in ("type", "name", "name_bytes", "path", "path_bytes"):
                 continue
-            if key in ("kind", "message"):
+            if key in ("kind", "message", "language"):
                 if not isinstance(value, str):
                     fail("line %d: %s is no string" % (number, key))
                 continue
@@ -63,7 +72,7 @@ def parse_csv(data):
         fail("the last record does not end in CR LF")
     rows = list(csv.reader(io.StringIO(text, newline=""), strict=True))
     for row in rows:
-        print("row", row[0].encode("latin-1").hex(), ",".join(row[1:]))
+        print("row", row[0].encode("latin-1").hex(), ",".join(row[1:-1]), row[-1].encode("latin-1").hex())
 
 
 def main():

@@ -219,8 +219,9 @@ TEST(TNolvexExtensionTest, HelpAllIsTheHelpScreenThenTheExtensionOptions) {
   ASSERT_EQ(all.ExitCode, 0) << Trace(all);
   ASSERT_TRUE(all.Out.starts_with(help.Out)) << Trace(all);
   const std::string rest = all.Out.substr(help.Out.size());
-  EXPECT_TRUE(rest.starts_with("\nSelection:\n      --exclude=MASK      Skip found files")) << rest;
-  for (const char* name : {"--exclude-dir=MASK", "--no-hidden", "--gitignore", "--files-from=F", "--files0-from=F"}) {
+  EXPECT_TRUE(rest.starts_with("\nSelection:\n      --exclude=MASK       Skip found files")) << rest;
+  for (const char* name : {"--exclude-dir=MASK", "--no-hidden", "--gitignore", "--files-from=F", "--files0-from=F",
+                           "--include-lang=NAME", "--exclude-lang=NAME"}) {
     EXPECT_NE(rest.find("\n      " + std::string(name) + " "), std::string::npos) << name << "\n" << rest;
   }
   // Every heading's rows have their long names in one column, as the help screen's Info

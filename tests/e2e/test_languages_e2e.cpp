@@ -3,6 +3,9 @@
 // by the first line.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -95,8 +98,10 @@ TEST(TNolvexLanguagesTest, JsonAndCsvCarryTheSplit) {
   tree.File("a.c", "int a; // b\n\n");
   tree.File("b,x.py", "# c\n");  // a name that csv must quote
   const std::string root = tree.Root();
-  const std::string fileA = "\"name\":\"" + root + "/a.c\",\"size\":13,\"lines\":2,\"blank_lines\":1,\"not_blank_lines\":1";
-  const std::string fileB = "\"name\":\"" + root + "/b,x.py\",\"size\":4,\"lines\":1,\"blank_lines\":0,\"not_blank_lines\":1";
+  const std::string fileA = "\"name\":\"" + root + "/a.c\",\"path\":\"a.c\",\"size\":13,\"lines\":2,\"blank_lines\":1,"
+      "\"not_blank_lines\":1";
+  const std::string fileB = "\"name\":\"" + root + "/b,x.py\",\"path\":\"b,x.py\",\"size\":4,\"lines\":1,"
+      "\"blank_lines\":0,\"not_blank_lines\":1";
   const std::string languages =
       "{\"type\":\"language\",\"language\":\"C\",\"files\":1,\"lines\":2,\"code\":1,\"comments\":0,\"blanks\":1}\n"
       "{\"type\":\"language\",\"language\":\"Python\",\"files\":1,\"lines\":1,\"code\":0,\"comments\":1,\"blanks\":0}\n"
@@ -113,10 +118,12 @@ TEST(TNolvexLanguagesTest, JsonAndCsvCarryTheSplit) {
            ",\"language\":\"Python\",\"code\":0,\"comments\":1,\"blanks\":0}\n" + languages},
       {{"-s", "--format=json", "-l", "*", "-r=0"}, "{\"type\":\"begin\",\"version\":1,\"files\":2}\n" + languages},
       {{"--format=csv", "-l", "*", "-r=0"},
-       "name,size,lines,blank_lines,not_blank_lines,language,code,comments,blanks\r\n" + root +
-           "/a.c,13,2,1,1,C,1,0,1\r\n\"" + root + "/b,x.py\",4,1,0,1,Python,0,1,0\r\n"},
+       "name,size,lines,blank_lines,not_blank_lines,language,code,comments,blanks,path\r\n" + root +
+           "/a.c,13,2,1,1,C,1,0,1,a.c\r\n\"" + root + "/b,x.py\",4,1,0,1,Python,0,1,0,\"b,x.py\"\r\n"},
+      // A row per language (what the table holds), then the totals.
       {{"--format=csv", "-l", "-s", "*", "-r=0"},
-       "name,size,lines,blank_lines,not_blank_lines,language,code,comments,blanks\r\n,17,3,1,2,,1,1,1\r\n"},
+       "name,size,lines,blank_lines,not_blank_lines,language,code,comments,blanks,path\r\n,,2,,,C,1,0,1,\r\n"
+       ",,1,,,Python,0,1,0,\r\n,17,3,1,2,,1,1,1,\r\n"},
   };
   for (const TRow& row : rows) {
     const TRunResult r = RunNolvex(row.Args, tree.Root());
@@ -133,3 +140,80 @@ TEST(TNolvexLanguagesTest, JsonAndCsvCarryTheSplit) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each file's language by its path, from -l's json file objects.
+std::map<std::string, std::string> LanguagesByPath(const std::string& json) {
+  std::map<std::string, std::string> languages;
+  const std::regex file("\"type\":\"file\".*\"path\":\"([^\"]*)\".*\"language\":\"([^\"]*)\"");
+  std::smatch match;
+  std::size_t start = 0;
+  for (std::size_t end; (end = json.find('\n', start)) != std::string::npos; start = end + 1) {
+    const std::string line = json.substr(start, end - start);
+    if (std::regex_search(line, match, file)) languages[match[1]] = match[2];
+  }
+  return languages;
+}
+
+}  // namespace
+
+// --include-lang and --exclude-lang decide before counting; whatever decided a file's
+// language (its name, its extension, its first line in UTF-8 or UTF-16, a first line too long
+// to read whole, no bytes at all), they keep exactly the files -l gives that language.
+TEST(TNolvexLanguagesTest, LanguageChoiceKeepsWhatCountingDetects) {
+  E2E::TTempTree tree;
+  tree.File("Makefile", "all:\n\techo\n");
+  tree.File("a.c", "int a;\n");
+  tree.File("sub/b.PY", "# b\n");
+  tree.File("run", "#!/usr/bin/env bash\necho\n");
+  tree.File("tool", "#!/usr/bin/python3.11\nprint()\n");
+  tree.File("moded", "# -*- mode: ruby -*-\nputs 1\n");
+  tree.File("wide", std::string("\xFF\xFE#\0!\0/\0b\0i\0n\0/\0s\0h\0\n\0e\0c\0h\0o\0\n\0", 30));
+  tree.File("long", std::string(5000, 'x') + "\n#!/bin/sh\n");
+  tree.File("empty", "");
+  tree.File("plain", "no line end");
+  const TRunResult all = RunNolvex({"-l", "--format=json", "*"}, tree.Root());
+  ASSERT_EQ(all.ExitCode, 0) << Trace(all, &tree);
+  const std::map<std::string, std::string> languages = LanguagesByPath(all.Out);
+  ASSERT_EQ(languages.size(), 10U) << all.Out;
+  EXPECT_EQ(languages.at("wide"), "Shell");
+  std::set<std::string> names;
+  for (const auto& [path, language] : languages) names.insert(language);
+  for (const std::string& language : names) {
+    SCOPED_TRACE(language);
+    std::map<std::string, std::string> of, notOf;
+    for (const auto& [path, l] : languages) (l == language ? of : notOf)[path] = l;
+    const TRunResult included = RunNolvex({"--include-lang=" + language, "--format=json", "*"}, tree.Root());
+    EXPECT_EQ(LanguagesByPath(included.Out), of) << Trace(included, &tree);
+    EXPECT_NE(included.Out.find("\"type\":\"begin\",\"version\":1,\"files\":" + std::to_string(of.size()) + "}"),
+              std::string::npos)
+        << included.Out;
+    const TRunResult excluded = RunNolvex({"--exclude-lang=" + language, "--format=json", "*"}, tree.Root());
+    EXPECT_EQ(LanguagesByPath(excluded.Out), notOf) << Trace(excluded, &tree);
+  }
+}
+
+// An unknown language is a command-line error in the parser's form, the closest names on
+// the next line, then the usage; nothing is counted.
+TEST(TNolvexLanguagesTest, UnknownLanguageIsAValueErrorNamingTheClosest) {
+  E2E::TTempTree tree;
+  tree.File("a.c", "int a;\n");
+  const TRunResult usage = RunNolvex({"--format=xml", "a.c"}, tree.Root());
+  const std::string usageText = usage.Out.substr(usage.Out.find('\n'));
+  const std::pair<std::vector<std::string>, std::string> rows[] = {
+      {{"--include-lang=pyton", "a.c"}, "include-lang - Invalid value \"pyton\"  (Position: 1)\ndid you mean Python?"},
+      {{"a.c", "--exclude-lang", "JavaScrip"},
+       "exclude-lang - Invalid value \"JavaScrip\"  (Position: 2)\ndid you mean JavaScript?"},
+      {{"--include-lang=c", "--include-lang=c+++", "a.c"},
+       "include-lang - Invalid value \"c+++\"  (Position: 2)\ndid you mean C++?"},
+      {{"--by-dir=256", "a.c"}, "by-dir - Invalid value \"256\"  (Position: 1)"},
+      {{"--by-dir=x", "a.c"}, "by-dir - Invalid value \"x\"  (Position: 1)"},
+  };
+  for (const auto& [args, lines] : rows) {
+    const TRunResult r = RunNolvex(args, tree.Root());
+    SCOPED_TRACE(Trace(r, &tree));
+    EXPECT_EQ(r.Out, lines + usageText);
+    EXPECT_EQ(r.ExitCode, 2);
+  }
+}

@@ -88,10 +88,11 @@ std::vector<std::string> HostileNames() {
 
 TEST(TOutputFormsTest, HostileNamesReadBackByteForByte) {
   E2E::TTempTree tree;
+  // Each name with its path below the mask's directory (the name itself), as the records have them.
   std::vector<std::string> expected;
   for (const auto& name : HostileNames()) {
     tree.File(name, "x\n");
-    expected.push_back(Hex((tree.RootPath() / name).string()));
+    expected.push_back(Hex((tree.RootPath() / name).string()) + " " + Hex(name));
   }
   std::sort(expected.begin(), expected.end());
   for (const std::string form : {"json", "csv"}) {
@@ -103,8 +104,13 @@ TEST(TOutputFormsTest, HostileNamesReadBackByteForByte) {
     for (const auto& record : ParseBack(form, r.Out)) {
       const auto first = record.find(' '), second = record.find(' ', first + 1);
       const std::string type = record.substr(0, first);
-      if (type == "file" || (type == "row" && record.compare(first + 1, second - first - 1, Hex("name")) != 0))
-        names.push_back(record.substr(first + 1, second - first - 1));
+      if (type != "file" && (type != "row" || record.compare(first + 1, second - first - 1, Hex("name")) == 0))
+        continue;
+      const std::string name = record.substr(first + 1, second - first - 1);
+      const std::string path =
+          type == "file" ? std::regex_replace(record, std::regex("^.* path=([0-9a-f]*).*$"), "$1")
+                         : record.substr(record.rfind(' ') + 1);
+      names.push_back(name + " " + path);
     }
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, expected) << Trace(r, &tree);
@@ -124,15 +130,17 @@ TEST(TOutputFormsTest, SchemasTable) {
   tree.File("b.txt", "");
   const std::string begin = "{\"type\":\"begin\",\"version\":1,\"files\":2}\n";
   const std::string fileA =
-      "{\"type\":\"file\",\"index\":1,\"name\":\"ROOT/a.txt\",\"size\":9,\"lines\":3,\"blank_lines\":1,"
+      "{\"type\":\"file\",\"index\":1,\"name\":\"ROOT/a.txt\",\"path\":\"a.txt\",\"size\":9,\"lines\":3,"
+      "\"blank_lines\":1,"
       "\"not_blank_lines\":2}\n";
   const std::string fileB =
-      "{\"type\":\"file\",\"index\":2,\"name\":\"ROOT/b.txt\",\"size\":0,\"lines\":0,\"blank_lines\":0,"
+      "{\"type\":\"file\",\"index\":2,\"name\":\"ROOT/b.txt\",\"path\":\"b.txt\",\"size\":0,\"lines\":0,"
+      "\"blank_lines\":0,"
       "\"not_blank_lines\":0}\n";
   const std::string summary =
       "{\"type\":\"summary\",\"files\":2,\"size\":9,\"lines\":3,\"blank_lines\":1,\"not_blank_lines\":2,"
       "\"elapsed_ms\":<ms>,\"errors\":0}\n";
-  const std::string header = "name,size,lines,blank_lines,not_blank_lines\r\n";
+  const std::string header = "name,size,lines,blank_lines,not_blank_lines,path\r\n";
   const TFormCase cases[] = {
       {{"--format=json", "*.txt"}, begin + fileA + fileB + summary, 0},
       {{"--format", "json", "-s", "*.txt"}, begin + summary, 0},
@@ -141,13 +149,13 @@ TEST(TOutputFormsTest, SchemasTable) {
        "{\"type\":\"summary\",\"files\":0,\"size\":0,\"lines\":0,\"blank_lines\":0,\"not_blank_lines\":0,"
        "\"elapsed_ms\":<ms>,\"errors\":0}\n",
        0},
-      {{"--format=csv", "*.txt"}, header + "ROOT/a.txt,9,3,1,2\r\nROOT/b.txt,0,0,0,0\r\n", 0},
-      {{"--format=csv", "-s", "*.txt"}, header + ",9,3,1,2\r\n", 0},
+      {{"--format=csv", "*.txt"}, header + "ROOT/a.txt,9,3,1,2,a.txt\r\nROOT/b.txt,0,0,0,0,b.txt\r\n", 0},
+      {{"--format=csv", "-s", "*.txt"}, header + ",9,3,1,2,\r\n", 0},
       {{"--format=csv", "*.none"}, header, 0},
-      {{"--format=csv", "-s", "*.none"}, header + ",0,0,0,0\r\n", 0},
+      {{"--format=csv", "-s", "*.none"}, header + ",0,0,0,0,\r\n", 0},
       {{"--format=text", "-s", "*.none"}, "No files found\n", 0},
       {{"--format=json", "x[1"},
-       "{\"type\":\"error\",\"name\":\"\",\"kind\":\"TMaskSetError\",\"message\":\"The char set in mask "
+       "{\"type\":\"error\",\"name\":\"\",\"path\":\"\",\"kind\":\"TMaskSetError\",\"message\":\"The char set in mask "
        "\\\"x[1\\\" is not valid!\"}\n",
        1},
   };
@@ -190,12 +198,15 @@ TEST(TOutputFormsTest, KeepGoingTable) {
   const std::string root = tree.Root();
   const std::string errorLine = "TFileOpenError: Unable to open file \"" + root + "/b.txt\": Permission denied\n";
   const std::string errorObject = "{\"type\":\"error\",\"name\":\"" + root +
-                                  "/b.txt\",\"kind\":\"TFileOpenError\",\"message\":\"Unable to open file \\\"" +
+                                  "/b.txt\",\"path\":\"b.txt\",\"kind\":\"TFileOpenError\","
+                                  "\"message\":\"Unable to open file \\\"" +
                                   root + "/b.txt\\\": Permission denied\"}\n";
   const std::string fileA = "{\"type\":\"file\",\"index\":1,\"name\":\"" + root +
-                            "/a.txt\",\"size\":2,\"lines\":1,\"blank_lines\":0,\"not_blank_lines\":1}\n";
+                            "/a.txt\",\"path\":\"a.txt\",\"size\":2,\"lines\":1,\"blank_lines\":0,"
+                            "\"not_blank_lines\":1}\n";
   const std::string fileC = "{\"type\":\"file\",\"index\":3,\"name\":\"" + root +
-                            "/c.txt\",\"size\":3,\"lines\":2,\"blank_lines\":1,\"not_blank_lines\":1}\n";
+                            "/c.txt\",\"path\":\"c.txt\",\"size\":3,\"lines\":2,\"blank_lines\":1,"
+                            "\"not_blank_lines\":1}\n";
   struct TKeepGoingCase {
     std::vector<std::string> Args;
     std::string Out;  // elapsed masked; text: only the lines that are not the summary's time and command
@@ -209,7 +220,8 @@ TEST(TOutputFormsTest, KeepGoingTable) {
        ""},
       {{"--format=json", "*.txt"}, "{\"type\":\"begin\",\"version\":1,\"files\":3}\n" + fileA + errorObject, ""},
       {{"--format=csv", "--keep-going", "*.txt"},
-       "name,size,lines,blank_lines,not_blank_lines\r\n" + root + "/a.txt,2,1,0,1\r\n" + root + "/c.txt,3,2,1,1\r\n",
+       "name,size,lines,blank_lines,not_blank_lines,path\r\n" + root + "/a.txt,2,1,0,1,a.txt\r\n" + root +
+           "/c.txt,3,2,1,1,c.txt\r\n",
        errorLine},
       {{"-k", "-s", "*.txt"},
        "Processed files: 2\nTotal size:  5 bytes\nAll lines: 3\nAll blank lines: 1\nAll not blank lines: 2 \n",
@@ -246,11 +258,14 @@ TEST(TOutputFormsTest, KeepGoingPastListEntries) {
   SCOPED_TRACE(Trace(json, &tree));
   EXPECT_EQ(MaskElapsedMs(json.Out),
             "{\"type\":\"begin\",\"version\":1,\"files\":1}\n"
-            "{\"type\":\"error\",\"name\":\"missing.txt\",\"kind\":\"TFileListError\",\"message\":\"Not an existing "
+            "{\"type\":\"error\",\"name\":\"missing.txt\",\"path\":\"missing.txt\",\"kind\":\"TFileListError\","
+            "\"message\":\"Not an existing "
             "regular file: \\\"missing.txt\\\" (line 2 of \\\"list\\\")\"}\n"
-            "{\"type\":\"error\",\"name\":\"sub\",\"kind\":\"TFileListError\",\"message\":\"Not an existing "
+            "{\"type\":\"error\",\"name\":\"sub\",\"path\":\"sub\",\"kind\":\"TFileListError\","
+            "\"message\":\"Not an existing "
             "regular file: \\\"sub\\\" (line 3 of \\\"list\\\")\"}\n"
-            "{\"type\":\"file\",\"index\":1,\"name\":\"a.txt\",\"size\":2,\"lines\":1,\"blank_lines\":0,"
+            "{\"type\":\"file\",\"index\":1,\"name\":\"a.txt\",\"path\":\"a.txt\",\"size\":2,\"lines\":1,"
+            "\"blank_lines\":0,"
             "\"not_blank_lines\":1}\n"
             "{\"type\":\"summary\",\"files\":1,\"size\":2,\"lines\":1,\"blank_lines\":0,\"not_blank_lines\":1,"
             "\"elapsed_ms\":<ms>,\"errors\":2}\n");

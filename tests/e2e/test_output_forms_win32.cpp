@@ -23,6 +23,7 @@ std::string MaskElapsedMs(const std::string& text) {
   return std::regex_replace(text, std::regex("\"elapsed_ms\":[0-9]+"), "\"elapsed_ms\":<ms>");
 }
 
+// "path" is the name below the mask's directory, with the native separator.
 TEST(TOutputFormsWin32Test, JsonAndCsvForms) {
   TTempTree tree;
   const std::string a = tree.File("a.txt", "one\r\n\r\ntwo");
@@ -31,18 +32,16 @@ TEST(TOutputFormsWin32Test, JsonAndCsvForms) {
   SCOPED_TRACE(Trace(json, &tree));
   EXPECT_EQ(MaskElapsedMs(json.Out),
             "{\"type\":\"begin\",\"version\":1,\"files\":2}\n"
-            "{\"type\":\"file\",\"index\":1,\"name\":\"" +
-                JsonPath(a) +
-                "\",\"size\":10,\"lines\":3,\"blank_lines\":1,\"not_blank_lines\":2}\n"
-                "{\"type\":\"file\",\"index\":2,\"name\":\"" +
-                JsonPath(b) +
-                "\",\"size\":0,\"lines\":0,\"blank_lines\":0,\"not_blank_lines\":0}\n"
+            "{\"type\":\"file\",\"index\":1,\"name\":\"" + JsonPath(a) +
+                "\",\"path\":\"a.txt\",\"size\":10,\"lines\":3,\"blank_lines\":1,\"not_blank_lines\":2}\n"
+                "{\"type\":\"file\",\"index\":2,\"name\":\"" + JsonPath(b) +
+                "\",\"path\":\"sub\\\\b.txt\",\"size\":0,\"lines\":0,\"blank_lines\":0,\"not_blank_lines\":0}\n"
                 "{\"type\":\"summary\",\"files\":2,\"size\":10,\"lines\":3,\"blank_lines\":1,\"not_blank_lines\":2,"
                 "\"elapsed_ms\":<ms>,\"errors\":0}\n");
   EXPECT_EQ(json.ExitCode, 0);
 
   const TRunResult csv = RunNolvex({"--format=csv", "/s", "*.txt"}, tree.Root());
-  EXPECT_EQ(csv.Out, "name,size,lines,blank_lines,not_blank_lines\r\n,10,3,1,2\r\n") << Trace(csv, &tree);
+  EXPECT_EQ(csv.Out, "name,size,lines,blank_lines,not_blank_lines,path\r\n,10,3,1,2,\r\n") << Trace(csv, &tree);
   EXPECT_EQ(csv.ExitCode, 0);
 }
 
@@ -61,7 +60,8 @@ TEST(TOutputFormsWin32Test, KeepGoingPastAFileHeldOpen) {
 
   const TRunResult json = RunNolvex({"--format=json", "-k", "*.txt", "-r=0"}, tree.Root());
   SCOPED_TRACE(Trace(json, &tree));
-  EXPECT_NE(json.Out.find("{\"type\":\"error\",\"name\":\"" + JsonPath(b) + "\",\"kind\":\"TFileOpenError\""),
+  EXPECT_NE(json.Out.find("{\"type\":\"error\",\"name\":\"" + JsonPath(b) +
+                          "\",\"path\":\"b.txt\",\"kind\":\"TFileOpenError\""),
             std::string::npos);
   EXPECT_NE(json.Out.find("{\"type\":\"summary\",\"files\":2,\"size\":5,"), std::string::npos);
   EXPECT_NE(json.Out.find("\"errors\":1}\n"), std::string::npos);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <random>
 
 #include "filesearch/Brix.WildcardMask.h"
@@ -370,6 +371,102 @@ TEST_F(DirWalkTreeTest, ConcurrentWalkGivesTheSameList) {
       }
     }
     for (const unsigned workers : {2u, 7u, 64u}) EXPECT_EQ(Walk("*", 8, links, links, "", workers), single);
+  }
+}
+
+// The OS's file system with room for only Budget directory handles at once, shared by all
+// threads, as a small descriptor table has: an open past it fails for want of handles.
+class TBudgetFileSystem final : public Platform::TFileSystem {
+public:
+  explicit TBudgetFileSystem(int budget) : budget_(budget) {}
+
+  Platform::TFileStatus GetStatus(const std::string& path, bool followLink) override {
+    return native_.GetStatus(path, followLink);
+  }
+  bool ListDirectory(const std::string& dir, std::vector<Platform::TDirEntry>& entries) override {
+    return native_.ListDirectory(dir, entries);
+  }
+  std::unique_ptr<Platform::TDirHandle> OpenDirectory(const std::string& path,
+                                                      Platform::TOpenFailure* failure) override {
+    if (!Reserve(failure)) return nullptr;
+    return Wrap(native_.OpenDirectory(path, failure));
+  }
+  std::unique_ptr<Platform::TDirHandle> OpenSubdirectory(const Platform::TDirHandle& parent, const std::string& name,
+                                                         bool followLink, Platform::TOpenFailure* failure) override {
+    if (!Reserve(failure)) return nullptr;
+    return Wrap(native_.OpenSubdirectory(*static_cast<const THandle&>(parent).Native, name, followLink, failure));
+  }
+  bool ListOpenDirectory(const Platform::TDirHandle& dir, std::vector<Platform::TDirEntry>& entries,
+                         Platform::TOpenFailure* failure) override {
+    return native_.ListOpenDirectory(*static_cast<const THandle&>(dir).Native, entries, failure);
+  }
+  std::optional<Platform::TFileIdentity> IdentityOf(const Platform::TDirHandle& dir) override {
+    return native_.IdentityOf(*static_cast<const THandle&>(dir).Native);
+  }
+  std::unique_ptr<Platform::TReadFile> OpenRead(const std::string& path, std::string& reason) override {
+    return native_.OpenRead(path, reason);
+  }
+  std::int64_t QuerySizeWithoutReading(const std::string& path) override {
+    return native_.QuerySizeWithoutReading(path);
+  }
+  std::string CurrentDirectory() override { return native_.CurrentDirectory(); }
+
+private:
+  struct THandle final : Platform::TDirHandle {
+    THandle(std::unique_ptr<Platform::TDirHandle> native, std::atomic<int>& live)
+        : Native(std::move(native)), Live(live) {}
+    ~THandle() override { Live.fetch_sub(1); }
+    std::unique_ptr<Platform::TDirHandle> Native;
+    std::atomic<int>& Live;
+  };
+
+  bool Reserve(Platform::TOpenFailure* failure) {
+    if (live_.fetch_add(1) < budget_) return true;
+    live_.fetch_sub(1);
+    *failure = {.Code = 1, .Reason = "no handle left", .OutOfHandles = true};
+    return false;
+  }
+  std::unique_ptr<Platform::TDirHandle> Wrap(std::unique_ptr<Platform::TDirHandle> native) {
+    if (!native) {
+      live_.fetch_sub(1);
+      return nullptr;
+    }
+    return std::make_unique<THandle>(std::move(native), live_);
+  }
+
+  Platform::TFileSystem& native_ = Platform::NativeFileSystem();
+  const int budget_;
+  std::atomic<int> live_{0};
+};
+
+// A walk needs the start directory, a parent and the directory it opens: with room for
+// three handles it lists the whole tree whatever it kept and however many threads share
+// the room (a thread short of one gives its handles back, then lists alone at the end);
+// with room for two a directory two levels down cannot be had, and the walk says so.
+TEST_F(DirWalkTreeTest, FewHandlesGiveTheWholeListOrAnError) {
+  const std::function<void(const std::string&, int)> fill = [&](const std::string& dir, int depth) {
+    tree.File(dir + "f");
+    if (depth < 4) {
+      for (const char* sub : {"a/", "b/", "c/"}) fill(dir + sub, depth + 1);
+    }
+  };
+  fill("", 0);
+  const TStringArray all = Walk("*", 10);
+  ASSERT_EQ(all.size(), 121u);
+  for (const int budget : {3, 4, 9}) {
+    for (const unsigned workers : {1u, 4u}) {
+      SCOPED_TRACE(std::to_string(budget) + " handles, " + std::to_string(workers) + " threads");
+      TBudgetFileSystem fewHandles(budget);
+      TInstalledFileSystem swap(fewHandles);
+      EXPECT_EQ(Walk("*", 10, false, false, "", workers), all);
+    }
+  }
+  for (const unsigned workers : {1u, 4u}) {
+    TBudgetFileSystem fewHandles(2);
+    TInstalledFileSystem swap(fewHandles);
+    TStringArray names;
+    EXPECT_THROW(Brix::FindFiles("*", tree.Root(), names, {.RecurseDepth = 10, .WorkerCount = workers}),
+                 Brix::TDirListError);
   }
 }
 

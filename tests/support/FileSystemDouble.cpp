@@ -19,22 +19,25 @@ bool TFakeFileSystem::ListDirectory(const std::string& listed, std::vector<Platf
   return List(listed, nullptr, entries);
 }
 
-std::unique_ptr<Platform::TDirHandle> TFakeFileSystem::OpenDirectory(const std::string& path) {
+std::unique_ptr<Platform::TDirHandle> TFakeFileSystem::OpenDirectory(const std::string& path,
+                                                                     Platform::TOpenFailure* failure) {
   const bool madeUp = Listings.count(Brix::RemoveLongPathPrefix(path)) != 0;
-  return Wrap(path, madeUp ? nullptr : native_.OpenDirectory(path));
+  return Wrap(path, madeUp ? nullptr : native_.OpenDirectory(path, failure));
 }
 
 std::unique_ptr<Platform::TDirHandle> TFakeFileSystem::OpenSubdirectory(const Platform::TDirHandle& parent,
-                                                                        const std::string& name, bool followLink) {
+                                                                        const std::string& name, bool followLink,
+                                                                        Platform::TOpenFailure* failure) {
   const auto& dir = static_cast<const TFakeDirHandle&>(parent);
   const char separator = Platform::PathSeparator();
   const std::string path = dir.Path.back() == separator ? dir.Path + name : dir.Path + separator + name;
   if (Listings.count(Brix::RemoveLongPathPrefix(path)) != 0) return Wrap(path, nullptr);
   if (!dir.Native) return nullptr;
-  return Wrap(path, native_.OpenSubdirectory(*dir.Native, name, followLink));
+  return Wrap(path, native_.OpenSubdirectory(*dir.Native, name, followLink, failure));
 }
 
-bool TFakeFileSystem::ListOpenDirectory(const Platform::TDirHandle& handle, std::vector<Platform::TDirEntry>& entries) {
+bool TFakeFileSystem::ListOpenDirectory(const Platform::TDirHandle& handle, std::vector<Platform::TDirEntry>& entries,
+                                        Platform::TOpenFailure* /*failure*/) {
   const auto& dir = static_cast<const TFakeDirHandle&>(handle);
   return List(dir.Path, dir.Native.get(), entries);
 }
@@ -85,11 +88,12 @@ std::optional<Platform::TFileIdentity> TFakeFileSystem::IdentityOf(const Platfor
 
 std::unique_ptr<Platform::TReadFile> TFakeFileSystem::OpenListedForCounting(const std::string& opened,
                                                                             const Platform::TFileIdentity& listedDir,
-                                                                            std::string& reason, bool& vanished) {
+                                                                            std::string& reason, bool& vanished,
+                                                                            bool* outOfHandles) {
   vanished = false;
   if (NextFile || UnopenableFiles.count(Brix::RemoveLongPathPrefix(opened)) != 0) return OpenRead(opened, reason);
   OpenedFiles.push_back(Brix::RemoveLongPathPrefix(opened));
-  return native_.OpenListedForCounting(opened, listedDir, reason, vanished);
+  return native_.OpenListedForCounting(opened, listedDir, reason, vanished, outOfHandles);
 }
 
 std::int64_t TFakeFileSystem::QuerySizeWithoutReading(const std::string& path) {

@@ -39,10 +39,14 @@ public:
 
   Platform::TFileStatus GetStatus(const std::string& path, bool followLink) override;
   bool ListDirectory(const std::string& listed, std::vector<Platform::TDirEntry>& entries) override;
-  std::unique_ptr<Platform::TDirHandle> OpenDirectory(const std::string& path) override;
+  std::unique_ptr<Platform::TDirHandle> OpenDirectory(const std::string& path,
+                                                      Platform::TOpenFailure* failure = nullptr) override;
   std::unique_ptr<Platform::TDirHandle> OpenSubdirectory(const Platform::TDirHandle& parent, const std::string& name,
-                                                         bool followLink) override;
-  bool ListOpenDirectory(const Platform::TDirHandle& dir, std::vector<Platform::TDirEntry>& entries) override;
+                                                         bool followLink,
+                                                         Platform::TOpenFailure* failure = nullptr) override;
+  // An unlistable directory's failure is unknown (taken as gone).
+  bool ListOpenDirectory(const Platform::TDirHandle& dir, std::vector<Platform::TDirEntry>& entries,
+                         Platform::TOpenFailure* failure = nullptr) override;
   std::unique_ptr<Platform::TReadFile> OpenRead(const std::string& opened, std::string& reason) override;
   // The OS's, for a directory it opened; none for a made-up listing.
   std::optional<Platform::TFileIdentity> IdentityOf(const Platform::TDirHandle& dir) override;
@@ -50,7 +54,8 @@ public:
   // that one is handed out as OpenRead does.
   std::unique_ptr<Platform::TReadFile> OpenListedForCounting(const std::string& opened,
                                                              const Platform::TFileIdentity& listedDir,
-                                                             std::string& reason, bool& vanished) override;
+                                                             std::string& reason, bool& vanished,
+                                                             bool* outOfHandles = nullptr) override;
   std::int64_t QuerySizeWithoutReading(const std::string& path) override;
   std::string CurrentDirectory() override;
   std::string DriveCurrentDirectory(char drive) override;

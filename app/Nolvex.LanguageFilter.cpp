@@ -1,0 +1,183 @@
+#include "app/Nolvex.LanguageFilter.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <numeric>
+#include <utility>
+
+#include "linecount/Nolvex.LanguageTally.h"
+#include "platform/Platform.h"
+#include "util/Brix.Unicode.h"
+#include "util/Brix.WorkerPool.h"
+
+namespace Nolvex {
+
+namespace {
+
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) c = Brix::AsciiLower(c);
+  return lower;
+}
+
+// Every name a language answers to, lower case, with its language.
+std::vector<std::pair<std::string, TLanguageId>> LanguageKeys() {
+  std::vector<std::pair<std::string, TLanguageId>> keys;
+  const auto table = LanguageTable();
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const auto id = static_cast<TLanguageId>(i);
+    keys.emplace_back(Lower(table[i].Name), id);
+    for (const std::string_view alias : table[i].Aliases) keys.emplace_back(Lower(alias), id);
+  }
+  keys.emplace_back(Lower(LanguageName(OtherLanguage)), OtherLanguage);
+  return keys;
+}
+
+// Levenshtein distance: insertions, deletions and substitutions, one each.
+std::size_t EditDistance(std::string_view a, std::string_view b) {
+  std::vector<std::size_t> row(b.size() + 1);
+  std::iota(row.begin(), row.end(), std::size_t{0});
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t substituted = diagonal + (a[i - 1] == b[j - 1] ? 0 : 1);
+      diagonal = row[j];
+      row[j] = std::min({substituted, row[j] + 1, row[j - 1] + 1});
+    }
+  }
+  return row[b.size()];
+}
+
+// Enough of a file's start for its first line as the tally reads it: a byte-order mark and
+// FirstLineLimit UTF-16 units.
+constexpr std::size_t HeadSize = 4 + 2 * TLanguageTally::FirstLineLimit;
+
+// The language counting will give the file at index of list when its name gives none;
+// nullopt when the file cannot be read now.
+std::optional<TLanguageId> LanguageByHead(const Brix::TFoundFileList& list, std::size_t index, std::string& name,
+                                          std::array<unsigned char, HeadSize>& head) {
+  list.GetFullName(index, name);
+  std::string reason;
+  bool vanished = false;
+  const Platform::TFileIdentity* listedDir = list.ListedIdentity(list.DirIndexOf(index));
+  const std::unique_ptr<Platform::TReadFile> file =
+      listedDir != nullptr ? Platform::FileSystem().OpenListedForCounting(name, *listedDir, reason, vanished)
+                           : Platform::FileSystem().OpenReadForCounting(name, reason);
+  if (!file) return std::nullopt;
+  std::size_t size = 0;
+  for (std::int64_t got = 1; got > 0 && size < head.size(); size += static_cast<std::size_t>(got)) {
+    got = file->Read(head.data() + size, head.size() - size, reason);
+    if (got < 0) return std::nullopt;
+  }
+  TLanguageTally tally(std::nullopt);
+  tally.Feed({head.data(), size});
+  if (size < head.size()) tally.Finish();  // the whole file: its first line may have no line end
+  return tally.Language();
+}
+
+}  // namespace
+
+std::optional<TLanguageId> FindLanguageByName(std::string_view name) {
+  static const auto keys = LanguageKeys();
+  const std::string lower = Lower(name);
+  for (const auto& [key, id] : keys)
+    if (key == lower) return id;
+  return std::nullopt;
+}
+
+std::string ClosestLanguagesNote(std::string_view name) {
+  static const auto keys = LanguageKeys();
+  const std::string lower = Lower(name);
+  std::size_t best = SIZE_MAX;
+  std::vector<TLanguageId> closest;
+  for (const auto& [key, id] : keys) {
+    const std::size_t distance = EditDistance(lower, key);
+    if (distance < best) {
+      best = distance;
+      closest.clear();
+    }
+    if (distance == best && std::find(closest.begin(), closest.end(), id) == closest.end()) closest.push_back(id);
+  }
+  std::vector<std::string_view> names;
+  for (const TLanguageId id : closest) names.push_back(LanguageName(id));
+  std::sort(names.begin(), names.end(),
+            [](std::string_view a, std::string_view b) { return Brix::CompareNamesForOrder(a, b) < 0; });
+  constexpr std::size_t MaxNames = 5;  // a handful to choose from, not a list to read
+  if (names.size() > MaxNames) names.resize(MaxNames);
+  std::string note = "did you mean ";
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) note += i + 1 == names.size() ? " or " : ", ";
+    note += names[i];
+  }
+  note += '?';
+  return note;
+}
+
+bool CheckLanguageValue(std::string_view value, std::string& note) {
+  if (FindLanguageByName(value)) return true;
+  note = ClosestLanguagesNote(value);
+  return false;
+}
+
+TLanguageChoice::TLanguageChoice(const Brix::TStringArray& include, const Brix::TStringArray& exclude) {
+  for (const std::string& name : include)
+    if (const auto id = FindLanguageByName(name)) include_.push_back(*id);
+  for (const std::string& name : exclude)
+    if (const auto id = FindLanguageByName(name)) exclude_.push_back(*id);
+}
+
+bool TLanguageChoice::Keeps(TLanguageId language) const {
+  if (!include_.empty() && std::find(include_.begin(), include_.end(), language) == include_.end()) return false;
+  return std::find(exclude_.begin(), exclude_.end(), language) == exclude_.end();
+}
+
+void TLanguageChoice::Filter(Brix::TFoundFileList& list, TPathRanges& ranges, unsigned threads) const {
+  const std::size_t count = list.Size();
+  // Each job decides a run of neighbours (a name lookup each, the first line read where the
+  // name gives no language) and writes only their flags.
+  constexpr std::size_t FilesPerJob = 2048;
+  std::vector<std::uint8_t> keep(count, 1);
+  Brix::RunJobs((count + FilesPerJob - 1) / FilesPerJob, threads, [&](Brix::TJobQueue& jobs, bool startedThread) {
+    if (startedThread) Platform::UseOwnFileContext();
+    std::string name;
+    std::unique_ptr<std::array<unsigned char, HeadSize>> head;
+    for (std::size_t job = 0; jobs.Next(job);) {
+      for (std::size_t i = job * FilesPerJob; i < std::min(count, (job + 1) * FilesPerJob); ++i) {
+        std::optional<TLanguageId> language = LanguageByFileName(list.NameOf(i));
+        if (!language) {
+          if (!head) head = std::make_unique<std::array<unsigned char, HeadSize>>();
+          language = LanguageByHead(list, i, name, *head);
+        }
+        keep[i] = !language || Keeps(*language) ? 1 : 0;
+      }
+    }
+  });
+
+  Brix::TFoundFileList kept;
+  TPathRanges keptRanges;
+  std::size_t range = 0;
+  std::vector<std::int64_t> dirOf(list.DirectoryCount(), -1);  // old directory index -> new
+  for (std::size_t i = 0; i < count; ++i) {
+    while (range < ranges.size() && ranges[range].From <= i) {
+      keptRanges.push_back({kept.Size(), std::move(ranges[range].Prefix)});
+      ++range;
+    }
+    if (keep[i] == 0) continue;
+    const std::uint32_t oldDir = list.DirIndexOf(i);
+    if (dirOf[oldDir] < 0) {
+      const Platform::TFileIdentity* identity = list.ListedIdentity(oldDir);
+      dirOf[oldDir] = kept.AddDirectory(list.Directory(oldDir), identity != nullptr
+                                                                    ? std::optional<Platform::TFileIdentity>(*identity)
+                                                                    : std::nullopt);
+    }
+    kept.Append(static_cast<std::uint32_t>(dirOf[oldDir]), list.NameOf(i));
+  }
+  for (; range < ranges.size(); ++range) keptRanges.push_back({kept.Size(), std::move(ranges[range].Prefix)});
+  list = std::move(kept);
+  ranges = std::move(keptRanges);
+}
+
+}  // namespace Nolvex

@@ -1,0 +1,57 @@
+// app/Nolvex.LanguageFilter.h: --include-lang and --exclude-lang, the languages a run counts.
+// A language is named by its name or one of its aliases, ASCII case ignored ("c++", "Cpp",
+// "SHELL", "sh"). The files of other languages are dropped from the found list before
+// anything is shown, so that "Files: N" counts only the files kept. A file's language is
+// the one counting gives it: by its name, or, where the name gives none, by its first line,
+// which is read here for those files only (the others cost a name lookup).
+#pragma once
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "filesearch/Brix.FoundFileList.h"
+#include "linecount/Nolvex.Languages.h"
+#include "util/Brix.Strings.h"
+
+namespace Nolvex {
+
+// The language named by name or alias, ignoring ASCII case; "Other" too.
+std::optional<TLanguageId> FindLanguageByName(std::string_view name);
+
+// The known names closest to name (edit distance over names and aliases, case ignored), as
+// the line "did you mean C, C# or C++?" giving each language's own name once.
+std::string ClosestLanguagesNote(std::string_view name);
+
+// The parser's check of a language option's value: a known name, or the note naming the
+// closest ones.
+bool CheckLanguageValue(std::string_view value, std::string& note);
+
+// Where each file's path below its mask's directory starts: the files from From on (up to
+// the next range) have names starting with Prefix, and their path is the rest. A listed
+// name has the prefix "": its path is the name as listed.
+struct TPathRange {
+  std::size_t From = 0;
+  std::string Prefix;
+};
+using TPathRanges = std::vector<TPathRange>;
+
+class TLanguageChoice {
+public:
+  // Names that CheckLanguageValue accepted; both lists empty: every language.
+  TLanguageChoice(const Brix::TStringArray& include, const Brix::TStringArray& exclude);
+  bool Empty() const { return include_.empty() && exclude_.empty(); }
+  bool Keeps(TLanguageId language) const;
+
+  // Drops the files of list whose language is not kept (list order stays) and moves ranges
+  // along with the files that remain. A file that cannot be read here is kept: counting
+  // reports it as it would without the choice.
+  void Filter(Brix::TFoundFileList& list, TPathRanges& ranges, unsigned threads) const;
+
+private:
+  std::vector<TLanguageId> include_;
+  std::vector<TLanguageId> exclude_;
+};
+
+}  // namespace Nolvex
