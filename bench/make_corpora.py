@@ -8,6 +8,9 @@
                 root and 500 nested .gitignore files; with git installed a real repository
                 (every file the rules keep added, and a few ignored ones added by force),
                 else one made by hand (HEAD, objects/, refs/), with no index
+  tree-ignores/ 1 000 directories (10 x 100) each with a 50-100 KB .gitignore (about 76 MB
+                of patterns) and a subdirectory, so that every file's patterns are needed at
+                once: the memory the ignore rules take
   million/      1 000 000 empty files in 1 000 directories (only with --million: about
                 4 GB of inodes and directory blocks; delete it when done)
 """
@@ -132,6 +135,37 @@ def make_repository(root):
             subprocess.run(["git", "add", "-f", "--"] + forced, cwd=root, check=True, env=env)
 
 
+def write_ignores(root):
+    marker = os.path.join(root, ".complete")
+    if os.path.exists(marker):
+        return
+    rng = random.Random(5)
+    for d in ("objects", "refs"):
+        os.makedirs(os.path.join(root, ".git", d), exist_ok=True)
+    with open(os.path.join(root, ".git", "HEAD"), "w") as f:
+        f.write("ref: refs/heads/main\n")
+    shapes = ["build-%d/", "*.ext%d", "src/gen/file%d.txt", "!keep%d.log", "**/cache%d/", "out/[a-c]%d*.o",
+              "docs/_b%d/**", "tmp%d?.bak"]
+    for top in range(10):
+        for sub in range(100):
+            d = os.path.join(root, "t%02d" % top, "s%03d" % sub)
+            os.makedirs(os.path.join(d, "c"), exist_ok=True)
+            size = rng.randint(50_000, 100_000)
+            lines, n = [], 0
+            while n < size:
+                line = rng.choice(shapes) % rng.randrange(10**6)
+                lines.append(line)
+                n += len(line) + 1
+            with open(os.path.join(d, ".gitignore"), "w") as f:
+                f.write("\n".join(lines) + "\n")
+            for k in range(5):
+                with open(os.path.join(d, "f%d.txt" % k), "w") as f:
+                    f.write("x\n")
+            with open(os.path.join(d, "c", "g.txt"), "w") as f:
+                f.write("x\n")
+    open(marker, "w").close()
+
+
 def write_million(root, files, dirs):
     """Empty files: what is measured is the list and the per-file work, not the reading."""
     marker = os.path.join(root, ".complete")
@@ -158,6 +192,7 @@ def main():
     write_tree(os.path.join(out, "tree"), 200_000, 9_300)
     write_git_tree(os.path.join(out, "tree"), os.path.join(out, "tree-git"))
     make_repository(os.path.join(out, "tree-git"))
+    write_ignores(os.path.join(out, "tree-ignores"))
     if million:
         write_million(os.path.join(out, "million"), 1_000_000, 1_000)
     print(out)
