@@ -8,6 +8,7 @@
 #include <optional>
 #include <utility>
 
+#include "app/Nolvex.LanguageMap.h"
 #include "app/Nolvex.OrderedLookAheadCounter.h"
 #include "app/Nolvex.Options.h"
 #include "app/Nolvex.Progress.h"
@@ -28,6 +29,22 @@ namespace Nolvex {
 namespace {
 
 int processExitCode = ExitOk;
+
+// Hands the annotated lines of the file being counted to the writer.
+class TAnnotationForwarder final : public TLineSink {
+public:
+  explicit TAnnotationForwarder(TReportWriter& writer) : writer_(writer) {}
+  void StartFile(std::size_t index, std::string_view name) {
+    index_ = index;
+    name_ = name;
+  }
+  void Line(const TAnnotatedLine& line) override { writer_.Line({index_, name_, line}); }
+
+private:
+  TReportWriter& writer_;
+  std::size_t index_ = 0;
+  std::string name_;
+};
 
 // "-" on POSIX, "-" or "/" where both start a short option.
 std::string OptionSignsText() {
@@ -125,13 +142,25 @@ void TApp::ProcessOptions() {
     ShowVersionAndTerminate(ExitOk);
     return;
   }
+  if (AppParams.Annotate) AppParams.Languages = true;
+  // Language counts leave version-control metadata out, as language-aware counters do.
+  AppParams.Selection.NoVcsDirs = AppParams.Languages;
   Writer = MakeReportWriter(AppParams.Format, *this,
-                            {AppParams.Silent, AppParams.Languages, AppParams.Sort, AppParams.ByDirDepth.has_value()});
+                            {.Silent = AppParams.Silent,
+                             .Languages = AppParams.Languages,
+                             .Annotate = AppParams.Annotate && !AppParams.Silent,
+                             .Sort = AppParams.Sort,
+                             .ByDirectory = AppParams.ByDirDepth.has_value()});
   if (AppParams.ByDirDepth) DirectoryTotals.emplace(*AppParams.ByDirDepth);
   if (!rejection.empty()) {
     // A command-line error: exit 2, and nothing is counted.
     DisplayError(rejection);
     SetExitCode(ExitUsageError);
+    Terminate();
+    return;
+  }
+  if (AppParams.ListLanguages) {  // needs no mask, and counts nothing
+    Writer->LanguageList();
     Terminate();
     return;
   }
@@ -209,7 +238,10 @@ void TApp::PerformMainAction() {
     PathRanges.push_back({FileList.Size(), std::string()});
     for (const std::string& name : listed) FileList.AppendPath(name, Platform::PathDelimiters());
     const TLanguageChoice languages(AppParams.IncludeLanguages, AppParams.ExcludeLanguages);
-    if (!languages.Empty()) languages.Filter(FileList, PathRanges, Platform::AvailableCpuCount());
+    LanguageMap.emplace(AppParams.LanguageMappings, AppParams.FileMasks);
+    if (!languages.Empty())
+      languages.Filter(FileList, PathRanges, LanguageMap->Empty() ? nullptr : &*LanguageMap,
+                       Platform::AvailableCpuCount());
     if (FileList.Empty()) {
       Writer->Begin(0);
       ReportSkippedListEntries();
@@ -249,12 +281,22 @@ void TApp::ProcessFileList() {
     progress.emplace(count);
   const bool outputPerFile = toTerminal && !AppParams.Silent;
 
-  TOrderedLookAheadCounter counter(
-      FileList, 0, AppParams.Languages ? LanguagesLookAheadPerWorker : DefaultLookAheadPerWorker, AppParams.Languages);
+  // Annotated lines are written while their file is counted: one file at a time, on this thread.
+  const bool annotate = AppParams.Annotate && !AppParams.Silent;
+  TOrderedLookAheadCounter counter(FileList, annotate ? 1 : 0,
+                                   AppParams.Languages ? LanguagesLookAheadPerWorker : DefaultLookAheadPerWorker,
+                                   AppParams.Languages,
+                                   LanguageMap && !LanguageMap->Empty() ? &*LanguageMap : nullptr);
+  TAnnotationForwarder forwarder(*Writer);
+  if (annotate) counter.SetLineSink(&forwarder);
   std::string name;  // reused: a full name is built only to be printed
   std::size_t range = 0;  // the path range of file i
   for (std::size_t i = 0; i < count; ++i) {
     while (range + 1 < PathRanges.size() && PathRanges[range + 1].From <= i) ++range;
+    if (annotate) {
+      FileList.GetFullName(i, name);
+      forwarder.StartFile(i + 1, name);
+    }
     TFileOutcome outcome = counter.Take(i);  // counted ahead by the workers, taken in list order
     if (outcome.Skipped) {                     // vanished, or no longer a file: silently
       if (progress) progress->Advance(0);

@@ -42,6 +42,9 @@ struct TAppParams {
   bool KeepGoing = false;  // a file that cannot be counted is reported and skipped
   bool Progress = false;   // a progress line on standard error, where it can be seen
   bool Languages = false;  // -l: code, comments and blanks by language
+  bool Annotate = false;   // every line with its class (implies -l)
+  Brix::TStringArray LanguageMappings;  // --lang-map MASK=NAME values, in order
+  bool ListLanguages = false;           // the language table, then exit
   Brix::TFileSelectionRules Selection;  // which found files are kept
   std::string FilesFrom;                // a list of names, one a line; "" for none
   std::string Files0From;               // a NUL-separated list of names; "" for none
@@ -86,6 +89,7 @@ public:
   TTotalStats Totals;
   TLanguageTotals LanguageTotals;  // with -l
   std::optional<TDirectoryTotals> DirectoryTotals;  // with --by-dir
+  std::optional<TLanguageMap> LanguageMap;  // --lang-map, once the masks are known
   TPathRanges PathRanges;  // where each file's path begins in its name
   std::string RepositoryUrl;
   std::unique_ptr<TReportWriter> Writer;  // set by ProcessOptions

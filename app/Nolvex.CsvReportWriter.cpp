@@ -28,12 +28,20 @@ void TCsvReportWriter::AppendSplit(const TLanguageCounts& counts) {
   }
 }
 
+void TCsvReportWriter::AppendShownField(std::string_view text) {
+  if (toTerminal_)
+    Brix::AppendCsvField(row_, Brix::ShowControlChars(text));
+  else
+    Brix::AppendCsvField(row_, text);
+}
+
 void TCsvReportWriter::EndRow(std::string_view path) {
   row_.push_back(',');
-  if (toTerminal_)
-    Brix::AppendCsvField(row_, Brix::ShowControlChars(path));
-  else
-    Brix::AppendCsvField(row_, path);
+  AppendShownField(path);
+  EndRecord();
+}
+
+void TCsvReportWriter::EndRecord() {
   // Records end in CR LF, as the format defines, on every platform.
   row_.append("\r\n");
   Brix::WritePlainText(row_);
@@ -41,6 +49,11 @@ void TCsvReportWriter::EndRow(std::string_view path) {
 }
 
 void TCsvReportWriter::Begin(std::size_t /*fileCount*/) {
+  if (settings_.Annotate) {  // one row per line instead of the file rows
+    row_.append("name,line,class,language,text");
+    EndRecord();
+    return;
+  }
   row_.append("name,size,lines,blank_lines,not_blank_lines");
   if (settings_.Languages) row_.append(",language,code,comments,blanks");
   row_.append(",path\r\n");
@@ -49,13 +62,10 @@ void TCsvReportWriter::Begin(std::size_t /*fileCount*/) {
 }
 
 void TCsvReportWriter::File(const TFileReport& file) {
-  if (settings_.Silent || settings_.ByDirectory) return;
+  if (settings_.Silent || settings_.Annotate || settings_.ByDirectory) return;
   // A name can move the cursor or set a window title: a terminal is shown its control
   // characters as "?"; a pipe or a file gets the exact bytes.
-  if (toTerminal_)
-    Brix::AppendCsvField(row_, Brix::ShowControlChars(file.Name));
-  else
-    Brix::AppendCsvField(row_, file.Name);
+  AppendShownField(file.Name);
   AppendCounts(file.Stats.Size, file.Stats.Lines, file.Stats.BlankLines, file.Stats.NotBlankLines);
   if (file.Language != nullptr) {
     row_.push_back(',');
@@ -69,6 +79,7 @@ void TCsvReportWriter::File(const TFileReport& file) {
 void TCsvReportWriter::Error(const TErrorReport& error) { WriteErrorToStderr(error); }
 
 void TCsvReportWriter::Summary(const TSummaryReport& summary) {
+  if (settings_.Annotate) return;  // the rows are lines: a directory row has no column of theirs
   // The order of the json rows: languages, directories, the totals.
   if (settings_.Silent && summary.Languages != nullptr) {
     // A language's row holds what the table by language holds: no size, no length-0 split.
@@ -100,6 +111,33 @@ void TCsvReportWriter::Summary(const TSummaryReport& summary) {
     AppendSplit(summary.Languages->Total().Counts);
   }
   EndRow("");
+}
+
+void TCsvReportWriter::Line(const TLineReport& report) {
+  AppendShownField(report.Name);
+  row_.push_back(',');
+  Brix::AppendInt(row_, report.Line.Number);
+  row_.append(",").append(LineClassName(report.Line.Class)).push_back(',');
+  Brix::AppendCsvField(row_, LanguageName(report.Line.Language));
+  row_.push_back(',');
+  AppendShownField(report.Line.Text);
+  EndRecord();
+}
+
+void TCsvReportWriter::LanguageList() {
+  row_.append("name,extensions,filenames,interpreters,aliases");
+  EndRecord();
+  std::string field;
+  for (const TLanguageDef& def : LanguageTable()) {
+    Brix::AppendCsvField(row_, def.Name);
+    for (const auto values : {def.Extensions, def.FileNames, def.Interpreters, def.Aliases}) {
+      field.clear();
+      for (const std::string_view value : values) field.append(field.empty() ? "" : " ").append(value);
+      row_.push_back(',');
+      Brix::AppendCsvField(row_, field);
+    }
+    EndRecord();
+  }
 }
 
 }  // namespace Nolvex

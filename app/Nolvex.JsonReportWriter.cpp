@@ -111,4 +111,38 @@ void TJsonReportWriter::Summary(const TSummaryReport& summary) {
   EndLine();
 }
 
+void TJsonReportWriter::Line(const TLineReport& report) {
+  const TAnnotatedLine& line = report.Line;
+  line_.append("{\"type\":\"line\"");
+  AppendField("index", static_cast<std::int64_t>(report.Index));
+  AppendName("name", report.Name);
+  AppendField("line", line.Number);
+  line_.append(",\"class\":\"").append(LineClassName(line.Class)).append("\",\"language\":");
+  Brix::AppendJsonString(line_, LanguageName(line.Language));
+  if (line.Class != TLineClass::lcBinary) AppendName("text", line.Text);
+  line_.push_back('}');
+  EndLine();
+}
+
+void TJsonReportWriter::LanguageList() {
+  auto list = [this](std::string_view key, std::span<const std::string_view> values) {
+    line_.append(",\"").append(key).append("\":[");
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      if (i > 0) line_.push_back(',');
+      Brix::AppendJsonString(line_, values[i]);
+    }
+    line_.push_back(']');
+  };
+  for (const TLanguageDef& def : LanguageTable()) {
+    line_.append("{\"type\":\"language_info\",\"name\":");
+    Brix::AppendJsonString(line_, def.Name);
+    list("aliases", def.Aliases);
+    list("extensions", def.Extensions);
+    list("filenames", def.FileNames);
+    list("interpreters", def.Interpreters);
+    line_.push_back('}');
+    EndLine();
+  }
+}
+
 }  // namespace Nolvex

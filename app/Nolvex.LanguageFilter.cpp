@@ -22,15 +22,14 @@ std::string Lower(std::string_view text) {
   return lower;
 }
 
-// Every name a language answers to, lower case, with its language.
+// Every name a language answers to, lower case, with its language: the names, then the
+// aliases, in the order a mode line tries them.
 std::vector<std::pair<std::string, TLanguageId>> LanguageKeys() {
   std::vector<std::pair<std::string, TLanguageId>> keys;
   const auto table = LanguageTable();
-  for (std::size_t i = 0; i < table.size(); ++i) {
-    const auto id = static_cast<TLanguageId>(i);
-    keys.emplace_back(Lower(table[i].Name), id);
-    for (const std::string_view alias : table[i].Aliases) keys.emplace_back(Lower(alias), id);
-  }
+  for (std::size_t i = 0; i < table.size(); ++i) keys.emplace_back(Lower(table[i].Name), static_cast<TLanguageId>(i));
+  for (std::size_t i = 0; i < table.size(); ++i)
+    for (const std::string_view alias : table[i].Aliases) keys.emplace_back(Lower(alias), static_cast<TLanguageId>(i));
   keys.emplace_back(Lower(LanguageName(OtherLanguage)), OtherLanguage);
   return keys;
 }
@@ -51,14 +50,16 @@ std::size_t EditDistance(std::string_view a, std::string_view b) {
   return row[b.size()];
 }
 
-// Enough of a file's start for its first line as the tally reads it: a byte-order mark and
-// FirstLineLimit UTF-16 units.
-constexpr std::size_t HeadSize = 4 + 2 * TLanguageTally::FirstLineLimit;
+// Enough of a file's start for its first line as the tally reads it (a byte-order mark and
+// FirstLineLimit UTF-16 units) and for the NUL that makes it Binary.
+constexpr std::size_t HeadSize = std::max(4 + 2 * TLanguageTally::FirstLineLimit, BinaryProbeSize);
 
-// The language counting will give the file at index of list when its name gives none;
+// The language counting will give the file at index of list by its first bytes: known (the
+// one its name or a mapping gave) unless they make it Binary, else by its first line;
 // nullopt when the file cannot be read now.
 std::optional<TLanguageId> LanguageByHead(const Brix::TFoundFileList& list, std::size_t index, std::string& name,
-                                          std::array<unsigned char, HeadSize>& head) {
+                                          std::array<unsigned char, HeadSize>& head,
+                                          std::optional<TLanguageId> known) {
   list.GetFullName(index, name);
   std::string reason;
   bool vanished = false;
@@ -72,21 +73,13 @@ std::optional<TLanguageId> LanguageByHead(const Brix::TFoundFileList& list, std:
     got = file->Read(head.data() + size, head.size() - size, reason);
     if (got < 0) return std::nullopt;
   }
-  TLanguageTally tally(std::nullopt);
+  TLanguageTally tally(known);
   tally.Feed({head.data(), size});
   if (size < head.size()) tally.Finish();  // the whole file: its first line may have no line end
   return tally.Language();
 }
 
 }  // namespace
-
-std::optional<TLanguageId> FindLanguageByName(std::string_view name) {
-  static const auto keys = LanguageKeys();
-  const std::string lower = Lower(name);
-  for (const auto& [key, id] : keys)
-    if (key == lower) return id;
-  return std::nullopt;
-}
 
 std::string ClosestLanguagesNote(std::string_view name) {
   static const auto keys = LanguageKeys();
@@ -117,16 +110,16 @@ std::string ClosestLanguagesNote(std::string_view name) {
 }
 
 bool CheckLanguageValue(std::string_view value, std::string& note) {
-  if (FindLanguageByName(value)) return true;
+  if (LookUpLanguage(value)) return true;
   note = ClosestLanguagesNote(value);
   return false;
 }
 
 TLanguageChoice::TLanguageChoice(const Brix::TStringArray& include, const Brix::TStringArray& exclude) {
   for (const std::string& name : include)
-    if (const auto id = FindLanguageByName(name)) include_.push_back(*id);
+    if (const auto id = LookUpLanguage(name)) include_.push_back(*id);
   for (const std::string& name : exclude)
-    if (const auto id = FindLanguageByName(name)) exclude_.push_back(*id);
+    if (const auto id = LookUpLanguage(name)) exclude_.push_back(*id);
 }
 
 bool TLanguageChoice::Keeps(TLanguageId language) const {
@@ -134,10 +127,12 @@ bool TLanguageChoice::Keeps(TLanguageId language) const {
   return std::find(exclude_.begin(), exclude_.end(), language) == exclude_.end();
 }
 
-void TLanguageChoice::Filter(Brix::TFoundFileList& list, TPathRanges& ranges, unsigned threads) const {
+void TLanguageChoice::Filter(Brix::TFoundFileList& list, TPathRanges& ranges, const TLanguageMap* map,
+                             unsigned threads) const {
   const std::size_t count = list.Size();
-  // Each job decides a run of neighbours (a name lookup each, the first line read where the
-  // name gives no language) and writes only their flags.
+  // Each job decides a run of neighbours (a name lookup each, the first bytes read where the
+  // name gives no language or where being Binary would change the choice) and writes only
+  // their flags.
   constexpr std::size_t FilesPerJob = 2048;
   std::vector<std::uint8_t> keep(count, 1);
   Brix::RunJobs((count + FilesPerJob - 1) / FilesPerJob, threads, [&](Brix::TJobQueue& jobs, bool startedThread) {
@@ -146,10 +141,16 @@ void TLanguageChoice::Filter(Brix::TFoundFileList& list, TPathRanges& ranges, un
     std::unique_ptr<std::array<unsigned char, HeadSize>> head;
     for (std::size_t job = 0; jobs.Next(job);) {
       for (std::size_t i = job * FilesPerJob; i < std::min(count, (job + 1) * FilesPerJob); ++i) {
-        std::optional<TLanguageId> language = LanguageByFileName(list.NameOf(i));
-        if (!language) {
+        std::optional<TLanguageId> language;
+        if (map != nullptr) {
+          list.GetFullName(i, name);
+          language = map->Find(name);
+        }
+        if (!language) language = LanguageByFileName(list.NameOf(i));
+        if (!language || Keeps(*language) != Keeps(BinaryLanguage)) {
           if (!head) head = std::make_unique<std::array<unsigned char, HeadSize>>();
-          language = LanguageByHead(list, i, name, *head);
+          // A file that cannot be read keeps what its name says.
+          if (const auto read = LanguageByHead(list, i, name, *head, language)) language = read;
         }
         keep[i] = !language || Keeps(*language) ? 1 : 0;
       }

@@ -2,8 +2,10 @@
 // A language is named by its name or one of its aliases, ASCII case ignored ("c++", "Cpp",
 // "SHELL", "sh"). The files of other languages are dropped from the found list before
 // anything is shown, so that "Files: N" counts only the files kept. A file's language is
-// the one counting gives it: by its name, or, where the name gives none, by its first line,
-// which is read here for those files only (the others cost a name lookup).
+// the one counting gives it: by a --lang-map rule or its name, or, where those give none, by
+// its first line, which is read here for those files only. A NUL in its first bytes makes a
+// file Binary: those bytes are read only where that changes the choice (the others cost a
+// name lookup).
 #pragma once
 #include <cstddef>
 #include <optional>
@@ -11,14 +13,12 @@
 #include <string_view>
 #include <vector>
 
+#include "app/Nolvex.LanguageMap.h"
 #include "filesearch/Brix.FoundFileList.h"
 #include "linecount/Nolvex.Languages.h"
 #include "util/Brix.Strings.h"
 
 namespace Nolvex {
-
-// The language named by name or alias, ignoring ASCII case; "Other" too.
-std::optional<TLanguageId> FindLanguageByName(std::string_view name);
 
 // The known names closest to name (edit distance over names and aliases, case ignored), as
 // the line "did you mean C, C# or C++?" giving each language's own name once.
@@ -47,7 +47,8 @@ public:
   // Drops the files of list whose language is not kept (list order stays) and moves ranges
   // along with the files that remain. A file that cannot be read here is kept: counting
   // reports it as it would without the choice.
-  void Filter(Brix::TFoundFileList& list, TPathRanges& ranges, unsigned threads) const;
+  // map: the --lang-map rules, which come before the name (null: none).
+  void Filter(Brix::TFoundFileList& list, TPathRanges& ranges, const TLanguageMap* map, unsigned threads) const;
 
 private:
   std::vector<TLanguageId> include_;

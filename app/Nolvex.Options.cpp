@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "app/Nolvex.LanguageMap.h"
 #include "app/Nolvex.LanguageFilter.h"
 #include "app/Nolvex.ReportWriter.h"
 #include "console/Brix.ColorChoice.h"
@@ -65,6 +66,10 @@ bool SetChoice(const TOptionInput& input, TAppParams& params) {
 // "-r" alone keeps the default depth.
 bool ReadRecurseDepth(const TOptionInput& input, TAppParams& params) {
   return input.Value.empty() || Brix::TryParseByte(input.Value, params.RecurseDepth);
+}
+
+bool CheckLanguageMapping(std::string_view value, std::string& /*note*/) {
+  return ParseLanguageMapping(value).has_value();
 }
 
 // --sort: set only when given, so that the default order stays the table's own.
@@ -177,6 +182,16 @@ std::vector<TOption> MakeOptionTable() {
       {.ShortName = "l", .LongName = "languages", .Category = ocCounting,
        .Description = "Split each file's lines into code, comment and blank lines by language.",
        .Read = SetFlag<&TAppParams::Languages>},
+      {.LongName = "annotate", .Category = ocCounting,
+       .Description = "Show every line with its number, class and language instead of the file blocks (implies -l).",
+       .Read = SetFlag<&TAppParams::Annotate>},
+      {.LongName = "lang-map", .ValueKind = cvkRequired, .Category = ocCounting,
+       .Description = "With -l, files matching MASK (a name, or with \"/\" a path) are of language NAME; repeatable.",
+       .ValueName = "MASK=NAME", .Repeatable = true, .ValueCheck = CheckLanguageMapping,
+       .Read = SetTexts<&TAppParams::LanguageMappings>},
+      {.LongName = "list-languages", .Category = ocCounting,
+       .Description = "List every language with its extensions, file names and interpreters, then exit.",
+       .Read = SetFlag<&TAppParams::ListLanguages>},
   };
 }
 

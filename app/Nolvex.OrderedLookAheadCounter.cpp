@@ -42,8 +42,9 @@ void SetOpenError(TFileOutcome& outcome, const std::string& name, std::exception
 }  // namespace
 
 TOrderedLookAheadCounter::TOrderedLookAheadCounter(const Brix::TFoundFileList& files, unsigned workers,
-                                                   std::size_t lookAheadPerWorker, bool languages)
-    : files_(files), languages_(languages) {
+                                                   std::size_t lookAheadPerWorker, bool languages,
+                                                   const TLanguageMap* languageMap)
+    : files_(files), languages_(languages), languageMap_(languageMap) {
   const unsigned cpus = workers != 0 ? workers : Platform::AvailableCpuCount();
   threadsPerFile_ = std::max(1U, cpus);
   const std::size_t threads = std::min<std::size_t>(std::min(cpus, Brix::MaxWorkers), files.Size());
@@ -161,6 +162,8 @@ TFileOutcome TOrderedLookAheadCounter::Process(std::size_t index, TCountBuffer& 
     options.Cancel = &stop_;
     options.Buffer = &buffer;
     options.Language = languages_ ? &outcome.Language : nullptr;
+    if (languageMap_ != nullptr) options.ForcedLanguage = languageMap_->Find(name);
+    options.Annotate = lineSink_;
     CountOpenFile(*file, name, outcome.Stats, options);
   } catch (const TFileOpenError&) {  // the open found no regular file
     SetOpenError(outcome, name, std::current_exception());

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Nolvex.LanguageMap.h"
 #include "filesearch/Brix.FoundFileList.h"
 #include "linecount/Nolvex.LanguageClassifier.h"
 #include "linecount/Nolvex.LineCounter.h"
@@ -46,13 +47,19 @@ class TOrderedLookAheadCounter {
 public:
   // files must outlive the counter; workers 0 means one per available CPU (at most
   // Brix::MaxWorkers). lookAheadPerWorker 0 is taken as 1. languages: each file is also
-  // split into code, comments and blanks by its language.
+  // split into code, comments and blanks by its language; languageMap (outliving the
+  // counter, null for none): languages of files by --lang-map, read by the workers, which
+  // start here.
   explicit TOrderedLookAheadCounter(const Brix::TFoundFileList& files, unsigned workers = 0,
                                     std::size_t lookAheadPerWorker = DefaultLookAheadPerWorker,
-                                    bool languages = false);
+                                    bool languages = false, const TLanguageMap* languageMap = nullptr);
   ~TOrderedLookAheadCounter();
   TOrderedLookAheadCounter(const TOrderedLookAheadCounter&) = delete;
   TOrderedLookAheadCounter& operator=(const TOrderedLookAheadCounter&) = delete;
+
+  // Before the first Take, and only without workers (which counts each file in Take): each
+  // line with its class to sink.
+  void SetLineSink(TLineSink* sink) { lineSink_ = sink; }
 
   // The outcome of files[index]; indexes must be taken in increasing order.
   TFileOutcome Take(std::size_t index);
@@ -78,6 +85,8 @@ private:
   const Brix::TFoundFileList& files_;
   unsigned threadsPerFile_ = 1;
   bool languages_ = false;
+  const TLanguageMap* languageMap_ = nullptr;
+  TLineSink* lineSink_ = nullptr;
   TCountBuffer inlineBuffer_;  // Take's, when there are no workers
   std::string inlineName_;
   std::vector<std::unique_ptr<TCountBuffer>> buffers_;  // one per worker, had before it starts

@@ -31,6 +31,19 @@
 //         files; with -s last one row of totals with empty name, language and path (the order
 //         of the json rows); errors go to standard error, as lines of the text form; on a terminal
 //         the control characters of a name or path are shown as "?", as the text form shows them
+// --annotate (with -l, not with -s) hands each file's lines to Line before the file's File:
+//   text  "NAME:LINE: CLASS LANGUAGE: TEXT" instead of the file block, CLASS padded to 7
+//         ("code", "comment", "blank", "binary"; a Binary line shows no text):
+//           /t/a.c:2: comment C: // why
+//   json  {"type":"line","index":1,"name":"/t/a.c","line":2,"class":"comment","language":"C","text":"// why"}
+//         (text not valid UTF-8: U+FFFD in "text", its bytes base64 in "text_bytes"), then the file object
+//   csv   the header "name,line,class,language,text" and one row per line instead of the file
+//         and directory rows
+// --list-languages hands the table to LanguageList, one language a line:
+//   text  "NAME: EXT EXT; filenames F F; interpreters I I; aliases A A" (extensions with a
+//         leading "."; a group left out when empty)
+//   json  {"type":"language_info","name":"C","aliases":[],"extensions":["c","h"],"filenames":[],"interpreters":[]}
+//   csv   "name,extensions,filenames,interpreters,aliases", each list space-separated
 // Everything goes through Brix::StdOutput(); once a write has failed nothing more is written.
 #pragma once
 #include <cstddef>
@@ -43,6 +56,7 @@
 
 #include "app/Nolvex.DirectoryTotals.h"
 #include "linecount/Nolvex.LanguageTotals.h"
+#include "linecount/Nolvex.LineAnnotator.h"
 #include "linecount/Nolvex.LineCounter.h"
 
 namespace Brix {
@@ -77,6 +91,16 @@ struct TErrorReport {
   bool EndsRun = true;
 };
 
+// One line of a file, with --annotate.
+struct TLineReport {
+  std::size_t Index = 0;  // the file's
+  std::string_view Name;  // the file's
+  TAnnotatedLine Line;
+};
+
+// "code", "comment", "blank" or "binary".
+std::string_view LineClassName(TLineClass lineClass);
+
 struct TSummaryReport {
   TTotalStats Totals;
   std::int64_t ElapsedMs = 0;
@@ -89,6 +113,7 @@ struct TSummaryReport {
 struct TReportSettings {
   bool Silent = false;  // -s: no per-file output, only the totals
   bool Languages = false;  // -l: each file's language and split, and the table by language
+  bool Annotate = false;   // --annotate without -s: each file's lines
   std::optional<TLanguageOrder> Sort{};  // --sort: the language table's order; none: the default
   bool ByDirectory = false;  // --by-dir: the table by directory (csv: its rows instead of files)
 };
@@ -103,6 +128,10 @@ public:
   virtual void Error(const TErrorReport& error) = 0;
   // The last call of a run that was not ended by an error.
   virtual void Summary(const TSummaryReport& summary) = 0;
+  // With --annotate, before the file's File.
+  virtual void Line(const TLineReport& line) = 0;
+  // --list-languages: the whole call of the run.
+  virtual void LanguageList() = 0;
 };
 
 // Today's output, byte for byte. The app shows the "No files found" hint and reads the
@@ -114,6 +143,8 @@ public:
   void File(const TFileReport& file) override;
   void Error(const TErrorReport& error) override;
   void Summary(const TSummaryReport& summary) override;
+  void Line(const TLineReport& line) override;
+  void LanguageList() override;
 
 private:
   void WriteHeader(std::size_t index, std::string_view name);
@@ -133,6 +164,8 @@ public:
   void File(const TFileReport& file) override;
   void Error(const TErrorReport& error) override;
   void Summary(const TSummaryReport& summary) override;
+  void Line(const TLineReport& line) override;
+  void LanguageList() override;
 
 private:
   // Appends ,"KEY":... and, for text that is not valid UTF-8, ,"KEY_bytes":...
@@ -154,11 +187,16 @@ public:
   void File(const TFileReport& file) override;
   void Error(const TErrorReport& error) override;
   void Summary(const TSummaryReport& summary) override;
+  void Line(const TLineReport& line) override;
+  void LanguageList() override;
 
 private:
   void AppendCounts(std::int64_t size, std::int64_t lines, std::int64_t blankLines, std::int64_t notBlankLines);
   void AppendSplit(const TLanguageCounts& counts);  // ,CODE,COMMENTS,BLANKS
+  // A name, path or line as a field; on a terminal its control characters shown as "?".
+  void AppendShownField(std::string_view text);
   void EndRow(std::string_view path);  // ,PATH and the record's end
+  void EndRecord();                    // the record's end, written
 
   TReportSettings settings_;
   std::string row_;  // reused for every row

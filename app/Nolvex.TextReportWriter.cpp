@@ -8,6 +8,7 @@
 #include "console/Brix.ConsoleApp.h"
 #include "platform/Platform.h"
 #include "util/Brix.Strings.h"
+#include "util/Brix.TextEncoders.h"
 #include "util/Brix.Timer.h"
 
 namespace Nolvex {
@@ -48,7 +49,7 @@ void TTextReportWriter::WriteHeader(std::size_t index, std::string_view name) {
 }
 
 void TTextReportWriter::File(const TFileReport& file) {
-  if (settings_.Silent) return;
+  if (settings_.Silent || settings_.Annotate) return;  // annotated: its lines stood for it
   WriteHeader(file.Index, file.Name);
   std::string block;
   block.reserve(128);
@@ -164,6 +165,59 @@ void TTextReportWriter::WriteDirectoryTable(const TDirectoryTotals& totals, cons
   }
   addRow("Total", sum, split);
   WriteCountTable("Directory", std::span(Headings).first(columns), names, values);
+}
+
+void TTextReportWriter::Line(const TLineReport& report) {
+  constexpr std::size_t ClassWidth = 7;  // "comment"
+  const TAnnotatedLine& line = report.Line;
+  std::string text = toTerminal_ ? Brix::ShowControlChars(report.Name) : std::string(report.Name);
+  text.push_back(':');
+  Brix::AppendInt(text, line.Number);
+  text.append(": ");
+  const std::string_view className = LineClassName(line.Class);
+  text.append(className).append(ClassWidth - std::min(ClassWidth, className.size()) + 1, ' ');
+  text.append(LanguageName(line.Language));
+  if (line.Class != TLineClass::lcBinary) {
+    text.push_back(':');
+    if (!line.Text.empty()) {
+      text.push_back(' ');
+      text.append(toTerminal_ ? Brix::ShowControlChars(line.Text) : std::string(line.Text));
+    }
+  }
+  Brix::WritePlainLine(text);
+}
+
+void TTextReportWriter::LanguageList() {
+  for (const TLanguageDef& def : LanguageTable()) {
+    std::string line(def.Name);
+    std::string groups;
+    auto group = [&](std::string_view label, std::span<const std::string_view> values, std::string_view prefix) {
+      if (values.empty()) return;
+      if (!groups.empty()) groups.append("; ");
+      groups.append(label);
+      for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i > 0 || !label.empty()) groups.push_back(' ');
+        groups.append(prefix).append(values[i]);
+      }
+    };
+    group("", def.Extensions, ".");
+    group("filenames", def.FileNames, "");
+    group("interpreters", def.Interpreters, "");
+    group("aliases", def.Aliases, "");
+    if (!groups.empty()) line.append(": ").append(groups);
+    Brix::WritePlainLine(line);
+  }
+}
+
+std::string_view LineClassName(TLineClass lineClass) {
+  switch (lineClass) {
+    case TLineClass::lcCode: return "code";
+    case TLineClass::lcComment: return "comment";
+    case TLineClass::lcBlank: return "blank";
+    case TLineClass::lcBinary: return "binary";
+    case TLineClass::lcPending: break;
+  }
+  return "pending";  // never handed on
 }
 
 void WriteErrorToStderr(const TErrorReport& error) {

@@ -1,12 +1,14 @@
 // Benchmarks of the language classifier: generated C and Python text (about 1 MiB, in
 // cache) classified with each skip-scan kernel, and plain text as "Other" (the skip scan
-// alone). Reports bytes per second.
+// alone). Reports bytes per second. Detection by name and by first line, per file: its cost
+// must not grow with the table.
 #include <benchmark/benchmark.h>
 
 #include <random>
 #include <string>
 
 #include "linecount/Nolvex.LanguageTally.h"
+#include "linecount/Nolvex.Languages.h"
 
 namespace {
 
@@ -58,10 +60,40 @@ void BM_ClassifyC(benchmark::State& state) { Classify(state, "C", false); }
 void BM_ClassifyPython(benchmark::State& state) { Classify(state, "Python", true); }
 void BM_ClassifyOther(benchmark::State& state) { Classify(state, "Other", false); }
 
+// Names as a source tree has them: known extensions, a longest-extension case, whole names,
+// and names of no language (each of their extensions is looked up and missed).
+void BM_DetectByName(benchmark::State& state) {
+  static constexpr const char* Names[] = {"src/linecount/Nolvex.Languages.cpp",
+                                          "include/sys/types.h",
+                                          "lib/os.py",
+                                          "web/app.d.ts",
+                                          "CMakeLists.txt",
+                                          "Makefile",
+                                          "README",
+                                          "LICENSE",
+                                          "docs/guide.md",
+                                          "data/archive.tar.gz",
+                                          "img/logo.png",
+                                          "a.b.c.d.unknown"};
+  for (auto _ : state)
+    for (const char* name : Names) benchmark::DoNotOptimize(LanguageByFileName(name));
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * std::size(Names)));
+}
+
+void BM_DetectByFirstLine(benchmark::State& state) {
+  static constexpr const char* Lines[] = {"#!/bin/sh",           "#!/usr/bin/env python3",  "# -*- mode: ruby -*-",
+                                          "// vim: set ft=cpp:", "plain text with no mark", "#!/usr/bin/unknown"};
+  for (auto _ : state)
+    for (const char* line : Lines) benchmark::DoNotOptimize(LanguageByFirstLine(line));
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * std::size(Lines)));
+}
+
 // 0 portable, 1 SSE2, 2 AVX2 (TLineKernel).
 BENCHMARK(BM_ClassifyC)->DenseRange(0, 2);
 BENCHMARK(BM_ClassifyPython)->DenseRange(0, 2);
 BENCHMARK(BM_ClassifyOther)->DenseRange(0, 2);
+BENCHMARK(BM_DetectByName);
+BENCHMARK(BM_DetectByFirstLine);
 
 }  // namespace
 

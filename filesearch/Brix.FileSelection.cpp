@@ -1,6 +1,7 @@
 #include "filesearch/Brix.FileSelection.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -15,6 +16,12 @@ namespace {
 
 constexpr std::string_view GitDirName = ".git";
 constexpr std::string_view IgnoreFileName = ".gitignore";
+// The metadata directories of the version-control systems in use.
+constexpr std::string_view VcsDirNames[] = {".git", ".hg", ".svn", ".bzr", "_darcs", "CVS"};
+
+bool IsVcsDirName(std::string_view name) {
+  return std::find(std::begin(VcsDirNames), std::end(VcsDirNames), name) != std::end(VcsDirNames);
+}
 
 bool IsMaskSeparator(char c) { return c == '/' || c == Platform::PathSeparator(); }
 
@@ -164,6 +171,7 @@ public:
   bool Keeps(const Platform::TDirEntry& entry, bool isDir) const override {
     const bool git = owner_.rules_.GitIgnore;
     if (owner_.rules_.NoHidden && owner_.IsHidden(entry)) return false;
+    if (isDir && owner_.rules_.NoVcsDirs && IsVcsDirName(entry.Name)) return false;
     if (git && (state_ == TIgnoreState::isGitDir || entry.Name == GitDirName)) return false;
     const std::vector<TPathMask>& excluded = isDir ? owner_.excludeDir_ : owner_.exclude_;
     if (!excluded.empty()) {

@@ -12,6 +12,7 @@
 //                      tree of its own (the outer rules decide whether it is entered;
 //                      below it only its own rules and index hold); a .git that is no
 //                      repository (gitrepo/Brix.GitRepository.h) ends no work tree.
+//   no VCS dirs        .git, .hg, .svn, .bzr, _darcs and CVS directories are not entered
 // A mask holding "/" is matched against the path below the start directory, component by
 // component ("*" stays within one, "**" stands for any number of directories):
 //   "build/*.o" ~ "build/a.o", not "x/build/a.o"    "**/gen/*" ~ "gen/a", "x/y/gen/a"
@@ -43,9 +44,12 @@ struct TFileSelectionRules {
   TStringArray ExcludeDirMasks;
   bool NoHidden = false;
   bool GitIgnore = false;
+  bool NoVcsDirs = false;
 
   // True when no rule is set: a walk needs no filter then.
-  bool Empty() const { return ExcludeMasks.empty() && ExcludeDirMasks.empty() && !NoHidden && !GitIgnore; }
+  bool Empty() const {
+    return ExcludeMasks.empty() && ExcludeDirMasks.empty() && !NoHidden && !GitIgnore && !NoVcsDirs;
+  }
 };
 
 // A mask matched against a name, or with "/" against a path, component by component.

@@ -14,7 +14,7 @@ add_custom_command(
   COMMENT "Generating the language table"
   VERBATIM)
 target_sources(linecount PRIVATE Nolvex.Languages.cpp Nolvex.LanguageScan.cpp Nolvex.LanguageClassifier.cpp Nolvex.LanguageRules.cpp
-  Nolvex.LanguageTally.cpp Nolvex.LanguageTotals.cpp
+  Nolvex.LanguageTally.cpp Nolvex.LanguageTotals.cpp Nolvex.LineAnnotator.cpp
   ${NOLVEX_LANGUAGE_GEN_DIR}/Nolvex.LanguageTable.inc)
 if(NOLVEX_ISA STREQUAL x86)
   target_sources(linecount PRIVATE Nolvex.LanguageScan.Sse2.cpp Nolvex.LanguageScan.Avx2.cpp)

@@ -191,10 +191,11 @@ void TClassifier::Feed(std::span<const unsigned char> text) {
 TLanguageCounts TClassifier::Finish() {
   if (carrySize_ > 0) Scan(carry_, 0, carrySize_, true);
   carrySize_ = 0;
-  if (line_.Open) EndLine();
+  if (line_.Open) EndAnyLine();
   if (pendingDoc_ > 0) {  // a docstring open at the end of the text
     counts_.Comments += pendingDoc_;
     pendingDoc_ = 0;
+    ResolvePending(TLineClass::lcComment);
   }
   return counts_;
 }
@@ -215,7 +216,8 @@ std::size_t TClassifier::Scan(const unsigned char* data, std::size_t p, std::siz
     if (c == CR || c == LF) {
       LineEnd(c);
       ++p;
-      if (!line_.AfterCr) SkipWholeLines(data, p, end);
+      // A per-line record needs each line's own end: a run's count loses their order.
+      if (!line_.AfterCr && classes_ == nullptr) SkipWholeLines(data, p, end);
       continue;
     }
     if (unit_.Mode == TMode::cmCode && rules_.BracketOnly[c]) {  // no marker: nothing to look ahead at
@@ -443,13 +445,25 @@ void TClassifier::LineEnd(unsigned char c) {
     line_.AfterCr = false;
     return;
   }
-  EndLine();
+  EndAnyLine();
   line_.AfterCr = c == CR;
 }
 
+void TClassifier::EndAnyLine() {
+  if (classes_ != nullptr) [[unlikely]] {
+    EndRecordedLine();
+  } else {
+    EndLine<false>();
+  }
+}
+
+// Kept out of the counting path: inlined there, it made each line's end cost twice as much.
+[[gnu::noinline]] void TClassifier::EndRecordedLine() { EndLine<true>(); }
+
 // Counts the line, ends what ends with it and starts the next one.
+template <bool Recording>
 void TClassifier::EndLine() {
-  CountLine();
+  CountLine<Recording>();
   if (unit_.Mode == TMode::cmLineComment && !line_.Continued) unit_.Mode = TMode::cmCode;
   if (unit_.Mode == TMode::cmString && !rules_.Def.Strings[unit_.Active].MultiLine && !line_.EscapedEnd) {
     unit_.Mode = TMode::cmCode;  // an unterminated one-line string ends with its line
@@ -457,29 +471,47 @@ void TClassifier::EndLine() {
       counts_.Comments += pendingDoc_;
       pendingDoc_ = 0;
       unit_.Docstring = false;
+      if constexpr (Recording) ResolvePending(TLineClass::lcComment);
     }
   }
   line_ = TLineState();
 }
 
+template <bool Recording>
 void TClassifier::CountLine() {
   ++counts_.Lines;
   if (unit_.Mode == TMode::cmString && unit_.Docstring) {
     if (line_.Text) {
       ++pendingDoc_;
+      if constexpr (Recording) classes_->push_back(TLineClass::lcPending);
     } else {
       ++counts_.Blanks;
+      if constexpr (Recording) classes_->push_back(TLineClass::lcBlank);
     }
   } else if (line_.DocClosed) {
     // The docstring's lines are code after all when code follows it on its last line.
     (line_.Code ? counts_.Code : counts_.Comments) += pendingDoc_ + 1;
     pendingDoc_ = 0;
+    if constexpr (Recording) {
+      ResolvePending(line_.Code ? TLineClass::lcCode : TLineClass::lcComment);
+      classes_->push_back(line_.Code ? TLineClass::lcCode : TLineClass::lcComment);
+    }
   } else if (!line_.Text) {
     ++counts_.Blanks;
+    if constexpr (Recording) classes_->push_back(TLineClass::lcBlank);
   } else if (line_.Code) {
     ++counts_.Code;
+    if constexpr (Recording) classes_->push_back(TLineClass::lcCode);
   } else {
     ++counts_.Comments;
+    if constexpr (Recording) classes_->push_back(TLineClass::lcComment);
+  }
+}
+
+void TClassifier::ResolvePending(TLineClass lineClass) {
+  if (classes_ == nullptr) return;
+  for (TLineClass& entry : *classes_) {
+    if (entry == TLineClass::lcPending) entry = lineClass;
   }
 }
 

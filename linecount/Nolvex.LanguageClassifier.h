@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "linecount/Nolvex.LineKernel.h"
 #include "linecount/Nolvex.Languages.h"
@@ -39,6 +40,10 @@ struct TFileLanguage {
   TLanguageCounts Counts;
 };
 
+// The class of one line as the classifier decides it. lcPending: a docstring's line whose
+// class is known only at the docstring's end (code when code follows it on its last line).
+enum class TLineClass : std::uint8_t { lcCode, lcComment, lcBlank, lcBinary, lcPending };
+
 // Classifies decoded text (UTF-8, or UTF-16 narrowed to one byte per code unit) fed in
 // pieces of any size; the result does not depend on where the pieces are cut.
 class TClassifier {
@@ -48,6 +53,10 @@ public:
   static constexpr std::size_t Lookahead = MarkerLookahead;
 
   explicit TClassifier(TLanguageId language, TLineKernel kernel = BestLineKernel());
+
+  // From here on each line's class is also appended to classes, in order; the lcPending
+  // entries are overwritten once decided. Lines are then taken one by one (slower).
+  void RecordLines(std::vector<TLineClass>* classes) { classes_ = classes; }
 
   void Feed(std::span<const unsigned char> text);
   // Ends the text: a last line without a line end counts; an unterminated comment or
@@ -110,8 +119,15 @@ private:
 
   void SkipWholeLines(const unsigned char* data, std::size_t& p, std::size_t end);
   void LineEnd(unsigned char c);
+  // Counts the line that ends; Recording also appends its class to classes_ (an own
+  // instance, so that counting without a record runs the code it ran before).
+  void EndAnyLine();
+  void EndRecordedLine();
+  template <bool Recording>
   void EndLine();
+  template <bool Recording>
   void CountLine();
+  void ResolvePending(TLineClass lineClass);
 
   const TLanguageRules& rules_;
   TSkipScan skip_;
@@ -127,6 +143,7 @@ private:
 
   TOpenUnit unit_;
   TLineState line_;
+  std::vector<TLineClass>* classes_ = nullptr;  // the per-line record, when asked for
 };
 
 }  // namespace Nolvex

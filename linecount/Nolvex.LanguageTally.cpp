@@ -1,6 +1,7 @@
 #include "linecount/Nolvex.LanguageTally.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace Nolvex {
 
@@ -14,10 +15,32 @@ TLanguageTally::TLanguageTally(std::optional<TLanguageId> language, TLineKernel 
   if (language_) classifier_.emplace(*language_, kernel_);
 }
 
+void TLanguageTally::Annotate(TLineAnnotator* annotator) {
+  annotator_ = annotator;
+  if (classifier_) classifier_->RecordLines(annotator_->Classes());
+}
+
+void TLanguageTally::Probe(std::span<const unsigned char> bytes) {
+  const std::size_t take = std::min(bytes.size(), BinaryProbeSize - probed_);
+  if (take > 0 && std::memchr(bytes.data(), 0, take) != nullptr) nul_ = true;
+  probed_ += take;
+}
+
+bool TLanguageTally::TurnsBinary() {
+  // A UTF-16 text holds NULs, and its mark says it is text.
+  binary_ = nul_ && encoding_ == TTextEncoding::teUtf8;
+  return binary_;
+}
+
 void TLanguageTally::Feed(std::span<const unsigned char> bytes) {
+  if (binary_) return;
+  if (probed_ < BinaryProbeSize) Probe(bytes);
   if (!inText_) {
     if (!sniffer_.Take(bytes)) return;
     DecideFormat();
+    if (binary_) return;
+  } else if (TurnsBinary()) {
+    return;
   }
   FeedText(bytes);
 }
@@ -26,11 +49,13 @@ void TLanguageTally::DecideFormat() {
   const TTextFormat format = sniffer_.Format();
   encoding_ = format.Encoding;
   inText_ = true;
+  if (TurnsBinary()) return;
   FeedText(sniffer_.AfterMark(format));
 }
 
 void TLanguageTally::FeedText(std::span<const unsigned char> bytes) {
   if (bytes.empty()) return;
+  if (annotator_ != nullptr) annotator_->Text(bytes, encoding_);
   std::span<const unsigned char> text = bytes;
   if (encoding_ != TTextEncoding::teUtf8) {
     // One byte per UTF-16 code unit: ASCII as itself, anything else as a byte that is
@@ -69,6 +94,7 @@ void TLanguageTally::Start(std::span<const unsigned char> head) {
   language_ = LanguageByFirstLine(std::string_view(reinterpret_cast<const char*>(head.data()), lineSize))
                   .value_or(OtherLanguage);
   classifier_.emplace(*language_, kernel_);
+  if (annotator_ != nullptr) classifier_->RecordLines(annotator_->Classes());
   classifier_->Feed(head);
   head_.clear();
   head_.shrink_to_fit();
@@ -76,6 +102,8 @@ void TLanguageTally::Start(std::span<const unsigned char> head) {
 
 TLanguageCounts TLanguageTally::Finish() {
   if (!inText_) DecideFormat();
+  if (binary_) return {};
+  probed_ = BinaryProbeSize;  // the text ended without a NUL
   if (hasCarry_) {
     // The lone last byte of a UTF-16 text is one more character, as the line counter has it.
     const unsigned char replacement = 0x80;

@@ -1,7 +1,8 @@
 // linecount/Nolvex.LanguageTally.h: a file's bytes to the classifier
 // (Nolvex.LanguageClassifier.h): the byte-order mark as the line counter reads it, UTF-16
 // narrowed to one byte per code unit, and the language from the first line when the file
-// name gave none.
+// name gave none. A NUL byte in the first BinaryProbeSize bytes of a file without a UTF-16
+// mark makes it Binary: from there on nothing more is classified.
 #pragma once
 #include <cstddef>
 #include <optional>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "linecount/Nolvex.LanguageClassifier.h"
+#include "linecount/Nolvex.LineAnnotator.h"
 #include "linecount/Nolvex.LineKernel.h"
 #include "linecount/Nolvex.LineTally.h"
 
@@ -24,15 +26,30 @@ public:
   // language: the one the file name gave; empty to detect it from the first line.
   explicit TLanguageTally(std::optional<TLanguageId> language, TLineKernel kernel = BestLineKernel());
 
+  // Also hands the decoded text and each line's class to annotator (before the first Feed).
+  void Annotate(TLineAnnotator* annotator);
+
   void Feed(std::span<const unsigned char> bytes);
+  // A Binary file's counts are all 0: its lines are the line counter's.
   TLanguageCounts Finish();
-  // The language; known after the first line or Finish.
-  TLanguageId Language() const { return language_.value_or(OtherLanguage); }
+  // The language; known after the first line or Finish (BinaryLanguage once a NUL is seen).
+  TLanguageId Language() const { return binary_ ? BinaryLanguage : language_.value_or(OtherLanguage); }
+  // Whether the file is Binary is known: a NUL was seen, or the probe or the text has ended
+  // without one, or the text is UTF-16.
+  bool BinaryKnown() const {
+    return binary_ || probed_ >= BinaryProbeSize || (inText_ && encoding_ != TTextEncoding::teUtf8);
+  }
 
 private:
+  // The encoding from the sniffed bytes; then, unless a NUL makes the file Binary, the text
+  // after the mark.
   void DecideFormat();
   void FeedText(std::span<const unsigned char> text);
   void Start(std::span<const unsigned char> head);
+  // Looks for a NUL in the part of bytes that lies within the probe.
+  void Probe(std::span<const unsigned char> bytes);
+  // Once the encoding is known: true when a NUL makes the file Binary.
+  bool TurnsBinary();
 
   std::optional<TLanguageId> language_;
   TLineKernel kernel_;
@@ -44,6 +61,10 @@ private:
   unsigned char carry_ = 0;
   std::vector<unsigned char> head_;    // the first line while the language is unknown
   std::vector<unsigned char> narrow_;  // UTF-16 units as bytes
+  std::size_t probed_ = 0;  // bytes of the file looked at for a NUL
+  bool nul_ = false;        // a NUL lies in the probe
+  bool binary_ = false;     // ... and the text is not UTF-16
+  TLineAnnotator* annotator_ = nullptr;
 };
 
 }  // namespace Nolvex

@@ -1,9 +1,9 @@
 #include "linecount/Nolvex.Languages.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
-#include <utility>
-#include <vector>
+#include <unordered_map>
 
 #include "platform/Platform.h"
 #include "util/Brix.Strings.h"
@@ -20,34 +20,38 @@ constexpr TLanguageDef OtherDef = [] {
   return def;
 }();
 
+constexpr TLanguageDef BinaryDef = [] {
+  TLanguageDef def;
+  def.Name = "Binary";
+  return def;
+}();
+
 std::string Lower(std::string_view text) {
   std::string lower(text);
   std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) { return Brix::AsciiLower(c); });
   return lower;
 }
 
-// A sorted list of (key, language) for binary search; keys are unique (the generator checks).
+// A hashed map of key -> language, so that a lookup costs the same however large the
+// table grows. The generator keeps extensions, file names and interpreters unique; mode-line
+// keys mix names, aliases and extensions, and on a key two languages share the one added
+// first wins: a name, then an alias (the generator keeps both unique), then an extension
+// ("snippet" is YASnippet's alias before it is Vim Snippet's extension).
 class TKeyIndex {
 public:
-  void Add(std::string_view key, TLanguageId id) { entries_.emplace_back(std::string(key), id); }
-  void Seal() {
-    std::sort(entries_.begin(), entries_.end());
-    // The generator keeps extensions, file names and interpreters unique. Mode-line keys
-    // mix names, aliases and extensions: on a key two languages share, the first in the
-    // table wins.
-    entries_.erase(std::unique(entries_.begin(), entries_.end(),
-                               [](const auto& a, const auto& b) { return a.first == b.first; }),
-                   entries_.end());
-  }
+  void Add(std::string_view key, TLanguageId id) { entries_.try_emplace(std::string(key), id); }
   std::optional<TLanguageId> Find(std::string_view key) const {
-    const auto it = std::lower_bound(entries_.begin(), entries_.end(), key,
-                                     [](const auto& entry, std::string_view k) { return entry.first < k; });
-    if (it == entries_.end() || it->first != key) return std::nullopt;
+    const auto it = entries_.find(key);
+    if (it == entries_.end()) return std::nullopt;
     return it->second;
   }
 
 private:
-  std::vector<std::pair<std::string, TLanguageId>> entries_;
+  struct THash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+  };
+  std::unordered_map<std::string, TLanguageId, THash, std::equal_to<>> entries_;
 };
 
 struct TIndexes {
@@ -62,19 +66,14 @@ const TIndexes& Indexes() {
       const auto id = static_cast<TLanguageId>(i);
       const TLanguageDef& def = table[i];
       for (auto e : def.Extensions) built.Extensions.Add(e, id);
-      for (auto f : def.FileNames) built.FileNames.Add(f, id);
+      for (auto f : def.FileNames) built.FileNames.Add(Lower(f), id);
       for (auto p : def.Interpreters) built.Interpreters.Add(p, id);
-      for (auto a : def.Aliases) built.ModeNames.Add(a, id);
+      built.ModeNames.Add(Lower(def.Name), id);
     }
-    for (std::size_t i = 0; i < table.size(); ++i) {
-      const auto id = static_cast<TLanguageId>(i);
-      built.ModeNames.Add(Lower(table[i].Name), id);
-      for (auto e : table[i].Extensions) built.ModeNames.Add(e, id);
-    }
-    built.Extensions.Seal();
-    built.FileNames.Seal();
-    built.Interpreters.Seal();
-    built.ModeNames.Seal();
+    for (std::size_t i = 0; i < table.size(); ++i)
+      for (auto a : table[i].Aliases) built.ModeNames.Add(a, static_cast<TLanguageId>(i));
+    for (std::size_t i = 0; i < table.size(); ++i)
+      for (auto e : table[i].Extensions) built.ModeNames.Add(e, static_cast<TLanguageId>(i));
     return built;
   }();
   return indexes;
@@ -170,6 +169,7 @@ std::optional<TLanguageId> ByVimMode(std::string_view line) {
 std::span<const TLanguageDef> LanguageTable() { return GeneratedLanguages; }
 
 const TLanguageDef& LanguageDef(TLanguageId id) {
+  if (id == BinaryLanguage) return BinaryDef;
   return id < std::size(GeneratedLanguages) ? GeneratedLanguages[id] : OtherDef;
 }
 
@@ -180,6 +180,21 @@ std::optional<TLanguageId> FindLanguage(std::string_view name) {
   for (std::size_t i = 0; i < table.size(); ++i)
     if (table[i].Name == name) return static_cast<TLanguageId>(i);
   return std::nullopt;
+}
+
+std::optional<TLanguageId> LookUpLanguage(std::string_view nameOrAlias) {
+  // Built on the first look-up only: a run that names no language never pays for it.
+  static const TKeyIndex namesAndAliases = [] {
+    TKeyIndex built;
+    const auto table = LanguageTable();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+      built.Add(Lower(table[i].Name), static_cast<TLanguageId>(i));
+      for (auto a : table[i].Aliases) built.Add(Lower(a), static_cast<TLanguageId>(i));
+    }
+    built.Add(Lower(LanguageName(OtherLanguage)), OtherLanguage);
+    return built;
+  }();
+  return namesAndAliases.Find(Lower(nameOrAlias));
 }
 
 std::optional<TLanguageId> LanguageByFileName(std::string_view path) {

@@ -8,7 +8,11 @@
 //      or "env" and one ("#!/usr/bin/env -S node"), or an editor mode line
 //      ("-*- mode: ruby -*-", "-*- python -*-", "vim: set ft=yaml:")
 //   else "Other", whose non-blank lines are all code.
+// A file with a NUL byte in its first BinaryProbeSize bytes is "Binary" whatever its name
+// (a UTF-16 text with its byte-order mark is text): its lines are neither code, comments
+// nor blanks.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -41,7 +45,7 @@ struct TStringForm {
 };
 
 // One language: the fields of languages.toml. Extensions, aliases and interpreters are
-// lower case; file names are stored lower case.
+// lower case; file names are as the table writes them (matched ignoring case).
 struct TLanguageDef {
   std::string_view Name;
   std::span<const std::string_view> Extensions;
@@ -60,18 +64,25 @@ struct TLanguageDef {
   bool CaseInsensitive = false;       // comment markers ignore ASCII case
 };
 
-// An index into LanguageTable(), or OtherLanguage.
+// An index into LanguageTable(), or OtherLanguage, or BinaryLanguage.
 using TLanguageId = std::uint16_t;
 inline constexpr TLanguageId OtherLanguage = 0xFFFF;
+inline constexpr TLanguageId BinaryLanguage = 0xFFFE;
+
+// The bytes at a file's start in which a NUL makes it Binary (git's rule).
+inline constexpr std::size_t BinaryProbeSize = 8192;
 
 // Every language of the table, sorted by name.
 std::span<const TLanguageDef> LanguageTable();
-// The definition of id; the empty "Other" definition for OtherLanguage.
+// The definition of id; the empty "Other" and "Binary" definitions for those two.
 const TLanguageDef& LanguageDef(TLanguageId id);
-// "Other" for OtherLanguage.
+// "Other" for OtherLanguage, "Binary" for BinaryLanguage.
 std::string_view LanguageName(TLanguageId id);
 // The language of that exact name.
 std::optional<TLanguageId> FindLanguage(std::string_view name);
+// The table's language of that name or alias, ignoring ASCII case ("c++", "CPP", "Shell",
+// "sh"), or "Other"; how a user names a language on the command line.
+std::optional<TLanguageId> LookUpLanguage(std::string_view nameOrAlias);
 
 // Steps 1 and 2 of the detection, from a path or a bare file name.
 std::optional<TLanguageId> LanguageByFileName(std::string_view path);

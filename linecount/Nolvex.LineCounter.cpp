@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "linecount/Nolvex.LanguageTally.h"
+#include "linecount/Nolvex.LineAnnotator.h"
 #include "linecount/Nolvex.LineKernel.h"
 #include "linecount/Nolvex.LineTally.h"
 #include "platform/Platform.h"
@@ -44,9 +45,14 @@ struct TReadContext {
 // What the bytes read are fed to: the lines, and the language split when it is wanted.
 class TTallies {
 public:
-  // A count from the start of fileName, classified too when classify is true.
-  TTallies(std::string_view fileName, bool classify) {
-    if (classify) languages_.emplace(LanguageByFileName(fileName));
+  // A count from the start of fileName, classified too when options ask for it.
+  TTallies(std::string_view fileName, const TCountOptions& options) {
+    if (options.Language == nullptr) return;
+    languages_.emplace(options.ForcedLanguage ? options.ForcedLanguage : LanguageByFileName(fileName));
+    if (options.Annotate != nullptr) {
+      annotator_.emplace(*options.Annotate);
+      languages_->Annotate(&*annotator_);
+    }
   }
   // A range of text in encoding, lines only.
   explicit TTallies(TTextEncoding encoding) : lines_(encoding) {}
@@ -54,19 +60,30 @@ public:
   void Feed(std::span<const unsigned char> bytes) {
     lines_.Feed(bytes);
     if (languages_) languages_->Feed(bytes);
+    if (annotator_ && languages_->BinaryKnown() && languages_->Language() != BinaryLanguage)
+      annotator_->Flush(languages_->Language());
   }
   // The lines' summary; language, when classified, receives the file's language and split.
   TLineSummary Finish(TFileLanguage* language) {
+    const TLineSummary summary = lines_.Finish();
     if (languages_) {
       language->Counts = languages_->Finish();
       language->Language = languages_->Language();
+      if (language->Language == BinaryLanguage) {
+        // A Binary file's lines are those the line counter sees, and none is code.
+        language->Counts = {.Lines = LinesOf(summary)};
+        if (annotator_) annotator_->FinishBinary(language->Counts.Lines);
+      } else if (annotator_) {
+        annotator_->Finish(language->Language);
+      }
     }
-    return lines_.Finish();
+    return summary;
   }
 
 private:
   TLineTally lines_;
   std::optional<TLanguageTally> languages_;
+  std::optional<TLineAnnotator> annotator_;
 };
 
 // Feeds the bytes [from, to) of the file to tallies; to < 0 reads up to the end of the file.
@@ -251,7 +268,7 @@ void CountOpenFile(Platform::TReadFile& file, std::string_view fileName, TFileSt
   };
   TLineSummary text;
   if (file.ShortReadEndsFile()) {
-    TTallies tallies(fileName, classify);
+    TTallies tallies(fileName, options);
     std::int64_t got = 0;
     read.Buffer = buffer.Reserve(read.BufferSize);
     if (CountByFirstRead(read, tallies, got, stats) || !(mayTakeSplit && stats.Size >= options.MinSplitSize)) {
@@ -268,7 +285,7 @@ void CountOpenFile(Platform::TReadFile& file, std::string_view fileName, TFileSt
     if (mayTakeSplit && stats.Size >= 0 && stats.Size >= options.MinSplitSize) {
       text = countSplit();
     } else {
-      TTallies tallies(fileName, classify);
+      TTallies tallies(fileName, options);
       read.Buffer = buffer.Reserve(read.BufferSize);
       read.KnownSize = stats.Size;
       ReadInto(read, 0, -1, tallies);

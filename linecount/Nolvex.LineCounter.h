@@ -10,8 +10,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 
+#include "linecount/Nolvex.Languages.h"
 #include "util/Brix.Error.h"
 
 namespace Platform {
@@ -21,6 +23,7 @@ class TReadFile;
 namespace Nolvex {
 
 struct TFileLanguage;
+class TLineSink;
 
 // The counts of one file. Lines = BlankLines + NotBlankLines.
 struct TFileStats {
@@ -109,6 +112,11 @@ struct TCountOptions {
   // When set, the file is also split into code, comment and blank lines by its language
   // (Nolvex.LanguageClassifier.h), on one thread: the split needs all that comes before.
   TFileLanguage* Language = nullptr;
+  // With Language: the file's language whatever its name and first line say (a Binary file
+  // stays Binary).
+  std::optional<TLanguageId> ForcedLanguage = std::nullopt;
+  // With Language: each line with its class goes to Annotate as it is decided.
+  TLineSink* Annotate = nullptr;
 };
 
 // Fills stats for the file fileName: opened through Platform::FileSystem(), so never a

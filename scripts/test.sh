@@ -13,15 +13,19 @@ leg=test
 source "$root/scripts/leg.sh"
 
 need=()
-# git: the ignore rules and the line diff are tested against git itself.
+# git: the ignore rules and the line diff are tested against git itself; ruby-github-linguist
+# (its languages.yml, read with python3-yaml): the language table is tested against that list.
 for pkg in cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev googletest libbenchmark-dev \
-    python3 git clang-format; do
+    python3 git clang-format ruby-github-linguist python3-yaml; do
   dpkg -s "$pkg" >/dev/null 2>&1 || need+=("$pkg")
 done
 if [ "${#need[@]}" -gt 0 ] && [ "$(id -u)" = 0 ]; then
   apt-get update -qq
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${need[@]}"
 fi
+
+# Here the reference list of languages must be read, not skipped.
+export NOLVEX_REQUIRE_LINGUIST=1
 
 check_package() {  # the licence where Debian keeps it
   (cd "$root/build" && cpack -G DEB >/dev/null)

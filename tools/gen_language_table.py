@@ -44,8 +44,8 @@ def load(path):
     languages = []
     for entry in data["language"]:
         name = entry.get("name")
-        if not isinstance(name, str) or not name or name != name.strip() or name == "Other":
-            fail(name, "name must be a non-empty trimmed string other than \"Other\"")
+        if not isinstance(name, str) or not name or name != name.strip() or name in ("Other", "Binary"):
+            fail(name, "name must be a non-empty trimmed string other than \"Other\" and \"Binary\"")
         for key in entry:
             if key not in KNOWN:
                 fail(name, f"unknown field {key!r}")
@@ -56,7 +56,12 @@ def load(path):
                 fail(name, f"{field} must be a list of non-empty strings")
             if field in ("extensions", "interpreters", "aliases"):
                 for v in values:
-                    if v != v.lower() or v.startswith(".") or "/" in v or " " in v:
+                    # An alias may be words ("vim script") or hold a slash ("ur/web"): a name is
+                    # compared whole, never split or taken as a path. Extensions and interpreters
+                    # are parts of a path, so neither may.
+                    alias = field == "aliases"
+                    spaced = alias and v == v.strip() and "  " not in v
+                    if v != v.lower() or v.startswith(".") or ("/" in v and not alias) or (" " in v and not spaced):
                         fail(name, f"{field}: {v!r} must be lower case, without a leading dot, slash or space")
             if field == "filenames":
                 for v in values:
@@ -113,6 +118,13 @@ def load(path):
         raise SystemExit("languages.toml: keep the languages sorted by name (case-insensitive)")
     if len({n.lower() for n in names}) != len(names):
         raise SystemExit("languages.toml: two languages share a name")
+    # A name wins over an alias wherever a language is named, so an alias equal to another
+    # language's name could never be reached.
+    lower_names = {n.lower(): n for n in names}
+    for lang in languages:
+        for v in lang["aliases"]:
+            if lower_names.get(v, lang["name"]) != lang["name"]:
+                raise SystemExit(f"languages.toml: {lang['name']}: alias {v!r} is the name of {lower_names[v]}")
     for field in ("extensions", "filenames", "interpreters", "aliases"):
         owner = {}
         for lang in languages:
@@ -153,8 +165,6 @@ def write_inc(languages, path):
         refs = {}
         for field in LIST_FIELDS:
             values = lang[field]
-            if field in ("extensions", "filenames", "interpreters", "aliases"):
-                values = [v.lower() for v in values] if field == "filenames" else values
             if values:
                 ident = f"L{i}_{field}"
                 lines.append(f"constexpr std::string_view {ident}[] = {{{', '.join(cpp_string(v) for v in values)}}};")
@@ -199,8 +209,7 @@ def write_canonical(languages, path):
     for lang in languages:
         out.append("language " + canon(lang["name"]))
         for field in LIST_FIELDS:
-            values = [v.lower() for v in lang[field]] if field == "filenames" else lang[field]
-            out.append(" ".join([field] + [canon(v) for v in values]))
+            out.append(" ".join([field] + [canon(v) for v in lang[field]]))
         for field in PAIR_FIELDS:
             out.append(" ".join([field] + [canon(o) + " " + canon(c) for o, c in lang[field]]))
         for field in FLAG_FIELDS:

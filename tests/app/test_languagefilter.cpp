@@ -11,7 +11,7 @@
 
 namespace {
 
-using Nolvex::FindLanguageByName;
+using Nolvex::LookUpLanguage;
 
 TEST(TLanguageFilterTest, NamesAndAliasesInAnyCase) {
   const struct {
@@ -19,12 +19,12 @@ TEST(TLanguageFilterTest, NamesAndAliasesInAnyCase) {
     const char* Found;  // "" for none
   } rows[] = {
       {"C", "C"},       {"c", "C"},         {"c++", "C++"},   {"CPP", "C++"},     {"sh", "Shell"},
-      {"BASH", "Shell"}, {"shell", "Shell"}, {"other", "Other"}, {"pyton", ""},   {"", ""},
+      {"BASH", "Shell"}, {"shell", "Shell"}, {"other", "Other"}, {"pythn", ""},   {"", ""},
       {" c", ""},  // no trimming: the name as given
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.Given);
-    const auto id = FindLanguageByName(row.Given);
+    const auto id = LookUpLanguage(row.Given);
     EXPECT_EQ(id ? std::string(Nolvex::LanguageName(*id)) : std::string(), row.Found);
   }
 }
@@ -33,9 +33,9 @@ TEST(TLanguageFilterTest, NamesAndAliasesInAnyCase) {
 // its own name, at most five.
 TEST(TLanguageFilterTest, UnknownNamesGetTheClosest) {
   const std::pair<const char*, const char*> rows[] = {
-      {"pyton", "did you mean Python?"},
-      {"Shel", "did you mean Shell?"},
-      {"bsh", "did you mean Csh, Shell or Zsh?"},  // Shell by its aliases "sh" and "bash"
+      {"pythn", "did you mean Python?"},
+      {"Shelll", "did you mean Shell?"},
+      {"bsh", "did you mean Shell or Tcsh?"},  // Shell by its aliases "sh" and "bash", Tcsh by "csh"
       {"javascripr", "did you mean JavaScript?"},
   };
   for (const auto& [given, note] : rows) {
@@ -59,12 +59,12 @@ TEST(TLanguageFilterTest, IncludeAndExcludeTogether) {
   EXPECT_TRUE(none.Empty());
   const Nolvex::TLanguageChoice choice({"c", "SH"}, {"shell"});
   ASSERT_FALSE(choice.Empty());
-  EXPECT_TRUE(choice.Keeps(*FindLanguageByName("C")));
-  EXPECT_FALSE(choice.Keeps(*FindLanguageByName("Shell")));  // excluded wins
-  EXPECT_FALSE(choice.Keeps(*FindLanguageByName("Python")));
+  EXPECT_TRUE(choice.Keeps(*LookUpLanguage("C")));
+  EXPECT_FALSE(choice.Keeps(*LookUpLanguage("Shell")));  // excluded wins
+  EXPECT_FALSE(choice.Keeps(*LookUpLanguage("Python")));
   EXPECT_FALSE(choice.Keeps(Nolvex::OtherLanguage));
   const Nolvex::TLanguageChoice exclude({}, {"other"});
-  EXPECT_TRUE(exclude.Keeps(*FindLanguageByName("Python")));
+  EXPECT_TRUE(exclude.Keeps(*LookUpLanguage("Python")));
   EXPECT_FALSE(exclude.Keeps(Nolvex::OtherLanguage));
 }
 
@@ -84,7 +84,7 @@ TEST(TLanguageFilterTest, FilterKeepsOrderDirectoriesAndRanges) {
   list.AppendPath("y.py", "/");
   Nolvex::TPathRanges ranges = {{0, root}, {6, ""}, {8, "never"}};
   const Nolvex::TLanguageChoice choice({"python", "sh"}, {});
-  choice.Filter(list, ranges, 2);
+  choice.Filter(list, ranges, nullptr, 2);
   ASSERT_EQ(list.Size(), 5U);
   const char* kept[] = {"b.py", "run", "gone"};
   for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(list.FullName(i), root + kept[i]);

@@ -3,6 +3,7 @@
 // by the first line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <regex>
 #include <set>
@@ -83,7 +84,7 @@ TEST(TNolvexLanguagesTest, HiddenFromHelpListedByHelpAllAndTakesNoValue) {
   const TRunResult help = RunNolvex({"-h"}, tree.Root());
   const TRunResult all = RunNolvex({"--help-all"}, tree.Root());
   EXPECT_EQ(help.Out.find("languages"), std::string::npos) << Trace(help);
-  EXPECT_NE(all.Out.find("\nCounting:\n  -l, --languages  Split each file's lines into code, comment and blank lines "
+  EXPECT_NE(all.Out.find("\nCounting:\n  -l, --languages           Split each file's lines into code, comment and blank lines "
                          "by language.\n"),
             std::string::npos)
       << Trace(all);
@@ -143,6 +144,127 @@ TEST(TNolvexLanguagesTest, JsonAndCsvCarryTheSplit) {
 
 namespace {
 
+// Binary files and version-control metadata with -l: a PNG-like file and an executable
+// are "Binary" (their lines in the Lines column only), a UTF-16 text with its mark is
+// classified, .git/.hg/.svn/CVS are not entered; without -l all of it is counted as before.
+TEST(TNolvexLanguagesTest, BinaryFilesAndVersionControlDirectories) {
+  E2E::TTempTree tree;
+  tree.File("logo.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\n", 17));
+  tree.File("tool", std::string("\x7f" "ELF\x02\x01\x01\0\0\0\n\n", 12));
+  tree.File("u.py", std::string("\xFF\xFE#\0 \0c\0\n\0x\0\n\0", 14));
+  tree.File("a.c", "int a;\n");
+  tree.File(".git/hooks/pre-commit.sample", "#!/bin/sh\necho\n");
+  tree.File(".hg/store/x.c", "int x;\n");
+  tree.File("sub/.svn/entries", "x\n");
+  tree.File("sub/CVS/Root", "x\n");
+  const std::string exe = E2E::NolvexPath();
+
+  const TRunResult l = RunNolvex({"-l", "-s", "*"}, tree.Root());
+  EXPECT_EQ(E2E::MaskElapsed(l.Out),
+            "Command line: " + exe + " -l -s '*'\nProcessed files: 4\nTotal size: 50 bytes\nElapsed time: <time>\n"
+            "All lines: 9\nAll blank lines: 1\nAll not blank lines: 8 \n"
+            "Language         Files      Lines       Code   Comments     Blanks\n"
+            "C                    1          1          1          0          0\n"
+            "Python               1          2          1          1          0\n"
+            "Binary               2          6          0          0          0\n"
+            "Total                4          9          2          1          0\n")
+      << Trace(l);
+  EXPECT_EQ(l.ExitCode, 0);
+
+  const TRunResult plain = RunNolvex({"-s", "*"}, tree.Root());
+  EXPECT_NE(plain.Out.find("Processed files: 8\n"), std::string::npos) << Trace(plain);
+}
+
+// --list-languages: no mask needed, exit 0, one language a line in each form.
+TEST(TNolvexLanguagesTest, ListLanguagesInEachForm) {
+  E2E::TTempTree tree;
+  const TRunResult text = RunNolvex({"--list-languages"}, tree.Root());
+  SCOPED_TRACE(Trace(text));
+  EXPECT_EQ(text.ExitCode, 0);
+  EXPECT_TRUE(text.Out.starts_with("1C Enterprise: .bsl .os\n2-Dimensional Array: .2da\n"));
+  EXPECT_NE(text.Out.find("\nCMake: .cmake .cmake.in; filenames CMakeLists.txt\n"), std::string::npos);
+  // A line holds every group a language has, in this order.
+  const std::size_t shell = text.Out.find("\nShell: .sh .bash ");
+  ASSERT_NE(shell, std::string::npos);
+  const std::string shellLine = text.Out.substr(shell + 1, text.Out.find('\n', shell + 1) - shell - 1);
+  EXPECT_LT(shellLine.find("; filenames .bashrc "), shellLine.find("; interpreters sh bash "));
+  EXPECT_LT(shellLine.find("; interpreters sh bash "), shellLine.find("; aliases "));
+
+  const TRunResult json = RunNolvex({"--format=json", "--list-languages", "-s", "-l"}, tree.Root());
+  EXPECT_EQ(json.ExitCode, 0) << Trace(json);
+  EXPECT_TRUE(json.Out.starts_with("{\"type\":\"language_info\",\"name\":\"1C Enterprise\",\"aliases\":[],"
+                                   "\"extensions\":[\"bsl\",\"os\"],\"filenames\":[],\"interpreters\":[]}\n"))
+      << Trace(json);
+  EXPECT_NE(json.Out.find("\n{\"type\":\"language_info\",\"name\":\"C++\",\"aliases\":[\"cpp\",\"c++\"],"),
+            std::string::npos);
+
+  const TRunResult csv = RunNolvex({"--list-languages", "--format=csv", "ignored-mask"}, tree.Root());
+  EXPECT_EQ(csv.ExitCode, 0) << Trace(csv);
+  EXPECT_TRUE(csv.Out.starts_with("name,extensions,filenames,interpreters,aliases\r\n1C Enterprise,bsl os,,,\r\n")) << Trace(csv);
+  EXPECT_NE(csv.Out.find("\r\nApacheConf,apacheconf vhost,.htaccess httpd.conf apache2.conf,,apache aconf\r\n"),
+            std::string::npos);
+
+  // The same count of languages in every form (csv has its header more).
+  auto lines = [](const std::string& out) { return std::count(out.begin(), out.end(), '\n'); };
+  EXPECT_EQ(lines(text.Out), lines(json.Out));
+  EXPECT_EQ(lines(text.Out) + 1, lines(csv.Out));
+  EXPECT_GE(lines(text.Out), 200);
+}
+
+// A --lang-map value without "=" or with an unknown name is the parser's value error.
+TEST(TNolvexLanguagesTest, LangMapValueErrors) {
+  E2E::TTempTree tree;
+  for (const char* value : {"*.h", "*.h=nope", "=C", "*.h=Other"}) {
+    const TRunResult r = RunNolvex({"-l", std::string("--lang-map=") + value, "*"}, tree.Root());
+    SCOPED_TRACE(Trace(r));
+    EXPECT_EQ(r.ExitCode, 2);
+    EXPECT_TRUE(r.Out.starts_with("lang-map - Invalid value \"" + std::string(value) +
+                                  "\"  (Position: 2)\n\nUsage: "));
+    EXPECT_NE(r.Out.find("\nTry \""), std::string::npos);
+  }
+  const TRunResult spaced = RunNolvex({"-l", "--lang-map", "*.h=c++", "-s", "x.h"}, tree.Root());
+  EXPECT_EQ(spaced.ExitCode, 0) << Trace(spaced);
+}
+
+// --annotate: a Binary file's lines without text, a docstring's lines by their end, a
+// UTF-16 text decoded; the classes are those the table then sums.
+TEST(TNolvexLanguagesTest, AnnotateShowsEachLinesClass) {
+  E2E::TTempTree tree;
+  tree.File("a.py", "x = 1\n\"\"\"doc\n\n\"\"\"\n");
+  tree.File("b.bin", std::string("a\0\nb", 4));
+  tree.File("u.txt", std::string("\xFF\xFE\xE9\0\r\0\n\0", 8));
+  const std::string root = tree.Root();
+  const TRunResult r = RunNolvex({"--annotate", "*"}, tree.Root());
+  SCOPED_TRACE(Trace(r));
+  const std::string out = E2E::MaskElapsed(r.Out);
+  EXPECT_TRUE(out.starts_with("Files: 3\n" + root + "/a.py:1: code    Python: x = 1\n" + root +
+                              "/a.py:2: comment Python: \"\"\"doc\n" + root + "/a.py:3: blank   Python:\n" + root +
+                              "/a.py:4: comment Python: \"\"\"\n" + root + "/b.bin:1: binary  Binary\n" + root +
+                              "/b.bin:2: binary  Binary\n" + root + "/u.txt:1: code    Text: \xC3\xA9\n"
+                              "Command line: "));
+  EXPECT_TRUE(out.ends_with("Language         Files      Lines       Code   Comments     Blanks\n"
+                            "Python               1          4          1          2          1\n"
+                            "Text                 1          1          1          0          0\n"
+                            "Binary               1          2          0          0          0\n"
+                            "Total                3          7          2          2          1\n"));
+  EXPECT_EQ(r.ExitCode, 0);
+
+  // json: a text that is not UTF-8 keeps its bytes beside, a Binary line has no text.
+  tree.File("bad.c", "a\xff\n");
+  const TRunResult json = RunNolvex({"--annotate", "--format=json", "bad.c", "b.bin"}, tree.Root());
+  EXPECT_TRUE(json.Out.starts_with(
+      "{\"type\":\"begin\",\"version\":1,\"files\":2}\n"
+      "{\"type\":\"line\",\"index\":1,\"name\":\"" + root + "/bad.c\",\"line\":1,\"class\":\"code\","
+      "\"language\":\"C\",\"text\":\"a\xEF\xBF\xBD\",\"text_bytes\":\"Yf8=\"}\n"
+      "{\"type\":\"file\",\"index\":1,\"name\":\"" + root + "/bad.c\",\"path\":\"bad.c\",\"size\":3,\"lines\":1,\"blank_lines\":0,"
+      "\"not_blank_lines\":1,\"language\":\"C\",\"code\":1,\"comments\":0,\"blanks\":0}\n"
+      "{\"type\":\"line\",\"index\":2,\"name\":\"" + root + "/b.bin\",\"line\":1,\"class\":\"binary\","
+      "\"language\":\"Binary\"}\n"
+      "{\"type\":\"line\",\"index\":2,\"name\":\"" + root + "/b.bin\",\"line\":2,\"class\":\"binary\","
+      "\"language\":\"Binary\"}\n"))
+      << Trace(json);
+}
+
 // Each file's language by its path, from -l's json file objects.
 std::map<std::string, std::string> LanguagesByPath(const std::string& json) {
   std::map<std::string, std::string> languages;
@@ -160,7 +282,9 @@ std::map<std::string, std::string> LanguagesByPath(const std::string& json) {
 
 // --include-lang and --exclude-lang decide before counting; whatever decided a file's
 // language (its name, its extension, its first line in UTF-8 or UTF-16, a first line too long
-// to read whole, no bytes at all), they keep exactly the files -l gives that language.
+// to read whole, no bytes at all, a --lang-map rule, a NUL that makes it Binary), they keep
+// exactly the files -l gives that language. Binary cannot be named: it is only left or kept
+// by the others.
 TEST(TNolvexLanguagesTest, LanguageChoiceKeepsWhatCountingDetects) {
   E2E::TTempTree tree;
   tree.File("Makefile", "all:\n\techo\n");
@@ -173,24 +297,39 @@ TEST(TNolvexLanguagesTest, LanguageChoiceKeepsWhatCountingDetects) {
   tree.File("long", std::string(5000, 'x') + "\n#!/bin/sh\n");
   tree.File("empty", "");
   tree.File("plain", "no line end");
-  const TRunResult all = RunNolvex({"-l", "--format=json", "*"}, tree.Root());
-  ASSERT_EQ(all.ExitCode, 0) << Trace(all, &tree);
-  const std::map<std::string, std::string> languages = LanguagesByPath(all.Out);
-  ASSERT_EQ(languages.size(), 10U) << all.Out;
-  EXPECT_EQ(languages.at("wide"), "Shell");
-  std::set<std::string> names;
-  for (const auto& [path, language] : languages) names.insert(language);
-  for (const std::string& language : names) {
-    SCOPED_TRACE(language);
-    std::map<std::string, std::string> of, notOf;
-    for (const auto& [path, l] : languages) (l == language ? of : notOf)[path] = l;
-    const TRunResult included = RunNolvex({"--include-lang=" + language, "--format=json", "*"}, tree.Root());
-    EXPECT_EQ(LanguagesByPath(included.Out), of) << Trace(included, &tree);
-    EXPECT_NE(included.Out.find("\"type\":\"begin\",\"version\":1,\"files\":" + std::to_string(of.size()) + "}"),
-              std::string::npos)
-        << included.Out;
-    const TRunResult excluded = RunNolvex({"--exclude-lang=" + language, "--format=json", "*"}, tree.Root());
-    EXPECT_EQ(LanguagesByPath(excluded.Out), notOf) << Trace(excluded, &tree);
+  tree.File("nul.c", std::string(5000, 'x') + std::string("\0\n", 2));
+  tree.File("nul", std::string("#!/bin/sh\n\0", 11));
+  const std::vector<std::string> maps[] = {{}, {"--lang-map=run=python", "--lang-map=*.c=c++"}};
+  for (const std::vector<std::string>& mapped : maps) {
+    SCOPED_TRACE(mapped.empty() ? "no map" : "mapped");
+    auto args = [&](std::vector<std::string> given) {
+      given.insert(given.end(), mapped.begin(), mapped.end());
+      return given;
+    };
+    const TRunResult all = RunNolvex(args({"-l", "--format=json", "*"}), tree.Root());
+    ASSERT_EQ(all.ExitCode, 0) << Trace(all, &tree);
+    const std::map<std::string, std::string> languages = LanguagesByPath(all.Out);
+    ASSERT_EQ(languages.size(), 12U) << all.Out;
+    EXPECT_EQ(languages.at("wide"), "Shell");
+    EXPECT_EQ(languages.at("nul.c"), "Binary");
+    EXPECT_EQ(languages.at("nul"), "Binary");
+    EXPECT_EQ(languages.at("run"), mapped.empty() ? "Shell" : "Python");
+    std::set<std::string> names;
+    for (const auto& [path, language] : languages) names.insert(language);
+    names.erase("Binary");
+    for (const std::string& language : names) {
+      SCOPED_TRACE(language);
+      std::map<std::string, std::string> of, notOf;
+      for (const auto& [path, l] : languages) (l == language ? of : notOf)[path] = l;
+      const TRunResult included = RunNolvex(args({"--include-lang=" + language, "--format=json", "*"}), tree.Root());
+      EXPECT_EQ(LanguagesByPath(included.Out), of) << Trace(included, &tree);
+      EXPECT_NE(
+          included.Out.find("\"type\":\"begin\",\"version\":1,\"files\":" + std::to_string(of.size()) + "}"),
+          std::string::npos)
+          << included.Out;
+      const TRunResult excluded = RunNolvex(args({"--exclude-lang=" + language, "--format=json", "*"}), tree.Root());
+      EXPECT_EQ(LanguagesByPath(excluded.Out), notOf) << Trace(excluded, &tree);
+    }
   }
 }
 
@@ -202,7 +341,7 @@ TEST(TNolvexLanguagesTest, UnknownLanguageIsAValueErrorNamingTheClosest) {
   const TRunResult usage = RunNolvex({"--format=xml", "a.c"}, tree.Root());
   const std::string usageText = usage.Out.substr(usage.Out.find('\n'));
   const std::pair<std::vector<std::string>, std::string> rows[] = {
-      {{"--include-lang=pyton", "a.c"}, "include-lang - Invalid value \"pyton\"  (Position: 1)\ndid you mean Python?"},
+      {{"--include-lang=pythn", "a.c"}, "include-lang - Invalid value \"pythn\"  (Position: 1)\ndid you mean Python?"},
       {{"a.c", "--exclude-lang", "JavaScrip"},
        "exclude-lang - Invalid value \"JavaScrip\"  (Position: 2)\ndid you mean JavaScript?"},
       {{"--include-lang=c", "--include-lang=c+++", "a.c"},

@@ -306,6 +306,55 @@ const TPairRow Rows[] = {
      "{\"type\":\"summary\",\"files\":2,\"size\":16,\"lines\":3,\"blank_lines\":1,\"not_blank_lines\":2,"
      "\"elapsed_ms\":0,\"errors\":0}\n",
      "", 0},
+
+    // --annotate with each form: the lines instead of the file blocks (json: before the
+    // file object; csv: rows of their own), the summary and table after; with -s none.
+    {{"--annotate", "a.c", "b.py", "-r=0"},
+     "Files: 2\n%W%/a.c:1: code    C: int a; // x\n%W%/a.c:2: blank   C:\n%W%/b.py:1: comment Python: # c\n"
+     "Command line: nolvex --annotate a.c b.py -r=0\nProcessed files: 2\nTotal size: 17 bytes\n"
+     "Elapsed time: <time>\nAll lines: 3\nAll blank lines: 1\nAll not blank lines: 2 \n"
+     "Language         Files      Lines       Code   Comments     Blanks\n"
+     "C                    1          2          1          0          1\n"
+     "Python               1          1          0          1          0\n"
+     "Total                2          3          1          1          1\n",
+     "", 0},
+    {{"--annotate", "--format=json", "a.c", "-r=0"},
+     "{\"type\":\"begin\",\"version\":1,\"files\":1}\n"
+     "{\"type\":\"line\",\"index\":1,\"name\":\"%W%/a.c\",\"line\":1,\"class\":\"code\",\"language\":\"C\","
+     "\"text\":\"int a; // x\"}\n"
+     "{\"type\":\"line\",\"index\":1,\"name\":\"%W%/a.c\",\"line\":2,\"class\":\"blank\",\"language\":\"C\","
+     "\"text\":\"\"}\n" +
+         FileA + ",\"language\":\"C\",\"code\":1,\"comments\":0,\"blanks\":1}\n"
+         "{\"type\":\"language\",\"language\":\"C\",\"files\":1,\"lines\":2,\"code\":1,\"comments\":0,\"blanks\":1}\n"
+         "{\"type\":\"summary\",\"files\":1,\"size\":13,\"lines\":2,\"blank_lines\":1,\"not_blank_lines\":1,"
+         "\"elapsed_ms\":0,\"errors\":0}\n",
+     "", 0},
+    {{"--annotate", "--format=csv", "a.c", "b.py", "-r=0"},
+     "name,line,class,language,text\r\n%W%/a.c,1,code,C,int a; // x\r\n%W%/a.c,2,blank,C,\r\n"
+     "%W%/b.py,1,comment,Python,# c\r\n",
+     "", 0},
+    {{"--annotate", "-s", "--format=csv", "a.c", "b.py", "-r=0"},
+     CsvLanguageHeader + ",,2,,,C,1,0,1,\r\n,,1,,,Python,0,1,0,\r\n,17,3,1,2,,1,1,1,\r\n", "", 0},
+    {{"--annotate", "-s", "*.c", "*.py", "-r=0"},
+     "Command line: nolvex --annotate -s '*.c' '*.py' -r=0\n" + LanguageSummary, "", 0},
+
+    // --lang-map acts with -l only, before every other rule; a mask with "/" is matched
+    // against the path below the mask's directory, the first matching value wins.
+    {{"-l", "--lang-map=*.PY=c", "--lang-map=*.py=python", "--format=csv", "b.py", "-r=0"},
+     CsvLanguageHeader + "%W%/b.py,4,1,0,1,C,1,0,0,b.py\r\n", "", 0},
+    {{"--lang-map=*.py=c", "--format=csv", "b.py", "-r=0"}, CsvHeader + "%W%/b.py,4,1,0,1,b.py\r\n", "", 0},
+    {{"-l", "--lang-map=sub/*=PYTHON", "--format=csv", "*.c", "--exclude=.*"},
+     CsvLanguageHeader + "%W%/a.c,13,2,1,1,C,1,0,1,a.c\r\n%W%/build/gen.c,3,1,0,1,C,1,0,0,build/gen.c\r\n"
+                         "%W%/sub/d.c,8,1,0,1,Python,1,0,0,sub/d.c\r\n",
+     "", 0},
+    {{"-l", "--lang-map=d.c=python", "--format=csv", "sub/*.c"},
+     CsvLanguageHeader + "%W%/sub/d.c,8,1,0,1,Python,1,0,0,d.c\r\n",
+     "", 0},
+
+    // -l leaves version-control metadata out; without it .git is searched as before.
+    {{"--format=csv", "exclude"}, CsvHeader + "%W%/.git/info/exclude,6,1,0,1,.git/info/exclude\r\n", "", 0},
+    {{"-l", "--format=csv", "exclude"}, CsvLanguageHeader, "", 0},
+    {{"-l", "-s", "exclude"}, "No files found\n", "", 0},
 };
 
 TEST(TOptionPairsTest, EveryInteractingPairPrintsWhatTheContractSays) {

@@ -67,10 +67,26 @@ void CheckParser(const Brix::TArgv& argv, bool windowsPrefixes, bool acceptAll) 
   for (const std::string& arg : argv)
     if (!arg.empty()) args.push_back(arg);
   if (p.Params().size() != args.size()) Fail("the parameters are not the non-empty arguments", argv);
+  // The marker is the first "--" that is no option's value: an option whose value is the
+  // next argument whatever it starts with takes a "--" after it as that value.
   std::size_t marker = args.size();
+  bool valueDue = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (p.Params()[i].Param != args[i]) Fail("a parameter differs from its argument", argv);
-    if (marker == args.size() && args[i] == p.EndOfOptionsMarker()) marker = i;
+    if (marker != args.size()) continue;
+    if (valueDue) {
+      valueDue = false;
+      continue;
+    }
+    if (args[i] == p.EndOfOptionsMarker()) {
+      marker = i;
+      continue;
+    }
+    if (args[i].starts_with("--") && args[i].find('=') == std::string::npos) {
+      const std::int32_t at = p.FindLongOption(std::string_view(args[i]).substr(2));
+      valueDue = at >= 0 && p.Options()[at].TakesAnyNextArg &&
+                 p.Options()[at].ValueKind == Brix::TClpValueKind::cvkRequired;
+    }
   }
   for (const Brix::TClpError& error : p.Errors()) {
     if (error.Position < 0 || static_cast<std::size_t>(error.Position) >= args.size())

@@ -1,13 +1,16 @@
 // Fuzzes the language classifier with any bytes, any language and any piece size. Fed in
 // pieces, with each available scan kernel, and read through CountOpenFile with short
 // reads and several threads asked for, a text must get the counts it gets in one piece;
-// lines = code + comments + blanks, and lines equal the line counter's.
+// lines = code + comments + blanks, and lines equal the line counter's. A Binary file (a
+// NUL in its first 8 KiB) has no code, comment or blank line, and the line counter's lines.
+// Annotated, the classes handed on are one a line, in order, and add up to the counts.
 // Input: four setting bytes, then the file's content.
-//   byte 0:    the language: an index into the table; past its end, detection from the
-//              first line (the name gives none)
+//   byte 0:    the language's index into the table, its low 8 bits (the high ones are in
+//              byte 3); past the table's end, detection from the first line (the name gives none)
 //   bytes 1-2: piece size, 1 + (b1 + 256 b2) % 4096
 //   byte 3:    bits 0-1 kernel (portable, SSE2, AVX2, where the CPU has it); bits 2-4 the
-//              longest read the file hands out (0: any, else 2^(k-1) bytes)
+//              longest read the file hands out (0: any, else 2^(k-1) bytes); bits 5-7 the
+//              language's high bits
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +22,7 @@
 #include <string_view>
 
 #include "linecount/Nolvex.LanguageTally.h"
+#include "linecount/Nolvex.LineAnnotator.h"
 #include "linecount/Nolvex.LineCounter.h"
 #include "linecount/Nolvex.LineTally.h"
 #include "platform/Platform.h"
@@ -51,12 +55,27 @@ bool Same(const TLanguageCounts& a, const TLanguageCounts& b) {
   std::abort();
 }
 
+// Sums the classes of the lines handed on and checks their numbers.
+class TClassSums final : public TLineSink {
+public:
+  void Line(const TAnnotatedLine& line) override {
+    if (line.Number != Sums.Lines + 1) std::abort();
+    ++Sums.Lines;
+    if (line.Class == TLineClass::lcCode) ++Sums.Code;
+    if (line.Class == TLineClass::lcComment) ++Sums.Comments;
+    if (line.Class == TLineClass::lcBlank) ++Sums.Blanks;
+    if (line.Class == TLineClass::lcPending) std::abort();
+  }
+  TLanguageCounts Sums;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 4) return 0;
+  const std::size_t index = data[0] + 256u * (data[3] >> 5);
   const std::optional<TLanguageId> language =
-      data[0] < LanguageTable().size() ? std::optional<TLanguageId>(data[0]) : std::nullopt;
+      index < LanguageTable().size() ? std::optional<TLanguageId>(static_cast<TLanguageId>(index)) : std::nullopt;
   const std::size_t piece = 1 + (data[1] + 256u * data[2]) % 4096;
   const unsigned kernelBits = data[3] & 3;
   const unsigned readBits = (data[3] >> 2) & 7;
@@ -69,7 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Fail("lines are not code + comments + blanks", language, content.size(), expected, expected, content);
   TLineTally lines;
   lines.Feed(Bytes(content));
-  if (expected.Lines != LinesOf(lines.Finish()))
+  const std::int64_t counterLines = LinesOf(lines.Finish());
+  const bool binary = whole.Language() == BinaryLanguage;
+  if (binary ? expected.Lines != 0 : expected.Lines != counterLines)
     Fail("lines differ from the line counter's", language, content.size(), expected, expected, content);
 
   TLineKernel kernel = kernelBits == 2 ? TLineKernel::lkAvx2 : kernelBits == 1 ? TLineKernel::lkSse2 : TLineKernel::lkPortable;
@@ -94,8 +115,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.Language = &split;
     TFileStats stats;
     CountOpenFile(file, "fuzzed", stats, options);
-    if (!Same(split.Counts, expected) || split.Language != whole.Language() || stats.Lines != expected.Lines)
-      Fail("the file counter's split differs", language, piece, split.Counts, expected, content);
+    TLanguageCounts wanted = expected;
+    if (binary) wanted.Lines = counterLines;  // the Binary row keeps the line total
+    if (!Same(split.Counts, wanted) || split.Language != whole.Language() || stats.Lines != wanted.Lines)
+      Fail("the file counter's split differs", language, piece, split.Counts, wanted, content);
+
+    TestSupport::TMemoryFile again{std::string(content)};
+    again.MaxChunk(readBits == 0 ? content.size() + 1 : std::size_t{1} << (readBits - 1));
+    TClassSums sums;
+    options.Annotate = &sums;
+    CountOpenFile(again, "fuzzed", stats, options);
+    const TLanguageCounts classes = sums.Sums;
+    if (!Same(classes, wanted) || !Same(split.Counts, wanted))
+      Fail("the annotated classes differ from the counts", language, piece, classes, wanted, content);
   }
   return 0;
 }

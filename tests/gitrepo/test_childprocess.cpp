@@ -3,6 +3,7 @@
 // error apart, and failures as results.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,23 @@ std::string ProbePath() {
   return self.substr(0, cut + 1) + "gitrepo_child_probe";
 }
 
+#ifndef NOLVEX_TEST_LAUNCHER
+#define NOLVEX_TEST_LAUNCHER ""
+#endif
+
+// The emulator a cross build runs under (qemu-user), word by word; empty when native.
+std::vector<std::string> Launcher() {
+  std::vector<std::string> words;
+  std::istringstream text(NOLVEX_TEST_LAUNCHER);
+  for (std::string word; std::getline(text, word, '|');)
+    if (!word.empty()) words.push_back(word);
+  return words;
+}
+
 TChildProcess StartProbe(std::vector<std::string> args) {
   args.insert(args.begin(), ProbePath());
+  const std::vector<std::string> launcher = Launcher();
+  args.insert(args.begin(), launcher.begin(), launcher.end());
   TChildStartStatus status = TChildStartStatus::csFailed;
   std::string reason;
   TChildProcess child = TChildProcess::Start(args, status, reason);
@@ -105,6 +121,9 @@ TEST(TChildProcessTest, MuchStandardErrorNeverBlocksTheOutput) {
 }
 
 TEST(TChildProcessTest, AMissingProgramIsAResult) {
+  // qemu-user runs the spawn's exec in a child that cannot hand its failure back: a missing
+  // program then shows as exit code 127, as a shell reports it, not as "not found".
+  if (!Launcher().empty()) GTEST_SKIP() << "a spawn's exec failure is not reported under an emulator";
   for (const std::string& name : {std::string("nolvex-no-such-program"), ProbePath() + "-missing", std::string()}) {
     SCOPED_TRACE(name);
     TChildStartStatus status = TChildStartStatus::csStarted;

@@ -15,6 +15,10 @@
 #include "gitrepo/Brix.GitRevision.h"
 #include "tests/gitrepo/GitTestSupport.h"
 
+#ifndef NOLVEX_TEST_LAUNCHER
+#define NOLVEX_TEST_LAUNCHER ""
+#endif
+
 using Brix::TBlobStream;
 using Brix::TRevisionFile;
 using Brix::TRevisionReader;
@@ -212,7 +216,9 @@ TEST_F(TRevisionRepo, GitMissingOrFailingIsAnErrorNeverAPartialResult) {
   std::string commit;
   ASSERT_TRUE(reader_.ResolveCommit("HEAD", commit, error_)) << error_;
   std::vector<TRevisionFile> files;
-  {
+  // Under an emulator (qemu-user) a spawn's failed exec shows as exit code 127, not as "not
+  // found"; the failing gits below are still checked there.
+  if (std::string(NOLVEX_TEST_LAUNCHER).empty()) {
     TScopedEnv path("PATH", tree_.Dir("empty"));
     EXPECT_FALSE(reader_.ListFiles(commit, files, error_));
     EXPECT_EQ(error_.find("git was not found"), 0U) << error_;

@@ -249,14 +249,14 @@ std::vector<TCase> HardCases() {
       {"C", "x\r\n\r\n// a\r\n", {3, 1, 1, 1}},
       {"C", "x\n\r", {2, 1, 0, 1}},
       // markers that must open a line, after a CR LF, a CR alone and an LF alone
-      {"Batch", "x\r\nrem a\r\n", {2, 1, 1, 0}},
-      {"Batch", "x\rrem a\r", {2, 1, 1, 0}},
+      {"Batchfile", "x\r\nrem a\r\n", {2, 1, 1, 0}},
+      {"Batchfile", "x\rrem a\r", {2, 1, 1, 0}},
       {"Dockerfile", "FROM x\r\n# c\r\nRUN y\r\n", {3, 2, 1, 0}},
       {"Ruby", "=begin\r\nx\r\n=end y\r\nz\r\n", {4, 1, 3, 0}},
       // line-start words, case rules and column 1
-      {"Batch", "REM a\n  @Rem b\n:: c\nremove x\necho rem\nrem\n", {6, 2, 4, 0}},
-      {"Fortran (fixed form)", "C a\nc b\n* c\n      CALL X ! d\n C not column 1\n", {5, 2, 3, 0}},
-      {"Fortran (fixed form)", "      S = 'IT''S ! NO'\n", {1, 1, 0, 0}},  // a doubled quote is one quote
+      {"Batchfile", "REM a\n  @Rem b\n:: c\nremove x\necho rem\nrem\n", {6, 2, 4, 0}},
+      {"Fortran", "C a\nc b\n* c\n      CALL X ! d\n C not column 1\n", {5, 2, 3, 0}},
+      {"Fortran", "      S = 'IT''S ! NO'\n", {1, 1, 0, 0}},  // a doubled quote is one quote
       {"Perl", "=pod\n\nText\n=cut\nprint 1;\n =pod\n", {6, 2, 3, 1}},
       {"C", " \t\v\f\n/*\n \t\n*/", {4, 0, 2, 2}},
       {"Other", "a\n \n\n// b", {4, 2, 0, 2}},

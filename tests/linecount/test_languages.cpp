@@ -125,8 +125,13 @@ constexpr TDetectCase DetectCases[] = {
     {"run", "#! \x01python", "Other"},  // a control byte is part of the word, not white space
     {"run", "#!/usr/bin/perlish", "Other"},
     {"run", "# -*- mode: ruby; coding: utf-8 -*-", "Ruby"},
-    {"run", "/* -*- C++ -*- */", "C++"},           // a name, matched ignoring case
-    {"run", "// -*- coding: utf-8 -*-", "Other"},  // no mode in it
+    {"run", "/* -*- C++ -*- */", "C++"},                           // a name, matched ignoring case
+    {"run", "// -*- coding: utf-8 -*-", "Other"},                  // no mode in it
+    {"run", "$ ! -*- mode: dcl -*-", "DIGITAL Command Language"},  // an alias before another's extension (Clean)
+    {"run", "// -*- mode: graphviz dot -*-", "Graphviz (DOT)"},    // an alias of two words
+    {"run", "# -*- mode: Vim Script -*-", "Vim Script"},           // a name of two words
+    {"run", "# -*- mode: snippet -*-", "YASnippet"},               // an alias before another's extension
+    {"run", "(* -*- mode: ur/web -*- *)", "UrWeb"},                // an alias with a slash
     {"run", "# vim: set ft=yaml:", "YAML"},
     {"run", "# vi: filetype=sh", "Shell"},  // an extension
     {"run", "# vim: set noet ts=4 syntax=py :", "Python"},

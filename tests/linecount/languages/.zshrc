@@ -1,4 +1,4 @@
-# "Zsh" 8 lines 5 code 2 comments 1 blanks
+# "Shell" 8 lines 5 code 2 comments 1 blanks
 export PATH=$HOME/bin:$PATH
 print "# not a comment
 still the string"

@@ -1,4 +1,4 @@
-// "ReasonML" 7 lines 4 code 2 comments 1 blanks
+// "Reason" 7 lines 4 code 2 comments 1 blanks
 /* a block */
 let s = "// not a comment";
 

@@ -1,4 +1,4 @@
-' "Visual Basic for Applications" 8 lines 4 code 3 comments 1 blanks
+' "VBA" 8 lines 4 code 3 comments 1 blanks
 Sub Main()
     Rem a rem comment
     RemoveItem 1

@@ -1,4 +1,4 @@
-; "LLVM IR" 6 lines 3 code 2 comments 1 blanks
+; "LLVM" 6 lines 3 code 2 comments 1 blanks
 @s = constant [4 x i8] c"a;b\00"
 
 ; a comment

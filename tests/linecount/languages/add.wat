@@ -1,4 +1,4 @@
-;; "WebAssembly Text" 7 lines 3 code 3 comments 1 blanks
+;; "WebAssembly" 7 lines 3 code 3 comments 1 blanks
 (; outer (; nested ;) still
    a comment ;)
 (module

@@ -1,4 +1,4 @@
-(* "Wolfram Language" 7 lines 3 code 3 comments 1 blanks *)
+(* "Mathematica" 7 lines 3 code 3 comments 1 blanks *)
 (* outer (* nested *) still
    a comment *)
 s = "(* not a comment *)";

@@ -1,4 +1,4 @@
-# "Fish" 8 lines 5 code 2 comments 1 blanks
+# "fish" 8 lines 5 code 2 comments 1 blanks
 set -x PATH $HOME/bin $PATH
 echo "# not a comment
 still the string"

@@ -1,4 +1,4 @@
-// "CUDA" 10 lines 6 code 3 comments 1 blanks
+// "Cuda" 10 lines 6 code 3 comments 1 blanks
 #include <cstdio>
 
 /* a block

@@ -1,4 +1,4 @@
-C "Fortran (fixed form)" 9 lines 4 code 4 comments 1 blanks
+C "Fortran" 9 lines 4 code 4 comments 1 blanks
       PROGRAM LEGACY
 c     lower-case comment
 *     star comment

@@ -1,5 +1,5 @@
 #!/bin/csh
-# "Csh" 7 lines 4 code 2 comments 1 blanks
+# "Tcsh" 7 lines 4 code 2 comments 1 blanks
 set a = "x # not a comment"
 
 echo a#b

@@ -1,4 +1,4 @@
-# "Robot Framework" 7 lines 4 code 2 comments 1 blanks
+# "RobotFramework" 7 lines 4 code 2 comments 1 blanks
 *** Test Cases ***
 Login
     Open Browser    http://example.com/#top    # trailing

@@ -1,4 +1,4 @@
--- "PL/SQL" 8 lines 4 code 3 comments 1 blanks
+-- "PLSQL" 8 lines 4 code 3 comments 1 blanks
 CREATE PACKAGE demo AS
 /* a block
    comment */

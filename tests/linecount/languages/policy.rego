@@ -1,4 +1,4 @@
-# "Rego" 7 lines 4 code 2 comments 1 blanks
+# "Open Policy Agent" 7 lines 4 code 2 comments 1 blanks
 package demo
 
 # a comment

@@ -1,5 +1,5 @@
 @echo off
-rem "Batch" 9 lines 4 code 4 comments 1 blanks
+rem "Batchfile" 9 lines 4 code 4 comments 1 blanks
 REM upper case
 :: label-style comment
 

@@ -1,4 +1,4 @@
-! "Fortran" 7 lines 4 code 2 comments 1 blanks
+! "Fortran Free Form" 7 lines 4 code 2 comments 1 blanks
 program solve
   implicit none
 

@@ -1,4 +1,4 @@
-# "GNU Assembly" 8 lines 4 code 3 comments 1 blanks
+# "Unix Assembly" 8 lines 4 code 3 comments 1 blanks
     .text
 /* a block
    comment */

@@ -1,0 +1,54 @@
+#include "app/Nolvex.LanguageMap.h"
+
+#include <algorithm>
+
+#include "filesearch/Brix.FileUtils.h"
+#include "platform/Platform.h"
+
+namespace Nolvex {
+
+std::optional<TLanguageMapping> ParseLanguageMapping(std::string_view value) {
+  const auto equals = value.rfind('=');
+  if (equals == std::string_view::npos || equals == 0) return std::nullopt;
+  // Other is what no rule gives: mapping to it would only hide a mistyped name.
+  const auto language = LookUpLanguage(value.substr(equals + 1));
+  if (!language || *language == OtherLanguage) return std::nullopt;
+  return TLanguageMapping{std::string(value.substr(0, equals)), *language};
+}
+
+TLanguageMap::TLanguageMap(const Brix::TStringArray& mappings, const Brix::TStringArray& fileMasks) {
+  for (const std::string& value : mappings) {
+    if (auto mapping = ParseLanguageMapping(value)) rules_.push_back({Brix::TPathMask(mapping->Mask), mapping->Language});
+  }
+  if (rules_.empty()) return;
+  for (const std::string& mask : fileMasks) maskDirs_.push_back(Brix::GetDirPart(Brix::GetAbsolutePath(mask)));
+  std::sort(maskDirs_.begin(), maskDirs_.end(), [](const std::string& a, const std::string& b) {
+    return a.size() > b.size();
+  });
+}
+
+std::optional<TLanguageId> TLanguageMap::Find(std::string_view fullName) const {
+  if (rules_.empty()) return std::nullopt;
+  std::string_view below = fullName;
+  for (const std::string& dir : maskDirs_) {
+    if (!dir.empty() && fullName.starts_with(dir) &&
+        (fullName.size() == dir.size() || dir.back() == '/' || dir.back() == Platform::PathSeparator() ||
+         fullName[dir.size()] == '/' || fullName[dir.size()] == Platform::PathSeparator())) {
+      below = fullName.substr(dir.size());
+      break;
+    }
+  }
+  std::string path(below);
+  std::replace(path.begin(), path.end(), Platform::PathSeparator(), '/');
+  // A directory part may come without its separator ("/w" for "/w/*.c").
+  const std::size_t start = path.find_first_not_of('/');
+  path.erase(0, std::min(start, path.size()));
+  if (path.starts_with("./")) path.erase(0, 2);
+  const std::string_view name = Platform::NamePart(path, "/");
+  for (const TRule& rule : rules_) {
+    if (rule.Mask.Matches(name, path)) return rule.Language;
+  }
+  return std::nullopt;
+}
+
+}  // namespace Nolvex

@@ -1,0 +1,5 @@
+$ make # output follows
+cc -o demo demo.c
+
+$ ./demo
+hello

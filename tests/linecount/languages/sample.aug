@@ -1,0 +1,8 @@
+(* "Augeas" 8 lines 2 code 4 comments 2 blanks *)
+(* a comment *)
+module Test = (* trailing *)
+
+  let s = "(* not a comment"
+(* a block comment
+
+   its end *)

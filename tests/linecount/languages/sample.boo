@@ -1,0 +1,8 @@
+# "Boo" 8 lines 2 code 4 comments 2 blanks
+# a comment line
+x = 1 # trailing comment
+
+print "/* not a comment"
+/* a block comment
+
+   its end */

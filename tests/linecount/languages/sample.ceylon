@@ -1,0 +1,9 @@
+// "Ceylon" 9 lines 3 code 4 comments 2 blanks
+// a comment line
+shared void run() { // trailing comment
+
+    print("/* not a comment");
+}
+/* a block comment
+
+   its end */

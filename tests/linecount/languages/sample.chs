@@ -1,0 +1,8 @@
+-- "C2hs Haskell" 8 lines 2 code 4 comments 2 blanks
+-- a comment line
+main = print 1 -- trailing comment
+
+s = "{- not a comment"
+{- a block comment
+
+   its end -}

@@ -1,0 +1,9 @@
+// "EQ" 9 lines 3 code 4 comments 2 blanks
+// a comment line
+class Hello { // trailing comment
+
+  static void main() { Log.info("/* not a comment"); }
+}
+/* a block comment
+
+   its end */

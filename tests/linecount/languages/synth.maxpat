@@ -1,0 +1,7 @@
+{
+	"patcher" : {
+		"fileversion" : 1,
+
+		"boxes" : [ ]
+	}
+}
