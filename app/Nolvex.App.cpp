@@ -6,18 +6,23 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 
+#include "app/Nolvex.DuplicateFinder.h"
 #include "app/Nolvex.LanguageMap.h"
 #include "app/Nolvex.OrderedLookAheadCounter.h"
 #include "app/Nolvex.Options.h"
 #include "app/Nolvex.Progress.h"
+#include "app/Nolvex.ReportSum.h"
+#include "app/Nolvex.RevisionCounter.h"
 #include "app/Nolvex.Settings.h"
 #include "cmdline/Brix.CmdLineParser.h"
 #include "console/Brix.Console.h"
 #include "filesearch/Brix.FileSearcher.h"
 #include "filesearch/Brix.FileUtils.h"
 #include "platform/Platform.h"
+#include "revision/Nolvex.RevisionFiles.h"
 #include "console/Brix.ColorChoice.h"
 #include "console/Brix.Output.h"
 #include "util/Brix.Error.h"
@@ -159,6 +164,14 @@ void TApp::ProcessOptions() {
     Terminate();
     return;
   }
+  // These read the attributes and the files on disk, which a revision's blobs are not.
+  if (AppParams.Revision && !AppParams.SumReports &&
+      (AppParams.Selection.NoVendored || AppParams.Selection.NoGenerated || AppParams.Unique)) {
+    DisplayError("--rev does not combine with --no-vendored, --no-generated or --unique.");
+    SetExitCode(ExitUsageError);
+    Terminate();
+    return;
+  }
   if (AppParams.ListLanguages) {  // needs no mask, and counts nothing
     Writer->LanguageList();
     Terminate();
@@ -166,7 +179,16 @@ void TApp::ProcessOptions() {
   }
   const int count = p.UnknownParamCount();
   for (int i = 0; i < count; ++i) AppParams.FileMasks.push_back(p.GetUnknownParam(i).Param);
-  if (AppParams.FileMasks.empty() && AppParams.FilesFrom.empty() && AppParams.Files0From.empty()) {
+  if (AppParams.SumReports && AppParams.FileMasks.empty()) {
+    DisplayError("At least one report was expected!");
+    SetExitCode(ExitUsageError);
+    Terminate();
+  } else if (AppParams.SumReports && !(AppParams.IncludeLanguages.empty() && AppParams.ExcludeLanguages.empty())) {
+    // A report's summary holds no sizes by language: leaving languages out of it cannot be exact.
+    DisplayError("--include-lang and --exclude-lang choose the files a run counts; a sum of reports counts none.");
+    SetExitCode(ExitUsageError);
+    Terminate();
+  } else if (AppParams.FileMasks.empty() && AppParams.FilesFrom.empty() && AppParams.Files0From.empty()) {
     DisplayError("At least one file mask was expected!");
     SetExitCode(ExitUsageError);
     Terminate();
@@ -207,51 +229,24 @@ void TApp::ShowParseErrorsAndTerminate(std::string_view message, int exitCode) {
 void TApp::PerformMainAction() {
   if (Terminated || (AppParams.FileMasks.empty() && AppParams.FilesFrom.empty() && AppParams.Files0From.empty()))
     return;
-  Brix::StartTimer();
-  {
-    Brix::TBrixFileSearcher searcher;
-    searcher.SetFileInfoMode(Brix::TFileInfoMode::fimNamesOnly);
-    searcher.SetAcceptDirSymlinks(!AppParams.IgnoreDirSymlinks);
-    searcher.SetAcceptFileSymlinks(!AppParams.IgnoreFileSymlinks);
-    searcher.SetWalkWorkers(std::min(Platform::AvailableCpuCount(), Brix::MaxWalkWorkers));
-    // Lists are read first: one that cannot be had ends the run before any search.
-    const Brix::TStringArray listed = ReadFileLists(AppParams.FilesFrom, AppParams.Files0From,
-                                                    AppParams.KeepGoing ? &SkippedListEntries : nullptr);
-    const Brix::TFileSelection selection(AppParams.Selection);
-    if (!AppParams.Selection.Empty()) searcher.SetWalkFilter(&selection);
-    // Without --keep-going a directory that cannot be listed is skipped silently, as it always was.
-    if (AppParams.KeepGoing) {
-      searcher.SetOnDirError([this](const std::string& dir, const std::string& reason) {
-        UnlistedDirs.push_back({dir, Brix::TDirListError(dir, reason).what()});
-      });
-    }
-    for (const auto& mask : AppParams.FileMasks) searcher.AddInput(mask, AppParams.RecurseDepth);
-    // A file's path is its name less its item's directory; an item that found nothing
-    // leaves a range that the next one covers.
-    searcher.Search(FileList, [&](Brix::TFSItem& item, Brix::TFoundFileList&, std::size_t from) {
-      PathRanges.push_back({from, Brix::JoinPath(Brix::Trim(item.Dir), "")});
-    });
-    for (const std::string& warning : selection.Warnings()) {
-      Platform::WriteStderr("nolvex: warning: " + warning + std::string(Platform::LineEnd()));
-    }
-    // Listed names as given, after the masks' files; their path is the name as listed.
-    PathRanges.push_back({FileList.Size(), std::string()});
-    for (const std::string& name : listed) FileList.AppendPath(name, Platform::PathDelimiters());
-    const TLanguageChoice languages(AppParams.IncludeLanguages, AppParams.ExcludeLanguages);
-    LanguageMap.emplace(AppParams.LanguageMappings, AppParams.FileMasks);
-    if (!languages.Empty())
-      languages.Filter(FileList, PathRanges, LanguageMap->Empty() ? nullptr : &*LanguageMap,
-                       Platform::AvailableCpuCount());
-    if (FileList.Empty()) {
-      Writer->Begin(0);
-      ReportSkippedListEntries();
-      // Text shows the hint and no summary; the forms for scripts a begin and a summary of zeros.
-      Writer->Summary({Totals, 0, SkippedFiles, AppParams.Languages ? &LanguageTotals : nullptr});
-      if (SkippedFiles > 0) SetExitCode(ExitRunError);
-      return;
-    }
-    FileList.FinishAdding();
+  if (AppParams.SumReports) {
+    SumReports();
+    return;
   }
+  Brix::StartTimer();
+  if (AppParams.Revision)
+    FindRevisionFiles();
+  else
+    FindFiles();
+  if (FileList.Empty()) {
+    Writer->Begin(0);
+    ReportSkippedListEntries();
+    // Text shows the hint and no summary; the forms for scripts a begin and a summary of zeros.
+    Writer->Summary({Totals, 0, SkippedFiles, AppParams.Languages ? &LanguageTotals : nullptr});
+    if (SkippedFiles > 0) SetExitCode(ExitRunError);
+    return;
+  }
+  FileList.FinishAdding();
   ProcessFileList();
   FileList.Clear();
   if (RunEnded) return;
@@ -262,6 +257,148 @@ void TApp::PerformMainAction() {
   AppParams.ElapsedTimeStr = Brix::ElapsedTimeText();
   if (AppParams.ShowSummary && !Brix::OutputFailed()) DisplaySummary();
   if (SkippedFiles > 0) SetExitCode(ExitRunError);
+}
+
+void TApp::SumReports() {
+  TReportSum sum;
+  for (const std::string& source : AppParams.FileMasks) sum.AddReportFile(source);
+  const bool languages = AppParams.Languages || sum.HasLanguages();
+  const TLanguageTotals languageTotals = sum.LanguageTotals();
+  // The reports' own rows: --by-dir's depth cannot regroup them.
+  const bool directories = sum.HasDirectories();
+  const TDirectoryTotals directoryTotals = sum.DirectoryTotals();
+  // A sum knows totals and rows only: what a -s run prints, in the chosen form.
+  Writer = MakeReportWriter(AppParams.Format, *this,
+                            {.Silent = true, .Languages = languages, .Sort = AppParams.Sort, .ByDirectory = directories});
+  Writer->Begin(static_cast<std::size_t>(sum.FoundFiles()));
+  for (const TSummedError& error : sum.ErrorObjects())
+    Writer->Error({0, error.Name, error.Path, error.Kind, error.Message, false});
+  Writer->Summary({sum.Totals(), sum.ElapsedMs(), sum.Errors(), languages ? &languageTotals : nullptr,
+                   directories ? &directoryTotals : nullptr});
+  // As the run over all of them would end: a file skipped anywhere makes it exit 1.
+  if (sum.Errors() > 0) SetExitCode(ExitRunError);
+}
+
+void TApp::FindFiles() {
+  Brix::TBrixFileSearcher searcher;
+  searcher.SetFileInfoMode(Brix::TFileInfoMode::fimNamesOnly);
+  searcher.SetAcceptDirSymlinks(!AppParams.IgnoreDirSymlinks);
+  searcher.SetAcceptFileSymlinks(!AppParams.IgnoreFileSymlinks);
+  searcher.SetWalkWorkers(std::min(Platform::AvailableCpuCount(), Brix::MaxWalkWorkers));
+  // Lists are read first: one that cannot be had ends the run before any search.
+  const Brix::TStringArray listed = ReadFileLists(AppParams.FilesFrom, AppParams.Files0From,
+                                                  AppParams.KeepGoing ? &SkippedListEntries : nullptr);
+  const Brix::TFileSelection selection(AppParams.Selection);
+  if (!AppParams.Selection.Empty()) searcher.SetWalkFilter(&selection);
+  // Without --keep-going a directory that cannot be listed is skipped silently, as it always was.
+  if (AppParams.KeepGoing) {
+    searcher.SetOnDirError([this](const std::string& dir, const std::string& reason) {
+      UnlistedDirs.push_back({dir, Brix::TDirListError(dir, reason).what()});
+    });
+  }
+  for (const auto& mask : AppParams.FileMasks) searcher.AddInput(mask, AppParams.RecurseDepth);
+  // A file's path is its name less its item's directory; an item that found nothing
+  // leaves a range that the next one covers.
+  searcher.Search(FileList, [&](Brix::TFSItem& item, Brix::TFoundFileList&, std::size_t from) {
+    PathRanges.push_back({from, Brix::JoinPath(Brix::Trim(item.Dir), "")});
+  });
+  for (const std::string& warning : selection.Warnings()) {
+    Platform::WriteStderr("nolvex: warning: " + warning + std::string(Platform::LineEnd()));
+  }
+  // Listed names as given, after the masks' files; their path is the name as listed.
+  PathRanges.push_back({FileList.Size(), std::string()});
+  for (const std::string& name : listed) FileList.AppendPath(name, Platform::PathDelimiters());
+  const TLanguageChoice languages(AppParams.IncludeLanguages, AppParams.ExcludeLanguages);
+  LanguageMap.emplace(AppParams.LanguageMappings, AppParams.FileMasks);
+  if (!languages.Empty())
+    languages.Filter(FileList, PathRanges, LanguageMap->Empty() ? nullptr : &*LanguageMap,
+                     Platform::AvailableCpuCount());
+}
+
+void TApp::FindRevisionFiles() {
+  const std::string& revision = *AppParams.Revision;
+  // The work tree is the first mask's; every mask's directory must lie in it.
+  std::vector<std::pair<std::string, std::string>> items;  // directory, name mask
+  for (const std::string& mask : AppParams.FileMasks)
+    items.emplace_back(Brix::GetDirPart(Brix::GetAbsolutePath(mask)), Brix::GetNamePart(mask));
+  TRevisionFiles files;
+  files.Open(items.front().first, revision);
+  const TRevisionSelection selection(AppParams.Selection);
+  const std::string namePrefix = revision + ":";
+  std::vector<std::uint32_t> selected;
+  std::vector<std::string> places;  // each mask's directory below the work tree, for --lang-map
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const std::optional<std::string> place = files.PlaceOf(items[i].first);
+    if (!place) {
+      throw TRevisionError("The directory of the mask \"" + AppParams.FileMasks[i] + "\" is outside the work tree \"" +
+                           files.WorkTree() + "\"");
+    }
+    places.push_back(*place);
+    const std::string_view mask = Brix::Trim(items[i].second);
+    if (mask.empty()) continue;  // as a walk skips a blank mask
+    selected.clear();
+    files.Select(*place, mask, AppParams.RecurseDepth, selection, selected);
+    PathRanges.push_back({FileList.Size(), namePrefix + (place->empty() ? std::string() : *place + "/")});
+    for (const std::uint32_t index : selected) {
+      const Brix::TRevisionFile& file = files.Files()[index];
+      const std::size_t nameStart = file.Path.rfind('/') + 1;
+      const std::uint32_t dir = FileList.AddDirectory(namePrefix + file.Path.substr(0, nameStart));
+      FileList.Append(dir, std::string_view(file.Path).substr(nameStart));
+      RevisionBlobIds.push_back(file.BlobId);
+    }
+  }
+  RevisionWorkTree = files.WorkTree();
+  // A rule's path is the one below its mask's directory, as on disk.
+  LanguageMap.emplace(AppParams.LanguageMappings, namePrefix, places);
+  const TLanguageChoice languages(AppParams.IncludeLanguages, AppParams.ExcludeLanguages);
+  if (!languages.Empty()) FilterRevisionLanguages(languages);
+}
+
+void TApp::FilterRevisionLanguages(const TLanguageChoice& languages) {
+  // The heads of the files whose choice waits for their first bytes, read first through one
+  // stream: the filter then reads them from memory on any thread.
+  const TLanguageMap* map = LanguageMap->Empty() ? nullptr : &*LanguageMap;
+  std::vector<std::size_t> unnamed;
+  std::vector<std::string> ids;
+  std::string name;
+  for (std::size_t i = 0; i < FileList.Size(); ++i) {
+    if (!languages.NeedsHead(LanguageByMapOrName(FileList, i, map, name))) continue;
+    unnamed.push_back(i);
+    ids.push_back(RevisionBlobIds[i]);
+  }
+  std::unordered_map<std::size_t, std::string> heads;
+  if (!unnamed.empty()) {
+    Brix::TBlobStream stream;
+    std::string error;
+    if (!stream.Start(RevisionWorkTree, std::move(ids), error)) throw TRevisionError(error);
+    std::vector<unsigned char> head(LanguageHeadSize());
+    for (const std::size_t index : unnamed) {
+      std::int64_t size = 0;
+      if (!stream.Next(size, error)) throw TRevisionError(error.empty() ? "git gave fewer blobs than asked for" : error);
+      std::size_t got = 0;
+      for (std::int64_t n = 1; n > 0 && got < head.size(); got += static_cast<std::size_t>(n)) {
+        n = stream.Read(head.data() + got, head.size() - got, error);
+        if (n < 0) throw TRevisionError(error);
+      }
+      heads.emplace(index, std::string(head.begin(), head.begin() + static_cast<std::ptrdiff_t>(got)));
+    }
+    std::int64_t size = 0;
+    if (stream.Next(size, error) || !error.empty() || !stream.Finish(error)) throw TRevisionError(error);
+  }
+  std::vector<std::size_t> kept;
+  languages.Filter(
+      FileList, PathRanges, map, Platform::AvailableCpuCount(),
+      [&heads](std::size_t index, unsigned char* head, std::size_t size) -> std::optional<std::size_t> {
+        const std::string& bytes = heads.at(index);
+        const std::size_t n = std::min(size, bytes.size());
+        std::copy_n(bytes.data(), n, head);
+        return n;
+      },
+      &kept);
+  std::vector<std::string> keptIds;
+  keptIds.reserve(kept.size());
+  for (const std::size_t index : kept) keptIds.push_back(std::move(RevisionBlobIds[index]));
+  RevisionBlobIds = std::move(keptIds);
 }
 
 void TApp::ProcessFileList() {
@@ -283,21 +420,42 @@ void TApp::ProcessFileList() {
 
   // Annotated lines are written while their file is counted: one file at a time, on this thread.
   const bool annotate = AppParams.Annotate && !AppParams.Silent;
-  TOrderedLookAheadCounter counter(FileList, annotate ? 1 : 0,
-                                   AppParams.Languages ? LanguagesLookAheadPerWorker : DefaultLookAheadPerWorker,
-                                   AppParams.Languages,
-                                   LanguageMap && !LanguageMap->Empty() ? &*LanguageMap : nullptr);
+  const TLanguageMap* languageMap = LanguageMap && !LanguageMap->Empty() ? &*LanguageMap : nullptr;
+  // Files on disk, or the blobs of a revision: the same outcomes, taken in list order.
+  std::optional<TOrderedLookAheadCounter> diskCounter;
+  std::optional<TRevisionCounter> revisionCounter;
+  if (AppParams.Revision) {
+    revisionCounter.emplace(FileList, AppParams.Revision->size() + 1, std::move(RevisionBlobIds), RevisionWorkTree,
+                            AppParams.Languages, languageMap, annotate ? 1 : 0);
+  } else {
+    diskCounter.emplace(FileList, annotate ? 1 : 0,
+                        AppParams.Languages ? LanguagesLookAheadPerWorker : DefaultLookAheadPerWorker,
+                        AppParams.Languages, languageMap, AppParams.Selection.NoGenerated);
+  }
   TAnnotationForwarder forwarder(*Writer);
-  if (annotate) counter.SetLineSink(&forwarder);
+  if (annotate) {
+    if (revisionCounter)
+      revisionCounter->SetLineSink(&forwarder);
+    else
+      diskCounter->SetLineSink(&forwarder);
+  }
   std::string name;  // reused: a full name is built only to be printed
   std::size_t range = 0;  // the path range of file i
+  std::string original;  // --unique: the name of the file a duplicate repeats
+  std::optional<TDuplicateFinder> duplicates;
+  if (AppParams.Unique) duplicates.emplace([this](std::size_t index) {
+    std::string full;
+    FileList.GetFullName(index, full);
+    return full;
+  });
   for (std::size_t i = 0; i < count; ++i) {
     while (range + 1 < PathRanges.size() && PathRanges[range + 1].From <= i) ++range;
     if (annotate) {
       FileList.GetFullName(i, name);
       forwarder.StartFile(i + 1, name);
     }
-    TFileOutcome outcome = counter.Take(i);  // counted ahead by the workers, taken in list order
+    // counted ahead by the workers, taken in list order
+    TFileOutcome outcome = revisionCounter ? revisionCounter->Take(i) : diskCounter->Take(i);
     if (outcome.Skipped) {                     // vanished, or no longer a file: silently
       if (progress) progress->Advance(0);
       continue;
@@ -319,6 +477,9 @@ void TApp::ProcessFileList() {
         return;
       }
       ++SkippedFiles;
+    } else if (const auto earlier = duplicates ? duplicates->Check(i, outcome.Stats.Size) : std::nullopt) {
+      FileList.GetFullName(*earlier, original);
+      Writer->File({i + 1, name, path, outcome.Stats, AppParams.Languages ? &outcome.Language : nullptr, original});
     } else {
       Totals.AddFileStats(outcome.Stats, true);
       const TFileLanguage* language = AppParams.Languages ? &outcome.Language : nullptr;

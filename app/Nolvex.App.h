@@ -52,7 +52,10 @@ struct TAppParams {
   Brix::TStringArray ExcludeLanguages;  // leave out files of these languages
   std::optional<TLanguageOrder> Sort;   // the table by language's order; none: the default
   std::optional<std::uint8_t> ByDirDepth;  // --by-dir: totals per directory this deep
+  std::optional<std::string> Revision;     // --rev: count this git revision's files
   Brix::TColorChoice Color = Brix::TColorChoice::ccAuto;
+  bool Unique = false;          // a file of an earlier file's content is counted once
+  bool SumReports = false;      // the arguments are json reports to add up, not masks
   bool Help = false;            // -h, --help, -?
   bool HelpAll = false;         // the help, then the extension options
   bool Version = false;
@@ -77,6 +80,15 @@ public:
   void ShowParseErrorsAndTerminate(std::string_view message, int exitCode);
 
   void PerformMainAction();
+  // --sum-reports: the reports named by the arguments, added up and written as a -s run's.
+  void SumReports();
+  // The files of the masks and lists on disk, into FileList and PathRanges.
+  void FindFiles();
+  // The files the masks select in AppParams.Revision, named "REV:path"; their blobs into
+  // RevisionBlobIds. Throws TRevisionError.
+  void FindRevisionFiles();
+  // --include-lang and --exclude-lang on the files of a revision (their blobs' heads).
+  void FilterRevisionLanguages(const TLanguageChoice& languages);
   void ProcessFileList();
   void DisplaySummary();
   // The list names and directories --keep-going left out, as skipped errors (after Begin).
@@ -91,6 +103,8 @@ public:
   std::optional<TDirectoryTotals> DirectoryTotals;  // with --by-dir
   std::optional<TLanguageMap> LanguageMap;  // --lang-map, once the masks are known
   TPathRanges PathRanges;  // where each file's path begins in its name
+  std::vector<std::string> RevisionBlobIds;  // with --rev: the blob of each file of FileList
+  std::string RevisionWorkTree;              // with --rev: where git reads them
   std::string RepositoryUrl;
   std::unique_ptr<TReportWriter> Writer;  // set by ProcessOptions
   std::int64_t SkippedFiles = 0;          // errors that --keep-going passed over

@@ -62,7 +62,8 @@ void TCsvReportWriter::Begin(std::size_t /*fileCount*/) {
 }
 
 void TCsvReportWriter::File(const TFileReport& file) {
-  if (settings_.Silent || settings_.Annotate || settings_.ByDirectory) return;
+  // A row per file counted: a duplicate (--unique) is counted in its original's row.
+  if (settings_.Silent || settings_.Annotate || settings_.ByDirectory || !file.DuplicateOf.empty()) return;
   // A name can move the cursor or set a window title: a terminal is shown its control
   // characters as "?"; a pipe or a file gets the exact bytes.
   AppendShownField(file.Name);
@@ -94,7 +95,7 @@ void TCsvReportWriter::Summary(const TSummaryReport& summary) {
   }
   if (summary.Directories != nullptr) {
     for (const TDirectoryRow& row : summary.Directories->Rows()) {
-      Brix::AppendCsvField(row_, row.Name);
+      AppendShownField(row.Name);
       AppendCounts(row.Totals.TotalSize, row.Totals.Lines, row.Totals.BlankLines, row.Totals.NotBlankLines);
       if (settings_.Languages) {
         row_.push_back(',');  // a directory has no language

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "linecount/Nolvex.LanguageClassifier.h"
@@ -30,6 +31,8 @@ struct TDirectoryRow {
 class TDirectoryTotals {
 public:
   explicit TDirectoryTotals(std::uint8_t depth) : depth_(depth) {}
+  // Rows added up elsewhere (a sum of reports), kept in their order; Add is not for these.
+  explicit TDirectoryTotals(std::vector<TDirectoryRow> rows) : depth_(0), rows_(std::move(rows)) {}
 
   // A counted file: its full name, the length of the prefix before its path (its mask's
   // directory and separator; 0 for a listed name), the index of its directory in the list

@@ -61,6 +61,7 @@ void TJsonReportWriter::File(const TFileReport& file) {
     Brix::AppendJsonString(line_, LanguageName(file.Language->Language));
     AppendSplit(file.Language->Counts);
   }
+  if (!file.DuplicateOf.empty()) AppendName("duplicate_of", file.DuplicateOf);
   line_.push_back('}');
   EndLine();
 }

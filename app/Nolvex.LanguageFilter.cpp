@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <numeric>
+#include <span>
 #include <utility>
 
 #include "linecount/Nolvex.LanguageTally.h"
@@ -54,12 +55,9 @@ std::size_t EditDistance(std::string_view a, std::string_view b) {
 // FirstLineLimit UTF-16 units) and for the NUL that makes it Binary.
 constexpr std::size_t HeadSize = std::max(4 + 2 * TLanguageTally::FirstLineLimit, BinaryProbeSize);
 
-// The language counting will give the file at index of list by its first bytes: known (the
-// one its name or a mapping gave) unless they make it Binary, else by its first line;
-// nullopt when the file cannot be read now.
-std::optional<TLanguageId> LanguageByHead(const Brix::TFoundFileList& list, std::size_t index, std::string& name,
-                                          std::array<unsigned char, HeadSize>& head,
-                                          std::optional<TLanguageId> known) {
+// The first bytes of the file at index of list, read from disk into head; name is reused.
+std::optional<std::size_t> ReadHeadFromDisk(const Brix::TFoundFileList& list, std::size_t index, std::string& name,
+                                            unsigned char* head, std::size_t headSize) {
   list.GetFullName(index, name);
   std::string reason;
   bool vanished = false;
@@ -69,13 +67,19 @@ std::optional<TLanguageId> LanguageByHead(const Brix::TFoundFileList& list, std:
                            : Platform::FileSystem().OpenReadForCounting(name, reason);
   if (!file) return std::nullopt;
   std::size_t size = 0;
-  for (std::int64_t got = 1; got > 0 && size < head.size(); size += static_cast<std::size_t>(got)) {
-    got = file->Read(head.data() + size, head.size() - size, reason);
+  for (std::int64_t got = 1; got > 0 && size < headSize; size += static_cast<std::size_t>(got)) {
+    got = file->Read(head + size, headSize - size, reason);
     if (got < 0) return std::nullopt;
   }
+  return size;
+}
+
+// The language counting will give a file from its first bytes: known (the one a mapping or
+// its name gave) unless they make it Binary, else by its first line.
+TLanguageId LanguageByHead(std::span<const unsigned char> head, std::optional<TLanguageId> known) {
   TLanguageTally tally(known);
-  tally.Feed({head.data(), size});
-  if (size < head.size()) tally.Finish();  // the whole file: its first line may have no line end
+  tally.Feed(head);
+  if (head.size() < HeadSize) tally.Finish();  // the whole file: its first line may have no line end
   return tally.Language();
 }
 
@@ -127,8 +131,32 @@ bool TLanguageChoice::Keeps(TLanguageId language) const {
   return std::find(exclude_.begin(), exclude_.end(), language) == exclude_.end();
 }
 
+std::size_t LanguageHeadSize() { return HeadSize; }
+
+std::optional<TLanguageId> LanguageByMapOrName(const Brix::TFoundFileList& list, std::size_t index,
+                                               const TLanguageMap* map, std::string& name) {
+  if (map != nullptr) {
+    list.GetFullName(index, name);
+    if (const auto mapped = map->Find(name)) return mapped;
+  }
+  return LanguageByFileName(list.NameOf(index));
+}
+
+bool TLanguageChoice::NeedsHead(std::optional<TLanguageId> known) const {
+  return !known || Keeps(*known) != Keeps(BinaryLanguage);
+}
+
 void TLanguageChoice::Filter(Brix::TFoundFileList& list, TPathRanges& ranges, const TLanguageMap* map,
                              unsigned threads) const {
+  const THeadRead fromDisk = [&list](std::size_t index, unsigned char* head, std::size_t size) {
+    thread_local std::string name;  // each filtering thread's own
+    return ReadHeadFromDisk(list, index, name, head, size);
+  };
+  Filter(list, ranges, map, threads, fromDisk, nullptr);
+}
+
+void TLanguageChoice::Filter(Brix::TFoundFileList& list, TPathRanges& ranges, const TLanguageMap* map, unsigned threads,
+                             const THeadRead& readHead, std::vector<std::size_t>* keptIndexes) const {
   const std::size_t count = list.Size();
   // Each job decides a run of neighbours (a name lookup each, the first bytes read where the
   // name gives no language or where being Binary would change the choice) and writes only
@@ -141,16 +169,12 @@ void TLanguageChoice::Filter(Brix::TFoundFileList& list, TPathRanges& ranges, co
     std::unique_ptr<std::array<unsigned char, HeadSize>> head;
     for (std::size_t job = 0; jobs.Next(job);) {
       for (std::size_t i = job * FilesPerJob; i < std::min(count, (job + 1) * FilesPerJob); ++i) {
-        std::optional<TLanguageId> language;
-        if (map != nullptr) {
-          list.GetFullName(i, name);
-          language = map->Find(name);
-        }
-        if (!language) language = LanguageByFileName(list.NameOf(i));
-        if (!language || Keeps(*language) != Keeps(BinaryLanguage)) {
+        std::optional<TLanguageId> language = LanguageByMapOrName(list, i, map, name);
+        if (NeedsHead(language)) {
           if (!head) head = std::make_unique<std::array<unsigned char, HeadSize>>();
           // A file that cannot be read keeps what its name says.
-          if (const auto read = LanguageByHead(list, i, name, *head, language)) language = read;
+          if (const std::optional<std::size_t> size = readHead(i, head->data(), head->size()))
+            language = LanguageByHead({head->data(), *size}, language);
         }
         keep[i] = !language || Keeps(*language) ? 1 : 0;
       }
@@ -167,6 +191,7 @@ void TLanguageChoice::Filter(Brix::TFoundFileList& list, TPathRanges& ranges, co
       ++range;
     }
     if (keep[i] == 0) continue;
+    if (keptIndexes != nullptr) keptIndexes->push_back(i);
     const std::uint32_t oldDir = list.DirIndexOf(i);
     if (dirOf[oldDir] < 0) {
       const Platform::TFileIdentity* identity = list.ListedIdentity(oldDir);

@@ -8,6 +8,7 @@
 // name lookup).
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,20 @@ struct TPathRange {
 };
 using TPathRanges = std::vector<TPathRange>;
 
+// Bytes of a file's start that decide its language when its name gives none: a byte-order
+// mark and the first line as the tally reads it.
+std::size_t LanguageHeadSize();
+
+// The first bytes of file index of a list, up to size of them into head: the count (less
+// than size only for a shorter file), or nullopt when they cannot be had now. Called from
+// several threads at once.
+using THeadRead = std::function<std::optional<std::size_t>(std::size_t index, unsigned char* head, std::size_t size)>;
+
+// The language of file index of list by a --lang-map rule of map (null: none), else by its
+// name; name is reused for the full name.
+std::optional<TLanguageId> LanguageByMapOrName(const Brix::TFoundFileList& list, std::size_t index,
+                                               const TLanguageMap* map, std::string& name);
+
 class TLanguageChoice {
 public:
   // Names that CheckLanguageValue accepted; both lists empty: every language.
@@ -49,6 +64,12 @@ public:
   // reports it as it would without the choice.
   // map: the --lang-map rules, which come before the name (null: none).
   void Filter(Brix::TFoundFileList& list, TPathRanges& ranges, const TLanguageMap* map, unsigned threads) const;
+  // Filter with the heads had from readHead instead of the files on disk (the blobs of a
+  // revision); kept, when set, receives the old index of each file kept, in order.
+  void Filter(Brix::TFoundFileList& list, TPathRanges& ranges, const TLanguageMap* map, unsigned threads,
+              const THeadRead& readHead, std::vector<std::size_t>* kept) const;
+  // Whether the choice of a file whose mapping or name gives known waits for its first bytes.
+  bool NeedsHead(std::optional<TLanguageId> known) const;
 
 private:
   std::vector<TLanguageId> include_;

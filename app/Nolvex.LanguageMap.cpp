@@ -1,6 +1,7 @@
 #include "app/Nolvex.LanguageMap.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "filesearch/Brix.FileUtils.h"
 #include "platform/Platform.h"
@@ -17,11 +18,28 @@ std::optional<TLanguageMapping> ParseLanguageMapping(std::string_view value) {
 }
 
 TLanguageMap::TLanguageMap(const Brix::TStringArray& mappings, const Brix::TStringArray& fileMasks) {
+  AddRules(mappings);
+  if (rules_.empty()) return;
+  for (const std::string& mask : fileMasks) maskDirs_.push_back(Brix::GetDirPart(Brix::GetAbsolutePath(mask)));
+  SortMaskDirs();
+}
+
+TLanguageMap::TLanguageMap(const Brix::TStringArray& mappings, std::string namePrefix,
+                           const std::vector<std::string>& places)
+    : namePrefix_(std::move(namePrefix)) {
+  AddRules(mappings);
+  if (rules_.empty()) return;
+  maskDirs_ = places;  // the root's "" matches no name: a path from the root stays whole
+  SortMaskDirs();
+}
+
+void TLanguageMap::AddRules(const Brix::TStringArray& mappings) {
   for (const std::string& value : mappings) {
     if (auto mapping = ParseLanguageMapping(value)) rules_.push_back({Brix::TPathMask(mapping->Mask), mapping->Language});
   }
-  if (rules_.empty()) return;
-  for (const std::string& mask : fileMasks) maskDirs_.push_back(Brix::GetDirPart(Brix::GetAbsolutePath(mask)));
+}
+
+void TLanguageMap::SortMaskDirs() {
   std::sort(maskDirs_.begin(), maskDirs_.end(), [](const std::string& a, const std::string& b) {
     return a.size() > b.size();
   });
@@ -29,6 +47,7 @@ TLanguageMap::TLanguageMap(const Brix::TStringArray& mappings, const Brix::TStri
 
 std::optional<TLanguageId> TLanguageMap::Find(std::string_view fullName) const {
   if (rules_.empty()) return std::nullopt;
+  if (fullName.starts_with(namePrefix_)) fullName.remove_prefix(namePrefix_.size());
   std::string_view below = fullName;
   for (const std::string& dir : maskDirs_) {
     if (!dir.empty() && fullName.starts_with(dir) &&

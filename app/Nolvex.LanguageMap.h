@@ -30,6 +30,9 @@ public:
   // mappings: the option's values (each one valid); fileMasks: the run's masks, whose
   // directories the paths are taken below. Throws TMaskSetError for a malformed mask.
   TLanguageMap(const Brix::TStringArray& mappings, const Brix::TStringArray& fileMasks);
+  // The rules for the files of a revision, named namePrefix + path below the work tree:
+  // places are the masks' directories there ("" for the root, "a/b" below it).
+  TLanguageMap(const Brix::TStringArray& mappings, std::string namePrefix, const std::vector<std::string>& places);
 
   bool Empty() const { return rules_.empty(); }
   // The language the first matching rule gives the file fullName.
@@ -40,8 +43,12 @@ private:
     Brix::TPathMask Mask;
     TLanguageId Language;
   };
+  void AddRules(const Brix::TStringArray& mappings);
+  void SortMaskDirs();
+
   std::vector<TRule> rules_;
-  std::vector<std::string> maskDirs_;  // with their trailing separator, longest first
+  std::vector<std::string> maskDirs_;  // longest first
+  std::string namePrefix_;             // what every name starts with before its path
 };
 
 }  // namespace Nolvex

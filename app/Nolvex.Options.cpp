@@ -86,6 +86,13 @@ bool ReadLanguages(const TOptionInput& input, TAppParams& params) {
   return true;
 }
 
+// --rev: a revision's files, which a list of names on disk does not name.
+bool ReadRevision(const TOptionInput& input, TAppParams& params) {
+  if (!input.Given) return true;
+  params.Revision = input.Value;
+  return params.FilesFrom.empty() && params.Files0From.empty();
+}
+
 bool CheckDepth(std::string_view value, std::string& /*note*/) {
   std::uint8_t depth = 0;
   return Brix::TryParseByte(value, depth);
@@ -145,6 +152,12 @@ std::vector<TOption> MakeOptionTable() {
       {.LongName = "gitignore", .Category = ocSelection,
        .Description = "Skip what git's ignore rules (.gitignore, .git/info/exclude) ignore.",
        .Read = SetFlag<&TAppParams::Selection, &TFileSelectionRules::GitIgnore>},
+      {.LongName = "no-vendored", .Category = ocSelection,
+       .Description = "Skip vendored paths (node_modules/, vendor/, *.min.js, ...; linguist-vendored attributes).",
+       .Read = SetFlag<&TAppParams::Selection, &TFileSelectionRules::NoVendored>},
+      {.LongName = "no-generated", .Category = ocSelection,
+       .Description = "Skip generated files (.gitattributes linguist-generated; a \"generated\" header).",
+       .Read = SetFlag<&TAppParams::Selection, &TFileSelectionRules::NoGenerated>},
       {.LongName = "files-from", .ValueKind = cvkRequired, .Category = ocSelection,
        .Description = "Also count the files named in F, one a line (\"-\": standard input).", .ValueName = "F",
        .Read = SetText<&TAppParams::FilesFrom>},
@@ -159,6 +172,11 @@ std::vector<TOption> MakeOptionTable() {
        .Description = "Skip files of language NAME (a name or alias, any case); repeatable; implies -l.",
        .ValueName = "NAME", .Repeatable = true, .ValueCheck = CheckLanguageValue,
        .Read = ReadLanguages<&TAppParams::ExcludeLanguages>},
+      // After the lists: its reader sees what they set.
+      {.LongName = "rev", .ValueKind = cvkRequired, .Category = ocSelection,
+       .Description = "Count the files of git revision REV, read from the repository; named REV:path.",
+       .ValueName = "REV", .Read = ReadRevision,
+       .Rejection = "--rev does not combine with --files-from or --files0-from."},
 
       {.LongName = "format", .ValueKind = cvkRequired, .Category = ocOutput, .Description = "Output form: {values}.",
        .ValueName = "FORMAT", .AllowedValues = OutputFormatNames, .ValueNotes = FormatNotes,
@@ -169,6 +187,9 @@ std::vector<TOption> MakeOptionTable() {
       {.LongName = "color", .ValueKind = cvkRequired, .Category = ocOutput, .Description = "Colours: {values}.",
        .ValueName = "WHEN", .AllowedValues = Brix::ColorChoiceNames, .ValueNotes = ColorNotes,
        .Read = SetChoice<&TAppParams::Color>},
+      {.LongName = "sum-reports", .Category = ocOutput,
+       .Description = "The arguments are json reports (\"-\": standard input): print their sum as one -s run.",
+       .Read = SetFlag<&TAppParams::SumReports>},
       {.LongName = "progress", .Category = ocOutput,
        .Description = "Show progress on standard error (a terminal) while -s or json/csv output counts.",
        .Read = SetFlag<&TAppParams::Progress>},
@@ -182,6 +203,9 @@ std::vector<TOption> MakeOptionTable() {
       {.ShortName = "l", .LongName = "languages", .Category = ocCounting,
        .Description = "Split each file's lines into code, comment and blank lines by language.",
        .Read = SetFlag<&TAppParams::Languages>},
+      {.LongName = "unique", .Category = ocCounting,
+       .Description = "Count a file whose content equals an earlier file's once; list the later ones as duplicates.",
+       .Read = SetFlag<&TAppParams::Unique>},
       {.LongName = "annotate", .Category = ocCounting,
        .Description = "Show every line with its number, class and language instead of the file blocks (implies -l).",
        .Read = SetFlag<&TAppParams::Annotate>},

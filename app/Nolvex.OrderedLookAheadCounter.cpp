@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "filesearch/Brix.FileUtils.h"
+#include "linecount/Nolvex.GeneratedHeader.h"
 #include "platform/Platform.h"
 #include "util/Brix.WorkerCaps.h"
 
@@ -43,8 +44,8 @@ void SetOpenError(TFileOutcome& outcome, const std::string& name, std::exception
 
 TOrderedLookAheadCounter::TOrderedLookAheadCounter(const Brix::TFoundFileList& files, unsigned workers,
                                                    std::size_t lookAheadPerWorker, bool languages,
-                                                   const TLanguageMap* languageMap)
-    : files_(files), languages_(languages), languageMap_(languageMap) {
+                                                   const TLanguageMap* languageMap, bool leaveOutGenerated)
+    : files_(files), languages_(languages), leaveOutGenerated_(leaveOutGenerated), languageMap_(languageMap) {
   const unsigned cpus = workers != 0 ? workers : Platform::AvailableCpuCount();
   threadsPerFile_ = std::max(1U, cpus);
   const std::size_t threads = std::min<std::size_t>(std::min(cpus, Brix::MaxWorkers), files.Size());
@@ -122,6 +123,9 @@ bool TOrderedLookAheadCounter::WaitForRoom(std::size_t index) {
   return !stop_.load();
 }
 
+// The header check is shown the bytes the count reads first: it needs no read of its own.
+static_assert(GeneratedHeaderBytes <= LeaveOutHeadBytes);
+
 TFileOutcome TOrderedLookAheadCounter::Process(std::size_t index, TCountBuffer& buffer, std::string& name,
                                                bool onWorker) const {
   TFileOutcome outcome;
@@ -162,9 +166,15 @@ TFileOutcome TOrderedLookAheadCounter::Process(std::size_t index, TCountBuffer& 
     options.Cancel = &stop_;
     options.Buffer = &buffer;
     options.Language = languages_ ? &outcome.Language : nullptr;
+    bool leftOut = false;
+    if (leaveOutGenerated_) {
+      options.LeaveOut = [](std::string_view firstBytes) { return SaysGenerated(firstBytes); };
+      options.LeftOut = &leftOut;
+    }
     if (languageMap_ != nullptr) options.ForcedLanguage = languageMap_->Find(name);
     options.Annotate = lineSink_;
     CountOpenFile(*file, name, outcome.Stats, options);
+    outcome.Skipped = leftOut;  // as a file gone: neither listed nor counted
   } catch (const TFileOpenError&) {  // the open found no regular file
     SetOpenError(outcome, name, std::current_exception());
   } catch (...) {

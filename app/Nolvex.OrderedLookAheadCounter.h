@@ -49,10 +49,11 @@ public:
   // Brix::MaxWorkers). lookAheadPerWorker 0 is taken as 1. languages: each file is also
   // split into code, comments and blanks by its language; languageMap (outliving the
   // counter, null for none): languages of files by --lang-map, read by the workers, which
-  // start here.
+  // start here. leaveOutGenerated: a file whose first lines say a tool wrote it
+  // (Nolvex.GeneratedHeader.h, looked at in the count's first read) is skipped, as one gone.
   explicit TOrderedLookAheadCounter(const Brix::TFoundFileList& files, unsigned workers = 0,
-                                    std::size_t lookAheadPerWorker = DefaultLookAheadPerWorker,
-                                    bool languages = false, const TLanguageMap* languageMap = nullptr);
+                                    std::size_t lookAheadPerWorker = DefaultLookAheadPerWorker, bool languages = false,
+                                    const TLanguageMap* languageMap = nullptr, bool leaveOutGenerated = false);
   ~TOrderedLookAheadCounter();
   TOrderedLookAheadCounter(const TOrderedLookAheadCounter&) = delete;
   TOrderedLookAheadCounter& operator=(const TOrderedLookAheadCounter&) = delete;
@@ -85,6 +86,7 @@ private:
   const Brix::TFoundFileList& files_;
   unsigned threadsPerFile_ = 1;
   bool languages_ = false;
+  bool leaveOutGenerated_ = false;
   const TLanguageMap* languageMap_ = nullptr;
   TLineSink* lineSink_ = nullptr;
   TCountBuffer inlineBuffer_;  // Take's, when there are no workers

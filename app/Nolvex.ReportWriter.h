@@ -23,14 +23,16 @@
 //           {"type":"directory","name":"/t/src","path":"src","files":1,"size":12,"lines":3,"blank_lines":1,"not_blank_lines":2}
 //         per directory (with -l also "code","comments","blanks") comes after the language
 //         rows. The rows of one kind add up to the summary: a sum of reports adds the rows
-//         of a kind by "language" / "name" and every count key.
+//         of a kind by "language" / "name" and every count key. With --unique a file whose
+//         content an earlier file has also holds "duplicate_of" (and "duplicate_of_bytes")
 //   csv   RFC 4180 rows ending in CR LF: the header "name,size,lines,blank_lines,not_blank_lines"
 //         (with -l ",language,code,comments,blanks" too), then ",path"; one row per file
 //         (not with -s); with -s and -l one row per language (name, size, blank_lines,
 //         not_blank_lines and path empty); with --by-dir one row per directory instead of the
 //         files; with -s last one row of totals with empty name, language and path (the order
 //         of the json rows); errors go to standard error, as lines of the text form; on a terminal
-//         the control characters of a name or path are shown as "?", as the text form shows them
+//         the control characters of a name or path are shown as "?", as the text form shows them;
+//         a duplicate (--unique) has no row
 // --annotate (with -l, not with -s) hands each file's lines to Line before the file's File:
 //   text  "NAME:LINE: CLASS LANGUAGE: TEXT" instead of the file block, CLASS padded to 7
 //         ("code", "comment", "blank", "binary"; a Binary line shows no text):
@@ -77,6 +79,8 @@ struct TFileReport {
   std::string_view Path{};  // below the mask's directory; a listed name as listed
   TFileStats Stats{};
   const TFileLanguage* Language = nullptr;  // with -l
+  // --unique: the earlier file of the same content, whose counts these are; "" for none.
+  std::string_view DuplicateOf{};
 };
 
 // A file that could not be counted, or an error that belongs to no file (Index 0, empty
@@ -148,6 +152,8 @@ public:
 
 private:
   void WriteHeader(std::size_t index, std::string_view name);
+  // A duplicate's block names the file it repeats instead of the counts.
+  void WriteDuplicate(const TFileReport& file);
   void WriteLanguageTable(const TLanguageTotals& totals);
   void WriteDirectoryTable(const TDirectoryTotals& totals, const TTotalStats& sum);
 

@@ -48,8 +48,18 @@ void TTextReportWriter::WriteHeader(std::size_t index, std::string_view name) {
   Brix::WritePlainLine("");
 }
 
+void TTextReportWriter::WriteDuplicate(const TFileReport& file) {
+  WriteHeader(file.Index, file.Name);
+  const std::string_view end = Platform::LineEnd();
+  std::string block("Duplicate of: ");
+  block.append(toTerminal_ ? Brix::ShowControlChars(file.DuplicateOf) : std::string(file.DuplicateOf));
+  block.append(end).append(end);
+  Brix::WritePlainText(block);
+}
+
 void TTextReportWriter::File(const TFileReport& file) {
   if (settings_.Silent || settings_.Annotate) return;  // annotated: its lines stood for it
+  if (!file.DuplicateOf.empty()) return WriteDuplicate(file);
   WriteHeader(file.Index, file.Name);
   std::string block;
   block.reserve(128);

@@ -167,6 +167,14 @@ measure rg1 "$data/tree" $cpu0 rg -c '' -uuu -j1
 measure walk "$data/tree" "$exe" -s '*.none-of-them'
 "$root/build/bench/bench_floor" "$data/tree" 12 | awk '{print $3, 0}' >"$out/floor.m"
 "$root/build/bench/bench_floor" "$data/tree" 15 own | awk '{print $3, 0}' >"$out/floor-own.m"
+# 1 000 reports summed: the -l -s json report of the real-source tree (or of the tree), as
+# one job per repository writes it, a thousand times.
+mkdir -p "$out/reports"
+report_src="${REAL_SRC:-$data/tree-real}"
+[ -d "$report_src" ] || report_src="$data/tree"
+(cd "$report_src" && "$exe" -l -s --format=json '*') >"$out/reports/0.json" || true
+for i in $(seq 999); do cp "$out/reports/0.json" "$out/reports/$i.json"; done
+measure sum1000 "$out/reports" sh -c '"$0" --sum-reports -l *.json' "$exe"
 notes=()
 if [ -f "$data/million/.complete" ]; then
   measure million "$data/million" "$exe" -s '*'
@@ -196,14 +204,15 @@ def m(key):
     except (OSError, ValueError):
         return None
 rows = []  # case, seconds, RSS MiB, against, ratio, goal
-def row(case, key, against=None, peer=None, goal=None, rss_goal=None):
+def row(case, key, against=None, peer=None, goal=None, rss_goal=None, time_goal=None):
     r = m(key)
     if r is None:
         return
     t, kib = r
     p = peer() if callable(peer) else (m(peer)[0] if peer and m(peer) else None)
     ratio = f"{t / p:.2f}" if p else ""
-    g = " ".join(x for x in (f"ratio <= {goal}" if goal else "", f"RSS <= {rss_goal}" if rss_goal else "") if x)
+    g = " ".join(x for x in (f"ratio <= {goal}" if goal else "", f"RSS <= {rss_goal}" if rss_goal else "",
+                             f"time <= {time_goal}" if time_goal else "") if x)
     rows.append((case, f"{t:.2f} s", f"{kib / 1024:.1f} MiB", against or "", ratio, g))
 floor = lambda: (m("floor")[0] + m("walk")[0]) if m("floor") and m("walk") else None
 row("tree, all CPUs", "tree", "rg -c '' -uuu", "rg", "0.2", "24 MiB")
@@ -211,6 +220,7 @@ row("tree, all CPUs", "tree", "bare loop + walk", floor, "1.5")
 row("tree, 1 CPU", "tree1", "rg -j1", "rg1", "0.5")
 row("1 000 000 files", "million", "the tree run", "tree", "5.5", "80 MiB")
 row("1 000 000 files x 20 masks", "million20", "", None, None, "400 MB")
+row("1 000 reports summed (--sum-reports)", "sum1000", time_goal="1 s")
 row("tree, cold", "coldtree", "rg cold", "coldrg", "0.6")
 row("real source (" + real + "), cold", "coldreal", "rg cold", "coldrealrg", "0.5")
 f = m("floor")

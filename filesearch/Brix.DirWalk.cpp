@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "filesearch/Brix.FileUtils.h"
+#include "filesearch/Brix.NameOrder.h"
 #include "filesearch/Brix.WildcardMask.h"
 #include "platform/Platform.h"
 #include "util/Brix.Strings.h"
@@ -48,54 +49,6 @@ TEntryRole Classify(Platform::TFileSystem& fs, const TDirEntry& entry, std::stri
     default: return TEntryRole::erNone;  // special files are never files nor directories
   }
 }
-
-// Sorts positions by the name order of nameOf(position): the OS's own where it has one
-// (Windows: CompareStringW's), else the program's locale-free one. The keys are built once
-// per name into one reused buffer (the program's by AppendOrderKey), so neither the sort
-// nor the names cost an allocation each on POSIX. Whether the OS has an order is asked once per sorter, never per name.
-class TNameSorter {
-public:
-  TNameSorter() : native_(Platform::HasNativeNameOrder()) {}
-
-  template <typename TNameOf>
-  void Sort(std::vector<std::uint32_t>& positions, TNameOf nameOf) {
-    if (positions.size() < 2) return;
-    keys_.clear();
-    refs_.clear();
-    for (const std::uint32_t i : positions) {
-      const std::size_t offset = keys_.size();
-      AppendKey(nameOf(i));
-      refs_.push_back({offset, keys_.size() - offset, i});
-    }
-    const std::string_view keys = keys_;
-    std::sort(refs_.begin(), refs_.end(), [&](const TKeyRef& a, const TKeyRef& b) {
-      const int c = keys.substr(a.Offset, a.Length).compare(keys.substr(b.Offset, b.Length));
-      if (c != 0) return c < 0;
-      return nameOf(a.Index) < nameOf(b.Index);
-    });
-    for (std::size_t k = 0; k < refs_.size(); ++k) positions[k] = refs_[k].Index;
-  }
-
-private:
-  struct TKeyRef {
-    std::size_t Offset, Length;
-    std::uint32_t Index;
-  };
-
-  void AppendKey(std::string_view name) {
-    if (native_) {
-      if (const std::optional<std::string> key = Platform::NativeNameOrderKey(name)) {
-        keys_.append(*key);
-        return;
-      }
-    }
-    AppendOrderKey(name, keys_);
-  }
-
-  const bool native_;
-  std::string keys_;
-  std::vector<TKeyRef> refs_;
-};
 
 std::vector<std::uint32_t> AllPositions(std::size_t count) {
   std::vector<std::uint32_t> positions(count);

@@ -153,6 +153,30 @@ private:
 
 // ---- The scope of one directory ------------------------------------------------
 
+constexpr std::string_view AttributesFileName = ".gitattributes";
+constexpr std::string_view VendoredAttribute = "linguist-vendored";
+constexpr std::string_view GeneratedAttribute = "linguist-generated";
+
+// What a scope knows of the work tree's attributes.
+struct TAttributeScope {
+  std::shared_ptr<const TGitAttributesList> Top;      // the repository's info/attributes
+  std::shared_ptr<const TGitAttributesChain> Chain;  // the .gitattributes from here up
+  bool InVendoredDir = false;  // a directory from the root down to here is on the vendored list
+  // Some attributes file read so far may keep a vendored path: its directory is entered
+  // and each path judged, instead of the directory being left out whole.
+  bool MayKeepVendored = false;
+
+  // A work tree's scope at its root: its repository's attributes file alone.
+  explicit TAttributeScope(std::shared_ptr<const TGitAttributesList> top = nullptr)
+      : Top(std::move(top)), MayKeepVendored(Top && Top->MaySayFalse(VendoredAttribute)) {}
+
+  void Add(std::shared_ptr<const TGitAttributesList> list) {
+    if (!list) return;
+    MayKeepVendored = MayKeepVendored || list->MaySayFalse(VendoredAttribute);
+    Chain = std::make_shared<const TGitAttributesChain>(std::move(Chain), std::move(list));
+  }
+};
+
 // Where a directory lies for the ignore rules.
 enum class TIgnoreState {
   isOpen,     // the rules decide, and what they leave out is kept when tracked
@@ -164,9 +188,9 @@ class TSelectionScope final : public TDirScope {
 public:
   TSelectionScope(const TFileSelection& owner, std::string relStart, std::string relRoot,
                   std::shared_ptr<const TGitIgnoreChain> chain, std::shared_ptr<const TWorkTree> workTree,
-                  TIgnoreState state)
+                  TIgnoreState state, TAttributeScope attributes)
       : owner_(owner), relStart_(std::move(relStart)), relRoot_(std::move(relRoot)), chain_(std::move(chain)),
-        workTree_(std::move(workTree)), state_(state) {}
+        workTree_(std::move(workTree)), state_(state), attributes_(std::move(attributes)) {}
 
   bool Keeps(const Platform::TDirEntry& entry, bool isDir) const override {
     const bool git = owner_.rules_.GitIgnore;
@@ -180,6 +204,7 @@ public:
         if (mask.Matches(entry.Name, path)) return false;
       }
     }
+    if (owner_.rules_.ReadsAttributes() && LeftOutByAttributes(entry.Name, isDir)) return false;
     if (!git || (state_ == TIgnoreState::isOpen && !chain_)) return true;
     const std::string path = JoinRelative(relRoot_, entry.Name);
     if (state_ == TIgnoreState::isOpen && !IsGitIgnored(path, isDir)) return true;
@@ -190,36 +215,73 @@ public:
   std::shared_ptr<const TDirScope> Enter(std::string_view name, const std::string& path,
                                          const std::vector<Platform::TDirEntry>& entries) const override {
     std::string relStart = JoinRelative(relStart_, name);
-    if (!owner_.rules_.GitIgnore) {
-      return std::make_shared<const TSelectionScope>(owner_, std::move(relStart), "", nullptr, nullptr, state_);
+    const bool git = owner_.rules_.GitIgnore;
+    const bool attributesRead = owner_.rules_.ReadsAttributes();
+    if (!git && !attributesRead) {
+      return std::make_shared<const TSelectionScope>(owner_, std::move(relStart), "", nullptr, nullptr, state_,
+                                                     TAttributeScope{});
     }
     std::string relRoot = JoinRelative(relRoot_, name);
     std::shared_ptr<const TGitIgnoreChain> chain = chain_;
     std::shared_ptr<const TWorkTree> workTree = workTree_;
     TIgnoreState state = state_;
-    if (state == TIgnoreState::isOpen && IsGitIgnored(relRoot, true)) state = TIgnoreState::isIgnored;
-    // A nested repository is a work tree of its own: its rules and its index from here
-    // down, none of the outer ones. (Whether it is entered at all was the outer rules' say.)
+    TAttributeScope attributes = attributes_;
+    if (git && state == TIgnoreState::isOpen && IsGitIgnored(relRoot, true)) state = TIgnoreState::isIgnored;
+    // A nested repository is a work tree of its own: its rules, attributes and index from
+    // here down, none of the outer ones, and its paths relative to its root. (Whether it
+    // is entered at all was the outer rules' say.)
+    bool nested = false;
     if (state != TIgnoreState::isGitDir && ListsEntry(entries, GitDirName)) {
       const std::string dir = RemoveLongPathPrefix(path);
       if (IsRepositoryRoot(dir)) {
+        nested = true;
         workTree = std::make_shared<const TWorkTree>(RepositoryAt(dir), owner_);
-        chain = owner_.ExcludeChain(*workTree);
         relRoot.clear();
-        state = TIgnoreState::isOpen;
+        if (git) {
+          chain = owner_.ExcludeChain(*workTree);
+          state = TIgnoreState::isOpen;
+        }
+        if (attributesRead) attributes = TAttributeScope(owner_.InfoAttributes(*workTree));
       }
     }
     // Inside an ignored directory the rules decide nothing more: no file of them is read.
-    if (state == TIgnoreState::isOpen && ListsRegularFile(entries, IgnoreFileName)) {
+    if (git && state == TIgnoreState::isOpen && ListsRegularFile(entries, IgnoreFileName)) {
       if (auto list = owner_.LoadIgnoreFile(JoinPath(path, IgnoreFileName), relRoot))
         chain = std::make_shared<const TGitIgnoreChain>(std::move(chain), std::move(list));
     }
+    if (attributesRead) {
+      if (!nested) attributes.InVendoredDir = attributes.InVendoredDir || owner_.IsVendoredDir(relRoot);
+      if (ListsRegularFile(entries, AttributesFileName))
+        attributes.Add(owner_.LoadAttributesFile(JoinPath(path, AttributesFileName), relRoot));
+    }
     return std::make_shared<const TSelectionScope>(owner_, std::move(relStart), std::move(relRoot), std::move(chain),
-                                                   std::move(workTree), state);
+                                                   std::move(workTree), state, std::move(attributes));
   }
 
 private:
   bool IsGitIgnored(const std::string& path, bool isDir) const { return chain_ && chain_->IsIgnored(path, isDir); }
+
+  // A vendored directory is left out whole unless an attribute may keep a path below it;
+  // a file is judged by its attributes first, then by the lists.
+  bool LeftOutByAttributes(std::string_view name, bool isDir) const {
+    const std::string path = JoinRelative(relRoot_, name);
+    if (isDir) {
+      return owner_.rules_.NoVendored && !attributes_.MayKeepVendored && owner_.IsVendoredDir(path);
+    }
+    const auto attribute = [&](std::string_view attributeName) {
+      return TGitAttributesChain::Lookup(attributes_.Top.get(), attributes_.Chain.get(), path, attributeName);
+    };
+    if (owner_.rules_.NoGenerated) {
+      if (const std::optional<TAttrValue> generated = attribute(GeneratedAttribute); generated && generated->IsTrue())
+        return true;
+    }
+    if (!owner_.rules_.NoVendored) return false;
+    if (const std::optional<TAttrValue> vendored = attribute(VendoredAttribute)) {
+      if (vendored->IsTrue()) return true;
+      if (vendored->IsFalse()) return false;
+    }
+    return attributes_.InVendoredDir || owner_.IsVendoredFile(path);
+  }
 
   const TFileSelection& owner_;
   const std::string relStart_;  // below the start directory, "/"-separated; "" for it
@@ -227,6 +289,7 @@ private:
   const std::shared_ptr<const TGitIgnoreChain> chain_;
   const std::shared_ptr<const TWorkTree> workTree_;  // nullptr outside every work tree
   const TIgnoreState state_;
+  const TAttributeScope attributes_;
 };
 
 // ---- TFileSelection -------------------------------------------------------------
@@ -234,6 +297,7 @@ private:
 TFileSelection::TFileSelection(TFileSelectionRules rules) : rules_(std::move(rules)) {
   for (const std::string& mask : rules_.ExcludeMasks) exclude_.emplace_back(mask);
   for (const std::string& mask : rules_.ExcludeDirMasks) excludeDir_.emplace_back(mask);
+  if (rules_.NoVendored) vendored_ = std::make_unique<TVendoredPaths>();
 }
 
 TFileSelection::~TFileSelection() = default;
@@ -242,14 +306,18 @@ bool TFileSelection::IsHidden(const Platform::TDirEntry& entry) const {
   return entry.Name.starts_with('.') || entry.Hidden;
 }
 
+bool TFileSelection::IsVendoredDir(std::string_view path) const { return vendored_ && vendored_->IsVendoredDir(path); }
+
+bool TFileSelection::IsVendoredFile(std::string_view path) const { return vendored_ && vendored_->IsVendoredFile(path); }
+
 void TFileSelection::Warn(const std::string& path, std::string text) const {
   const std::lock_guard<std::mutex> guard(lock_);
   warnings_.emplace(path, std::move(text));
 }
 
-std::shared_ptr<const TGitIgnoreList> TFileSelection::LoadIgnoreFile(const std::string& path,
-                                                                      std::string baseDir) const {
-  // Not cached: a walk reads each ignore file once, and its patterns go when the last
+template <class TList>
+std::shared_ptr<const TList> TFileSelection::LoadRuleFile(const std::string& path, std::string baseDir) const {
+  // Not cached: a walk reads each rule file once, and its patterns go when the last
   // directory below it is listed.
   std::string text;
   std::string reason;
@@ -258,7 +326,17 @@ std::shared_ptr<const TGitIgnoreList> TFileSelection::LoadIgnoreFile(const std::
     Warn(path, "cannot read \"" + RemoveLongPathPrefix(path) + "\": " + reason);
     return nullptr;
   }
-  return std::make_shared<const TGitIgnoreList>(text, std::move(baseDir));
+  return std::make_shared<const TList>(text, std::move(baseDir));
+}
+
+std::shared_ptr<const TGitIgnoreList> TFileSelection::LoadIgnoreFile(const std::string& path,
+                                                                      std::string baseDir) const {
+  return LoadRuleFile<TGitIgnoreList>(path, std::move(baseDir));
+}
+
+std::shared_ptr<const TGitAttributesList> TFileSelection::LoadAttributesFile(const std::string& path,
+                                                                             std::string baseDir) const {
+  return LoadRuleFile<TGitAttributesList>(path, std::move(baseDir));
 }
 
 std::shared_ptr<const TGitIgnoreChain> TFileSelection::ExcludeChain(const TWorkTree& workTree) const {
@@ -268,10 +346,20 @@ std::shared_ptr<const TGitIgnoreChain> TFileSelection::ExcludeChain(const TWorkT
   return std::make_shared<const TGitIgnoreChain>(nullptr, LoadIgnoreFile(excludeFile, ""));
 }
 
+std::shared_ptr<const TGitAttributesList> TFileSelection::InfoAttributes(const TWorkTree& workTree) const {
+  if (!workTree.Repository()) return nullptr;
+  const std::string file = workTree.Repository()->InfoAttributesPath();
+  if (Platform::FileSystem().GetStatus(file, true).Type != Platform::TFileType::ftRegular) return nullptr;
+  return LoadAttributesFile(file, "");
+}
+
 std::shared_ptr<const TDirScope> TFileSelection::Start(const std::string& path,
                                                        const std::vector<Platform::TDirEntry>& entries) const {
-  if (!rules_.GitIgnore) return std::make_shared<const TSelectionScope>(*this, "", "", nullptr, nullptr,
-                                                                        TIgnoreState::isOpen);
+  const bool attributesRead = rules_.ReadsAttributes();
+  if (!rules_.GitIgnore && !attributesRead) {
+    return std::make_shared<const TSelectionScope>(*this, "", "", nullptr, nullptr, TIgnoreState::isOpen,
+                                                   TAttributeScope{});
+  }
   // The work tree's root: the start directory or the nearest one above it holding a
   // repository (a .git that is none does not end the search, as for git).
   const TPathRules pathRules = NativePathRules();
@@ -292,38 +380,48 @@ std::shared_ptr<const TDirScope> TFileSelection::Start(const std::string& path,
   std::reverse(below.begin(), below.end());
   std::shared_ptr<const TWorkTree> workTree;
   std::shared_ptr<const TGitIgnoreChain> chain;
+  TAttributeScope attributes;
   if (found) {
     workTree = std::make_shared<const TWorkTree>(RepositoryAt(RemoveLongPathPrefix(root)), *this);
-    chain = ExcludeChain(*workTree);
+    if (rules_.GitIgnore) chain = ExcludeChain(*workTree);
+    if (attributesRead) attributes = TAttributeScope(InfoAttributes(*workTree));
   }
-  // The directories between the root and the start: their ignore files hold here, and
-  // one of them being ignored leaves everything below it ignored but what is tracked, as
-  // it is for git.
+  const auto addAttributes = [&](const std::string& directory, const std::string& base) {
+    const std::string file = JoinPath(directory, AttributesFileName, pathRules);
+    if (Platform::FileSystem().GetStatus(file, false).Type != Platform::TFileType::ftRegular) return;
+    attributes.Add(LoadAttributesFile(file, base));
+  };
+  // The directories between the root and the start: their rule files hold here, and one
+  // of them being ignored leaves everything below it ignored but what is tracked, as it
+  // is for git.
   TIgnoreState state = TIgnoreState::isOpen;
   std::string relRoot;
   std::string dir = found ? root : path;
   for (const std::string& name : below) {
     const std::string ignoreFile = JoinPath(dir, IgnoreFileName, pathRules);
-    if (state == TIgnoreState::isOpen &&
+    if (rules_.GitIgnore && state == TIgnoreState::isOpen &&
         Platform::FileSystem().GetStatus(ignoreFile, false).Type == Platform::TFileType::ftRegular) {
       if (auto list = LoadIgnoreFile(ignoreFile, relRoot))
         chain = std::make_shared<const TGitIgnoreChain>(std::move(chain), std::move(list));
     }
+    if (attributesRead) addAttributes(dir, relRoot);
     const std::string child = JoinRelative(relRoot, name);
     if (name == GitDirName) {
       state = TIgnoreState::isGitDir;
     } else if (state == TIgnoreState::isOpen && chain && chain->IsIgnored(child, true)) {
       state = TIgnoreState::isIgnored;
     }
+    attributes.InVendoredDir = attributes.InVendoredDir || IsVendoredDir(child);
     relRoot = child;
     dir = JoinPath(dir, name, pathRules);
   }
-  if (state == TIgnoreState::isOpen && ListsRegularFile(entries, IgnoreFileName)) {
+  if (rules_.GitIgnore && state == TIgnoreState::isOpen && ListsRegularFile(entries, IgnoreFileName)) {
     if (auto list = LoadIgnoreFile(JoinPath(path, IgnoreFileName, pathRules), relRoot))
       chain = std::make_shared<const TGitIgnoreChain>(std::move(chain), std::move(list));
   }
+  if (attributesRead && ListsRegularFile(entries, AttributesFileName)) addAttributes(path, relRoot);
   return std::make_shared<const TSelectionScope>(*this, "", std::move(relRoot), std::move(chain), std::move(workTree),
-                                                 state);
+                                                 state, std::move(attributes));
 }
 
 TStringArray TFileSelection::Warnings() const {

@@ -12,6 +12,13 @@
 //                      tree of its own (the outer rules decide whether it is entered;
 //                      below it only its own rules and index hold); a .git that is no
 //                      repository (gitrepo/Brix.GitRepository.h) ends no work tree.
+//   no-vendored        paths of the vendored lists (Brix.VendoredPaths) below the work
+//                      tree's root, and paths the .gitattributes files (and the
+//                      repository's info/attributes) mark linguist-vendored; one they mark
+//                      -linguist-vendored or linguist-vendored=false is kept. Below a
+//                      nested repository its own attributes hold, relative to its root.
+//   no-generated       paths the attributes mark linguist-generated (the content's own
+//                      word is the counter's to read)
 //   no VCS dirs        .git, .hg, .svn, .bzr, _darcs and CVS directories are not entered
 // A mask holding "/" is matched against the path below the start directory, component by
 // component ("*" stays within one, "**" stands for any number of directories):
@@ -19,8 +26,9 @@
 //   "a/**" ~ "a/b", "a/b/c", not "a" (a last "**" is what is inside, as in git's rules: as
 //   an exclude-dir mask it keeps a's own files and leaves out every directory below a)
 // Masks use the search's matcher, case-insensitively; ignore rules compare bytes.
-// Each ignore file is read and compiled once per walk, and held only while directories
-// below it are still to be listed; one that cannot be read is skipped and noted in Warnings,
+// Each ignore or attributes file is read and compiled once per walk, and held only while
+// directories below it are still to be listed; one that cannot be read is skipped and noted
+// in Warnings,
 // as is an index that cannot be read (the rules alone then decide in that work tree).
 #pragma once
 #include <map>
@@ -30,7 +38,9 @@
 #include <string_view>
 #include <vector>
 
+#include "filesearch/Brix.GitAttributes.h"
 #include "filesearch/Brix.GitIgnore.h"
+#include "filesearch/Brix.VendoredPaths.h"
 #include "filesearch/Brix.WalkFilter.h"
 #include "filesearch/Brix.WildcardMask.h"
 #include "util/Brix.Strings.h"
@@ -44,12 +54,17 @@ struct TFileSelectionRules {
   TStringArray ExcludeDirMasks;
   bool NoHidden = false;
   bool GitIgnore = false;
+  bool NoVendored = false;
+  bool NoGenerated = false;
   bool NoVcsDirs = false;
 
   // True when no rule is set: a walk needs no filter then.
   bool Empty() const {
-    return ExcludeMasks.empty() && ExcludeDirMasks.empty() && !NoHidden && !GitIgnore && !NoVcsDirs;
+    return ExcludeMasks.empty() && ExcludeDirMasks.empty() && !NoHidden && !GitIgnore && !NoVendored && !NoGenerated &&
+           !NoVcsDirs;
   }
+  // The rules that read the work tree's attributes.
+  bool ReadsAttributes() const { return NoVendored || NoGenerated; }
 };
 
 // A mask matched against a name, or with "/" against a path, component by component.
@@ -83,10 +98,21 @@ private:
   friend class TWorkTree;
 
   bool IsHidden(const Platform::TDirEntry& entry) const;
+  // On the vendored lists (path below the work tree's root).
+  bool IsVendoredDir(std::string_view path) const;
+  bool IsVendoredFile(std::string_view path) const;
   // The compiled ignore file at path; nullptr when it cannot be read (with a warning).
   std::shared_ptr<const TGitIgnoreList> LoadIgnoreFile(const std::string& path, std::string baseDir) const;
+  // The same for an attributes file.
+  std::shared_ptr<const TGitAttributesList> LoadAttributesFile(const std::string& path, std::string baseDir) const;
+  // The compiled rule file at path, read anew: a walk reads each once, and a scope holds it
+  // only while directories below it are still to be listed.
+  template <class TList>
+  std::shared_ptr<const TList> LoadRuleFile(const std::string& path, std::string baseDir) const;
   // The chain of a work tree's repository exclude file alone; nullptr when it has none.
   std::shared_ptr<const TGitIgnoreChain> ExcludeChain(const TWorkTree& workTree) const;
+  // The work tree's repository attributes file; nullptr when it has none.
+  std::shared_ptr<const TGitAttributesList> InfoAttributes(const TWorkTree& workTree) const;
   // Notes a warning about path (the first one for a path stays).
   void Warn(const std::string& path, std::string text) const;
 
@@ -94,6 +120,7 @@ private:
   std::vector<TPathMask> exclude_;
   std::vector<TPathMask> excludeDir_;
   mutable std::mutex lock_;
+  std::unique_ptr<TVendoredPaths> vendored_;  // with no-vendored
   mutable std::map<std::string, std::string> warnings_;  // by path
 };
 

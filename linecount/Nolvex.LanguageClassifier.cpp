@@ -50,6 +50,14 @@ bool IsWordStart(unsigned char before) {
   return IsClassifierSpace(before) || before == CR || before == LF || before == ';';
 }
 
+// The length of a long bracket's opening at p ("[[", "[==["), 0 when there is none.
+std::size_t LongBracketLength(const unsigned char* data, std::size_t p, std::size_t end) {
+  if (p >= end || data[p] != '[') return 0;
+  std::size_t q = p + 1;
+  while (q < end && data[q] == '=' && q - p <= MaxRawHashes) ++q;
+  return q < end && data[q] == '[' && q - p <= MaxRawHashes ? q + 1 - p : 0;
+}
+
 // The length of a raw string's opening at p, 0 when there is none: R"delim( or, after
 // an 'r' that passed as code, "  #"  ##".
 std::size_t RawOpenLength(TRawKind raw, const unsigned char* data, std::size_t p, std::size_t end,
@@ -61,11 +69,81 @@ std::size_t RawOpenLength(TRawKind raw, const unsigned char* data, std::size_t p
     if (q >= end || data[q] != '(') return 0;
     return q + 1 - p;
   }
+  if (raw == TRawKind::rkLua) return LongBracketLength(data, p, end);
+  if (raw == TRawKind::rkQuotes) {
+    std::size_t quotes = 0;
+    while (p + quotes < end && data[p + quotes] == '"' && quotes <= MaxRawHashes) ++quotes;
+    return quotes >= 3 && quotes <= MaxRawHashes ? quotes : 0;
+  }
+  if (raw == TRawKind::rkSwift) {
+    std::size_t hashes = 0;
+    while (p + hashes < end && data[p + hashes] == '#' && hashes <= MaxRawHashes) ++hashes;
+    if (hashes == 0 || hashes > MaxRawHashes || p + hashes >= end || data[p + hashes] != '"') return 0;
+    return MarkerAt(data, p + hashes, end, "\"\"\"") ? hashes + 3 : hashes + 1;
+  }
   if (ByteBefore(data, p, lastByte) != 'r') return 0;
   std::size_t hashes = 0;
   while (p + hashes < end && data[p + hashes] == '#' && hashes <= MaxRawHashes) ++hashes;
   if (hashes > MaxRawHashes || p + hashes >= end || data[p + hashes] != '"') return 0;
   return hashes + 1;
+}
+
+// True when a character literal's quote at p closes as one: one character (a UTF-8
+// sequence) or an escape and what it takes (\n, \u{1F600}) before the closing quote.
+// Elsewhere the quote is a lifetime, a label or a digit separator: code.
+//   'a'  '\''  '\u{41}'  'é'      literals          'static  'a>  1'000   code
+bool ClosesAsCharacter(const TStringForm& form, const unsigned char* data, std::size_t p, std::size_t end) {
+  constexpr std::size_t MaxEscape = 12;  // \u{10FFFF} and its like
+  const auto quote = static_cast<unsigned char>(form.Close.front());
+  std::size_t q = p + 1;
+  if (q >= end || data[q] == quote || data[q] == CR || data[q] == LF) return false;
+  if (form.Escape != '\0' && data[q] == static_cast<unsigned char>(form.Escape)) {
+    if (q + 1 >= end || data[q + 1] == CR || data[q + 1] == LF) return false;
+    const std::size_t limit = std::min(end, q + MaxEscape);
+    for (q += 2; q < limit && data[q] != quote; ++q) {
+      if (data[q] == CR || data[q] == LF) return false;
+    }
+    return q < limit;
+  }
+  const unsigned char lead = data[q];
+  q += lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+  return q < end && data[q] == quote;
+}
+
+// A here-document's opening at data[p] (form: the longest opener there): its length, the
+// word in word[0, size), 0 when there is none.
+//   <<EOF  <<-'END'  << "x y"  <<\EOF (with space)    openings
+//   <<<x (a here-string)  1<<2  a<<b (without space: a shift)   none
+constexpr std::size_t MaxHeredocWord = 32;
+std::size_t HeredocOpenLength(const THeredocForm& form, const unsigned char* data, std::size_t p, std::size_t end,
+                              unsigned char lastByte, unsigned char* word, std::size_t& size) {
+  const unsigned char before = ByteBefore(data, p, lastByte);
+  if (before == '<') return 0;
+  end = std::min(end, p + MarkerLookahead);  // as far as every piece size lets it see
+  std::size_t q = p + form.Open.size();
+  if (form.Space) {
+    while (q < end && (data[q] == ' ' || data[q] == '\t')) ++q;
+  }
+  std::size_t from = q;
+  std::size_t to = q;
+  if (q < end && (data[q] == '\'' || data[q] == '"' || data[q] == '`')) {
+    const unsigned char quote = data[q];
+    from = ++q;
+    while (q < end && data[q] != quote && data[q] != CR && data[q] != LF && q - from <= MaxHeredocWord) ++q;
+    if (q >= end || data[q] != quote) return 0;
+    to = q++;
+  } else {
+    if (form.Space && q < end && data[q] == '\\') ++q;
+    if (!form.Space && IsWordChar(before)) return 0;
+    from = q;
+    if (q >= end || !(IsLetter(data[q]) || data[q] == '_')) return 0;
+    while (q < end && IsWordChar(data[q]) && q - from <= MaxHeredocWord) ++q;
+    to = q;
+  }
+  if (to == from || to - from > MaxHeredocWord) return 0;
+  size = to - from;
+  std::memcpy(word, data + from, size);
+  return q - p;
 }
 
 // The longer of found and a candidate (a tie keeps found).
@@ -80,11 +158,11 @@ void Longest(TMarker& found, TClassifierMode mode, std::size_t index, std::size_
 //   C++, R"x(a)x" at 0       the raw string, 4 bytes ("R\"x("; the longest match wins)
 //   Rust, r"a" at 1          the raw form, 1 byte: it wins the tie with the plain '"' string
 TMarker FindCodeMarker(const TLanguageRules& rules, const unsigned char* data, std::size_t p, std::size_t end,
-                       unsigned char lastByte) {
+                       unsigned char lastByte, bool lineComments) {
   const TLanguageDef& def = rules.Def;
   const bool ci = def.CaseInsensitive;
   TMarker found;
-  if (!def.CommentAtWordStart || IsWordStart(ByteBefore(data, p, lastByte))) {
+  if (lineComments && (!def.CommentAtWordStart || IsWordStart(ByteBefore(data, p, lastByte)))) {
     for (std::size_t i = 0; i < def.LineComments.size(); ++i) {
       if (MarkerAt(data, p, end, def.LineComments[i], ci))
         Longest(found, TClassifierMode::cmLineComment, i, def.LineComments[i].size());
@@ -94,10 +172,16 @@ TMarker FindCodeMarker(const TLanguageRules& rules, const unsigned char* data, s
     if (MarkerAt(data, p, end, def.BlockComments[i].Open, ci))
       Longest(found, TClassifierMode::cmBlock, i, def.BlockComments[i].Open.size());
   }
+  for (auto m : def.LongBracketComments) {
+    const std::size_t bracket =
+        MarkerAt(data, p, end, m, ci) ? LongBracketLength(data, p + m.size(), std::min(end, p + MarkerLookahead)) : 0;
+    if (bracket > 0) Longest(found, TClassifierMode::cmBlock, rules.LongBracketBlock, m.size() + bracket);
+  }
   for (std::size_t i = 0; i < def.Strings.size(); ++i) {
     const TStringForm& form = def.Strings[i];
     if (form.Raw == TRawKind::rkNone) {
-      if (MarkerAt(data, p, end, form.Open)) Longest(found, TClassifierMode::cmString, i, form.Open.size());
+      if (MarkerAt(data, p, end, form.Open) && (!form.Char || ClosesAsCharacter(form, data, p, end)))
+        Longest(found, TClassifierMode::cmString, i, form.Open.size());
       continue;
     }
     // A raw form wins a tie: r"" is raw although '"' alone opens a plain string too.
@@ -107,9 +191,14 @@ TMarker FindCodeMarker(const TLanguageRules& rules, const unsigned char* data, s
   return found;
 }
 
-// At a line's first byte: a column-1 block comment's opening, else a column-1 comment.
+// At a line's first byte: an end marker standing as a word, a column-1 block comment's
+// opening, else a column-1 comment.
 TMarker FindColumn1Marker(const TLanguageRules& rules, const unsigned char* data, std::size_t p, std::size_t end) {
   const TLanguageDef& def = rules.Def;
+  for (auto m : def.EndMarkers) {
+    const std::size_t after = p + m.size();
+    if (MarkerAt(data, p, end, m) && (after == end || !IsWordChar(data[after]))) return {TClassifierMode::cmEnd, 0, m.size()};
+  }
   for (std::size_t i = 0; i < def.Column1BlockComments.size(); ++i) {
     const std::string_view open = def.Column1BlockComments[i].Open;
     if (MarkerAt(data, p, end, open, def.CaseInsensitive))
@@ -117,6 +206,16 @@ TMarker FindColumn1Marker(const TLanguageRules& rules, const unsigned char* data
   }
   for (auto m : def.Column1Comments) {
     if (MarkerAt(data, p, end, m, def.CaseInsensitive)) return {TClassifierMode::cmLineComment, 0, m.size()};
+  }
+  // A fixed-form indicator ("*" in COBOL's column 7): the whole line, sequence area too.
+  if (def.IndicatorColumn > 0) {
+    const std::size_t at = p + static_cast<std::size_t>(def.IndicatorColumn) - 1;
+    for (std::size_t q = p; q < at; ++q) {
+      if (q >= end || data[q] == CR || data[q] == LF) return {};
+    }
+    for (auto m : def.IndicatorComments) {
+      if (MarkerAt(data, at, end, m, def.CaseInsensitive)) return {TClassifierMode::cmLineComment, 0, at - p + m.size()};
+    }
   }
   return {};
 }
@@ -134,6 +233,32 @@ TMarker FindLineStartMarker(const TLanguageRules& rules, const unsigned char* da
   return {};
 }
 
+// At a line's first text: an indented comment's marker and then white space, unless the
+// text after it is markup (a prefix such as "_", or a word and the directive suffix).
+//   ".. note"  ".."     comments          ".. _target:"  ".. |sub|"  ".. image:: x"   markup
+bool IsIndentedComment(const TLanguageDef& def, const unsigned char* data, std::size_t p, std::size_t end) {
+  end = std::min(end, p + MarkerLookahead);  // as far as every piece size lets it see
+  for (auto m : def.IndentedComments) {
+    std::size_t q = p + m.size();
+    if (!MarkerAt(data, p, end, m)) continue;
+    if (q < end && !IsClassifierSpace(data[q]) && data[q] != CR && data[q] != LF) continue;
+    while (q < end && IsClassifierSpace(data[q])) ++q;
+    bool markup = false;
+    for (auto prefix : def.IndentedCommentMarkup) markup |= MarkerAt(data, q, end, prefix);
+    const std::string_view suffix = def.DirectiveSuffix;
+    for (std::size_t r = q; !markup && !suffix.empty() && r < end; ++r) {
+      if (MarkerAt(data, r, end, suffix)) {
+        markup = r > q;
+        break;
+      }
+      const unsigned char c = data[r];
+      if (!(IsWordChar(c) || c == '-' || c == '+' || c == '.' || c == ':')) break;
+    }
+    if (!markup) return true;
+  }
+  return false;
+}
+
 // A raw string's closing delimiter, made from its opening at open (length bytes, as
 // FindCodeMarker found it): ")delim\"" or "\"##"; returns its size.
 std::size_t RawClose(TRawKind raw, const unsigned char* open, std::size_t length, unsigned char* close) {
@@ -144,6 +269,22 @@ std::size_t RawClose(TRawKind raw, const unsigned char* open, std::size_t length
     close[delimiter + 1] = '"';
     return delimiter + 2;
   }
+  if (raw == TRawKind::rkLua) {  // [==[
+    close[0] = ']';
+    std::memset(close + 1, '=', length - 2);
+    close[length - 1] = ']';
+    return length;
+  }
+  if (raw == TRawKind::rkQuotes) {  // as many quotes
+    std::memset(close, '"', length);
+    return length;
+  }
+  if (raw == TRawKind::rkSwift) {  // #"  or  #""": the quotes, then as many '#'
+    const std::size_t quotes = open[length - 2] == '"' ? 3 : 1;
+    std::memset(close, '"', quotes);
+    std::memset(close + quotes, '#', length - quotes);
+    return length;
+  }
   close[0] = '"';  // #..#"
   std::memset(close + 1, '#', length - 1);
   return length;
@@ -152,14 +293,20 @@ std::size_t RawClose(TRawKind raw, const unsigned char* open, std::size_t length
 }  // namespace
 
 TClassifier::TClassifier(TLanguageId language, TLineKernel kernel)
-    : rules_(RulesOf(language)), skip_(SkipScanFor(kernel)), wholeLines_(WholeLineScanFor(kernel)) {}
+    : rules_(RulesOf(language)),
+      skip_(SkipScanFor(kernel)),
+      wholeLines_(WholeLineScanFor(kernel)),
+      lineStartChecks_(rules_.LineStartChecks) {}
 
 const TStopSet& TClassifier::CurrentStops() const {
   switch (unit_.Mode) {
     case TMode::cmCode: return rules_.Code;
     case TMode::cmLineComment: return rules_.LineComment;
     case TMode::cmBlock: return rules_.Blocks[unit_.Active];
-    case TMode::cmColumn1Block: return rules_.LineEnds;
+    case TMode::cmColumn1Block:
+    case TMode::cmHeredoc:
+    case TMode::cmEnd:
+    case TMode::cmIndented: return rules_.LineEnds;
     case TMode::cmString: return rules_.Strings[unit_.Active];
   }
   return rules_.Code;
@@ -202,7 +349,7 @@ TLanguageCounts TClassifier::Finish() {
 
 std::size_t TClassifier::Scan(const unsigned char* data, std::size_t p, std::size_t end, bool final) {
   while (p < end) {
-    if (line_.Start && rules_.LineStartChecks && !CheckLineStart(data, p, end, final)) break;
+    if (line_.Start && lineStartChecks_ && !CheckLineStart(data, p, end, final)) break;
     bool text = false;
     const std::size_t stop = p + skip_(data + p, end - p, CurrentStops(), text);
     if (stop > p) {
@@ -232,7 +379,10 @@ std::size_t TClassifier::Scan(const unsigned char* data, std::size_t p, std::siz
       case TMode::cmCode: p = StepCode(data, p, end); break;
       case TMode::cmLineComment: p = StepLineComment(data, p, end); break;
       case TMode::cmBlock: p = StepBlock(data, p, end); break;
-      case TMode::cmColumn1Block: ++p; break;  // never reached: only line ends stop there
+      case TMode::cmColumn1Block:
+      case TMode::cmHeredoc:
+      case TMode::cmEnd:
+      case TMode::cmIndented: ++p; break;  // never reached: only line ends stop there
       case TMode::cmString: p = StepString(data, p, end); break;
     }
   }
@@ -264,11 +414,14 @@ void TClassifier::MarkText(const unsigned char* data, std::size_t from, std::siz
       }
       return;
     case TMode::cmString:
+    case TMode::cmHeredoc:  // no docstring is open in a here-document's body
       if (!unit_.Docstring) line_.Code = true;
       return;
     case TMode::cmLineComment:
     case TMode::cmBlock:
-    case TMode::cmColumn1Block: return;
+    case TMode::cmColumn1Block:
+    case TMode::cmEnd:
+    case TMode::cmIndented: return;
   }
 }
 
@@ -278,7 +431,14 @@ inline std::size_t TClassifier::Enter(const TMarker& marker, const unsigned char
   line_.Text = true;
   unit_.Mode = marker.Mode;
   unit_.Active = marker.Index;
-  if (marker.Mode == TMode::cmBlock) unit_.Depth = 1;
+  if (marker.Mode == TMode::cmBlock) {
+    unit_.Depth = 1;
+    if (marker.Index == rules_.LongBracketBlock) {  // its close: "]", as many "=", "]"
+      std::size_t bracket = p;
+      while (data[bracket] != '[') ++bracket;
+      unit_.CloseSize = RawClose(TRawKind::rkLua, data + bracket, p + marker.Length - bracket, unit_.Close);
+    }
+  }
   if (marker.Mode != TMode::cmString) return p + marker.Length;
   const TStringForm& form = rules_.Def.Strings[marker.Index];
   if (form.Raw != TRawKind::rkNone) unit_.CloseSize = RawClose(form.Raw, data + p, marker.Length, unit_.Close);
@@ -307,6 +467,8 @@ bool TClassifier::CheckLineStart(const unsigned char* data, std::size_t& p, std:
 
 // The column-1 markers, only where the line's first byte is still to come; then the words.
 bool TClassifier::LineStart(const unsigned char* data, std::size_t& p, std::size_t end, bool final) {
+  if (unit_.Mode == TMode::cmHeredoc) return HeredocLineStart(data, p, end, final);
+  if (unit_.Mode == TMode::cmIndented) return LineStartWord(data, p, end, final);
   if (unit_.Mode != TMode::cmCode && unit_.Mode != TMode::cmColumn1Block) {
     line_.Start = false;
     return true;
@@ -321,6 +483,7 @@ bool TClassifier::LineStart(const unsigned char* data, std::size_t& p, std::size
       p = Enter({TMode::cmLineComment, 0, close.size()}, data, p);
     return true;
   }
+  if (column1 && rules_.Def.RecipeLines && data[p] == '\t') line_.Recipe = true;
   if (column1) {
     const TMarker marker = FindColumn1Marker(rules_, data, p, end);
     if (marker.Found()) {
@@ -332,32 +495,118 @@ bool TClassifier::LineStart(const unsigned char* data, std::size_t& p, std::size
   return LineStartWord(data, p, end, final);
 }
 
-// The line-start-word half: after the line's leading white space.
-bool TClassifier::LineStartWord(const unsigned char* data, std::size_t& p, std::size_t end, bool final) {
-  if (rules_.Def.LineStartComments.empty()) {
-    line_.Start = false;
-    return true;
-  }
-  while (p < end && IsClassifierSpace(data[p])) {
+bool TClassifier::HeredocLineStart(const unsigned char* data, std::size_t& p, std::size_t end, bool final) {
+  const THeredocIndent indent = heredocIndent_;
+  while (p < end && ((indent == THeredocIndent::hiTabs && data[p] == '\t') ||
+                     (indent == THeredocIndent::hiBlanks && IsClassifierSpace(data[p])))) {
     line_.Begin();
     ++p;
   }
   if (p == end) return true;  // still at the line's start; looked at again with the next bytes
   if (!final && end - p < Lookahead) return false;
   line_.Start = false;
+  const std::string_view word(reinterpret_cast<const char*>(unit_.Close), unit_.CloseSize);
+  const std::size_t after = p + word.size();
+  if (MarkerAt(data, p, end, word) && (after == end || data[after] == CR || data[after] == LF)) {
+    line_.Text = line_.Code = true;
+    unit_.Mode = TMode::cmCode;
+    lineStartChecks_ = rules_.LineStartChecks;
+    p = after;
+  }
+  return true;
+}
+
+// The line-start-word half: after the line's leading white space.
+bool TClassifier::LineStartWord(const unsigned char* data, std::size_t& p, std::size_t end, bool final) {
+  const TLanguageDef& def = rules_.Def;
+  if (def.LineStartComments.empty() && def.IndentedComments.empty()) {
+    line_.Start = false;
+    return true;
+  }
+  while (p < end && IsClassifierSpace(data[p])) {
+    line_.Begin();
+    if (line_.Indent < UINT16_MAX) ++line_.Indent;
+    ++p;
+  }
+  if (p == end) return true;  // still at the line's start; looked at again with the next bytes
+  if (!final && end - p < Lookahead) return false;
+  line_.Start = false;
+  if (unit_.Mode == TMode::cmIndented) {
+    IndentedLineStart(data, p);
+    if (unit_.Mode == TMode::cmIndented) return true;
+  }
+  if (!def.IndentedComments.empty() && IsIndentedComment(def, data, p, end)) {
+    line_.Text = true;
+    unit_.Mode = TMode::cmIndented;
+    unit_.Depth = line_.Indent;
+    lineStartChecks_ = true;
+    return true;
+  }
   const TMarker marker = FindLineStartMarker(rules_, data, p, end);
   if (marker.Found()) p = Enter(marker, data, p);
   return true;
 }
 
+void TClassifier::IndentedLineStart(const unsigned char* data, std::size_t p) {
+  if (data[p] == CR || data[p] == LF) return;  // a blank line stays in the comment
+  if (line_.Indent > unit_.Depth) {
+    line_.Text = true;
+    return;
+  }
+  unit_.Mode = TMode::cmCode;
+  lineStartChecks_ = rules_.LineStartChecks;
+}
+
 std::size_t TClassifier::StepCode(const unsigned char* data, std::size_t p, std::size_t end) {
-  const TMarker marker = FindCodeMarker(rules_, data, p, end, lastByte_);
+  if (rules_.CodeSpecial[data[p]]) [[unlikely]] {
+    const std::size_t next = StepSpecial(data, p, end);
+    if (next > p) return next;
+  }
+  // A recipe line is the shell's: a "#" after its first text is shell text, not make's comment.
+  const TMarker marker = FindCodeMarker(rules_, data, p, end, lastByte_, !(line_.Recipe && line_.Text));
   if (marker.Found()) return Enter(marker, data, p);
   CodeByte(data[p]);
   return p + 1;
 }
 
+// Out of line: the hot StepCode of languages without these stays as small as it was.
+[[gnu::noinline]] std::size_t TClassifier::StepSpecial(const unsigned char* data, std::size_t p, std::size_t end) {
+  if (data[p] == rules_.CodeEscape) {
+    // \" and \' of a shell word are characters; before a line end it continues the line.
+    CodeByte(data[p]);
+    if (p + 1 >= end || data[p + 1] == CR || data[p + 1] == LF) {
+      line_.GoesOn = p + 1 < end;
+      return p + 1;
+    }
+    if (!rules_.EscapeHides) return p + 1;
+    CodeByte(data[p + 1]);
+    return p + 2;
+  }
+  if (heredocSize_ > 0) return p;  // one here-document a line
+  const THeredocForm* form = nullptr;
+  for (const THeredocForm& f : rules_.Def.Heredocs) {
+    if (MarkerAt(data, p, end, f.Open) && (form == nullptr || f.Open.size() > form->Open.size())) form = &f;
+  }
+  const std::size_t length =
+      form == nullptr ? 0 : HeredocOpenLength(*form, data, p, end, lastByte_, heredocWord_, heredocSize_);
+  if (length == 0) return p;
+  heredocIndent_ = form->Indent;
+  line_.GoesOn = true;  // the command goes on in the body
+  CodeByte(data[p]);
+  return p + length;
+}
+
 void TClassifier::CodeByte(unsigned char c) {
+  if (interpolationDepth_ > 0) [[unlikely]] {
+    TInterpolation& open = interpolations_[interpolationDepth_ - 1];
+    if (c == '{') ++open.Braces;
+    if (c == '}' && open.Braces-- == 0) {  // the interpolation ends: back into its string
+      unit_.Mode = TMode::cmString;
+      unit_.Active = open.Form;
+      unit_.Docstring = false;
+      --interpolationDepth_;
+    }
+  }
   if (rules_.Docstrings) {
     if (c == '(' || c == '[' || c == '{') ++brackets_;
     if ((c == ')' || c == ']' || c == '}') && brackets_ > 0) --brackets_;
@@ -371,19 +620,26 @@ void TClassifier::CodeByte(unsigned char c) {
 // Only a "\" stops here: it continues the comment when the line ends right after it.
 std::size_t TClassifier::StepLineComment(const unsigned char* data, std::size_t p, std::size_t end) {
   line_.Text = true;
-  if (p + 1 < end && (data[p + 1] == CR || data[p + 1] == LF)) line_.Continued = true;
+  // The shell's comment on a recipe line ends with its line.
+  if (p + 1 < end && (data[p + 1] == CR || data[p + 1] == LF) && !line_.Recipe) line_.Continued = true;
   return p + 1;
 }
 
 std::size_t TClassifier::StepBlock(const unsigned char* data, std::size_t p, std::size_t end) {
+  line_.Text = true;
+  if (unit_.Active == rules_.LongBracketBlock) {
+    const std::string_view close(reinterpret_cast<const char*>(unit_.Close), unit_.CloseSize);
+    if (!MarkerAt(data, p, end, close)) return p + 1;
+    unit_.Mode = TMode::cmCode;
+    return p + close.size();
+  }
   const TCommentPair& pair = rules_.Def.BlockComments[unit_.Active];
   const bool ci = rules_.Def.CaseInsensitive;
-  line_.Text = true;
   if (MarkerAt(data, p, end, pair.Close, ci)) {
     if (--unit_.Depth == 0) unit_.Mode = TMode::cmCode;
     return p + pair.Close.size();
   }
-  if (rules_.Def.NestedComments && MarkerAt(data, p, end, pair.Open, ci)) {
+  if (pair.Nested && MarkerAt(data, p, end, pair.Open, ci)) {
     ++unit_.Depth;
     return p + pair.Open.size();
   }
@@ -409,7 +665,17 @@ std::size_t TClassifier::StepString(const unsigned char* data, std::size_t p, st
   const std::string_view close = form.Raw == TRawKind::rkNone
                                      ? form.Close
                                      : std::string_view(reinterpret_cast<const char*>(unit_.Close), unit_.CloseSize);
-  if (!MarkerAt(data, p, end, close)) return p + 1;
+  if (!MarkerAt(data, p, end, close)) {
+    // Looked at after the close, which no interpolation opener starts like: the strings of
+    // most languages have none, and their steps stay as they were.
+    if (!form.Interpolation.empty() && interpolationDepth_ < MaxInterpolations &&
+        MarkerAt(data, p, end, form.Interpolation)) {
+      interpolations_[interpolationDepth_++] = {unit_.Active, 0};
+      unit_.Mode = TMode::cmCode;
+      return p + form.Interpolation.size();
+    }
+    return p + 1;
+  }
   unit_.Mode = TMode::cmCode;
   if (unit_.Docstring) {
     unit_.Docstring = false;
@@ -423,7 +689,7 @@ std::size_t TClassifier::StepString(const unsigned char* data, std::size_t p, st
 // are counted in one pass: most lines of most sources are such lines.
 void TClassifier::SkipWholeLines(const unsigned char* data, std::size_t& p, std::size_t end) {
   const TMode mode = unit_.Mode;
-  if (rules_.LineStartChecks || mode == TMode::cmLineComment || mode == TMode::cmColumn1Block) return;
+  if (lineStartChecks_ || mode == TMode::cmLineComment || mode == TMode::cmColumn1Block) return;
   if (mode == TMode::cmString && !rules_.Def.Strings[unit_.Active].MultiLine) return;
   TWholeLines lines;
   const std::size_t start = p + wholeLines_(data + p, end - p, CurrentStops(), skip_, lines);
@@ -438,6 +704,7 @@ void TClassifier::SkipWholeLines(const unsigned char* data, std::size_t& p, std:
     counts_.Code += lines.Text;
   }
   p = start;
+  line_.Prefix = 0;  // a statement that went on into the first of them ended there
 }
 
 void TClassifier::LineEnd(unsigned char c) {
@@ -474,7 +741,23 @@ void TClassifier::EndLine() {
       if constexpr (Recording) ResolvePending(TLineClass::lcComment);
     }
   }
-  line_ = TLineState();
+  if (line_.GoesOn) [[unlikely]] {
+    if (heredocSize_ > 0) {  // the body of a here-document opened on the line starts
+      if (unit_.Mode == TMode::cmCode) {
+        unit_.Mode = TMode::cmHeredoc;
+        std::memcpy(unit_.Close, heredocWord_, heredocSize_);
+        unit_.CloseSize = heredocSize_;
+        lineStartChecks_ = true;
+      }
+      heredocSize_ = 0;
+    }
+    const bool recipe = line_.Recipe;
+    line_ = TLineState();
+    line_.Prefix = -1;      // x = \ and then a triple-quoted string: a value, not a docstring
+    line_.Recipe = recipe;  // a recipe line goes on with its "\"
+  } else {
+    line_ = TLineState();
+  }
 }
 
 template <bool Recording>

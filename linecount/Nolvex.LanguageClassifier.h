@@ -86,6 +86,9 @@ private:
     bool EscapedEnd = false;  // an escape stands before the line end to come
     bool Continued = false;   // a line comment continues on the next line
     bool DocClosed = false;   // a docstring closed on this line
+    bool GoesOn = false;      // its statement goes on: a "\" ends its code, or a here-document opened
+    bool Recipe = false;      // a make recipe line: the shell's, with no make comment
+    std::uint16_t Indent = 0; // bytes of white space before the line's first text (at most 65535)
     int Prefix = 0;           // letters the line's only code so far; -1 other code
 
     // A unit of the line has passed: the line is open, and a CR before it was no CR LF.
@@ -107,8 +110,15 @@ private:
   bool LineStart(const unsigned char* data, std::size_t& p, std::size_t end, bool final);
   bool LineStartWord(const unsigned char* data, std::size_t& p, std::size_t end, bool final);
 
+  // At the line start of a here-document's body: the closing word's line ends it.
+  bool HeredocLineStart(const unsigned char* data, std::size_t& p, std::size_t end, bool final);
+  // After a line's leading white space inside an indented comment: deeper lines stay in it.
+  void IndentedLineStart(const unsigned char* data, std::size_t p);
+
   // One step at a stop byte in each mode; returns the position after it.
   std::size_t StepCode(const unsigned char* data, std::size_t p, std::size_t end);
+  // At a code escape or a here-document opener's first byte: p when neither starts there.
+  std::size_t StepSpecial(const unsigned char* data, std::size_t p, std::size_t end);
   std::size_t StepLineComment(const unsigned char* data, std::size_t p, std::size_t end);
   std::size_t StepBlock(const unsigned char* data, std::size_t p, std::size_t end);
   std::size_t StepString(const unsigned char* data, std::size_t p, std::size_t end);
@@ -133,6 +143,14 @@ private:
   TSkipScan skip_;
   TWholeLineScan wholeLines_;
 
+  // The interpolations open inside strings ("${" of a template literal), innermost last:
+  // the string form to go back to at the matching "}", and the braces open inside.
+  struct TInterpolation {
+    std::uint8_t Form = 0;
+    std::int32_t Braces = 0;
+  };
+  static constexpr int MaxInterpolations = 16;  // deeper, "${" is string text
+
   // Per text: the counts, the docstring lines still to be counted and the brackets open.
   TLanguageCounts counts_;
   std::int64_t pendingDoc_ = 0;  // non-blank lines of the docstring before this one
@@ -143,6 +161,13 @@ private:
 
   TOpenUnit unit_;
   TLineState line_;
+  TInterpolation interpolations_[MaxInterpolations];
+  int interpolationDepth_ = 0;
+  // A here-document opened on this line: its body starts with the next line.
+  std::size_t heredocSize_ = 0;  // its word's length; 0: none
+  unsigned char heredocWord_[Lookahead] = {};
+  THeredocIndent heredocIndent_ = THeredocIndent::hiNone;
+  bool lineStartChecks_;  // the rules' line-start checks, and those of a here-document body
   std::vector<TLineClass>* classes_ = nullptr;  // the per-line record, when asked for
 };
 

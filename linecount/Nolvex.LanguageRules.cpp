@@ -33,13 +33,13 @@ TStopSet BlockStops(const TLanguageDef& def, const TCommentPair& pair) {
   TStopSet set;
   AddLineEnds(set);
   AddFirst(set, pair.Close, def.CaseInsensitive);
-  if (def.NestedComments) AddFirst(set, pair.Open, def.CaseInsensitive);
+  if (pair.Nested) AddFirst(set, pair.Open, def.CaseInsensitive);
   // The "*" of "*/" stops the scan only before "/": comment text is full of lone ones.
   const std::string_view close = pair.Close;
   if (close.size() >= 2 && close[0] != CR && close[0] != LF &&
       !(def.CaseInsensitive &&
         (IsLetter(static_cast<unsigned char>(close[0])) || IsLetter(static_cast<unsigned char>(close[1])))) &&
-      !(def.NestedComments && pair.Open.front() == close.front())) {
+      !(pair.Nested && pair.Open.front() == close.front())) {
     set.AddPair(static_cast<unsigned char>(close[0]), static_cast<unsigned char>(close[1]));
   }
   return set;
@@ -60,9 +60,22 @@ TStopSet StringStops(const TStringForm& form, TStopSet& code) {
       code.Add('#');
       set.Add('"');
       break;
+    case TRawKind::rkLua:
+      code.Add('[');
+      set.Add(']');
+      break;
+    case TRawKind::rkSwift:
+      code.Add('#');
+      set.Add('"');
+      break;
+    case TRawKind::rkQuotes:
+      code.Add('"');
+      set.Add('"');
+      break;
     case TRawKind::rkNone:
       AddFirst(code, form.Open, false);
       AddFirst(set, form.Close, false);
+      if (!form.Interpolation.empty()) AddFirst(set, form.Interpolation, false);
       if (form.Escape != '\0') set.Add(static_cast<unsigned char>(form.Escape));
       break;
   }
@@ -78,11 +91,38 @@ TLanguageRules::TLanguageRules(const TLanguageDef& def) : Def(def) {
     AddFirst(Code, pair.Open, def.CaseInsensitive);
     Blocks.push_back(BlockStops(def, pair));
   }
+  LongBracketBlock = Blocks.size();
+  if (!def.LongBracketComments.empty()) {
+    TStopSet set;
+    AddLineEnds(set);
+    set.Add(']');
+    Blocks.push_back(set);
+    for (auto m : def.LongBracketComments) AddFirst(Code, m, def.CaseInsensitive);
+  }
   for (const auto& form : def.Strings) {
     Strings.push_back(StringStops(form, Code));
     Docstrings |= form.Docstring;
   }
   if (def.LineCommentContinues) LineComment.Add('\\');
+
+  // In code inside an interpolation the braces are counted to find its end.
+  for (const auto& form : def.Strings) {
+    if (form.Interpolation.empty()) continue;
+    for (const unsigned char b : {'{', '}'}) {
+      if (!Code.Has(b)) BracketOnly[b] = true;
+      Code.Add(b);
+    }
+  }
+  for (const auto& form : def.Heredocs) {
+    Code.Add(static_cast<unsigned char>(form.Open.front()));
+    CodeSpecial[static_cast<unsigned char>(form.Open.front())] = true;
+  }
+  EscapeHides = def.CodeEscape != '\0';
+  CodeEscape = EscapeHides ? static_cast<unsigned char>(def.CodeEscape) : Docstrings || def.RecipeLines ? '\\' : 0;
+  if (CodeEscape != 0) {
+    Code.Add(CodeEscape);
+    CodeSpecial[CodeEscape] = true;
+  }
   if (Docstrings) {
     for (const char c : std::string_view("()[]{}")) {
       const auto b = static_cast<unsigned char>(c);
@@ -91,7 +131,8 @@ TLanguageRules::TLanguageRules(const TLanguageDef& def) : Def(def) {
     }
   }
   LineStartChecks = !def.LineStartComments.empty() || !def.Column1Comments.empty() ||
-                    !def.Column1BlockComments.empty();
+                    !def.Column1BlockComments.empty() || def.RecipeLines || !def.EndMarkers.empty() ||
+                    def.IndicatorColumn > 0 || !def.IndentedComments.empty();
 }
 
 const TLanguageRules& RulesOf(TLanguageId id) {

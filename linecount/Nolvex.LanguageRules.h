@@ -17,7 +17,12 @@ namespace Nolvex {
 constexpr std::size_t MarkerLookahead = 40;
 
 // What the classifier is inside of at a byte.
-enum class TClassifierMode : std::uint8_t { cmCode, cmLineComment, cmBlock, cmColumn1Block, cmString };
+// cmHeredoc: a here-document's body, code up to the line that holds its word; cmEnd: after
+// an end marker (__END__), comment to the end of the text; cmIndented: an indented comment,
+// up to a line indented no deeper than its marker.
+enum class TClassifierMode : std::uint8_t {
+  cmCode, cmLineComment, cmBlock, cmColumn1Block, cmString, cmHeredoc, cmEnd, cmIndented
+};
 
 // A marker found at a byte: the mode it enters (cmCode when there is none), the block
 // comment pair or string form it belongs to, and the bytes it takes.
@@ -37,11 +42,17 @@ public:
   TStopSet Code;
   TStopSet LineComment;
   TStopSet LineEnds;               // column-1 block comments: only the next line's start matters
-  std::vector<TStopSet> Blocks;    // per block comment pair
+  std::vector<TStopSet> Blocks;    // per block comment pair, then a long bracket comment's
+  std::size_t LongBracketBlock = 0;  // the index in Blocks of a long bracket comment
   std::vector<TStopSet> Strings;   // per string form
   bool Docstrings = false;         // some form is a docstring: brackets are tracked
   bool BracketOnly[256] = {};      // stops in code only to be counted: they start no marker
-  bool LineStartChecks = false;    // column-1 or line-start markers exist
+  bool LineStartChecks = false;    // something is looked at where a line starts (column 1, first text)
+  // In code: the table's code_escape, or "\" where a line continuation matters (docstrings,
+  // recipes); 0 for none. EscapeHides: it hides the next character too.
+  unsigned char CodeEscape = 0;
+  bool EscapeHides = false;
+  bool CodeSpecial[256] = {};      // code stops that StepSpecial looks at: the escape, heredoc openers
 };
 
 // The rules of a language, made on first use (safe from any thread); those of Other for

@@ -15,18 +15,20 @@ void AddCounts(TLanguageCounts& to, const TLanguageCounts& from) {
 }
 }  // namespace
 
-void TLanguageTotals::Add(const TFileLanguage& file) {
-  const auto it = std::find(ids_.begin(), ids_.end(), file.Language);
+void TLanguageTotals::Add(const TFileLanguage& file) { AddRow(file.Language, 1, file.Counts); }
+
+void TLanguageTotals::AddRow(TLanguageId language, std::int64_t files, const TLanguageCounts& counts) {
+  const auto it = std::find(ids_.begin(), ids_.end(), language);
   TLanguageRow* row = nullptr;
   if (it == ids_.end()) {
-    ids_.push_back(file.Language);
+    ids_.push_back(language);
     row = &rows_.emplace_back();
-    row->Language = LanguageName(file.Language);
+    row->Language = LanguageName(language);
   } else {
     row = &rows_[static_cast<std::size_t>(it - ids_.begin())];
   }
-  ++row->Files;
-  AddCounts(row->Counts, file.Counts);
+  row->Files += files;
+  AddCounts(row->Counts, counts);
 }
 
 std::int64_t TLanguageTotals::Key(const TLanguageRow& row, TLanguageOrder order) {

@@ -26,6 +26,8 @@ inline constexpr std::string_view LanguageOrderNames[] = {"code", "comments", "b
 class TLanguageTotals {
 public:
   void Add(const TFileLanguage& file);
+  // Adds a row of totals (files of one language and their counts), as a sum of runs does.
+  void AddRow(TLanguageId language, std::int64_t files, const TLanguageCounts& counts);
   // The rows in table order: the default one, or order.
   std::vector<TLanguageRow> Rows(std::optional<TLanguageOrder> order = std::nullopt) const;
   // The sum over all languages (Language "Total").

@@ -21,12 +21,30 @@
 namespace Nolvex {
 
 // How a string form ends when it is raw: rkCpp  R"delim( ... )delim"  (delimiter up to
-// 16 characters), rkHash  r"..." r#"..."# r##"..."## (the same number of '#' closes it).
-enum class TRawKind : std::uint8_t { rkNone, rkCpp, rkHash };
+// 16 characters), rkHash  r"..." r#"..."# r##"..."## (the same number of '#' closes it),
+// rkLua  [[ ... ]] [==[ ... ]==] (a long bracket: the same number of '=' closes it),
+// rkSwift  #"..."# ##"""..."""## (the same number of '#' closes it), rkQuotes  """...""",
+// """"...""""  (three quotes or more, the same number closes it).
+enum class TRawKind : std::uint8_t { rkNone, rkCpp, rkHash, rkLua, rkSwift, rkQuotes };
+
+// What may stand before a here-document's closing word on its line: nothing, tabs (<<- of
+// shells), or spaces and tabs (<<~ of Ruby and Perl).
+enum class THeredocIndent : std::uint8_t { hiNone, hiTabs, hiBlanks };
+
+// A here-document opener ("<<", "<<-"): the word after it (bare, or in quotes) names the
+// line that ends the body, which starts on the next line. Space: white space may stand
+// between the opener and the word (shells); without it a bare word must not follow a word
+// character directly (a<<b is a shift).
+struct THeredocForm {
+  std::string_view Open;
+  bool Space = false;
+  THeredocIndent Indent = THeredocIndent::hiNone;
+};
 
 struct TCommentPair {
   std::string_view Open;
   std::string_view Close;
+  bool Nested = false;  // its open marker inside it opens a nested one
 };
 
 // One kind of string literal. Escape '\0' means none; an escape hides the next character,
@@ -42,6 +60,8 @@ struct TStringForm {
   bool MultiLine = false;
   TRawKind Raw = TRawKind::rkNone;
   bool Docstring = false;
+  bool Char = false;                // a character literal: opens only where it closes as one
+  std::string_view Interpolation;   // "${": code up to the matching "}" inside the string
 };
 
 // One language: the fields of languages.toml. Extensions, aliases and interpreters are
@@ -58,10 +78,23 @@ struct TLanguageDef {
   std::span<const TCommentPair> BlockComments;
   std::span<const TCommentPair> Column1BlockComments;   // both markers at a line's first byte
   std::span<const TStringForm> Strings;
-  bool NestedComments = false;        // block comments nest
+  bool NestedComments = false;        // the table's block_comments nest (each pair says so too)
   bool LineCommentContinues = false;  // "\" at the end of a line comment continues it
   bool CommentAtWordStart = false;    // line comments only after white space or ";" or at a line start
   bool CaseInsensitive = false;       // comment markers ignore ASCII case
+  char CodeEscape = '\0';             // outside strings and comments it hides the next character
+  bool RecipeLines = false;           // a line opening with a tab belongs to the shell (make)
+  std::span<const std::string_view> EndMarkers;           // at column 1: the rest of the text is comment
+  std::span<const std::string_view> LongBracketComments;  // before a long bracket: a block comment
+  std::span<const std::string_view> IndicatorComments;  // at IndicatorColumn: a comment line
+  // A line whose first text is one of these, then white space, is a comment with the lines
+  // after it indented deeper ("..  note" in reStructuredText); not where the text after it
+  // starts with a markup prefix ("_", "|") or is a word and DirectiveSuffix ("image::").
+  std::span<const std::string_view> IndentedComments;
+  std::span<const std::string_view> IndentedCommentMarkup;
+  std::span<const THeredocForm> Heredocs;
+  int IndicatorColumn = 0;  // fixed-form sources: the column (from 1) of the indicator, 0 none
+  std::string_view DirectiveSuffix;
 };
 
 // An index into LanguageTable(), or OtherLanguage, or BinaryLanguage.

@@ -228,25 +228,65 @@ void CountLines(std::string_view fileName, TFileStats& stats, const TCountOption
 
 namespace {
 
+// Asks options.LeaveOut about the bytes at the start of the file; true when it is left out.
+bool LeavesOut(const TCountOptions& options, const unsigned char* bytes, std::int64_t size) {
+  if (options.LeaveOut == nullptr || size < 0) return false;
+  if (!options.LeaveOut({reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size)})) return false;
+  if (options.LeftOut != nullptr) *options.LeftOut = true;
+  return true;
+}
+
+void SetLineCounts(const TLineSummary& text, TFileStats& stats) {
+  stats.Lines = LinesOf(text);
+  stats.BlankLines = BlankLinesOf(text);
+  stats.NotBlankLines = stats.Lines - stats.BlankLines;
+}
+
 // A file opened without a lookup (TReadFile::ShortReadEndsFile): its first read, short,
 // is the whole file, so that a small file costs an open, one read and a close. Anything
 // else (an empty read, a failed one, a full buffer) asks for the lookup after all: a file
 // that proves to be no regular one fails as its opening would have. False when the count
 // has to go the usual way; the first read's bytes are then in tallies, and their count in got.
-bool CountByFirstRead(const TReadContext& read, TTallies& tallies, std::int64_t& got, TFileStats& stats) {
+// leftOut: options.LeaveOut gave the file up on those bytes, before tallies (and an
+// annotation) saw any of them.
+bool CountByFirstRead(const TReadContext& read, const TCountOptions& options, TTallies& tallies, std::int64_t& got,
+                      TFileStats& stats, bool& leftOut) {
   std::string reason;
   got = read.File.ReadAt(read.Buffer, read.BufferSize, 0, reason);
   if (got > 0 && static_cast<std::size_t>(got) < read.BufferSize) {
-    tallies.Feed({read.Buffer, static_cast<std::size_t>(got)});
+    leftOut = LeavesOut(options, read.Buffer, got);
+    if (!leftOut) tallies.Feed({read.Buffer, static_cast<std::size_t>(got)});
     stats.Size = got;
     return true;
   }
   std::string notRegular;
   if (!read.File.IsRegularFile(notRegular)) throw TFileOpenError(read.FileName, notRegular);
   if (got < 0) throw TFileReadError(read.FileName, reason);
+  leftOut = LeavesOut(options, read.Buffer, got);
+  if (leftOut) return true;
   tallies.Feed({read.Buffer, static_cast<std::size_t>(got)});
   stats.Size = read.File.Size();
   return got == 0 && stats.Size == 0;  // empty, as the lookup confirms
+}
+
+// Reads the first LeaveOutHeadBytes of a file (fewer at its end) into head: the count.
+std::int64_t ReadHead(Platform::TReadFile& file, std::string_view fileName, unsigned char* head) {
+  std::string reason;
+  std::int64_t got = 0;
+  while (got < static_cast<std::int64_t>(LeaveOutHeadBytes)) {
+    const std::int64_t n = file.ReadAt(head + got, LeaveOutHeadBytes - static_cast<std::size_t>(got), got, reason);
+    if (n < 0) throw TFileReadError(fileName, reason);
+    if (n == 0) break;
+    got += n;
+  }
+  return got;
+}
+
+// The head of a file counted split (its ranges are read out of order): read on its own.
+bool LeavesOutSplitFile(const TCountOptions& options, Platform::TReadFile& file, std::string_view fileName) {
+  if (options.LeaveOut == nullptr) return false;
+  unsigned char head[LeaveOutHeadBytes];
+  return LeavesOut(options, head, ReadHead(file, fileName, head));
 }
 
 }  // namespace
@@ -266,12 +306,20 @@ void CountOpenFile(Platform::TReadFile& file, std::string_view fileName, TFileSt
     split.BufferSize = std::max<std::size_t>(options.SplitBufferSize, 1);
     return TSplitCount(split).Run(stats.Size, threads);
   };
+  // The first read must hold the head LeaveOut is promised.
+  if (options.LeaveOut != nullptr) read.BufferSize = std::max(read.BufferSize, LeaveOutHeadBytes);
   TLineSummary text;
   if (file.ShortReadEndsFile()) {
     TTallies tallies(fileName, options);
     std::int64_t got = 0;
     read.Buffer = buffer.Reserve(read.BufferSize);
-    if (CountByFirstRead(read, tallies, got, stats) || !(mayTakeSplit && stats.Size >= options.MinSplitSize)) {
+    bool leftOut = false;
+    const bool whole = CountByFirstRead(read, options, tallies, got, stats, leftOut);
+    if (leftOut) {
+      stats.Clear();
+      return;
+    }
+    if (whole || !(mayTakeSplit && stats.Size >= options.MinSplitSize)) {
       read.KnownSize = stats.Size;
       if (got > 0 && static_cast<std::size_t>(got) == read.BufferSize) ReadInto(read, got, -1, tallies);
       text = tallies.Finish(options.Language);
@@ -283,18 +331,48 @@ void CountOpenFile(Platform::TReadFile& file, std::string_view fileName, TFileSt
     if (!file.IsRegularFile(notRegular)) throw TFileOpenError(fileName, notRegular);
     stats.Size = file.Size();
     if (mayTakeSplit && stats.Size >= 0 && stats.Size >= options.MinSplitSize) {
+      if (LeavesOutSplitFile(options, file, fileName)) {
+        stats.Clear();
+        return;
+      }
       text = countSplit();
     } else {
       TTallies tallies(fileName, options);
       read.Buffer = buffer.Reserve(read.BufferSize);
       read.KnownSize = stats.Size;
-      ReadInto(read, 0, -1, tallies);
+      std::int64_t from = 0;
+      if (options.LeaveOut != nullptr) {  // the head is looked at before it is counted
+        from = ReadHead(file, fileName, read.Buffer);
+        if (LeavesOut(options, read.Buffer, from)) {
+          stats.Clear();
+          return;
+        }
+        tallies.Feed({read.Buffer, static_cast<std::size_t>(from)});
+      }
+      if (from > 0 || options.LeaveOut == nullptr) ReadInto(read, from, -1, tallies);
       text = tallies.Finish(options.Language);
     }
   }
-  stats.Lines = LinesOf(text);
-  stats.BlankLines = BlankLinesOf(text);
-  stats.NotBlankLines = stats.Lines - stats.BlankLines;
+  SetLineCounts(text, stats);
+}
+
+void CountStream(const TStreamRead& read, std::string_view pathName, TFileStats& stats,
+                 const TCountOptions& options) {
+  TCountBuffer ownBuffer;
+  TCountBuffer& buffer = options.Buffer != nullptr ? *options.Buffer : ownBuffer;
+  const std::size_t size = std::max<std::size_t>(options.BufferSize, 1);
+  unsigned char* bytes = buffer.Reserve(size);
+  TTallies tallies(pathName, options);
+  stats.Size = 0;
+  for (;;) {
+    if (options.Cancel != nullptr && options.Cancel->load(std::memory_order_relaxed)) throw TCountCancelled();
+    const std::size_t got = read(bytes, size);
+    if (got == 0) break;
+    tallies.Feed({bytes, got});
+    stats.Size += static_cast<std::int64_t>(got);
+  }
+  const TLineSummary text = tallies.Finish(options.Language);
+  SetLineCounts(text, stats);
 }
 
 }  // namespace Nolvex

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -112,12 +113,20 @@ struct TCountOptions {
   // When set, the file is also split into code, comment and blank lines by its language
   // (Nolvex.LanguageClassifier.h), on one thread: the split needs all that comes before.
   TFileLanguage* Language = nullptr;
+  // When set, shown the file's first bytes (at least LeaveOutHeadBytes of them, or the whole
+  // file when shorter) as soon as they are read; true gives the count up: LeftOut is set
+  // and stats are left empty. The bytes are those the count reads anyway where it can.
+  bool (*LeaveOut)(std::string_view firstBytes) = nullptr;
+  bool* LeftOut = nullptr;
   // With Language: the file's language whatever its name and first line say (a Binary file
   // stays Binary).
   std::optional<TLanguageId> ForcedLanguage = std::nullopt;
   // With Language: each line with its class goes to Annotate as it is decided.
   TLineSink* Annotate = nullptr;
 };
+
+// The first bytes TCountOptions::LeaveOut is shown at least.
+inline constexpr std::size_t LeaveOutHeadBytes = 4096;
 
 // Fills stats for the file fileName: opened through Platform::FileSystem(), so never a
 // FIFO or a device; Size is the size of the open file, taken before reading.
@@ -128,5 +137,17 @@ void CountLines(std::string_view fileName, TFileStats& stats, const TCountOption
 // CountLines on a file that is already open; fileName only names it in errors.
 void CountOpenFile(Platform::TReadFile& file, std::string_view fileName, TFileStats& stats,
                    const TCountOptions& options = {});
+
+// The next bytes of a stream, up to size of them into buffer: the count, 0 at its end. It
+// throws when the bytes cannot be had (a short count is never taken for the end).
+using TStreamRead = std::function<std::size_t(unsigned char* buffer, std::size_t size)>;
+
+// The counts of a file whose bytes arrive in order from read, not from the file system (a
+// blob of a git revision): fed to the same tallies as a file's, so the same bytes give the
+// same counts and language. pathName gives the language by name (a path or a bare name);
+// Size is the bytes read. One thread; options.Cancel, Buffer, BufferSize and Language
+// apply as for a file.
+void CountStream(const TStreamRead& read, std::string_view pathName, TFileStats& stats,
+                 const TCountOptions& options = {});
 
 }  // namespace Nolvex

@@ -13,14 +13,25 @@ import sys
 import tomllib
 
 MAX_MARKER = 32  # the classifier's look-ahead (40 bytes, Nolvex.LanguageRules.h) holds it
-RAW_KINDS = {"": "rkNone", "cpp": "rkCpp", "hash": "rkHash"}
+RAW_KINDS = {"": "rkNone", "cpp": "rkCpp", "hash": "rkHash", "lua": "rkLua", "swift": "rkSwift",
+             "quotes": "rkQuotes"}
+INDENTS = {"": "hiNone", "tabs": "hiTabs", "blanks": "hiBlanks"}
 LIST_FIELDS = ["extensions", "filenames", "interpreters", "aliases", "line_comments",
                "line_start_comments", "column1_comments"]
 PAIR_FIELDS = ["block_comments", "column1_block_comments"]
+# Pairs that nest whatever nested_comments says (D's /+ +/ beside its /* */); the table
+# holds them after the block_comments, each pair with its own nesting.
+NESTED_PAIRS = "nested_block_comments"
 FLAG_FIELDS = ["nested_comments", "line_comment_continues", "comment_at_word_start",
                "case_insensitive"]
-STRING_FIELDS = {"open", "close", "escape", "multiline", "raw", "docstring"}
-KNOWN = {"name", "strings"} | set(LIST_FIELDS) | set(PAIR_FIELDS) | set(FLAG_FIELDS)
+STRING_FIELDS = {"open", "close", "escape", "multiline", "raw", "docstring", "char", "interpolation"}
+HEREDOC_FIELDS = {"open", "space", "indent"}
+# Fields that came after the first schema; written after the flags, in this order.
+MARKER_LIST_FIELDS = ["end_markers", "long_bracket_comments", "indicator_comments", "indented_comments",
+                      "indented_comment_markup"]
+LATE_FLAG_FIELDS = ["recipe_lines"]
+KNOWN = ({"name", "strings", "code_escape", "heredocs", NESTED_PAIRS, "indicator_column", "directive_suffix"} | set(LIST_FIELDS) | set(PAIR_FIELDS) | set(FLAG_FIELDS) |
+         set(MARKER_LIST_FIELDS) | set(LATE_FLAG_FIELDS))
 
 
 def fail(language, message):
@@ -71,7 +82,7 @@ def load(path):
                 for v in values:
                     check_marker(name, field, v)
             lang[field] = values
-        for field in PAIR_FIELDS:
+        for field in PAIR_FIELDS + [NESTED_PAIRS]:
             pairs = entry.get(field, [])
             if not isinstance(pairs, list) or not all(isinstance(p, list) and len(p) == 2 for p in pairs):
                 fail(name, f"{field} must be a list of [open, close] pairs")
@@ -84,6 +95,55 @@ def load(path):
             if not isinstance(value, bool):
                 fail(name, f"{field} must be true or false")
             lang[field] = value
+        lang["block_comments"] = ([(o, c, lang["nested_comments"]) for o, c in lang["block_comments"]] +
+                                  [(o, c, True) for o, c in lang.pop(NESTED_PAIRS)])
+        lang["column1_block_comments"] = [(o, c, False) for o, c in lang["column1_block_comments"]]
+        for field in LATE_FLAG_FIELDS:
+            value = entry.get(field, False)
+            if not isinstance(value, bool):
+                fail(name, f"{field} must be true or false")
+            lang[field] = value
+        for field in MARKER_LIST_FIELDS:
+            values = entry.get(field, [])
+            if not isinstance(values, list):
+                fail(name, f"{field} must be a list of markers")
+            for v in values:
+                check_marker(name, field, v)
+                if field == "long_bracket_comments" and "[" in v:
+                    fail(name, f"{field}: {v!r}: the long bracket follows the marker")
+            lang[field] = values
+        column = entry.get("indicator_column", 0)
+        if not isinstance(column, int) or isinstance(column, bool) or not 0 <= column <= MAX_MARKER:
+            fail(name, f"indicator_column is a column from 1 to {MAX_MARKER}, or absent")
+        if bool(column) != bool(lang["indicator_comments"]):
+            fail(name, "indicator_column and indicator_comments come together")
+        lang["indicator_column"] = column
+        suffix = entry.get("directive_suffix", "")
+        if suffix:
+            check_marker(name, "directive_suffix", suffix)
+        if (suffix or lang["indented_comment_markup"]) and not lang["indented_comments"]:
+            fail(name, "directive_suffix and indented_comment_markup belong to indented_comments")
+        lang["directive_suffix"] = suffix
+        code_escape = entry.get("code_escape", "")
+        if code_escape and (not isinstance(code_escape, str) or len(code_escape) != 1 or
+                            not 0x21 <= ord(code_escape) <= 0x7E):
+            fail(name, "code_escape is one printable ASCII character, or absent")
+        lang["code_escape"] = code_escape
+        heredocs = []
+        for form in entry.get("heredocs", []):
+            if not isinstance(form, dict) or not set(form) <= HEREDOC_FIELDS or "open" not in form:
+                fail(name, f"heredocs: each form is {{ open = ..., ... }} with fields {sorted(HEREDOC_FIELDS)}")
+            check_marker(name, "heredocs.open", form["open"])
+            if not form["open"].startswith("<"):
+                fail(name, "heredocs.open starts with '<'")
+            space = form.get("space", False)
+            indent = form.get("indent", "")
+            if not isinstance(space, bool):
+                fail(name, "heredocs.space is true or false")
+            if indent not in INDENTS:
+                fail(name, f"heredocs.indent must be one of {sorted(INDENTS)}")
+            heredocs.append({"open": form["open"], "space": space, "indent": indent})
+        lang["heredocs"] = heredocs
         strings = []
         for form in entry.get("strings", []):
             if not isinstance(form, dict) or not set(form) <= STRING_FIELDS or "open" not in form:
@@ -100,16 +160,31 @@ def load(path):
                 fail(name, 'strings: raw = "hash" is written open = "r", close = \'"\'')
             if raw == "cpp" and (open_ != 'R"' or close != '"'):
                 fail(name, 'strings: raw = "cpp" is written open = \'R"\', close = \'"\'')
+            if raw == "swift" and (open_ != "#" or close != '"'):
+                fail(name, 'strings: raw = "swift" is written open = "#", close = \'"\'')
+            if raw == "quotes" and (open_ != '"""' or close != '"""'):
+                fail(name, 'strings: raw = "quotes" is written open = \'"""\', close = \'"""\'')
+            if raw == "lua" and (open_ != "[" or close != "]"):
+                fail(name, 'strings: raw = "lua" is written open = "[", close = "]"')
             if raw and escape:
                 fail(name, "strings: a raw form has no escape")
             if escape and (len(escape) != 1 or not 0x21 <= ord(escape) <= 0x7E):
                 fail(name, "strings.escape is one printable ASCII character, or absent")
             multiline = form.get("multiline", False)
             docstring = form.get("docstring", False)
-            if not isinstance(multiline, bool) or not isinstance(docstring, bool):
-                fail(name, "strings: multiline and docstring are true or false")
+            char = form.get("char", False)
+            if not all(isinstance(v, bool) for v in (multiline, docstring, char)):
+                fail(name, "strings: multiline, docstring and char are true or false")
+            if char and (raw or multiline or docstring or len(open_) != 1 or close != open_):
+                fail(name, "strings: a char form is one quote character, one-line, neither raw nor a docstring")
+            interpolation = form.get("interpolation", "")
+            if interpolation:
+                check_marker(name, "strings.interpolation", interpolation)
+                if not interpolation.endswith("{") or raw or docstring or close.startswith(interpolation[0]):
+                    fail(name, "strings.interpolation ends in '{', starts unlike the close, and belongs to "
+                               "a plain string form")
             strings.append({"open": open_, "close": close, "escape": escape, "multiline": multiline,
-                            "raw": raw, "docstring": docstring})
+                            "raw": raw, "docstring": docstring, "char": char, "interpolation": interpolation})
         lang["strings"] = strings
         languages.append(lang)
 
@@ -149,6 +224,12 @@ def cpp_string(text):
     return '"' + "".join(out) + '"'
 
 
+def cpp_char(ch):
+    if not ch:
+        return "'\\0'"
+    return "'\\" + ch + "'" if ch in "'\\" else f"'{ch}'"
+
+
 def canon(text):
     """The canonical form the test writes too: printable ASCII as is, others as \\xHH."""
     out = []
@@ -157,45 +238,42 @@ def canon(text):
     return "".join(out)
 
 
+def cpp_array(lines, ident, ctype, items):
+    """Appends `constexpr ctype ident[] = {items};` and returns ident; "{}" for no items."""
+    if not items:
+        return "{}"
+    lines.append(f"constexpr {ctype} {ident}[] = {{{', '.join(items)}}};")
+    return ident
+
+
+def cpp_string_form(s):
+    return (f"{{{cpp_string(s['open'])}, {cpp_string(s['close'])}, {cpp_char(s['escape'])}, "
+            f"{str(s['multiline']).lower()}, TRawKind::{RAW_KINDS[s['raw']]}, "
+            f"{str(s['docstring']).lower()}, {str(s['char']).lower()}, {cpp_string(s['interpolation'])}}}")
+
+
 def write_inc(languages, path):
     lines = ["// Generated by tools/gen_language_table.py from linecount/languages.toml; do not edit.",
              f"// {len(languages)} languages. Included by linecount/Nolvex.Languages.cpp only.", ""]
     defs = []
     for i, lang in enumerate(languages):
         refs = {}
-        for field in LIST_FIELDS:
-            values = lang[field]
-            if values:
-                ident = f"L{i}_{field}"
-                lines.append(f"constexpr std::string_view {ident}[] = {{{', '.join(cpp_string(v) for v in values)}}};")
-                refs[field] = ident
-            else:
-                refs[field] = "{}"
+        for field in LIST_FIELDS + MARKER_LIST_FIELDS:
+            refs[field] = cpp_array(lines, f"L{i}_{field}", "std::string_view", [cpp_string(v) for v in lang[field]])
         for field in PAIR_FIELDS:
-            if lang[field]:
-                ident = f"L{i}_{field}"
-                items = ", ".join(f"{{{cpp_string(o)}, {cpp_string(c)}}}" for o, c in lang[field])
-                lines.append(f"constexpr TCommentPair {ident}[] = {{{items}}};")
-                refs[field] = ident
-            else:
-                refs[field] = "{}"
-        if lang["strings"]:
-            ident = f"L{i}_strings"
-            items = []
-            for s in lang["strings"]:
-                escape = "'\\\\'" if s["escape"] == "\\" else (f"'{s['escape']}'" if s["escape"] else "'\\0'")
-                if s["escape"] == "'":
-                    escape = "'\\''"
-                items.append(f"{{{cpp_string(s['open'])}, {cpp_string(s['close'])}, {escape}, "
-                             f"{str(s['multiline']).lower()}, TRawKind::{RAW_KINDS[s['raw']]}, "
-                             f"{str(s['docstring']).lower()}}}")
-            lines.append(f"constexpr TStringForm {ident}[] = {{{', '.join(items)}}};")
-            refs["strings"] = ident
-        else:
-            refs["strings"] = "{}"
+            refs[field] = cpp_array(lines, f"L{i}_{field}", "TCommentPair",
+                                    [f"{{{cpp_string(o)}, {cpp_string(c)}, {str(n).lower()}}}" for o, c, n in lang[field]])
+        refs["strings"] = cpp_array(lines, f"L{i}_strings", "TStringForm", [cpp_string_form(s) for s in lang["strings"]])
+        refs["heredocs"] = cpp_array(
+            lines, f"L{i}_heredocs", "THeredocForm",
+            [f"{{{cpp_string(h['open'])}, {str(h['space']).lower()}, THeredocIndent::{INDENTS[h['indent']]}}}"
+             for h in lang["heredocs"]])
         flags = ", ".join(str(lang[f]).lower() for f in FLAG_FIELDS)
+        late = ", ".join([cpp_char(lang["code_escape"])] + [str(lang[f]).lower() for f in LATE_FLAG_FIELDS] +
+                         [refs[f] for f in MARKER_LIST_FIELDS] +
+                         [refs["heredocs"], str(lang["indicator_column"]), cpp_string(lang["directive_suffix"])])
         defs.append(f"  {{{cpp_string(lang['name'])}, " + ", ".join(refs[f] for f in LIST_FIELDS) + ", " +
-                    ", ".join(refs[f] for f in PAIR_FIELDS) + f", {refs['strings']}, {flags}}},")
+                    ", ".join(refs[f] for f in PAIR_FIELDS) + f", {refs['strings']}, {flags}, {late}}},")
     lines.append("")
     lines.append(f"constexpr TLanguageDef GeneratedLanguages[{len(languages)}] = {{")
     lines.extend(defs)
@@ -211,12 +289,22 @@ def write_canonical(languages, path):
         for field in LIST_FIELDS:
             out.append(" ".join([field] + [canon(v) for v in lang[field]]))
         for field in PAIR_FIELDS:
-            out.append(" ".join([field] + [canon(o) + " " + canon(c) for o, c in lang[field]]))
+            out.append(" ".join([field] + [f"{canon(o)} {canon(c)} {int(n)}" for o, c, n in lang[field]]))
         for field in FLAG_FIELDS:
             out.append(f"{field} {int(lang[field])}")
+        out.append(f"code_escape {canon(lang['code_escape']) or '-'}")
+        for field in LATE_FLAG_FIELDS:
+            out.append(f"{field} {int(lang[field])}")
+        for field in MARKER_LIST_FIELDS:
+            out.append(" ".join([field] + [canon(v) for v in lang[field]]))
+        out.append(f"indicator_column {lang['indicator_column']}")
+        out.append(f"directive_suffix {canon(lang['directive_suffix']) or '-'}")
+        for h in lang["heredocs"]:
+            out.append(f"heredoc {canon(h['open'])} space {int(h['space'])} indent {h['indent'] or '-'}")
         for s in lang["strings"]:
             out.append(f"string {canon(s['open'])} {canon(s['close'])} escape {canon(s['escape']) or '-'} "
-                       f"multiline {int(s['multiline'])} raw {s['raw'] or '-'} docstring {int(s['docstring'])}")
+                       f"multiline {int(s['multiline'])} raw {s['raw'] or '-'} docstring {int(s['docstring'])} "
+                       f"char {int(s['char'])} interpolation {canon(s['interpolation']) or '-'}")
     with open(path, "w", encoding="utf-8", newline="\n") as f:
         f.write("\n".join(out) + "\n")
 

@@ -139,6 +139,33 @@ void AppendBase64(std::string& out, std::string_view bytes) {
   out.append(quad, 4);
 }
 
+bool DecodeBase64(std::string_view text, std::string& bytes) {
+  const auto value = [](char c) -> int {
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c >= '0' && c <= '9') return c - '0' + 52;
+    if (c == '+') return 62;
+    if (c == '/') return 63;
+    return -1;
+  };
+  if (text.size() % 4 != 0) return false;
+  bytes.clear();
+  for (std::size_t i = 0; i < text.size(); i += 4) {
+    const bool last = i + 4 == text.size();
+    const std::size_t padding = last ? (text[i + 3] == '=') + (text[i + 2] == '=' && text[i + 3] == '=') : 0;
+    std::uint32_t group = 0;
+    for (std::size_t k = 0; k < 4; ++k) {
+      const int v = k >= 4 - padding ? 0 : value(text[i + k]);
+      if (v < 0) return false;
+      group = (group << 6) | static_cast<std::uint32_t>(v);
+    }
+    bytes.push_back(static_cast<char>(group >> 16));
+    if (padding < 2) bytes.push_back(static_cast<char>((group >> 8) & 0xFF));
+    if (padding < 1) bytes.push_back(static_cast<char>(group & 0xFF));
+  }
+  return true;
+}
+
 void AppendCsvField(std::string& out, std::string_view field) {
   // A plain test per byte: with find_first_of a row of a 52-byte name took 126 ns, with
   // this 46 ns (bench_output, BM_CsvFile).

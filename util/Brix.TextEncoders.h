@@ -24,6 +24,9 @@ bool AppendJsonString(std::string& out, std::string_view text);
 
 // Appends the padded base64 form of bytes (standard alphabet).
 void AppendBase64(std::string& out, std::string_view bytes);
+// The bytes of text, the padded form AppendBase64 writes; false for anything else
+// (a length not a multiple of 4, a byte outside the alphabet, padding in the middle).
+bool DecodeBase64(std::string_view text, std::string& bytes);
 
 // Appends one CSV field: as it is, or in double quotes (inner quotes doubled) when it holds
 // a comma, a double quote, CR or LF. The bytes are kept as they are, valid UTF-8 or not.

@@ -181,4 +181,9 @@ int CompareNamesForOrder(std::string_view a, std::string_view b) {
   return Sign(a.compare(b));
 }
 
+void AppendUtf8Char(std::string& out, char32_t cp) {
+  char bytes[4];
+  out.append(bytes, EncodeChar(cp, bytes));
+}
+
 }  // namespace Brix

@@ -22,6 +22,9 @@ namespace Brix {
 // The simple lower case of a code point; the code point itself when it has none.
 char32_t SimpleLower(char32_t cp);
 
+// Appends the UTF-8 bytes of the code point cp (at most U+10FFFF, no surrogate).
+void AppendUtf8Char(std::string& out, char32_t cp);
+
 // Length in bytes of the character at pos (see above); 0 when pos is at or past the end.
 std::size_t Utf8CharLength(std::string_view text, std::size_t pos);
 

@@ -165,4 +165,21 @@ TEST(TNolvexWin32RunTest, SelectionOptions) {
   }
 }
 
+// --rev reads the repository through git: where git cannot be started (Wine has none) the
+// run says so in one line and ends with exit code 1; where git runs, this repository has
+// no commit yet and the revision is unknown. Never a count.
+TEST(TNolvexWin32RunTest, RevisionWithoutGitSaysWhyInOneLine) {
+  TTempTree tree;
+  tree.File("a.c", "1\n");
+  tree.File(".git/HEAD", "ref: refs/heads/main\n");
+  tree.Dir(".git/objects");
+  tree.Dir(".git/refs");
+  const TRunResult r = RunNolvex({"--rev=HEAD", "-s", "*.c"}, tree.Root());
+  const bool noGit = r.Out.starts_with("TRevisionError: git was not found (it is needed to read a repository): ");
+  const bool noCommit = r.Out == "TRevisionError: Unknown revision \"HEAD\"\r\n";
+  EXPECT_TRUE(noGit || noCommit) << Trace(r, &tree);
+  EXPECT_EQ(r.Out.find("\r\n"), r.Out.size() - 2) << Trace(r, &tree);  // one line
+  EXPECT_EQ(r.ExitCode, 1) << Trace(r, &tree);
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/e2e/Runner.h"
+#include "tests/gitrepo/GitTestSupport.h"
 
 namespace {
 
@@ -43,6 +44,11 @@ std::string MaskVarying(const std::string& out) {
 //   w/a.c        int a; // x, blank   (13 B, 2 lines, 1 blank; C: 1 code, 1 blank)
 //   w/b.py       # c      (4 B; Python: 1 comment)
 //   w/x.log, w/W.LOG (2 B), w/z.tmp, w/build/gen.c (3 B), w/sub/d.c /* d */ (8 B; C: 1 comment), w/sub/y.log
+//   w/v: app.js and copy.js a; (3 B each), app.min.js, kept.min.js (-linguist-vendored in
+//        .git/info/attributes), node_modules/m.js; gen.go (a generated header, 10 KB), main.go
+//        (linguist-generated), plain.go package p (10 B)
+//   w/r1.json  a -l -s report of 2 C files (16 B, 3 lines, 1 blank; 2 code)
+//   w/r2.json  a -l -s --by-dir report: C and Python, the rows of /r/src before /r's, an error
 //   w/tools/run  #!/bin/sh, echo   (15 B; Shell by its first line: 1 comment, 1 code)
 //   secret.c beside w, unreadable; the lists in the test
 const std::string Begin4 = "{\"type\":\"begin\",\"version\":1,\"files\":4}\n";
@@ -216,6 +222,115 @@ const TPairRow Rows[] = {
          "\"elapsed_ms\":0,\"errors\":1}\n",
      "", 1},
 
+    // What to leave out, with each other, the forms, -l, -s and the other selection options.
+    {{"--no-vendored", "--format=csv", "*.js"},
+     CsvHeader + "%W%/v/app.js,3,1,0,1,v/app.js\r\n%W%/v/copy.js,3,1,0,1,v/copy.js\r\n"
+                 "%W%/v/kept.min.js,3,1,0,1,v/kept.min.js\r\n",
+     "", 0},
+    {{"--no-vendored", "--exclude=copy*", "-s", "--format=json", "*.js"},
+     "{\"type\":\"begin\",\"version\":1,\"files\":2}\n{\"type\":\"summary\",\"files\":2,\"size\":6,\"lines\":2,"
+     "\"blank_lines\":0,\"not_blank_lines\":2,\"elapsed_ms\":0,\"errors\":0}\n",
+     "", 0},
+    {{"--no-generated", "-l", "-s", "--format=csv", "*.go"},
+     CsvLanguageHeader + ",,1,,,Go,1,0,0,\r\n,10,1,0,1,,1,0,0,\r\n", "", 0},
+    {{"--no-generated", "--gitignore", "--format=csv", "*.go"}, CsvHeader + "%W%/v/plain.go,10,1,0,1,v/plain.go\r\n",
+     "", 0},
+    // A duplicate is listed (json) or left out (csv), and counted once.
+    {{"--unique", "--no-vendored", "--format=json", "*.js"},
+     "{\"type\":\"begin\",\"version\":1,\"files\":3}\n"
+     "{\"type\":\"file\",\"index\":1,\"name\":\"%W%/v/app.js\",\"path\":\"v/app.js\",\"size\":3,\"lines\":1,\"blank_lines\":0,"
+     "\"not_blank_lines\":1}\n"
+     "{\"type\":\"file\",\"index\":2,\"name\":\"%W%/v/copy.js\",\"path\":\"v/copy.js\",\"size\":3,\"lines\":1,\"blank_lines\":0,"
+     "\"not_blank_lines\":1,\"duplicate_of\":\"%W%/v/app.js\"}\n"
+     "{\"type\":\"file\",\"index\":3,\"name\":\"%W%/v/kept.min.js\",\"path\":\"v/kept.min.js\",\"size\":3,\"lines\":1,\"blank_lines\":0,"
+     "\"not_blank_lines\":1}\n"
+     "{\"type\":\"summary\",\"files\":2,\"size\":6,\"lines\":2,\"blank_lines\":0,\"not_blank_lines\":2,"
+     "\"elapsed_ms\":0,\"errors\":0}\n",
+     "", 0},
+    {{"--unique", "-s", "*.js"},
+     "Command line: nolvex --unique -s '*.js'\nProcessed files: 4\nTotal size: 12 bytes\nElapsed time: <time>\n"
+     "All lines: 4\nAll blank lines: 0\nAll not blank lines: 4 \n",
+     "", 0},
+    {{"--unique", "-l", "--format=csv", "*.js"},
+     CsvLanguageHeader +
+         "%W%/v/app.js,3,1,0,1,JavaScript,1,0,0,v/app.js\r\n%W%/v/app.min.js,3,1,0,1,JavaScript,1,0,0,v/app.min.js\r\n"
+         "%W%/v/kept.min.js,3,1,0,1,JavaScript,1,0,0,v/kept.min.js\r\n"
+         "%W%/v/node_modules/m.js,3,1,0,1,JavaScript,1,0,0,v/node_modules/m.js\r\n",
+     "", 0},
+
+    // A duplicate is in no directory's row; a generated file's lines are not annotated; the
+    // language choice and the header check each leave their files out.
+    {{"--unique", "-s", "--by-dir=2", "--format=json", "*.js"},
+     "{\"type\":\"begin\",\"version\":1,\"files\":5}\n"
+     "{\"type\":\"directory\",\"name\":\"%W%/v\",\"path\":\"v\",\"files\":3,\"size\":9,\"lines\":3,\"blank_lines\":0,"
+     "\"not_blank_lines\":3}\n"
+     "{\"type\":\"directory\",\"name\":\"%W%/v/node_modules\",\"path\":\"v/node_modules\",\"files\":1,\"size\":3,"
+     "\"lines\":1,\"blank_lines\":0,\"not_blank_lines\":1}\n"
+     "{\"type\":\"summary\",\"files\":4,\"size\":12,\"lines\":4,\"blank_lines\":0,\"not_blank_lines\":4,"
+     "\"elapsed_ms\":0,\"errors\":0}\n",
+     "", 0},
+    {{"--annotate", "--no-generated", "--format=json", "*.go"},
+     "{\"type\":\"begin\",\"version\":1,\"files\":2}\n"
+     "{\"type\":\"line\",\"index\":2,\"name\":\"%W%/v/plain.go\",\"line\":1,\"class\":\"code\",\"language\":\"Go\","
+     "\"text\":\"package p\"}\n"
+     "{\"type\":\"file\",\"index\":2,\"name\":\"%W%/v/plain.go\",\"path\":\"v/plain.go\",\"size\":10,\"lines\":1,"
+     "\"blank_lines\":0,\"not_blank_lines\":1,\"language\":\"Go\",\"code\":1,\"comments\":0,\"blanks\":0}\n"
+     "{\"type\":\"language\",\"language\":\"Go\",\"files\":1,\"lines\":1,\"code\":1,\"comments\":0,\"blanks\":0}\n"
+     "{\"type\":\"summary\",\"files\":1,\"size\":10,\"lines\":1,\"blank_lines\":0,\"not_blank_lines\":1,"
+     "\"elapsed_ms\":0,\"errors\":0}\n",
+     "", 0},
+    {{"--no-generated", "--include-lang=go", "-s", "--format=json", "*"},
+     "{\"type\":\"begin\",\"version\":1,\"files\":2}\n"
+     "{\"type\":\"language\",\"language\":\"Go\",\"files\":1,\"lines\":1,\"code\":1,\"comments\":0,\"blanks\":0}\n"
+     "{\"type\":\"summary\",\"files\":1,\"size\":10,\"lines\":1,\"blank_lines\":0,\"not_blank_lines\":1,"
+     "\"elapsed_ms\":0,\"errors\":0}\n",
+     "", 0},
+
+    // Sums of reports in each form; "--" changes nothing, and what selects files has no say.
+    {{"--sum-reports", "--format=csv", "r1.json", "r1.json"},
+     CsvLanguageHeader + ",,6,,,C,4,0,2,\r\n,32,6,2,4,,4,0,2,\r\n", "", 0},
+    {{"--sum-reports", "r1.json", "r1.json"},
+     "Command line: nolvex --sum-reports r1.json r1.json\nProcessed files: 4\nTotal size: 32 bytes\n"
+     "Elapsed time: <time>\nAll lines: 6\nAll blank lines: 2\nAll not blank lines: 4 \n"
+     "Language         Files      Lines       Code   Comments     Blanks\n"
+     "C                    4          6          4          0          2\n"
+     "Total                4          6          4          0          2\n",
+     "", 0},
+    {{"--sum-reports", "--unique", "--no-vendored", "--gitignore", "-r=0", "--format=json", "--", "r1.json"},
+     "{\"type\":\"begin\",\"version\":1,\"files\":2}\n"
+     "{\"type\":\"language\",\"language\":\"C\",\"files\":2,\"lines\":3,\"code\":2,\"comments\":0,\"blanks\":1}\n"
+     "{\"type\":\"summary\",\"files\":2,\"size\":16,\"lines\":3,\"blank_lines\":1,\"not_blank_lines\":2,"
+     "\"elapsed_ms\":0,\"errors\":0}\n",
+     "", 0},
+    // The sum's tables: --sort orders its languages; its directories are the reports' rows in
+    // the walk's order (the directory itself first), whatever --by-dir says; errors keep their path.
+    {{"--sum-reports", "--sort=files", "--format=json", "r2.json"},
+     "{\"type\":\"begin\",\"version\":1,\"files\":4}\n"
+     "{\"type\":\"error\",\"name\":\"/r/x.c\",\"path\":\"x.c\",\"kind\":\"TFileOpenError\",\"message\":\"m\"}\n"
+     "{\"type\":\"language\",\"language\":\"Python\",\"files\":2,\"lines\":2,\"code\":0,\"comments\":2,\"blanks\":0}\n"
+     "{\"type\":\"language\",\"language\":\"C\",\"files\":1,\"lines\":2,\"code\":1,\"comments\":0,\"blanks\":1}\n"
+     "{\"type\":\"directory\",\"name\":\"/r\",\"path\":\".\",\"files\":1,\"size\":4,\"lines\":1,\"blank_lines\":0,"
+     "\"not_blank_lines\":1,\"code\":0,\"comments\":1,\"blanks\":0}\n"
+     "{\"type\":\"directory\",\"name\":\"/r/src\",\"path\":\"src\",\"files\":2,\"size\":9,\"lines\":3,\"blank_lines\":1,"
+     "\"not_blank_lines\":2,\"code\":1,\"comments\":1,\"blanks\":1}\n"
+     "{\"type\":\"summary\",\"files\":3,\"size\":13,\"lines\":4,\"blank_lines\":1,\"not_blank_lines\":3,"
+     "\"elapsed_ms\":0,\"errors\":1}\n",
+     "", 1},
+    {{"--sum-reports", "--by-dir=5", "--format=csv", "r2.json"},
+     CsvLanguageHeader + ",,2,,,C,1,0,1,\r\n,,2,,,Python,0,2,0,\r\n/r,4,1,0,1,,0,1,0,.\r\n/r/src,9,3,1,2,,1,1,1,src\r\n"
+                         ",13,4,1,3,,1,2,1,\r\n",
+     "TFileOpenError: m\n", 1},
+    // A revision's blobs have no attributes or files on disk to look at again.
+    {{"--rev=HEAD", "--no-generated", "*.go"}, "--rev does not combine with --no-vendored, --no-generated or --unique.\n",
+     "", 2},
+    {{"--unique", "--rev=HEAD", "*.js"}, "--rev does not combine with --no-vendored, --no-generated or --unique.\n", "",
+     2},
+    // A summary holds no sizes by language: a sum cannot leave languages out.
+    {{"--sum-reports", "--include-lang=c", "r1.json"},
+     "--include-lang and --exclude-lang choose the files a run counts; a sum of reports counts none.\n", "", 2},
+    {{"--sum-reports", "--format=csv", "b.py"}, "", "TReportError: Report \"b.py\", line 1: column 1: expected '{'\n", 1},
+    {{"--sum-reports", "--files-from=names.lst"}, "At least one report was expected!\n", "", 2},
+
     // Colours and progress never reach the forms for scripts (standard error is a pipe here).
     {{"--color=always", "--format=json", "a.c", "-r=0"},
      "{\"type\":\"begin\",\"version\":1,\"files\":1}\n" + FileA +
@@ -379,12 +494,120 @@ TEST(TOptionPairsTest, EveryInteractingPairPrintsWhatTheContractSays) {
   tree.File("w/given.lst", ".hidden.c\nx.log\nbuild/gen.c\n");
   tree.File("w/locked.lst", "../secret.c\n");
   tree.File("w/locked2.lst", "../secret.c\nb.py\n");
+  tree.File("w/.git/info/attributes", "v/kept.min.js -linguist-vendored\nv/main.go linguist-generated\n");
+  for (const char* name : {"w/v/app.js", "w/v/copy.js"}) tree.File(name, "a;\n");
+  tree.File("w/v/app.min.js", "m;\n");
+  tree.File("w/v/kept.min.js", "k;\n");
+  tree.File("w/v/node_modules/m.js", "n;\n");
+  // Past the bytes that tell a Binary file, so that its lines would be annotated as soon as read.
+  std::string generated = "// Code generated by x. DO NOT EDIT.\n";
+  for (int i = 0; i < 1000; ++i) generated += "var x = 1\n";
+  tree.File("w/v/gen.go", generated);
+  tree.File("w/v/main.go", "package main\n");
+  tree.File("w/v/plain.go", "package p\n");
+  tree.File("w/r1.json",
+            "{\"type\":\"begin\",\"version\":1,\"files\":2}\n"
+            "{\"type\":\"language\",\"language\":\"C\",\"files\":2,\"lines\":3,\"code\":2,\"comments\":0,\"blanks\":1}\n"
+            "{\"type\":\"summary\",\"files\":2,\"size\":16,\"lines\":3,\"blank_lines\":1,\"not_blank_lines\":2,"
+            "\"elapsed_ms\":5,\"errors\":0}\n");
+  tree.File("w/r2.json",
+            "{\"type\":\"begin\",\"version\":1,\"files\":4}\n"
+            "{\"type\":\"error\",\"name\":\"/r/x.c\",\"path\":\"x.c\",\"kind\":\"TFileOpenError\",\"message\":\"m\"}\n"
+            "{\"type\":\"language\",\"language\":\"C\",\"files\":1,\"lines\":2,\"code\":1,\"comments\":0,\"blanks\":1}\n"
+            "{\"type\":\"language\",\"language\":\"Python\",\"files\":2,\"lines\":2,\"code\":0,\"comments\":2,\"blanks\":0}\n"
+            "{\"type\":\"directory\",\"name\":\"/r/src\",\"path\":\"src\",\"files\":2,\"size\":9,\"lines\":3,"
+            "\"blank_lines\":1,\"not_blank_lines\":2,\"code\":1,\"comments\":1,\"blanks\":1}\n"
+            "{\"type\":\"directory\",\"name\":\"/r\",\"path\":\".\",\"files\":1,\"size\":4,\"lines\":1,\"blank_lines\":0,"
+            "\"not_blank_lines\":1,\"code\":0,\"comments\":1,\"blanks\":0}\n"
+            "{\"type\":\"summary\",\"files\":3,\"size\":13,\"lines\":4,\"blank_lines\":1,\"not_blank_lines\":3,"
+            "\"elapsed_ms\":1,\"errors\":1}\n");
   ::chmod(tree.File("secret.c", "s\n").c_str(), 0);
   const std::string work = tree.Path("w");
   E2E::TRunOptions unprivileged;  // so that the unreadable file stays unreadable under root
   unprivileged.Unprivileged = true;
   for (const TPairRow& row : Rows) {
     const TRunResult r = RunNolvex(row.Args, work, unprivileged);
+    SCOPED_TRACE(E2E::Trace(r, &tree));
+    EXPECT_EQ(MaskVarying(r.Out), WithWorkTree(row.Out, work));
+    EXPECT_EQ(r.Err, row.Err);
+    EXPECT_EQ(r.ExitCode, row.ExitCode);
+  }
+}
+
+// --rev with the options it meets: r/ holds a.c, b.py and sub/d.c as above, committed, and
+// then a.c changed in the work tree (the revision's a.c is counted, not the work tree's);
+// branch bin has nul.dat too.
+const TPairRow RevisionRows[] = {
+    {{"--rev=HEAD", "-s", "*.c"},
+     "Command line: nolvex --rev=HEAD -s '*.c'\nProcessed files: 2\nTotal size: 21 bytes\nElapsed time: <time>\n"
+     "All lines: 3\nAll blank lines: 1\nAll not blank lines: 2 \n",
+     "", 0},
+    {{"--rev=HEAD", "-l", "-s", "*"},
+     "Command line: nolvex --rev=HEAD -l -s '*'\nProcessed files: 3\nTotal size: 25 bytes\nElapsed time: <time>\n"
+     "All lines: 4\nAll blank lines: 1\nAll not blank lines: 3 \n"
+     "Language         Files      Lines       Code   Comments     Blanks\n"
+     "C                    2          3          1          1          1\n"
+     "Python               1          1          0          1          0\n"
+     "Total                3          4          1          2          1\n",
+     "", 0},
+    {{"--rev=HEAD", "--format=json", "-l", "sub/*"},
+     "{\"type\":\"begin\",\"version\":1,\"files\":1}\n"
+     "{\"type\":\"file\",\"index\":1,\"name\":\"HEAD:sub/d.c\",\"path\":\"d.c\",\"size\":8,\"lines\":1,"
+     "\"blank_lines\":0,\"not_blank_lines\":1,\"language\":\"C\",\"code\":0,\"comments\":1,\"blanks\":0}\n"
+     "{\"type\":\"language\",\"language\":\"C\",\"files\":1,\"lines\":1,\"code\":0,\"comments\":1,\"blanks\":0}\n"
+     "{\"type\":\"summary\",\"files\":1,\"size\":8,\"lines\":1,\"blank_lines\":0,\"not_blank_lines\":1,"
+     "\"elapsed_ms\":0,\"errors\":0}\n",
+     "", 0},
+    {{"--rev=HEAD", "--format=csv", "--exclude=*.py", "*"},
+     CsvHeader + "HEAD:a.c,13,2,1,1,a.c\r\nHEAD:sub/d.c,8,1,0,1,sub/d.c\r\n", "", 0},
+    {{"--rev=HEAD", "-s", "--format=csv", "--exclude=sub/*", "*"}, CsvHeader + ",17,3,1,2,\r\n", "", 0},
+    {{"--rev=HEAD", "-l", "-s", "--format=csv", "*.c"},
+     CsvLanguageHeader + ",,3,,,C,1,1,1,\r\n,21,3,1,2,,1,1,1,\r\n", "", 0},
+    {{"--rev=HEAD", "--exclude-dir=sub", "-s", "--format=json", "*.c"},
+     "{\"type\":\"begin\",\"version\":1,\"files\":1}\n"
+     "{\"type\":\"summary\",\"files\":1,\"size\":13,\"lines\":2,\"blank_lines\":1,\"not_blank_lines\":1,"
+     "\"elapsed_ms\":0,\"errors\":0}\n",
+     "", 0},
+    // --annotate: the blobs' lines, named REV:path; --lang-map before the name, its path the
+    // one below the mask's directory; a blob with a NUL is Binary, whatever maps it.
+    {{"--rev=HEAD", "--annotate", "--format=csv", "*.c", "*.py", "-r=0"},
+     "name,line,class,language,text\r\nHEAD:a.c,1,code,C,int a; // x\r\nHEAD:a.c,2,blank,C,\r\n"
+     "HEAD:b.py,1,comment,Python,# c\r\n",
+     "", 0},
+    {{"--rev=HEAD", "-l", "--lang-map=*.c=python", "--format=csv", "a.c", "b.py"},
+     CsvLanguageHeader + "HEAD:a.c,13,2,1,1,Python,1,0,1,a.c\r\nHEAD:b.py,4,1,0,1,Python,0,1,0,b.py\r\n", "", 0},
+    {{"--rev=HEAD", "-l", "--lang-map=d.c=python", "--lang-map=sub/d.c=c", "--format=csv", "sub/*.c"},
+     CsvLanguageHeader + "HEAD:sub/d.c,8,1,0,1,Python,1,0,0,d.c\r\n", "", 0},
+    {{"--rev=bin", "-l", "--lang-map=*.dat=c", "--format=csv", "*.dat"},
+     CsvLanguageHeader + "bin:nul.dat,6,2,0,2,Binary,0,0,0,nul.dat\r\n", "", 0},
+    {{"--rev=bin", "--lang-map=*.dat=c", "--include-lang=c", "-s", "--format=csv", "*.dat", "*.c", "-r=0"},
+     CsvLanguageHeader + ",,2,,,C,1,0,1,\r\n,13,2,1,1,,1,0,1,\r\n", "", 0},
+    {{"--rev=HEAD", "--format=json", "*.none"},
+     "{\"type\":\"begin\",\"version\":1,\"files\":0}\n"
+     "{\"type\":\"summary\",\"files\":0,\"size\":0,\"lines\":0,\"blank_lines\":0,\"not_blank_lines\":0,"
+     "\"elapsed_ms\":0,\"errors\":0}\n",
+     "", 0},
+};
+
+TEST(TOptionPairsTest, RevisionRowsCountTheCommittedFilesWithEachOption) {
+  SKIP_WITHOUT_GIT();
+  E2E::TTempTree tree;
+  tree.File("r/a.c", "int a; // x\n\n");
+  tree.File("r/b.py", "# c\n");
+  tree.File("r/sub/d.c", "/* d */\n");
+  const std::string work = tree.Path("r");
+  GitTest::Git(work, "init -q");
+  GitTest::Git(work, "add -A");
+  GitTest::Git(work, "commit -q -m c");
+  // Branch bin adds a file with a NUL; the work tree goes back to HEAD's files.
+  GitTest::Git(work, "checkout -q -b bin");
+  tree.File("r/nul.dat", std::string("a\0b\nc\n", 6));
+  GitTest::Git(work, "add nul.dat");
+  GitTest::Git(work, "commit -q -m bin");
+  GitTest::Git(work, "checkout -q -");
+  tree.File("r/a.c", "changed after the commit\n");
+  for (const TPairRow& row : RevisionRows) {
+    const TRunResult r = RunNolvex(row.Args, work);
     SCOPED_TRACE(E2E::Trace(r, &tree));
     EXPECT_EQ(MaskVarying(r.Out), WithWorkTree(row.Out, work));
     EXPECT_EQ(r.Err, row.Err);

@@ -210,6 +210,29 @@ TEST_F(TFileSelectionTest, RepositoryBoundaries) {
   }
 }
 
+// Below a nested repository only its own attributes hold, with paths from its root (the
+// expectations are `git check-attr` run in each repository).
+TEST_F(TFileSelectionTest, ANestedRepositoryHasItsOwnAttributes) {
+  tree.Repository("w");
+  tree.File("w/.gitattributes", "*.c linguist-generated\n");
+  tree.File("w/.git/info/attributes", "*.h linguist-generated\n");
+  tree.Repository("w/sub");
+  tree.File("w/sub/.gitattributes", "/e/** linguist-generated\n");
+  tree.File("w/sub/.git/info/attributes", "/d.py linguist-generated\n");
+  for (const char* f : {"w/x.c", "w/y.h", "w/sub/a.c", "w/sub/b.h", "w/sub/d.py", "w/sub/e/f.py", "w/sub/x/d.py"})
+    tree.File(f, "x\n");
+  TFileSelectionRules rules;
+  rules.NoGenerated = true;
+  rules.NoVcsDirs = true;
+  const TStringArray sub = {"w/sub/.gitattributes", "w/sub/a.c", "w/sub/b.h", "w/sub/x/d.py"};
+  TStringArray fromRoot = sub;
+  fromRoot.insert(fromRoot.begin(), "w/.gitattributes");
+  EXPECT_EQ(Walk(rules, "w"), fromRoot);
+  EXPECT_EQ(Walk(rules, "w/sub"), sub);
+  EXPECT_EQ(Walk(rules, "w/sub/x"), TStringArray{"w/sub/x/d.py"});
+  EXPECT_TRUE(warnings.empty());
+}
+
 TEST_F(TFileSelectionTest, OutsideAWorkTreeTheStartDirectorysFilesApply) {
   tree.File("plain/.gitignore", "*.o\n");
   tree.File("plain/a.c", "x\n");

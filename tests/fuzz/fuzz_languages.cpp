@@ -6,7 +6,10 @@
 // Annotated, the classes handed on are one a line, in order, and add up to the counts.
 // Input: four setting bytes, then the file's content.
 //   byte 0:    the language's index into the table, its low 8 bits (the high ones are in
-//              byte 3); past the table's end, detection from the first line (the name gives none)
+//              byte 3); high bits 7: byte 0 picks one of the languages whose entries use the
+//              table's rarer forms (FormLanguages), by name, so that seeds keep their
+//              language as the table grows; else past the table's end, detection from the
+//              first line (the name gives none)
 //   bytes 1-2: piece size, 1 + (b1 + 256 b2) % 4096
 //   byte 3:    bits 0-1 kernel (portable, SSE2, AVX2, where the CPU has it); bits 2-4 the
 //              longest read the file hands out (0: any, else 2^(k-1) bytes); bits 5-7 the
@@ -17,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,6 +59,20 @@ bool Same(const TLanguageCounts& a, const TLanguageCounts& b) {
   std::abort();
 }
 
+// Entries that use the table's rarer forms: here-documents, code escapes, recipe lines,
+// character literals, interpolation, long brackets, end markers, per-pair nesting,
+// indicator columns, indented comments, raw kinds, docstrings and continuations.
+constexpr std::string_view FormLanguages[] = {
+    "Shell", "Perl", "Ruby", "Lua", "Makefile", "TypeScript", "Rust", "C#", "Swift", "COBOL",
+    "reStructuredText", "D", "Tcl", "Python", "Kotlin", "Slim", "CMake", "PowerShell", "C++", "Dart"};
+
+std::optional<TLanguageId> LanguageOf(unsigned low, unsigned high) {
+  if (high == 7) return FindLanguage(FormLanguages[low % std::size(FormLanguages)]);
+  const std::size_t index = low + 256u * high;
+  if (index < LanguageTable().size()) return static_cast<TLanguageId>(index);
+  return std::nullopt;
+}
+
 // Sums the classes of the lines handed on and checks their numbers.
 class TClassSums final : public TLineSink {
 public:
@@ -73,9 +91,7 @@ public:
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 4) return 0;
-  const std::size_t index = data[0] + 256u * (data[3] >> 5);
-  const std::optional<TLanguageId> language =
-      index < LanguageTable().size() ? std::optional<TLanguageId>(static_cast<TLanguageId>(index)) : std::nullopt;
+  const std::optional<TLanguageId> language = LanguageOf(data[0], data[3] >> 5);
   const std::size_t piece = 1 + (data[1] + 256u * data[2]) % 4096;
   const unsigned kernelBits = data[3] & 3;
   const unsigned readBits = (data[3] >> 2) & 7;

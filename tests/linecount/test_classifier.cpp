@@ -199,6 +199,8 @@ std::vector<TCase> HardCases() {
       {"Rust", "/* a /* b */ c */ x\n", {1, 1, 0, 0}},
       {"Rust", "/* a /* b */\nc */\n", {2, 0, 2, 0}},
       {"C", "/* a /* b */ c */\n", {1, 1, 0, 0}},  // C: "c */" is code
+      {"D", "/+ a /+ b +/\nc +/\n/* a /* b */ c */\n", {3, 1, 2, 0}},  // D nests /+ +/ only
+      {"Typst", "/* a /* b */\nc */\n", {2, 0, 2, 0}},
       // a block comment opening and closing on one line, code after it or not
       {"C", "/* a */ int b;\n", {1, 1, 0, 0}},
       {"C", "/* a */ /* b */\n", {1, 0, 1, 0}},
@@ -221,6 +223,11 @@ std::vector<TCase> HardCases() {
       {"C#", "var s = @\"a\\\"; // b\n", {1, 1, 0, 0}},      // verbatim: the backslash is text
       {"C#", "var s = @\"a \"\"// b\"\" c\n\n// d\";\n", {3, 2, 0, 1}},  // "" is one quote
       {"C#", "var s = \"\"\"\n  // a\n  \"\"\";\n", {3, 3, 0, 0}},
+      {"C#", "var s = \"\"\"\"\n\"\"\"\n// a\n\"\"\"\";\n// b\n", {5, 4, 1, 0}},  // four quotes close four
+      {"C#", "var s = \"\"; // a\n", {1, 1, 0, 0}},                          // two quotes: an empty string
+      {"Swift", "let s = #\"a \\\" // b\"#\n// c\n", {2, 1, 1, 0}},         // no escape in a raw string
+      {"Swift", "let s = ##\"\"\"\n\"\"\"#\n// in\n\"\"\"##\n// c\n", {5, 4, 1, 0}},
+      {"Swift", "#if DEBUG // c\n", {1, 1, 0, 0}},
       {"Python", "s = r\"\\\"\" # c\n", {1, 1, 0, 0}},  // a raw string still ends only at an unescaped quote
       {"Python", "s = '''a\n# b\n'''\n", {3, 3, 0, 0}},
       // docstrings versus triple-quoted strings in expressions
@@ -238,6 +245,18 @@ std::vector<TCase> HardCases() {
       {"Python", "abc'''x'''\n", {1, 1, 0, 0}},  // three letters are a name, not a prefix
       {"Python", "  r '''x'''\n", {1, 1, 0, 0}},  // a prefix stands right before the quote
       {"Python", "  r'''x'''  y\n", {1, 1, 0, 0}},  // code after a prefixed docstring
+      // long brackets: only as many "=" close them
+      {"Lua", "--[==[\n]]\n-- still\n]==] x = 1\n", {4, 1, 3, 0}},
+      {"Lua", "s = [==[\n]]\n-- in\n]==]\n-- c\n", {5, 4, 1, 0}},
+      {"Lua", "--[ not long\n--[=x\nx = [=[ a ]] ]=] -- c\n", {3, 1, 2, 0}},
+      {"CMake", "#[=[\n]]\n]=]\nset(x [[ # ]])\n", {4, 1, 3, 0}},
+      {"Luau", "--[=[\n]]\n]=] local s = `{ \"`\" }` -- c\n", {3, 1, 2, 0}},
+      // what follows an end marker is data
+      {"Perl", "print 1;\n__END__\nsub f { 1 }\n\n=cut\nx\n", {6, 1, 4, 1}},
+      {"Perl", "__DATA__ \r\n$x = 1;\r\n", {2, 0, 2, 0}},
+      {"Perl", "__END__x;\n __END__\n", {2, 2, 0, 0}},  // no word of its own, not in column 1
+      {"Ruby", "p 1\n__END__\n=end\n", {3, 1, 2, 0}},
+      {"Perl", "=head2 A\n\n=back\n=cut\nx;\n", {5, 1, 3, 1}},
       // Ruby's column-1 block comments
       {"Ruby", "=begin\nx\n=end y\nz\n", {4, 1, 3, 0}},
       {"Ruby", " =begin\n", {1, 1, 0, 0}},
@@ -258,6 +277,15 @@ std::vector<TCase> HardCases() {
       {"Fortran", "C a\nc b\n* c\n      CALL X ! d\n C not column 1\n", {5, 2, 3, 0}},
       {"Fortran", "      S = 'IT''S ! NO'\n", {1, 1, 0, 0}},  // a doubled quote is one quote
       {"Perl", "=pod\n\nText\n=cut\nprint 1;\n =pod\n", {6, 2, 3, 1}},
+      // reStructuredText: ".." and no markup is a comment, with its deeper-indented block
+      {"reStructuredText", ".. a note\n   goes on\n\n   and on\nText\n", {5, 1, 3, 1}},
+      {"reStructuredText", "..\n  x\n.. _target: u\n.. |s| image:: a.png\n.. image:: b.png\n   :alt: b\n",
+       {6, 4, 2, 0}},
+      {"reStructuredText", "* item\n\n  .. in a list\n     deeper\n  text\n..x\n", {6, 3, 2, 1}},
+      {"reStructuredText", ".. [1] a footnote\n.. note: text::\n", {2, 1, 1, 0}},
+      {"Slim", "p\n  / a note\n    p hidden\n  /! html\n    p shown\n", {5, 2, 3, 0}},
+      // COBOL's indicator column, behind a sequence area or none
+      {"COBOL", "000100* note\n       DISPLAY 'X'.\n      / page\n* col1\n      *\n", {5, 2, 3, 0}},
       {"C", " \t\v\f\n/*\n \t\n*/", {4, 0, 2, 2}},
       {"Other", "a\n \n\n// b", {4, 2, 0, 2}},
       // byte-order marks and UTF-16
@@ -278,6 +306,88 @@ TEST(TClassifierTest, HardCases) {
     ASSERT_TRUE(id.has_value());
     const TLanguageCounts counts = ClassifyEveryWay(*id, c.Text);
     EXPECT_TRUE(counts == c.Expected) << Show(counts) << " instead of " << Show(c.Expected);
+  }
+}
+
+// A construct ends where its language's definition says; what follows keeps its class.
+// Each row: the construct, then a comment line and a code line in that language.
+struct TAfterCase {
+  const char* Language;
+  std::string Construct;  // a line or a few
+  TLanguageCounts Expected;  // of the construct alone; one comment and one code line follow
+  const char* Comment;
+  const char* Code;
+};
+
+std::vector<TAfterCase> AfterCases() {
+  return {
+      // a tick that does not close as a character literal is a lifetime, a label or a separator
+      {"Rust", "const S: &'static str = \"a\\\n// in the string\n\";\n", {3, 3, 0, 0}, "// c", "x();"},
+      {"Rust", "fn f<'a>(x: &'a str) -> &'a str { \"\n// in\n\" }\n", {3, 3, 0, 0}, "// c", "x();"},
+      {"Rust", "'outer: loop { let q = '\"'; }\n", {1, 1, 0, 0}, "// c", "x();"},
+      {"Rust", "let c = ['\\'', '\\u{22}', '\xC3\xA9', '\"'];\n", {1, 1, 0, 0}, "// c", "x();"},
+      {"Scala", "val s = 'sym; val t = \"\"\"\n// in\n\"\"\"\n", {3, 3, 0, 0}, "// c", "x()"},
+      {"C++", "int n = 1'000; auto s = R\"(\n// raw\n)\";\n", {3, 3, 0, 0}, "// c", "x();"},
+      // a backslash outside quotes escapes one character and opens no string
+      {"Shell", "echo don\\'t \\\"x\n", {1, 1, 0, 0}, "# c", "ls"},
+      {"Shell", "echo \\\\\"# in a string\"\n", {1, 1, 0, 0}, "# c", "ls"},
+      {"fish", "echo it\\'s\n", {1, 1, 0, 0}, "# c", "ls"},
+      {"Tcsh", "echo it\\'s\n", {1, 1, 0, 0}, "# c", "ls"},
+      {"Tcl", "string map { \\\" \"\" } $s\n", {1, 1, 0, 0}, "# c", "puts x"},
+      {"PowerShell", "Write-Host it`'s\n", {1, 1, 0, 0}, "# c", "ls"},
+      // a line continuation: the statement goes on, so the string is a value, not a docstring
+      {"Python", "x = \\\n\"\"\"a\n# in\n\"\"\"\n", {4, 4, 0, 0}, "# c", "y = 1"},
+      {"Python", "x = \\\r\n  '''a'''\r\n", {2, 2, 0, 0}, "# c", "y = 1"},
+      {"Python", "# c \\\n\"\"\"doc\"\"\"\n", {2, 0, 2, 0}, "# c", "y = 1"},  // no continuation in a comment
+      {"Python", "x = \\\n  y\n\"\"\"doc\"\"\"\n", {3, 2, 1, 0}, "# c", "y = 1"},  // only the next line goes on
+      // a recipe line is the shell's: it holds no make comment, and a shell comment ends with its line
+      {"Makefile", "all:\n\techo \"a # b\" \\\n\t  done\n", {3, 3, 0, 0}, "# c", "x = 1"},
+      {"Makefile", "all:\n\t# note \\\n\tcc x.c\n", {3, 2, 1, 0}, "# c", "x = 1"},
+      {"Makefile", "all:\n\tcc \\\n  # not make's\n", {3, 2, 1, 0}, "# c", "x = 1"},
+      {"Makefile", "# make's \\\n\tgoes on\n", {2, 0, 2, 0}, "# c", "x = 1"},
+      // template literals nest inside ${}; so do the interpolated strings of other languages
+      {"TypeScript", "const s = `${ xs.map(i => `\n  // item\n  ${i}`) }`;\n", {3, 3, 0, 0}, "// c", "f();"},
+      {"JavaScript", "s = `a ${ { k: `${'`'}` }.k } b`;\n", {1, 1, 0, 0}, "// c", "f();"},
+      {"JavaScript", "s = `\\${ '`';\n", {1, 1, 0, 0}, "// c", "f();"},  // an escaped $ opens nothing
+      {"Kotlin", "val s = \"${'\"'}\"; val t = \"\"\"\n// in\n\"\"\"\n", {3, 3, 0, 0}, "// c", "f()"},
+      {"Ruby", "puts \"q: #{ '\"' }\"\n", {1, 1, 0, 0}, "# c", "x = 1"},
+      {"Dart", "var s = '${\"'\"}'; var t = '''\n// in\n''';\n", {3, 3, 0, 0}, "// c", "f();"},
+      // a here-document's body is code up to its word's line; quotes in it open nothing
+      {"Shell", "cat <<EOF\nit's\n# text\nEOF\n", {4, 4, 0, 0}, "# c", "ls"},
+      {"Shell", "cat <<-'END' | tr a b # c\n\t\"\n\n\tEND\n", {4, 3, 0, 1}, "# c", "ls"},
+      {"Shell", "cat << \"EOF\"\r\n'\r\n EOF\r\nEOF\r\n", {4, 4, 0, 0}, "# c", "ls"},  // " EOF" is text
+      {"Shell", "cat <<\\EOF;\n'\nEOF\n", {3, 3, 0, 0}, "# c", "ls"},
+      {"Shell", "echo $((1<<2)) <<<\"it\" '\n'\n", {2, 2, 0, 0}, "# c", "ls"},  // a shift, a here-string
+      {"Tcsh", "cat << EOF\n'\nEOF\n", {3, 3, 0, 0}, "# c", "ls"},
+      {"Perl", "print <<\"EOT\";\n# in\n=pod\nEOT\n", {4, 4, 0, 0}, "# c", "x();"},
+      {"Perl", "print <<~EOT;\n  it's\n  EOT\n", {3, 3, 0, 0}, "# c", "x();"},
+      {"Perl", "my $x = $y<<EOT; # a shift\n", {1, 1, 0, 0}, "# c", "x();"},
+      {"Ruby", "x = <<~SQL.strip\n  # in\n  SQL\n", {3, 3, 0, 0}, "# c", "x = 1"},
+      {"Ruby", "a<<b # c\n", {1, 1, 0, 0}, "# c", "x = 1"},
+  };
+}
+
+TEST(TClassifierTest, ConstructsEndWhereTheirDefinitionSays) {
+  for (const TAfterCase& c : AfterCases()) {
+    const std::string text = c.Construct + c.Comment + "\n" + c.Code + "\n";
+    SCOPED_TRACE(std::string(c.Language) + ": " + testing::PrintToString(text));
+    const std::optional<TLanguageId> id = FindLanguage(c.Language);
+    ASSERT_TRUE(id.has_value());
+    const TLanguageCounts counts = ClassifyEveryWay(*id, text);
+    const TLanguageCounts expected{c.Expected.Lines + 2, c.Expected.Code + 1, c.Expected.Comments + 1,
+                                   c.Expected.Blanks};
+    EXPECT_TRUE(counts == expected) << Show(counts) << " instead of " << Show(expected);
+    // The per-line record says the same, and names the two lines after the construct.
+    std::vector<TLineClass> classes;
+    TClassifier classifier(*id);
+    classifier.RecordLines(&classes);
+    classifier.Feed(Bytes(text));
+    classifier.Finish();
+    ASSERT_EQ(static_cast<std::int64_t>(classes.size()), expected.Lines);
+    EXPECT_EQ(std::count(classes.begin(), classes.end(), TLineClass::lcCode), expected.Code);
+    EXPECT_EQ(std::count(classes.begin(), classes.end(), TLineClass::lcComment), expected.Comments);
+    EXPECT_EQ(classes[classes.size() - 2], TLineClass::lcComment);
+    EXPECT_EQ(classes.back(), TLineClass::lcCode);
   }
 }
 

@@ -39,7 +39,8 @@ void List(std::string& out, std::string_view field, std::span<const std::string_
 
 void Pairs(std::string& out, std::string_view field, std::span<const TCommentPair> pairs) {
   out.append(field);
-  for (const auto& p : pairs) out.append(" ").append(Canon(p.Open)).append(" ").append(Canon(p.Close));
+  for (const auto& p : pairs)
+    out.append(" ").append(Canon(p.Open)).append(" ").append(Canon(p.Close)).append(p.Nested ? " 1" : " 0");
   out.append("\n");
 }
 
@@ -48,7 +49,8 @@ void Flag(std::string& out, std::string_view field, bool value) {
 }
 
 std::string CompiledTable() {
-  static constexpr const char* RawNames[] = {"-", "cpp", "hash"};
+  static constexpr const char* RawNames[] = {"-", "cpp", "hash", "lua", "swift", "quotes"};
+  static constexpr const char* IndentNames[] = {"-", "tabs", "blanks"};
   std::string out;
   for (const TLanguageDef& def : LanguageTable()) {
     out.append("language ").append(Canon(def.Name)).append("\n");
@@ -65,6 +67,25 @@ std::string CompiledTable() {
     Flag(out, "line_comment_continues", def.LineCommentContinues);
     Flag(out, "comment_at_word_start", def.CommentAtWordStart);
     Flag(out, "case_insensitive", def.CaseInsensitive);
+    out.append("code_escape ")
+        .append(def.CodeEscape == '\0' ? std::string("-") : Canon(std::string_view(&def.CodeEscape, 1)))
+        .append("\n");
+    Flag(out, "recipe_lines", def.RecipeLines);
+    List(out, "end_markers", def.EndMarkers);
+    List(out, "long_bracket_comments", def.LongBracketComments);
+    List(out, "indicator_comments", def.IndicatorComments);
+    List(out, "indented_comments", def.IndentedComments);
+    List(out, "indented_comment_markup", def.IndentedCommentMarkup);
+    out.append("indicator_column ").append(std::to_string(def.IndicatorColumn)).append("\n");
+    out.append("directive_suffix ")
+        .append(def.DirectiveSuffix.empty() ? std::string("-") : Canon(def.DirectiveSuffix))
+        .append("\n");
+    for (const THeredocForm& h : def.Heredocs) {
+      out.append("heredoc ").append(Canon(h.Open));
+      Flag(out, " space", h.Space);
+      out.pop_back();
+      out.append(" indent ").append(IndentNames[static_cast<int>(h.Indent)]).append("\n");
+    }
     for (const TStringForm& s : def.Strings) {
       out.append("string ").append(Canon(s.Open)).append(" ").append(Canon(s.Close)).append(" escape ");
       out.append(s.Escape == '\0' ? std::string("-") : Canon(std::string_view(&s.Escape, 1)));
@@ -72,6 +93,11 @@ std::string CompiledTable() {
       out.pop_back();
       out.append(" raw ").append(RawNames[static_cast<int>(s.Raw)]);
       Flag(out, " docstring", s.Docstring);
+      out.pop_back();
+      Flag(out, " char", s.Char);
+      out.pop_back();
+      out.append(" interpolation ").append(s.Interpolation.empty() ? std::string("-") : Canon(s.Interpolation));
+      out.append("\n");
     }
   }
   return out;

@@ -476,6 +476,52 @@ TEST(TLineCounterTest, AFileOpenedWithoutALookupIsSplitByLanguageTheSame) {
 
 // A count that is no longer wanted stops at its next read, on one thread and split, and
 // a flag that stays false changes nothing.
+// The first-bytes hook sees the promised head on every way a file is read (one thread or
+// split, looked up or not, short reads, with languages) and, when it declines, the count
+// is the count without it.
+TEST(TLineCounterTest, LeaveOutSeesTheHeadOnEveryWayOfReading) {
+  // The mark sits at the last byte of the head the hook is promised.
+  const std::string filler = std::string(LeaveOutHeadBytes - 1, 'x');
+  const std::string marked = filler + "!\nmore\n\n" + std::string(20000, 'y') + "\n";
+  const std::string unmarked = filler + "-\nmore\n\n" + std::string(20000, 'y') + "\n";
+  const auto markedHead = [](std::string_view head) {
+    return head.size() >= LeaveOutHeadBytes && head[LeaveOutHeadBytes - 1] == '!';
+  };
+  struct TWay {
+    const char* Name;
+    unsigned Threads;
+    bool Unlooked;
+    std::size_t MaxChunk;
+    bool Languages;
+  };
+  constexpr std::size_t Whole = std::numeric_limits<std::size_t>::max();
+  const TWay ways[] = {
+      {"one thread", 1, false, Whole, false},       {"split", 4, false, Whole, false},
+      {"short reads", 1, false, 1000, false},       {"opened without a lookup", 1, true, Whole, false},
+      {"without a lookup, split", 4, true, Whole, false}, {"with languages", 4, false, 1000, true},
+  };
+  for (const TWay& way : ways) {
+    for (const std::string* content : {&marked, &unmarked}) {
+      SCOPED_TRACE(std::string(way.Name) + (content == &marked ? ", marked" : ", unmarked"));
+      for (const std::size_t buffer : {std::size_t{8}, std::size_t{65536}}) {
+        TMemoryFile file(*content);
+        file.MaxChunk(way.MaxChunk);
+        if (way.Unlooked) file.Unlooked();
+        TCountOptions options = Options(way.Threads, buffer);
+        TFileLanguage language;
+        if (way.Languages) options.Language = &language;
+        options.LeaveOut = +markedHead;
+        bool leftOut = false;
+        options.LeftOut = &leftOut;
+        TFileStats stats;
+        CountOpenFile(file, "f.txt", stats, options);
+        EXPECT_EQ(leftOut, content == &marked);
+        EXPECT_EQ(Show(stats), content == &marked ? Show(0, 0, 0) : Show(ReferenceCounts(*content)));
+      }
+    }
+  }
+}
+
 TEST(TLineCounterTest, CancelledCountStopsAtItsNextRead) {
   const std::string content = "a\nb\r\n\nc";
   for (unsigned threads : {1U, 4U}) {
@@ -594,6 +640,63 @@ TEST(TLineCounterTest, ReadErrorIsNeverAShortCount) {
                 "Unable to read file \"src/x.txt\": Input/output error");
     }
   }
+}
+
+// A stream (a blob of a revision) arriving in pieces of any size is counted and
+// classified exactly as a file of the same bytes: the name gives the language by its
+// path, the first line where the name gives none, and Size is the bytes read.
+TEST(TLineCounterTest, AStreamInAnyPiecesCountsAsTheFileOfItsBytes) {
+  struct TStreamCase {
+    const char* Name;
+    std::string Content;
+  };
+  const TStreamCase cases[] = {
+      {"src/a.c", "int a; // one\r\n\r\n/* two\n   three */\nint b;"},  // CR LF, no last line end
+      {"tools/run", "#!/bin/sh\n# c\necho\n"},                          // language by the first line
+      {"Makefile", "all:\n\t@echo # x\n# y\n"},                         // by the whole name
+      {"bin.dat", std::string("ab\0\ncd\n", 7)},                          // binary
+      {"u.txt", std::string("\xff\xfe" "a\0\r\0\n\0\n\0", 10)},          // UTF-16 with a mark
+      {"empty.c", ""},
+  };
+  for (const TStreamCase& c : cases) {
+    TFileLanguage fileLanguage;
+    TFileStats fileStats;
+    TMemoryFile file(c.Content);
+    TCountOptions fileOptions = Options(1, 4096);
+    fileOptions.Language = &fileLanguage;
+    CountOpenFile(file, c.Name, fileStats, fileOptions);
+    for (const std::size_t piece : {std::size_t{1}, std::size_t{3}, std::size_t{4096}}) {
+      SCOPED_TRACE(std::string(c.Name) + ", pieces of " + std::to_string(piece));
+      std::size_t at = 0;
+      auto read = [&](unsigned char* buffer, std::size_t size) {
+        const std::size_t n = std::min({size, piece, c.Content.size() - at});
+        std::memcpy(buffer, c.Content.data() + at, n);
+        at += n;
+        return n;
+      };
+      TFileLanguage language;
+      TFileStats stats;
+      TCountOptions options = Options(1, 2);
+      options.Language = &language;
+      CountStream(read, c.Name, stats, options);
+      EXPECT_EQ(Show(stats), Show(fileStats));
+      EXPECT_EQ(stats.Size, static_cast<std::int64_t>(c.Content.size()));
+      EXPECT_EQ(LanguageName(language.Language), LanguageName(fileLanguage.Language));
+      EXPECT_EQ(language.Counts.Code, fileLanguage.Counts.Code);
+      EXPECT_EQ(language.Counts.Comments, fileLanguage.Counts.Comments);
+      EXPECT_EQ(language.Counts.Blanks, fileLanguage.Counts.Blanks);
+    }
+  }
+  // What the reader throws ends the count; a cancelled count stops at its next read.
+  auto failing = [](unsigned char*, std::size_t) -> std::size_t { throw TFileReadError("HEAD:a.c", "gone"); };
+  TFileStats stats;
+  EXPECT_EQ(MessageOf<TFileReadError>([&] { CountStream(failing, "a.c", stats); }),
+            "Unable to read file \"HEAD:a.c\": gone");
+  std::atomic<bool> cancel{true};
+  TCountOptions cancelled;
+  cancelled.Cancel = &cancel;
+  EXPECT_THROW(CountStream([](unsigned char*, std::size_t) { return std::size_t{0}; }, "a.c", stats, cancelled),
+               TCountCancelled);
 }
 
 class TLineCounterFileTest : public ::testing::Test {

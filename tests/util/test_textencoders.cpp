@@ -78,6 +78,14 @@ TEST(TTextEncodersTest, Base64Table) {
     std::string out = "x";
     Brix::AppendBase64(out, input);
     EXPECT_EQ(out, "x" + expected);
+    std::string decoded = "stale";
+    EXPECT_TRUE(Brix::DecodeBase64(expected, decoded));
+    EXPECT_EQ(decoded, input);
+  }
+  // Only the padded form of the standard alphabet.
+  for (const char* bad : {"Zg", "Zg=", "Z===", "Zm9v!A==", "Zg==Zg==", "Zm-v", "=AAA"}) {
+    std::string decoded;
+    EXPECT_FALSE(Brix::DecodeBase64(bad, decoded)) << bad;
   }
 }
 
