@@ -233,6 +233,10 @@ void TApp::PerformMainAction() {
     SumReports();
     return;
   }
+  if (!AppParams.DiffBase.empty()) {
+    PerformDiff();
+    return;
+  }
   Brix::StartTimer();
   if (AppParams.Revision)
     FindRevisionFiles();

@@ -1,8 +1,10 @@
 // app/Nolvex.App.h: the line-counting tool itself.
 // TApp sets its metadata and defaults (Init), registers and reads the options of
 // Nolvex.Options' table, finds the files of every mask and list, counts and reports each
-// one in list order and closes with the summary. Exit codes: 0 normal (also help, version,
-// "No files found"), 2 for every command-line error, 1 for an error that ends the run.
+// one in list order and closes with the summary; with --diff it compares the files with a
+// base instead (Nolvex.DiffAction.cpp, reported by Nolvex.DiffWriter.h). Exit codes: 0
+// normal (also help, version, "No files found"), 2 for every command-line error, 1 for an
+// error that ends the run.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -23,6 +25,9 @@
 #include "util/Brix.Strings.h"
 
 namespace Nolvex {
+
+class TDiffWriter;
+class TFileSource;
 
 // Process exit codes.
 constexpr int ExitOk = 0;
@@ -52,6 +57,7 @@ struct TAppParams {
   Brix::TStringArray ExcludeLanguages;  // leave out files of these languages
   std::optional<TLanguageOrder> Sort;   // the table by language's order; none: the default
   std::optional<std::uint8_t> ByDirDepth;  // --by-dir: totals per directory this deep
+  std::string DiffBase;                 // --diff: the base the selection is compared with; "" for none
   std::optional<std::string> Revision;     // --rev: count this git revision's files
   Brix::TColorChoice Color = Brix::TColorChoice::ccAuto;
   bool Unique = false;          // a file of an earlier file's content is counted once
@@ -80,6 +86,10 @@ public:
   void ShowParseErrorsAndTerminate(std::string_view message, int exitCode);
 
   void PerformMainAction();
+  // --diff: the selection compared with the base, reported by a diff writer.
+  void PerformDiff();
+  void DiffSources(TFileSource& oldSource, TFileSource& newSource, TDiffWriter& writer,
+                   const Brix::TFileSelection& selection);
   // --sum-reports: the reports named by the arguments, added up and written as a -s run's.
   void SumReports();
   // The files of the masks and lists on disk, into FileList and PathRanges.

@@ -68,6 +68,13 @@ bool ReadRecurseDepth(const TOptionInput& input, TAppParams& params) {
   return input.Value.empty() || Brix::TryParseByte(input.Value, params.RecurseDepth);
 }
 
+// An empty base would silently turn the comparison into a plain count.
+bool ReadDiffBase(const TOptionInput& input, TAppParams& params) {
+  if (!input.Given) return true;
+  params.DiffBase = input.Value;
+  return !input.Value.empty();
+}
+
 bool CheckLanguageMapping(std::string_view value, std::string& /*note*/) {
   return ParseLanguageMapping(value).has_value();
 }
@@ -203,6 +210,9 @@ std::vector<TOption> MakeOptionTable() {
       {.ShortName = "l", .LongName = "languages", .Category = ocCounting,
        .Description = "Split each file's lines into code, comment and blank lines by language.",
        .Read = SetFlag<&TAppParams::Languages>},
+      {.LongName = "diff", .ValueKind = cvkRequired, .Category = ocCounting,
+       .Description = "Compare the selected files with those of the same paths in directory or git revision BASE.",
+       .ValueName = "BASE", .Read = ReadDiffBase, .Rejection = "The base of --diff should not be empty."},
       {.LongName = "unique", .Category = ocCounting,
        .Description = "Count a file whose content equals an earlier file's once; list the later ones as duplicates.",
        .Read = SetFlag<&TAppParams::Unique>},

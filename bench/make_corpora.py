@@ -166,6 +166,23 @@ def write_ignores(root):
     open(marker, "w").close()
 
 
+def edit_files(root, percent):
+    """Edits percent % of the .txt files below root (not in .git), the same ones on every run:
+    in each a line changed, one inserted and one deleted."""
+    rng = random.Random(11)
+    names = sorted(os.path.join(d, f) for d, _, fs in os.walk(root)
+                   if os.path.relpath(d, root).split(os.sep)[0] != ".git" for f in fs if f.endswith(".txt"))
+    for name in rng.sample(names, int(len(names) * percent / 100)):
+        with open(name, "rb") as f:
+            lines = f.read().split(b"\n")
+        at = rng.randrange(len(lines))
+        lines[at] = b"changed " + lines[at]
+        lines.insert(rng.randrange(len(lines)), b"inserted line")
+        del lines[rng.randrange(len(lines))]
+        with open(name, "wb") as f:
+            f.write(b"\n".join(lines))
+
+
 def write_million(root, files, dirs):
     """Empty files: what is measured is the list and the per-file work, not the reading."""
     marker = os.path.join(root, ".complete")

@@ -791,10 +791,16 @@ void TClassifier::CountLine() {
   }
 }
 
+// The held-back lines are the record's last ones, with only the docstring's blank lines
+// between them: looking back that far keeps a whole file's record linear.
 void TClassifier::ResolvePending(TLineClass lineClass) {
   if (classes_ == nullptr) return;
-  for (TLineClass& entry : *classes_) {
-    if (entry == TLineClass::lcPending) entry = lineClass;
+  for (auto entry = classes_->rbegin(); entry != classes_->rend(); ++entry) {
+    if (*entry == TLineClass::lcPending) {
+      *entry = lineClass;
+    } else if (*entry != TLineClass::lcBlank) {
+      break;
+    }
   }
 }
 

@@ -17,7 +17,12 @@ TLanguageTally::TLanguageTally(std::optional<TLanguageId> language, TLineKernel 
 
 void TLanguageTally::Annotate(TLineAnnotator* annotator) {
   annotator_ = annotator;
-  if (classifier_) classifier_->RecordLines(annotator_->Classes());
+  RecordLines(annotator_->Classes());
+}
+
+void TLanguageTally::RecordLines(std::vector<TLineClass>* classes) {
+  classes_ = classes;
+  if (classifier_) classifier_->RecordLines(classes_);
 }
 
 void TLanguageTally::Probe(std::span<const unsigned char> bytes) {
@@ -94,7 +99,7 @@ void TLanguageTally::Start(std::span<const unsigned char> head) {
   language_ = LanguageByFirstLine(std::string_view(reinterpret_cast<const char*>(head.data()), lineSize))
                   .value_or(OtherLanguage);
   classifier_.emplace(*language_, kernel_);
-  if (annotator_ != nullptr) classifier_->RecordLines(annotator_->Classes());
+  classifier_->RecordLines(classes_);
   classifier_->Feed(head);
   head_.clear();
   head_.shrink_to_fit();

@@ -28,6 +28,9 @@ public:
 
   // Also hands the decoded text and each line's class to annotator (before the first Feed).
   void Annotate(TLineAnnotator* annotator);
+  // Each line's class appended to classes (TClassifier::RecordLines), before the first Feed.
+  // A Binary file records none.
+  void RecordLines(std::vector<TLineClass>* classes);
 
   void Feed(std::span<const unsigned char> bytes);
   // A Binary file's counts are all 0: its lines are the line counter's.
@@ -65,6 +68,7 @@ private:
   bool nul_ = false;        // a NUL lies in the probe
   bool binary_ = false;     // ... and the text is not UTF-16
   TLineAnnotator* annotator_ = nullptr;
+  std::vector<TLineClass>* classes_ = nullptr;  // the classifier's record, when asked for
 };
 
 }  // namespace Nolvex

@@ -7,6 +7,7 @@
 
 #include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/e2e/Runner.h"
@@ -24,9 +25,10 @@ struct TPairRow {
   int ExitCode;
 };
 
-std::string WithWorkTree(std::string text, const std::string& work) {
-  for (std::size_t at = 0; (at = text.find("%W%", at)) != std::string::npos; at += work.size())
-    text.replace(at, 3, work);
+// "%B%" stands for the base directory's (of --diff).
+std::string WithTag(std::string text, std::string_view tag, const std::string& path) {
+  for (std::size_t at = 0; (at = text.find(tag, at)) != std::string::npos; at += path.size())
+    text.replace(at, tag.size(), path);
   return text;
 }
 
@@ -51,6 +53,7 @@ std::string MaskVarying(const std::string& out) {
 //   w/r2.json  a -l -s --by-dir report: C and Python, the rows of /r/src before /r's, an error
 //   w/tools/run  #!/bin/sh, echo   (15 B; Shell by its first line: 1 comment, 1 code)
 //   secret.c beside w, unreadable; the lists in the test
+//   base/a.c  int a; // x  (a.c less its blank line)   base/sub/d.c as w's   base/old.c  o;
 const std::string Begin4 = "{\"type\":\"begin\",\"version\":1,\"files\":4}\n";
 const std::string CsvHeader = "name,size,lines,blank_lines,not_blank_lines,path\r\n";
 const std::string CsvLanguageHeader =
@@ -422,6 +425,65 @@ const TPairRow Rows[] = {
      "\"elapsed_ms\":0,\"errors\":0}\n",
      "", 0},
 
+    // --diff with -s and each form, with -l, and with the selection options (applied to
+    // both sides): .hidden.c and build/gen.c added, a.c modified, sub/d.c same, old.c removed.
+    {{"--diff=../base", "-s", "*.c"},
+     "Status           Files      Lines\nsame                 1          2\nmodified             1          0\n"
+     "added                2          3\nremoved              1          1\n",
+     "", 0},
+    {{"--diff=../base", "-s", "--format=json", "*.c"},
+     "{\"type\":\"begin\",\"version\":1,\"files\":5}\n"
+     "{\"type\":\"diff_summary\",\"files\":{\"same\":1,\"modified\":1,\"added\":2,\"removed\":1},"
+     "\"lines\":{\"same\":2,\"modified\":0,\"added\":3,\"removed\":1},\"approximate\":0,\"errors\":0}\n",
+     "", 0},
+    {{"--diff=../base", "-s", "--format=csv", "*.c"},
+     "name,status,same,modified,added,removed,approximate\r\n,,2,0,3,1,0\r\n", "", 0},
+    {{"--diff=../base", "-l", "-s", "--exclude-dir=build", "*.c"},
+     "Language         Status    Files      Lines       Code   Comments     Blanks\n"
+     "C                same          1          2          1          1          0\n"
+     "                 modified      1          0          0          0          0\n"
+     "                 added         1          2          1          0          1\n"
+     "                 removed       1          1          1          0          0\n"
+     "Total            same          1          2          1          1          0\n"
+     "                 modified      1          0          0          0          0\n"
+     "                 added         1          2          1          0          1\n"
+     "                 removed       1          1          1          0          0\n",
+     "", 0},
+    {{"--diff=../base", "--format=csv", "--gitignore", "*.c"},
+     "name,status,same,modified,added,removed,approximate\r\n%W%/.hidden.c,added,0,0,1,0,0\r\n"
+     "%W%/a.c,modified,1,0,1,0,0\r\n%W%/sub/d.c,same,1,0,0,0,0\r\n%B%/old.c,removed,0,0,0,1,0\r\n",
+     "", 0},
+    // A file that cannot be read: reported, skipped with -k (exit 1), or the end of the run.
+    {{"--diff=../base", "-k", "--files-from=locked2.lst", "--format=csv"},
+     "name,status,same,modified,added,removed,approximate\r\nb.py,added,0,0,1,0,0\r\n", OpenError, 1},
+    {{"--diff=../base", "--files-from=locked2.lst", "--format=json", "-s"},
+     "{\"type\":\"begin\",\"version\":1,\"files\":2}\n{\"type\":\"error\",\"name\":\"../secret.c\",\"path\":\"../secret.c\","
+     "\"kind\":\"TFileOpenError\",\"message\":\"Unable to open file \\\"../secret.c\\\": Permission denied\"}\n",
+     "", 1},
+    // Listed names pair by the name as given, below the base.
+    {{"--diff=../base", "--files-from=names.lst", "--format=csv"},
+     "name,status,same,modified,added,removed,approximate\r\nsub/d.c,same,1,0,0,0,0\r\n-w.txt,added,0,0,1,0,0\r\n", "",
+     0},
+    {{"--diff=../base", "--format=json", "-l", "--no-hidden", "-r=0", "*.c"},
+     "{\"type\":\"begin\",\"version\":1,\"files\":2}\n"
+     "{\"type\":\"diff_file\",\"name\":\"%W%/a.c\",\"status\":\"modified\",\"language\":\"C\","
+     "\"lines\":{\"same\":1,\"modified\":0,\"added\":1,\"removed\":0},\"code\":{\"same\":1,\"modified\":0,\"added\":0,"
+     "\"removed\":0},\"comments\":{\"same\":0,\"modified\":0,\"added\":0,\"removed\":0},\"blanks\":{\"same\":0,"
+     "\"modified\":0,\"added\":1,\"removed\":0}}\n"
+     "{\"type\":\"diff_file\",\"name\":\"%B%/old.c\",\"status\":\"removed\",\"language\":\"C\","
+     "\"lines\":{\"same\":0,\"modified\":0,\"added\":0,\"removed\":1},\"code\":{\"same\":0,\"modified\":0,\"added\":0,"
+     "\"removed\":1},\"comments\":{\"same\":0,\"modified\":0,\"added\":0,\"removed\":0},\"blanks\":{\"same\":0,"
+     "\"modified\":0,\"added\":0,\"removed\":0}}\n"
+     "{\"type\":\"diff_language\",\"language\":\"C\",\"files\":{\"same\":0,\"modified\":1,\"added\":0,\"removed\":1},"
+     "\"lines\":{\"same\":1,\"modified\":0,\"added\":1,\"removed\":1},\"code\":{\"same\":1,\"modified\":0,\"added\":0,"
+     "\"removed\":1},\"comments\":{\"same\":0,\"modified\":0,\"added\":0,\"removed\":0},\"blanks\":{\"same\":0,"
+     "\"modified\":0,\"added\":1,\"removed\":0}}\n"
+     "{\"type\":\"diff_summary\",\"files\":{\"same\":0,\"modified\":1,\"added\":0,\"removed\":1},"
+     "\"lines\":{\"same\":1,\"modified\":0,\"added\":1,\"removed\":1},\"code\":{\"same\":1,\"modified\":0,\"added\":0,"
+     "\"removed\":1},\"comments\":{\"same\":0,\"modified\":0,\"added\":0,\"removed\":0},\"blanks\":{\"same\":0,"
+     "\"modified\":0,\"added\":1,\"removed\":0},\"approximate\":0,\"errors\":0}\n",
+     "", 0},
+
     // --annotate with each form: the lines instead of the file blocks (json: before the
     // file object; csv: rows of their own), the summary and table after; with -s none.
     {{"--annotate", "a.c", "b.py", "-r=0"},
@@ -487,6 +549,9 @@ TEST(TOptionPairsTest, EveryInteractingPairPrintsWhatTheContractSays) {
   tree.File("w/build/gen.c", "g;\n");
   tree.File("w/sub/d.c", "/* d */\n");
   tree.File("w/sub/y.log", "y\n");
+  tree.File("base/a.c", "int a; // x\n");
+  tree.File("base/sub/d.c", "/* d */\n");
+  tree.File("base/old.c", "o;\n");
   tree.File("w/tools/run", "#!/bin/sh\necho\n");
   tree.File("w/names.lst", "sub/d.c\r\n\r\n-w.txt\n");
   tree.File("w/names0", std::string("sub/d.c\0a.c\0", 12));
@@ -528,7 +593,7 @@ TEST(TOptionPairsTest, EveryInteractingPairPrintsWhatTheContractSays) {
   for (const TPairRow& row : Rows) {
     const TRunResult r = RunNolvex(row.Args, work, unprivileged);
     SCOPED_TRACE(E2E::Trace(r, &tree));
-    EXPECT_EQ(MaskVarying(r.Out), WithWorkTree(row.Out, work));
+    EXPECT_EQ(MaskVarying(r.Out), WithTag(WithTag(row.Out, "%W%", work), "%B%", tree.Path("base")));
     EXPECT_EQ(r.Err, row.Err);
     EXPECT_EQ(r.ExitCode, row.ExitCode);
   }
@@ -609,7 +674,7 @@ TEST(TOptionPairsTest, RevisionRowsCountTheCommittedFilesWithEachOption) {
   for (const TPairRow& row : RevisionRows) {
     const TRunResult r = RunNolvex(row.Args, work);
     SCOPED_TRACE(E2E::Trace(r, &tree));
-    EXPECT_EQ(MaskVarying(r.Out), WithWorkTree(row.Out, work));
+    EXPECT_EQ(MaskVarying(r.Out), WithTag(row.Out, "%W%", work));
     EXPECT_EQ(r.Err, row.Err);
     EXPECT_EQ(r.ExitCode, row.ExitCode);
   }

@@ -156,6 +156,37 @@ TEST_P(TLanguageFixtureTest, CountsAsItsExpectationSays) {
   EXPECT_TRUE(counts == expected->Counts) << Show(counts) << " instead of " << Show(expected->Counts);
 }
 
+// The classes of every line, fed in pieces of piece bytes.
+std::vector<TLineClass> LineClasses(std::optional<TLanguageId> language, std::string_view bytes, std::size_t piece,
+                                    TLanguageCounts& counts) {
+  std::vector<TLineClass> classes;
+  TLanguageTally tally(language);
+  tally.RecordLines(&classes);
+  for (std::size_t at = 0; at < bytes.size(); at += piece) tally.Feed(Bytes(bytes.substr(at, piece)));
+  counts = tally.Finish();
+  return classes;
+}
+
+// With the classes asked for, the counts stay the fixture's, and there is one class a line
+// whose tally is those counts, whatever the piece size.
+TEST_P(TLanguageFixtureTest, LineClassesAddUpToTheCounts) {
+  const std::string& name = GetParam();
+  const std::string content = ReadFile(FixtureFolder / name);
+  const auto expected = ExpectationOf(name, content);
+  ASSERT_TRUE(expected);
+  for (const std::size_t piece : {std::size_t{1}, std::size_t{7}, content.size() + 1}) {
+    SCOPED_TRACE("pieces of " + std::to_string(piece));
+    TLanguageCounts counts;
+    const std::vector<TLineClass> classes = LineClasses(LanguageByFileName(name), content, piece, counts);
+    EXPECT_TRUE(counts == expected->Counts) << Show(counts) << " instead of " << Show(expected->Counts);
+    const auto tally = [&](TLineClass c) { return std::count(classes.begin(), classes.end(), c); };
+    EXPECT_EQ(static_cast<std::int64_t>(classes.size()), counts.Lines);
+    EXPECT_EQ(tally(TLineClass::lcCode), counts.Code);
+    EXPECT_EQ(tally(TLineClass::lcComment), counts.Comments);
+    EXPECT_EQ(tally(TLineClass::lcBlank), counts.Blanks);
+  }
+}
+
 // Test names take letters, digits and '_' only: "App.vue" runs as "App_vue".
 std::string FixtureTestName(const testing::TestParamInfo<std::string>& info) {
   std::string name = info.param;
@@ -306,6 +337,29 @@ TEST(TClassifierTest, HardCases) {
     ASSERT_TRUE(id.has_value());
     const TLanguageCounts counts = ClassifyEveryWay(*id, c.Text);
     EXPECT_TRUE(counts == c.Expected) << Show(counts) << " instead of " << Show(c.Expected);
+  }
+}
+
+// Each line's class in order, where the classifier decides a line only after it ended (a
+// docstring's lines are comment unless code follows its close on the same line).
+TEST(TClassifierTest, LineClassesInLineOrder) {
+  using enum TLineClass;
+  struct TCase {
+    const char* Name;
+    std::string Text;
+    std::vector<TLineClass> Classes;
+  };
+  const TCase cases[] = {
+      {"a.c", "int a;\n// c\n\n/* b\n\n e */ x;\n", {lcCode, lcComment, lcBlank, lcComment, lcBlank, lcCode}},
+      {"a.py", "\"\"\"doc\n\nmore\"\"\"\nx = 1\n", {lcComment, lcBlank, lcComment, lcCode}},
+      {"a.py", "\"\"\"doc\n\nmore\"\"\" + x\n", {lcCode, lcBlank, lcCode}},
+      {"a.py", "\"\"\"open\nto the end", {lcComment, lcComment}},
+      {"a.c", "a\r\n\r\n// c", {lcCode, lcBlank, lcComment}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Text);
+    TLanguageCounts counts;
+    EXPECT_EQ(LineClasses(LanguageByFileName(c.Name), c.Text, 3, counts), c.Classes);
   }
 }
 
