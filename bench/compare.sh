@@ -136,6 +136,10 @@ for f in big-lf.txt; do
 done
 piped /usr/bin/time -f "peak RSS classifying big-headers.c: %M KiB" "$exe" -l -s -r=0 "$data/big-headers.c" | cat >/dev/null
 (cd "$data/tree" && piped /usr/bin/time -f "peak RSS counting the tree: %M KiB" "$exe" -s '*.txt' | cat >/dev/null)
+# Every one of the 1 000 ignore files is needed at once here: the compiled patterns' size.
+patterns="$(cat "$data"/tree-ignores/t*/s*/.gitignore | wc -c)"
+(cd "$data/tree-ignores" && piped /usr/bin/time -f "peak RSS with $((patterns / 1000000)) MB of ignore patterns: %M KiB (goal: a small multiple)" \
+  "$exe" -s --gitignore '*.txt' | cat >/dev/null)
 
 # ---- Scale rows: one run each; seconds and peak RSS from /usr/bin/time ----------------
 drained() {  # drained <dir> <command...>: runs it in dir through a pipe, its errors discarded

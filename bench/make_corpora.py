@@ -4,13 +4,21 @@
   big-lf.txt    1 GiB of text lines ended by LF
   big-crlf.txt  the same lines ended by CR LF
   tree/         200 000 small files (about 2.3 KB each) in about 9 300 directories
-  tree-git/     tree/ again (hard links) as a work tree: .git, a 30-pattern .gitignore at
-                the root and 500 nested .gitignore files
+  tree-git/     tree/ again (hard links) as a work tree: a 30-pattern .gitignore at the
+                root and 500 nested .gitignore files; with git installed a real repository
+                (every file the rules keep added, and a few ignored ones added by force),
+                else one made by hand (HEAD, objects/, refs/), with no index
+  tree-ignores/ 1 000 directories (10 x 100) each with a 50-100 KB .gitignore (about 76 MB
+                of patterns) and a subdirectory, so that every file's patterns are needed at
+                once: the memory the ignore rules take
   million/      1 000 000 empty files in 1 000 directories (only with --million: about
                 4 GB of inodes and directory blocks; delete it when done)
 """
+import glob
 import os
 import random
+import shutil
+import subprocess
 import sys
 
 GIB = 1 << 30
@@ -94,14 +102,67 @@ def write_git_tree(source, root):
         for name in sorted(files):
             if name != ".complete":
                 os.link(os.path.join(parent, name), os.path.join(target, name))
-    os.makedirs(os.path.join(root, ".git", "info"), exist_ok=True)
-    with open(os.path.join(root, ".git", "info", "exclude"), "w") as f:
-        f.write("# local excludes\n*.orig\n")
     with open(os.path.join(root, ".gitignore"), "w") as f:
         f.write("\n".join(ROOT_PATTERNS) + "\n")
     for d in rng.sample(dirs[1:], 500):
         with open(os.path.join(d, ".gitignore"), "w") as f:
             f.write("*.gen\n/local/\n!important.gen\nf%06d.txt\n" % rng.randrange(200_000))
+    open(marker, "w").close()
+
+
+def make_repository(root):
+    git_dir = os.path.join(root, ".git")
+    if os.path.exists(os.path.join(git_dir, "HEAD")):
+        return
+    if os.path.isdir(git_dir):
+        shutil.rmtree(git_dir)  # an older corpus's: no repository
+    env = dict(os.environ, HOME=root, XDG_CONFIG_HOME="", GIT_CONFIG_NOSYSTEM="1", GIT_CONFIG_GLOBAL=os.devnull)
+    if shutil.which("git"):
+        subprocess.run(["git", "init", "-q"], cwd=root, check=True, env=env)
+    else:
+        for d in ("objects", "refs"):
+            os.makedirs(os.path.join(git_dir, d), exist_ok=True)
+        with open(os.path.join(git_dir, "HEAD"), "w") as f:
+            f.write("ref: refs/heads/main\n")
+    os.makedirs(os.path.join(git_dir, "info"), exist_ok=True)
+    with open(os.path.join(git_dir, "info", "exclude"), "w") as f:
+        f.write("# local excludes\n*.orig\n")
+    if shutil.which("git"):
+        subprocess.run(["git", "add", "-A"], cwd=root, check=True, env=env)
+        forced = sorted(os.path.relpath(p, root) for p in glob.glob(os.path.join(root, "d00", "d0[0-4]", "*", "f*7.txt")))
+        forced += sorted(os.path.relpath(p, root) for p in glob.glob(os.path.join(root, "d00", "d0[0-4]", "f*7.txt")))
+        if forced:
+            subprocess.run(["git", "add", "-f", "--"] + forced, cwd=root, check=True, env=env)
+
+
+def write_ignores(root):
+    marker = os.path.join(root, ".complete")
+    if os.path.exists(marker):
+        return
+    rng = random.Random(5)
+    for d in ("objects", "refs"):
+        os.makedirs(os.path.join(root, ".git", d), exist_ok=True)
+    with open(os.path.join(root, ".git", "HEAD"), "w") as f:
+        f.write("ref: refs/heads/main\n")
+    shapes = ["build-%d/", "*.ext%d", "src/gen/file%d.txt", "!keep%d.log", "**/cache%d/", "out/[a-c]%d*.o",
+              "docs/_b%d/**", "tmp%d?.bak"]
+    for top in range(10):
+        for sub in range(100):
+            d = os.path.join(root, "t%02d" % top, "s%03d" % sub)
+            os.makedirs(os.path.join(d, "c"), exist_ok=True)
+            size = rng.randint(50_000, 100_000)
+            lines, n = [], 0
+            while n < size:
+                line = rng.choice(shapes) % rng.randrange(10**6)
+                lines.append(line)
+                n += len(line) + 1
+            with open(os.path.join(d, ".gitignore"), "w") as f:
+                f.write("\n".join(lines) + "\n")
+            for k in range(5):
+                with open(os.path.join(d, "f%d.txt" % k), "w") as f:
+                    f.write("x\n")
+            with open(os.path.join(d, "c", "g.txt"), "w") as f:
+                f.write("x\n")
     open(marker, "w").close()
 
 
@@ -147,6 +208,8 @@ def main():
     write_big(os.path.join(out, "big-crlf.txt"), b"\r\n", GIB)
     write_tree(os.path.join(out, "tree"), 200_000, 9_300)
     write_git_tree(os.path.join(out, "tree"), os.path.join(out, "tree-git"))
+    make_repository(os.path.join(out, "tree-git"))
+    write_ignores(os.path.join(out, "tree-ignores"))
     if million:
         write_million(os.path.join(out, "million"), 1_000_000, 1_000)
     print(out)

@@ -362,11 +362,14 @@ public:
       nextLevel.clear();
       for (const std::size_t parent : level) {
         std::vector<TSubDir> subDirs = std::move(dirs_[parent].Listing.SubDirs);
+        // Its subdirectories hold what they need of it (ignore rules above them): its own
+        // hold on the scope ends here, so a directory's rules go once its subtree is listed.
+        std::shared_ptr<const TDirScope> scope = std::move(dirs_[parent].Listing.Scope);
         for (TSubDir& sub : subDirs) {
           TWalkDir dir;
           dir.ListPath = JoinPath(dirs_[parent].ListPath, sub.Name, rules_);
           dir.Path = WithoutLongPathMarker(dir.ListPath);
-          dir.ParentScope = dirs_[parent].Listing.Scope;
+          dir.ParentScope = scope;
           dir.Name = std::move(sub.Name);
           dir.EntryIsLink = sub.IsLink;
           dir.Parent = parent;
@@ -497,6 +500,7 @@ private:
       break;
     }
     dir.Listed = true;
+    if (!dir.Retry) ReleaseScopes(dir);
   }
 
   // The matching files of every listed directory, found on the walk's threads: testing and
@@ -513,6 +517,14 @@ private:
         }
       }
     });
+  }
+
+  // Once dir is listed its entries are judged: the parent's scope is no longer needed,
+  // nor its own when no subdirectory will be entered from it (a directory to be listed
+  // again keeps them).
+  static void ReleaseScopes(TWalkDir& dir) {
+    dir.ParentScope.reset();
+    if (dir.Listing.SubDirs.empty()) dir.Listing.Scope.reset();
   }
 
   // path as reported: without the long-path marker the walk lists with.

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <utility>
 
 #include "filesearch/Brix.DirWalk.h"
 #include "filesearch/Brix.FileUtils.h"
+#include "gitrepo/Brix.GitIndex.h"
+#include "gitrepo/Brix.GitRepository.h"
 
 namespace Brix {
 
@@ -28,6 +31,10 @@ std::string JoinRelative(std::string_view dir, std::string_view name) {
   path.reserve(dir.size() + 1 + name.size());
   path.append(dir).append("/").append(name);
   return path;
+}
+
+bool ListsEntry(const std::vector<Platform::TDirEntry>& entries, std::string_view name) {
+  return std::any_of(entries.begin(), entries.end(), [name](const Platform::TDirEntry& e) { return e.Name == name; });
 }
 
 bool ListsRegularFile(const std::vector<Platform::TDirEntry>& entries, std::string_view name) {
@@ -110,6 +117,40 @@ bool TPathMask::Matches(std::string_view name, std::string_view path) const {
   return reached[n];
 }
 
+// ---- The work trees a walk meets -------------------------------------------------
+
+// One work tree: its repository (none for a nested one whose .git cannot be read) and the
+// paths its index tracks, read at the first entry an ignore rule leaves out: a tree where
+// nothing is ignored never reads its index. (Reading it ahead on a thread of its own
+// gained nothing measurable on 200 000 tracked files: the walk meets an ignored entry
+// within its first levels.)
+class TWorkTree {
+public:
+  TWorkTree(std::optional<TGitRepository> repository, const TFileSelection& owner)
+      : repository_(std::move(repository)), owner_(owner) {}
+
+  const std::optional<TGitRepository>& Repository() const { return repository_; }
+
+  // True when path (below the root) is tracked, or for a directory (isDir) holds a tracked path.
+  bool Tracks(std::string_view path, bool isDir) const {
+    if (!repository_) return false;
+    std::call_once(read_, [this] {
+      std::string error;
+      if (!ReadTrackedPaths(*repository_, tracked_, error)) {
+        tracked_.Clear();  // the ignore rules alone then decide, as outside a work tree
+        owner_.Warn(repository_->GitDir, error);
+      }
+    });
+    return tracked_.Contains(path) || (isDir && tracked_.HasAnyBelow(path));
+  }
+
+private:
+  const std::optional<TGitRepository> repository_;
+  const TFileSelection& owner_;
+  mutable std::once_flag read_;
+  mutable TTrackedPaths tracked_;
+};
+
 // ---- The scope of one directory ------------------------------------------------
 
 constexpr std::string_view AttributesFileName = ".gitattributes";
@@ -118,29 +159,49 @@ constexpr std::string_view GeneratedAttribute = "linguist-generated";
 
 // What a scope knows of the work tree's attributes.
 struct TAttributeScope {
-  std::shared_ptr<const TGitAttributesList> Top;     // .git/info/attributes
+  std::shared_ptr<const TGitAttributesList> Top;     // the repository's info/attributes
   std::shared_ptr<const TGitAttributesChain> Chain;  // the .gitattributes from here up
   bool InVendoredDir = false;                        // a directory from the root down to here is on the vendored list
   // Some attributes file read so far may keep a vendored path: its directory is entered
   // and each path judged, instead of the directory being left out whole.
   bool MayKeepVendored = false;
+
+  // A work tree's scope at its root: its repository's attributes file alone.
+  explicit TAttributeScope(std::shared_ptr<const TGitAttributesList> top = nullptr)
+      : Top(std::move(top)), MayKeepVendored(Top && Top->MaySayFalse(VendoredAttribute)) {}
+
+  void Add(std::shared_ptr<const TGitAttributesList> list) {
+    if (!list) return;
+    MayKeepVendored = MayKeepVendored || list->MaySayFalse(VendoredAttribute);
+    Chain = std::make_shared<const TGitAttributesChain>(std::move(Chain), std::move(list));
+  }
+};
+
+// Where a directory lies for the ignore rules.
+enum class TIgnoreState {
+  isOpen,     // the rules decide, and what they leave out is kept when tracked
+  isIgnored,  // inside an ignored directory entered for its tracked paths: only those
+  isGitDir,   // inside .git: nothing
 };
 
 class TSelectionScope final : public TDirScope {
 public:
   TSelectionScope(const TFileSelection& owner, std::string relStart, std::string relRoot,
-                  std::shared_ptr<const TGitIgnoreChain> chain, bool allIgnored, TAttributeScope attributes)
+                  std::shared_ptr<const TGitIgnoreChain> chain, std::shared_ptr<const TWorkTree> workTree,
+                  TIgnoreState state, TAttributeScope attributes)
       : owner_(owner),
         relStart_(std::move(relStart)),
         relRoot_(std::move(relRoot)),
         chain_(std::move(chain)),
-        allIgnored_(allIgnored),
+        workTree_(std::move(workTree)),
+        state_(state),
         attributes_(std::move(attributes)) {}
 
   bool Keeps(const Platform::TDirEntry& entry, bool isDir) const override {
+    const bool git = owner_.rules_.GitIgnore;
     if (owner_.rules_.NoHidden && owner_.IsHidden(entry)) return false;
     if (isDir && owner_.rules_.NoVcsDirs && IsVcsDirName(entry.Name)) return false;
-    if (owner_.rules_.GitIgnore && (allIgnored_ || entry.Name == GitDirName)) return false;
+    if (git && (state_ == TIgnoreState::isGitDir || entry.Name == GitDirName)) return false;
     const std::vector<TPathMask>& excluded = isDir ? owner_.excludeDir_ : owner_.exclude_;
     if (!excluded.empty()) {
       const std::string path = JoinRelative(relStart_, entry.Name);
@@ -149,35 +210,61 @@ public:
       }
     }
     if (owner_.rules_.ReadsAttributes() && LeftOutByAttributes(entry.Name, isDir)) return false;
-    return !IsGitIgnored(entry.Name, isDir);
+    if (!git || (state_ == TIgnoreState::isOpen && !chain_)) return true;
+    const std::string path = JoinRelative(relRoot_, entry.Name);
+    if (state_ == TIgnoreState::isOpen && !IsGitIgnored(path, isDir)) return true;
+    // git's ignore rules hold for untracked paths only.
+    return workTree_ && workTree_->Tracks(path, isDir);
   }
 
   std::shared_ptr<const TDirScope> Enter(std::string_view name, const std::string& path,
                                          const std::vector<Platform::TDirEntry>& entries) const override {
+    std::string relStart = JoinRelative(relStart_, name);
+    const bool git = owner_.rules_.GitIgnore;
+    const bool attributesRead = owner_.rules_.ReadsAttributes();
+    if (!git && !attributesRead) {
+      return std::make_shared<const TSelectionScope>(owner_, std::move(relStart), "", nullptr, nullptr, state_,
+                                                     TAttributeScope{});
+    }
     std::string relRoot = JoinRelative(relRoot_, name);
     std::shared_ptr<const TGitIgnoreChain> chain = chain_;
-    if (owner_.rules_.GitIgnore && ListsRegularFile(entries, IgnoreFileName)) {
+    std::shared_ptr<const TWorkTree> workTree = workTree_;
+    TIgnoreState state = state_;
+    TAttributeScope attributes = attributes_;
+    if (git && state == TIgnoreState::isOpen && IsGitIgnored(relRoot, true)) state = TIgnoreState::isIgnored;
+    // A nested repository is a work tree of its own: its rules, attributes and index from
+    // here down, none of the outer ones, and its paths relative to its root. (Whether it
+    // is entered at all was the outer rules' say.)
+    bool nested = false;
+    if (state != TIgnoreState::isGitDir && ListsEntry(entries, GitDirName)) {
+      const std::string dir = RemoveLongPathPrefix(path);
+      if (IsRepositoryRoot(dir)) {
+        nested = true;
+        workTree = std::make_shared<const TWorkTree>(RepositoryAt(dir), owner_);
+        relRoot.clear();
+        if (git) {
+          chain = owner_.ExcludeChain(*workTree);
+          state = TIgnoreState::isOpen;
+        }
+        if (attributesRead) attributes = TAttributeScope(owner_.InfoAttributes(*workTree));
+      }
+    }
+    // Inside an ignored directory the rules decide nothing more: no file of them is read.
+    if (git && state == TIgnoreState::isOpen && ListsRegularFile(entries, IgnoreFileName)) {
       if (auto list = owner_.LoadIgnoreFile(JoinPath(path, IgnoreFileName), relRoot))
         chain = std::make_shared<const TGitIgnoreChain>(std::move(chain), std::move(list));
     }
-    TAttributeScope attributes = attributes_;
-    if (owner_.rules_.ReadsAttributes()) {
-      attributes.InVendoredDir = attributes.InVendoredDir || owner_.IsVendoredDir(relRoot);
-      if (ListsRegularFile(entries, AttributesFileName)) {
-        if (auto list = owner_.LoadAttributesFile(JoinPath(path, AttributesFileName), relRoot)) {
-          attributes.MayKeepVendored = attributes.MayKeepVendored || list->MaySayFalse(VendoredAttribute);
-          attributes.Chain = std::make_shared<const TGitAttributesChain>(std::move(attributes.Chain), std::move(list));
-        }
-      }
+    if (attributesRead) {
+      if (!nested) attributes.InVendoredDir = attributes.InVendoredDir || owner_.IsVendoredDir(relRoot);
+      if (ListsRegularFile(entries, AttributesFileName))
+        attributes.Add(owner_.LoadAttributesFile(JoinPath(path, AttributesFileName), relRoot));
     }
-    return std::make_shared<const TSelectionScope>(owner_, JoinRelative(relStart_, name), std::move(relRoot),
-                                                   std::move(chain), allIgnored_, std::move(attributes));
+    return std::make_shared<const TSelectionScope>(owner_, std::move(relStart), std::move(relRoot), std::move(chain),
+                                                   std::move(workTree), state, std::move(attributes));
   }
 
 private:
-  bool IsGitIgnored(std::string_view name, bool isDir) const {
-    return chain_ && chain_->IsIgnored(JoinRelative(relRoot_, name), isDir);
-  }
+  bool IsGitIgnored(const std::string& path, bool isDir) const { return chain_ && chain_->IsIgnored(path, isDir); }
 
   // A vendored directory is left out whole unless an attribute may keep a path below it;
   // a file is judged by its attributes first, then by the lists.
@@ -205,7 +292,8 @@ private:
   const std::string relStart_;  // below the start directory, "/"-separated; "" for it
   const std::string relRoot_;   // below the work tree's root
   const std::shared_ptr<const TGitIgnoreChain> chain_;
-  const bool allIgnored_;  // the start directory lies in an ignored directory
+  const std::shared_ptr<const TWorkTree> workTree_;  // nullptr outside every work tree
+  const TIgnoreState state_;
   const TAttributeScope attributes_;
 };
 
@@ -229,116 +317,118 @@ bool TFileSelection::IsVendoredFile(std::string_view path) const {
   return vendored_ && vendored_->IsVendoredFile(path);
 }
 
-bool TFileSelection::ReadRuleFile(const std::string& path, std::string& text) const {
-  std::string reason;
-  if (ReadSmallFile(path, text, reason)) return true;
+void TFileSelection::Warn(const std::string& path, std::string text) const {
   const std::lock_guard<std::mutex> guard(lock_);
-  // Shown as the user would write it: no long-path marker.
-  warnings_.emplace(path, "cannot read \"" + RemoveLongPathPrefix(path) + "\": " + reason);
-  return false;
+  warnings_.emplace(path, std::move(text));
 }
 
 template <class TList>
-std::shared_ptr<const TList> TFileSelection::LoadRuleFile(std::map<std::string, std::shared_ptr<const TList>>& cache,
-                                                          const std::string& path, std::string baseDir) const {
-  // Keyed by the directory it is compiled for too: outside a work tree two walks may see
-  // one file from different roots.
-  const std::string key = baseDir + '\0' + path;
-  {
-    const std::lock_guard<std::mutex> guard(lock_);
-    if (const auto found = cache.find(key); found != cache.end()) return found->second;
-  }
+std::shared_ptr<const TList> TFileSelection::LoadRuleFile(const std::string& path, std::string baseDir) const {
+  // Not cached: a walk reads each rule file once, and its patterns go when the last
+  // directory below it is listed.
   std::string text;
-  std::shared_ptr<const TList> list;
-  if (ReadRuleFile(path, text)) list = std::make_shared<const TList>(text, std::move(baseDir));
-  const std::lock_guard<std::mutex> guard(lock_);
-  return cache.emplace(key, std::move(list)).first->second;
+  std::string reason;
+  if (!ReadSmallFile(path, text, reason)) {
+    // Shown as the user would write it: no long-path marker.
+    Warn(path, "cannot read \"" + RemoveLongPathPrefix(path) + "\": " + reason);
+    return nullptr;
+  }
+  return std::make_shared<const TList>(text, std::move(baseDir));
 }
 
 std::shared_ptr<const TGitIgnoreList> TFileSelection::LoadIgnoreFile(const std::string& path,
                                                                      std::string baseDir) const {
-  return LoadRuleFile(ignoreFiles_, path, std::move(baseDir));
+  return LoadRuleFile<TGitIgnoreList>(path, std::move(baseDir));
 }
 
 std::shared_ptr<const TGitAttributesList> TFileSelection::LoadAttributesFile(const std::string& path,
                                                                              std::string baseDir) const {
-  return LoadRuleFile(attributeFiles_, path, std::move(baseDir));
+  return LoadRuleFile<TGitAttributesList>(path, std::move(baseDir));
+}
+
+std::shared_ptr<const TGitIgnoreChain> TFileSelection::ExcludeChain(const TWorkTree& workTree) const {
+  if (!workTree.Repository()) return nullptr;
+  const std::string excludeFile = workTree.Repository()->InfoExcludePath();
+  if (Platform::FileSystem().GetStatus(excludeFile, true).Type != Platform::TFileType::ftRegular) return nullptr;
+  return std::make_shared<const TGitIgnoreChain>(nullptr, LoadIgnoreFile(excludeFile, ""));
+}
+
+std::shared_ptr<const TGitAttributesList> TFileSelection::InfoAttributes(const TWorkTree& workTree) const {
+  if (!workTree.Repository()) return nullptr;
+  const std::string file = workTree.Repository()->InfoAttributesPath();
+  if (Platform::FileSystem().GetStatus(file, true).Type != Platform::TFileType::ftRegular) return nullptr;
+  return LoadAttributesFile(file, "");
 }
 
 std::shared_ptr<const TDirScope> TFileSelection::Start(const std::string& path,
                                                        const std::vector<Platform::TDirEntry>& entries) const {
+  const bool attributesRead = rules_.ReadsAttributes();
+  if (!rules_.GitIgnore && !attributesRead) {
+    return std::make_shared<const TSelectionScope>(*this, "", "", nullptr, nullptr, TIgnoreState::isOpen,
+                                                   TAttributeScope{});
+  }
+  // The work tree's root: the start directory or the nearest one above it holding a
+  // repository (a .git that is none does not end the search, as for git).
+  const TPathRules pathRules = NativePathRules();
+  std::vector<std::string> below;  // names from the root down to the start directory
+  std::string root = path;
+  bool found = ListsEntry(entries, GitDirName) && IsRepositoryRoot(RemoveLongPathPrefix(path));
+  for (std::string dir = path; !found;) {
+    const std::string parent = GetDirPart(dir, pathRules);
+    if (parent.empty() || parent == dir) break;
+    below.push_back(GetNamePart(dir, pathRules));
+    dir = parent;
+    if (IsRepositoryRoot(RemoveLongPathPrefix(dir))) {
+      found = true;
+      root = dir;
+    }
+  }
+  if (!found) below.clear();  // outside a work tree the rules start here
+  std::reverse(below.begin(), below.end());
+  std::shared_ptr<const TWorkTree> workTree;
   std::shared_ptr<const TGitIgnoreChain> chain;
   TAttributeScope attributes;
+  if (found) {
+    workTree = std::make_shared<const TWorkTree>(RepositoryAt(RemoveLongPathPrefix(root)), *this);
+    if (rules_.GitIgnore) chain = ExcludeChain(*workTree);
+    if (attributesRead) attributes = TAttributeScope(InfoAttributes(*workTree));
+  }
+  const auto addAttributes = [&](const std::string& directory, const std::string& base) {
+    const std::string file = JoinPath(directory, AttributesFileName, pathRules);
+    if (Platform::FileSystem().GetStatus(file, false).Type != Platform::TFileType::ftRegular) return;
+    attributes.Add(LoadAttributesFile(file, base));
+  };
+  // The directories between the root and the start: their rule files hold here, and one
+  // of them being ignored leaves everything below it ignored but what is tracked, as it
+  // is for git.
+  TIgnoreState state = TIgnoreState::isOpen;
   std::string relRoot;
-  bool allIgnored = false;
-  if (rules_.GitIgnore || rules_.ReadsAttributes()) {
-    // The work tree's root: the start directory or the nearest one above it holding .git.
-    const TPathRules pathRules = NativePathRules();
-    std::vector<std::string> below;  // names from the root down to the start directory
-    std::string root = path;
-    bool found =
-        std::any_of(entries.begin(), entries.end(), [](const Platform::TDirEntry& e) { return e.Name == GitDirName; });
-    for (std::string dir = path; !found;) {
-      const std::string parent = GetDirPart(dir, pathRules);
-      if (parent.empty() || parent == dir) break;
-      below.push_back(GetNamePart(dir, pathRules));
-      dir = parent;
-      if (Platform::FileSystem().GetStatus(JoinPath(dir, GitDirName, pathRules), false).Type !=
-          Platform::TFileType::ftNone) {
-        found = true;
-        root = dir;
-      }
-    }
-    if (!found) below.clear();  // outside a work tree the rules start here
-    std::reverse(below.begin(), below.end());
-    const std::string gitDir = JoinPath(found ? root : path, GitDirName, pathRules);
-    if (found && Platform::FileSystem().GetStatus(gitDir, false).Type == Platform::TFileType::ftDirectory) {
-      const std::string infoDir = JoinPath(gitDir, "info", pathRules);
-      const std::string excludeFile = JoinPath(infoDir, "exclude", pathRules);
-      if (rules_.GitIgnore &&
-          Platform::FileSystem().GetStatus(excludeFile, false).Type == Platform::TFileType::ftRegular) {
-        chain = std::make_shared<const TGitIgnoreChain>(nullptr, LoadIgnoreFile(excludeFile, ""));
-      }
-      const std::string infoAttributes = JoinPath(infoDir, "attributes", pathRules);
-      if (rules_.ReadsAttributes() &&
-          Platform::FileSystem().GetStatus(infoAttributes, false).Type == Platform::TFileType::ftRegular) {
-        attributes.Top = LoadAttributesFile(infoAttributes, "");
-        attributes.MayKeepVendored = attributes.Top && attributes.Top->MaySayFalse(VendoredAttribute);
-      }
-    }
-    // The directories between the root and the start: their rule files hold here, and
-    // one of them being ignored leaves everything below ignored, as it is for git.
-    std::string dir = found ? root : path;
-    const auto addAttributes = [&](const std::string& directory, const std::string& base) {
-      const std::string file = JoinPath(directory, AttributesFileName, pathRules);
-      if (Platform::FileSystem().GetStatus(file, false).Type != Platform::TFileType::ftRegular) return;
-      if (auto list = LoadAttributesFile(file, base)) {
-        attributes.MayKeepVendored = attributes.MayKeepVendored || list->MaySayFalse(VendoredAttribute);
-        attributes.Chain = std::make_shared<const TGitAttributesChain>(std::move(attributes.Chain), std::move(list));
-      }
-    };
-    for (const std::string& name : below) {
-      const std::string ignoreFile = JoinPath(dir, IgnoreFileName, pathRules);
-      if (rules_.GitIgnore &&
-          Platform::FileSystem().GetStatus(ignoreFile, false).Type == Platform::TFileType::ftRegular) {
-        if (auto list = LoadIgnoreFile(ignoreFile, relRoot))
-          chain = std::make_shared<const TGitIgnoreChain>(std::move(chain), std::move(list));
-      }
-      if (rules_.ReadsAttributes()) addAttributes(dir, relRoot);
-      const std::string child = JoinRelative(relRoot, name);
-      if (name == GitDirName || (chain && chain->IsIgnored(child, true))) allIgnored = true;
-      attributes.InVendoredDir = attributes.InVendoredDir || IsVendoredDir(child);
-      relRoot = child;
-      dir = JoinPath(dir, name, pathRules);
-    }
-    if (rules_.GitIgnore && ListsRegularFile(entries, IgnoreFileName)) {
-      if (auto list = LoadIgnoreFile(JoinPath(path, IgnoreFileName, pathRules), relRoot))
+  std::string dir = found ? root : path;
+  for (const std::string& name : below) {
+    const std::string ignoreFile = JoinPath(dir, IgnoreFileName, pathRules);
+    if (rules_.GitIgnore && state == TIgnoreState::isOpen &&
+        Platform::FileSystem().GetStatus(ignoreFile, false).Type == Platform::TFileType::ftRegular) {
+      if (auto list = LoadIgnoreFile(ignoreFile, relRoot))
         chain = std::make_shared<const TGitIgnoreChain>(std::move(chain), std::move(list));
     }
-    if (rules_.ReadsAttributes() && ListsRegularFile(entries, AttributesFileName)) addAttributes(path, relRoot);
+    if (attributesRead) addAttributes(dir, relRoot);
+    const std::string child = JoinRelative(relRoot, name);
+    if (name == GitDirName) {
+      state = TIgnoreState::isGitDir;
+    } else if (state == TIgnoreState::isOpen && chain && chain->IsIgnored(child, true)) {
+      state = TIgnoreState::isIgnored;
+    }
+    attributes.InVendoredDir = attributes.InVendoredDir || IsVendoredDir(child);
+    relRoot = child;
+    dir = JoinPath(dir, name, pathRules);
   }
-  return std::make_shared<const TSelectionScope>(*this, "", std::move(relRoot), std::move(chain), allIgnored,
-                                                 std::move(attributes));
+  if (rules_.GitIgnore && state == TIgnoreState::isOpen && ListsRegularFile(entries, IgnoreFileName)) {
+    if (auto list = LoadIgnoreFile(JoinPath(path, IgnoreFileName, pathRules), relRoot))
+      chain = std::make_shared<const TGitIgnoreChain>(std::move(chain), std::move(list));
+  }
+  if (attributesRead && ListsRegularFile(entries, AttributesFileName)) addAttributes(path, relRoot);
+  return std::make_shared<const TSelectionScope>(*this, "", std::move(relRoot), std::move(chain), std::move(workTree),
+                                                 state, std::move(attributes));
 }
 
 TStringArray TFileSelection::Warnings() const {

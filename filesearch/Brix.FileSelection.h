@@ -4,12 +4,19 @@
 //   exclude-dir masks  a subdirectory whose name matches is not entered
 //   no-hidden          names starting with "." (Windows: also the hidden attribute)
 //   git ignore rules   git's .gitignore files from the work tree's root (the nearest
-//                      directory up holding .git; else the start directory) down, and
-//                      .git/info/exclude; .git itself is never entered
+//                      directory up holding a repository; else the start directory) down,
+//                      and the repository's info/exclude; .git itself is never entered.
+//                      As for git they leave out untracked paths only: in a work tree a
+//                      tracked file is kept, and an ignored directory holding tracked
+//                      paths is entered for those alone. A nested repository is a work
+//                      tree of its own (the outer rules decide whether it is entered;
+//                      below it only its own rules and index hold); a .git that is no
+//                      repository (gitrepo/Brix.GitRepository.h) ends no work tree.
 //   no-vendored        paths of the vendored lists (Brix.VendoredPaths) below the work
-//                      tree's root, and paths the .gitattributes files (and
-//                      .git/info/attributes) mark linguist-vendored; one they mark
-//                      -linguist-vendored or linguist-vendored=false is kept
+//                      tree's root, and paths the .gitattributes files (and the
+//                      repository's info/attributes) mark linguist-vendored; one they mark
+//                      -linguist-vendored or linguist-vendored=false is kept. Below a
+//                      nested repository its own attributes hold, relative to its root.
 //   no-generated       paths the attributes mark linguist-generated (the content's own
 //                      word is the counter's to read)
 //   no VCS dirs        .git, .hg, .svn, .bzr, _darcs and CVS directories are not entered
@@ -19,8 +26,10 @@
 //   "a/**" ~ "a/b", "a/b/c", not "a" (a last "**" is what is inside, as in git's rules: as
 //   an exclude-dir mask it keeps a's own files and leaves out every directory below a)
 // Masks use the search's matcher, case-insensitively; ignore rules compare bytes.
-// Each ignore file is read and compiled once per run (cached by path); one that cannot be
-// read is skipped and noted in Warnings.
+// Each ignore or attributes file is read and compiled once per walk, and held only while
+// directories below it are still to be listed; one that cannot be read is skipped and noted
+// in Warnings,
+// as is an index that cannot be read (the rules alone then decide in that work tree).
 #pragma once
 #include <map>
 #include <memory>
@@ -37,6 +46,8 @@
 #include "util/Brix.Strings.h"
 
 namespace Brix {
+
+class TWorkTree;
 
 struct TFileSelectionRules {
   TStringArray ExcludeMasks;
@@ -84,30 +95,33 @@ public:
 
 private:
   friend class TSelectionScope;
+  friend class TWorkTree;
 
   bool IsHidden(const Platform::TDirEntry& entry) const;
   // On the vendored lists (path below the work tree's root).
   bool IsVendoredDir(std::string_view path) const;
   bool IsVendoredFile(std::string_view path) const;
-  // The compiled ignore file at path (cached); nullptr when there is none or it is unreadable.
+  // The compiled ignore file at path; nullptr when it cannot be read (with a warning).
   std::shared_ptr<const TGitIgnoreList> LoadIgnoreFile(const std::string& path, std::string baseDir) const;
   // The same for an attributes file.
   std::shared_ptr<const TGitAttributesList> LoadAttributesFile(const std::string& path, std::string baseDir) const;
-  // The text of a small file the rules read; false (and a warning) when it cannot be read.
-  bool ReadRuleFile(const std::string& path, std::string& text) const;
-  // The compiled rule file at path from cache, read and compiled on first use.
+  // The compiled rule file at path, read anew: a walk reads each once, and a scope holds it
+  // only while directories below it are still to be listed.
   template <class TList>
-  std::shared_ptr<const TList> LoadRuleFile(std::map<std::string, std::shared_ptr<const TList>>& cache,
-                                            const std::string& path, std::string baseDir) const;
+  std::shared_ptr<const TList> LoadRuleFile(const std::string& path, std::string baseDir) const;
+  // The chain of a work tree's repository exclude file alone; nullptr when it has none.
+  std::shared_ptr<const TGitIgnoreChain> ExcludeChain(const TWorkTree& workTree) const;
+  // The work tree's repository attributes file; nullptr when it has none.
+  std::shared_ptr<const TGitAttributesList> InfoAttributes(const TWorkTree& workTree) const;
+  // Notes a warning about path (the first one for a path stays).
+  void Warn(const std::string& path, std::string text) const;
 
   TFileSelectionRules rules_;
   std::vector<TPathMask> exclude_;
   std::vector<TPathMask> excludeDir_;
   mutable std::mutex lock_;
-  mutable std::map<std::string, std::shared_ptr<const TGitIgnoreList>> ignoreFiles_;         // by base and path
-  mutable std::map<std::string, std::shared_ptr<const TGitAttributesList>> attributeFiles_;  // by base and path
-  std::unique_ptr<TVendoredPaths> vendored_;                                                 // with no-vendored
-  mutable std::map<std::string, std::string> warnings_;                                      // by path
+  std::unique_ptr<TVendoredPaths> vendored_;             // with no-vendored
+  mutable std::map<std::string, std::string> warnings_;  // by path
 };
 
 }  // namespace Brix

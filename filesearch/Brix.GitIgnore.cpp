@@ -3,30 +3,46 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
+#include <cstring>
+#include <stdexcept>
+#include <unordered_map>
 #include <utility>
 
 namespace Brix {
 
 namespace {
 
-// tkFork consumes nothing: it goes on both to the next token and to SkipTo.
-enum class TTokenKind : std::uint8_t { tkByte, tkAny, tkSet, tkStar, tkStarStar, tkFork };
+// A compiled glob is a byte string, one token after the other: a byte other than NUL is
+// itself (NUL never reaches a pattern: it ends the line), NUL and an opcode is the rest.
+// Kept as bytes, not as a token record each, because a walk may hold megabytes of
+// patterns: a token record cost about 12 bytes per byte of pattern.
+constexpr char OpEscape = '\0';
+enum TOpcode : char { opAny = 1, opStar, opStarStar, opFork, opSet };
+// opFork consumes nothing: it goes on both to the next token and past the "**" and the
+// "/" after it. opSet is followed by the set's index into the list's table (4 bytes).
+constexpr std::size_t OpSize = 2;
+constexpr std::size_t SetOpSize = OpSize + 4;
+constexpr std::size_t ForkSkip = OpSize + OpSize + 1;
 
-struct TToken {
-  TTokenKind Kind = TTokenKind::tkByte;
-  unsigned char Byte = 0;
-  std::uint32_t SetIndex = 0;  // tkSet: into TGlob::Sets
-  std::uint32_t SkipTo = 0;    // tkFork before the "**" of "**/": the state after that "/"
-};
+using TByteSet = std::bitset<256>;
 
-// A compiled wildmatch glob (WM_PATHNAME): states 0..Tokens.size(), state i = the first i
-// tokens matched. Epsilon moves only go forward, so one ascending pass closes a state set.
-struct TGlob {
-  std::vector<TToken> Tokens;
-  std::vector<std::bitset<256>> Sets;
-  bool Dead = false;  // malformed: matches nothing, as wildmatch aborts
+// The list's sets, each distinct one stored once.
+class TSetTable {
+public:
+  std::uint32_t Add(const TByteSet& set) {
+    const auto [at, added] = index_.try_emplace(set, static_cast<std::uint32_t>(sets_.size()));
+    if (added) sets_.push_back(set);
+    return at->second;
+  }
+  std::vector<TByteSet> Take() {
+    index_.clear();
+    sets_.shrink_to_fit();
+    return std::move(sets_);
+  }
 
-  bool Matches(std::string_view text) const;
+private:
+  std::vector<TByteSet> sets_;
+  std::unordered_map<TByteSet, std::uint32_t> index_;
 };
 
 // ASCII classes as git's sane ctype has them (bytes from 0x80 are in none).
@@ -104,11 +120,16 @@ bool ParseSet(std::string_view p, std::size_t& i, std::bitset<256>& set, bool& n
   return true;
 }
 
-TGlob CompileGlob(std::string_view p) {
-  TGlob glob;
+void AppendOp(std::string& program, TOpcode op) {
+  program += OpEscape;
+  program += static_cast<char>(op);
+}
+
+// Appends the glob p (wildmatch with WM_PATHNAME) to program; false when p is malformed
+// (it then matches nothing, as wildmatch aborts).
+bool CompileGlob(std::string_view p, std::string& program, TSetTable& sets) {
   for (std::size_t i = 0; i < p.size(); ++i) {
     const char c = p[i];
-    TToken token;
     if (c == '*') {
       const std::size_t first = i;
       while (i + 1 < p.size() && p[i + 1] == '*') ++i;
@@ -116,45 +137,34 @@ TGlob CompileGlob(std::string_view p) {
       const bool atStart = first == 0 || p[first - 1] == '/';
       const std::string_view rest = p.substr(i + 1);
       const bool slashNext = rest.empty() || rest[0] == '/' || rest.starts_with("\\/");
-      token.Kind = twoOrMore && atStart && slashNext ? TTokenKind::tkStarStar : TTokenKind::tkStar;
+      const bool starStar = twoOrMore && atStart && slashNext;
       // "**/" may also stand for no directory at all, but only where it starts: a fork
       // past the "**" and its "/".
-      if (token.Kind == TTokenKind::tkStarStar && !rest.empty() && rest[0] == '/') {
-        TToken fork;
-        fork.Kind = TTokenKind::tkFork;
-        fork.SkipTo = static_cast<std::uint32_t>(glob.Tokens.size() + 3);
-        glob.Tokens.push_back(fork);
-      }
+      if (starStar && !rest.empty() && rest[0] == '/') AppendOp(program, opFork);
+      AppendOp(program, starStar ? opStarStar : opStar);
     } else if (c == '?') {
-      token.Kind = TTokenKind::tkAny;
+      AppendOp(program, opAny);
     } else if (c == '[') {
-      std::bitset<256> set;
+      TByteSet set;
       bool negated = false;
       ++i;
-      if (!ParseSet(p, i, set, negated)) {
-        glob.Dead = true;
-        return glob;
-      }
+      if (!ParseSet(p, i, set, negated)) return false;
       if (negated) set.flip();
       set.reset('/');  // a set never matches the separator
-      token.Kind = TTokenKind::tkSet;
-      token.SetIndex = static_cast<std::uint32_t>(glob.Sets.size());
-      glob.Sets.push_back(set);
+      AppendOp(program, opSet);
+      const std::uint32_t index = sets.Add(set);
+      program.append(reinterpret_cast<const char*>(&index), sizeof index);
     } else if (c == '\\') {
-      if (++i >= p.size()) {
-        glob.Dead = true;
-        return glob;
-      }
-      token.Byte = static_cast<unsigned char>(p[i]);
+      if (++i >= p.size()) return false;
+      program += p[i];
     } else {
-      token.Byte = static_cast<unsigned char>(c);
+      program += c;
     }
-    glob.Tokens.push_back(token);
   }
-  return glob;
+  return true;
 }
 
-// A state set of the automaton, 64 states to a word. Patterns of up to 128 states (all
+// A state set of the automaton, 64 states to a word. Patterns of up to 128 bytes (all
 // but freak ones) keep it on the stack: a match allocates nothing then.
 class TStateSet {
 public:
@@ -179,20 +189,22 @@ private:
   std::uint64_t* words_;
 };
 
-bool TGlob::Matches(std::string_view text) const {
-  if (Dead) return false;
-  const std::size_t m = Tokens.size();
+// True when the compiled glob matches all of text. States are the byte offsets of the
+// program where a token starts (the end: all matched); epsilon moves only go forward, so
+// one ascending pass closes a state set.
+bool GlobMatches(std::string_view program, const std::vector<TByteSet>& sets, std::string_view text) {
+  const std::size_t m = program.size();
   TStateSet first(m + 1);
   TStateSet second(m + 1);
   TStateSet* current = &first;
   TStateSet* next = &second;
-  const auto close = [this, m](TStateSet& s) {
+  const auto opAt = [program](std::size_t k) { return program[k] == OpEscape ? program[k + 1] : '\0'; };
+  const auto close = [&](TStateSet& s) {
     for (std::size_t k = 0; k < m; ++k) {
       if (!s.Has(k)) continue;
-      const TToken& t = Tokens[k];
-      if (t.Kind == TTokenKind::tkStar || t.Kind == TTokenKind::tkStarStar || t.Kind == TTokenKind::tkFork)
-        s.Set(k + 1);
-      if (t.Kind == TTokenKind::tkFork) s.Set(t.SkipTo);
+      const char op = opAt(k);
+      if (op == opStar || op == opStarStar || op == opFork) s.Set(k + OpSize);
+      if (op == opFork) s.Set(k + ForkSkip);
     }
   };
   current->Set(0);
@@ -202,25 +214,28 @@ bool TGlob::Matches(std::string_view text) const {
     next->Clear();
     for (std::size_t k = 0; k < m; ++k) {
       if (!current->Has(k)) continue;
-      const TToken& t = Tokens[k];
-      switch (t.Kind) {
-        case TTokenKind::tkByte:
-          if (c == t.Byte) next->Set(k + 1);
+      if (program[k] != OpEscape) {
+        if (program[k] == ch) next->Set(k + 1);
+        continue;
+      }
+      switch (program[k + 1]) {
+        case opAny:
+          if (c != '/') next->Set(k + OpSize);
           break;
-        case TTokenKind::tkAny:
-          if (c != '/') next->Set(k + 1);
-          break;
-        case TTokenKind::tkSet:
-          if (Sets[t.SetIndex].test(c)) next->Set(k + 1);
-          break;
-        case TTokenKind::tkStar:
+        case opStar:
           if (c != '/') next->Set(k);
           break;
-        case TTokenKind::tkStarStar:
+        case opStarStar:
           next->Set(k);
           break;
-        case TTokenKind::tkFork:
+        case opSet: {
+          std::uint32_t index = 0;
+          std::memcpy(&index, program.data() + k + OpSize, sizeof index);
+          if (sets[index].test(c)) next->Set(k + SetOpSize);
           break;
+        }
+        default:
+          break;  // opFork
       }
     }
     if (!next->Any()) return false;
@@ -251,43 +266,47 @@ std::string_view TrimTrailingSpaces(std::string_view line) {
 }  // namespace
 
 struct TGitIgnoreList::TPattern {
-  bool Negative = false;
-  bool DirOnly = false;
-  bool BaseName = false;   // no "/" inside: matched against the last path component
-  bool EndsWith = false;   // "*literal" as a base name: a suffix comparison
-  std::string Text;        // without "!", the trailing "/" and (path patterns) the leading "/"
-  std::size_t Prefix = 0;  // leading bytes without a wildcard: compared directly
-  TGlob Rest;              // the glob after Prefix (BaseName: the whole text)
-
-  // name: the last component of path.
-  bool Matches(std::string_view path, std::string_view name, std::string_view baseDir) const;
+  std::uint32_t Begin = 0;  // the pattern's program in the list's program_
+  std::uint32_t Length = 0;
+  std::uint32_t Prefix = 0;  // leading literal bytes: compared directly
+  bool Negative : 1 = false;
+  bool DirOnly : 1 = false;
+  bool BaseName : 1 = false;  // no "/" inside: matched against the last path component
+  bool Literal : 1 = false;   // a base name without a wildcard: one comparison
+  bool EndsWith : 1 = false;  // "*literal" as a base name: a suffix comparison
+  bool Dead : 1 = false;      // malformed: matches nothing
 };
 
-bool TGitIgnoreList::TPattern::Matches(std::string_view path, std::string_view name, std::string_view baseDir) const {
-  if (BaseName) {
-    if (Prefix == Text.size()) return name == Text;
-    if (EndsWith) return name.size() + 1 >= Text.size() && name.ends_with(std::string_view(Text).substr(1));
-    return Rest.Matches(name);
+bool TGitIgnoreList::Matches(const TPattern& pattern, std::string_view path, std::string_view name) const {
+  if (pattern.Dead) return false;
+  const std::string_view program = std::string_view(program_).substr(pattern.Begin, pattern.Length);
+  if (pattern.BaseName) {
+    if (pattern.Literal) return name == program;
+    if (pattern.EndsWith) return name.ends_with(program.substr(OpSize));
+    return GlobMatches(program, sets_, name);
   }
   // A path pattern holds below its file's directory only.
-  if (!baseDir.empty()) {
-    if (path.size() <= baseDir.size() || !path.starts_with(baseDir) || path[baseDir.size()] != '/') return false;
-    path.remove_prefix(baseDir.size() + 1);
+  if (!baseDir_.empty()) {
+    if (path.size() <= baseDir_.size() || !path.starts_with(baseDir_) || path[baseDir_.size()] != '/') return false;
+    path.remove_prefix(baseDir_.size() + 1);
   }
-  if (Prefix > path.size() || path.substr(0, Prefix) != std::string_view(Text).substr(0, Prefix)) return false;
-  path.remove_prefix(Prefix);
-  if (Prefix == Text.size()) return path.empty();
-  return Rest.Matches(path);
+  if (pattern.Prefix > path.size() || path.substr(0, pattern.Prefix) != program.substr(0, pattern.Prefix)) return false;
+  path.remove_prefix(pattern.Prefix);
+  if (pattern.Prefix == program.size()) return path.empty();
+  return GlobMatches(program.substr(pattern.Prefix), sets_, path);
 }
 
 TGitIgnoreList::TGitIgnoreList(std::string_view text, std::string baseDir) : baseDir_(std::move(baseDir)) {
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  TSetTable sets;
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
     std::string_view line = text.substr(0, end);
     text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
     if (line.empty() || line[0] == '#') continue;
     if (line.back() == '\r') line.remove_suffix(1);
+    // git keeps a line as a C string: a NUL byte ends the pattern there.
+    line = line.substr(0, line.find('\0'));
     line = TrimTrailingSpaces(line);
     TPattern pattern;
     if (!line.empty() && line[0] == '!') {
@@ -301,19 +320,30 @@ TGitIgnoreList::TGitIgnoreList(std::string_view text, std::string baseDir) : bas
     if (line.empty()) continue;  // matches no name
     pattern.BaseName = line.find('/') == std::string_view::npos;
     if (!pattern.BaseName && line[0] == '/') line.remove_prefix(1);
-    pattern.Text = std::string(line);
-    pattern.Prefix = std::min(line.find_first_of(WildcardChars), line.size());
+    const std::size_t prefix = std::min(line.find_first_of(WildcardChars), line.size());
+    const std::size_t begin = program_.size();
     if (pattern.BaseName) {
+      pattern.Literal = prefix == line.size();
       pattern.EndsWith =
           line.size() > 1 && line[0] == '*' && line.find_first_of(WildcardChars, 1) == std::string_view::npos;
-      pattern.Rest = CompileGlob(line);
+      pattern.Dead = !CompileGlob(line, program_, sets);
     } else {
       // As git does: the glob starts after the literal prefix, so a "**" right after it
       // counts as standing at the start.
-      pattern.Rest = CompileGlob(line.substr(pattern.Prefix));
+      program_.append(line.substr(0, prefix));
+      pattern.Dead = !CompileGlob(line.substr(prefix), program_, sets);
     }
-    patterns_.push_back(std::move(pattern));
+    if (pattern.Dead) program_.resize(begin);  // nothing of it is ever read
+    if (program_.size() > UINT32_MAX) throw std::length_error("ignore file too big");
+    pattern.Begin = static_cast<std::uint32_t>(begin);
+    pattern.Length = static_cast<std::uint32_t>(program_.size() - begin);
+    pattern.Prefix = static_cast<std::uint32_t>(prefix);
+    patterns_.push_back(pattern);
   }
+  // Held while the walk is below the file's directory: no slack.
+  program_.shrink_to_fit();
+  patterns_.shrink_to_fit();
+  sets_ = sets.Take();
 }
 
 TGitIgnoreList::~TGitIgnoreList() = default;
@@ -325,7 +355,7 @@ std::optional<bool> TGitIgnoreList::Verdict(std::string_view path, bool isDir) c
   const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
   for (auto it = patterns_.rbegin(); it != patterns_.rend(); ++it) {
     if (it->DirOnly && !isDir) continue;
-    if (it->Matches(path, name, baseDir_)) return !it->Negative;
+    if (Matches(*it, path, name)) return !it->Negative;
   }
   return std::nullopt;
 }

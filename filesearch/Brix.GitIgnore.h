@@ -7,11 +7,13 @@
 //   "**/x" any depth, "a/**" all inside a, "a/**/b" zero or more directories between
 //   "a**b" is "a*b"; "[a-c]", "[!a]", "[^a]", "[[:digit:]]" as git's wildmatch (bytes)
 //   a malformed set ("[a", "[[:nope:]]") or a trailing "\" never matches anything
+// A NUL byte ends its line's pattern, as git keeps a line as a C string.
 // Within one file the last matching pattern decides; a file nearer the path overrides
 // the files above it (TGitIgnoreChain). Names compare byte for byte, as git does with
 // core.ignoreCase off. Matching is linear in the path: a pattern is a small automaton
 // run over the bytes once, never a backtracking search.
 #pragma once
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -38,7 +40,12 @@ public:
 
 private:
   struct TPattern;
+  // name: the last component of path.
+  bool Matches(const TPattern& pattern, std::string_view path, std::string_view name) const;
+
   std::vector<TPattern> patterns_;
+  std::string program_;                 // every pattern's compiled glob, one after the other
+  std::vector<std::bitset<256>> sets_;  // the character sets the globs refer to
   std::string baseDir_;
 };
 

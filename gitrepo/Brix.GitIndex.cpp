@@ -86,6 +86,11 @@ void TTrackedPaths::Add(std::string_view path) {
   names_.append(path);
 }
 
+void TTrackedPaths::Reserve(std::size_t count, std::size_t bytes) {
+  offsets_.reserve(count);
+  names_.reserve(bytes);
+}
+
 void TTrackedPaths::Clear() {
   names_.clear();
   offsets_.clear();
@@ -132,6 +137,8 @@ bool ParseIndex(std::string_view data, TTrackedPaths& paths, bool& unsupported, 
     return false;
   }
   const std::uint32_t count = Be32(data, 8);
+  // Each entry takes more bytes than its path: the file's size bounds the paths' bytes.
+  paths.Reserve(std::min<std::size_t>(count, data.size() / EntryFixedSize), data.size());
   const std::size_t end = data.size() - ChecksumSize;
   std::size_t at = HeaderSize;
   std::string name;  // version 4 keeps the previous name to expand the next from

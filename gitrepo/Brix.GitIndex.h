@@ -32,6 +32,8 @@ public:
 
   // Appends path; paths arrive sorted (a repeated last one is dropped).
   void Add(std::string_view path);
+  // Room for count paths of bytes in all, so that a list read at once is not copied as it grows.
+  void Reserve(std::size_t count, std::size_t bytes);
   void Clear();
 
 private:

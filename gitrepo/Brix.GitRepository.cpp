@@ -169,6 +169,8 @@ TDotGit ReadDotGit(const std::string& dir, TGitRepository& repository) {
 
 std::string TGitRepository::InfoExcludePath() const { return Join(Join(CommonDir, "info"), "exclude"); }
 
+std::string TGitRepository::InfoAttributesPath() const { return Join(Join(CommonDir, "info"), "attributes"); }
+
 bool IsGitDirectory(const std::string& gitDir) {
   if (!IsValidHead(Join(gitDir, "HEAD"))) return false;
   const std::string common = CommonDirOf(gitDir);

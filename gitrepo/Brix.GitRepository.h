@@ -22,6 +22,8 @@ struct TGitRepository {
 
   // The common directory's info/exclude: the repository's own ignore rules.
   std::string InfoExcludePath() const;
+  // The common directory's info/attributes: the repository's own attributes.
+  std::string InfoAttributesPath() const;
 };
 
 // The repository of the work tree dir belongs to: dir's own, else the nearest parent's.

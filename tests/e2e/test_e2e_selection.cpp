@@ -52,7 +52,7 @@ TEST(TNolvexSelectionTest, OptionsAndTheirCombinations) {
   for (const char* file : {"a.c", "b.o", "notes.md", ".env", "build/x.c", "build/y.o", "src/c.c", "src/gen/d.c",
                            "src/.cache/e.c", "vendor/v.c"})
     tree.File(file, "1\n");
-  tree.Dir(".git");
+  tree.Repository("");
   tree.File(".git/config", "x\n");
   tree.File(".gitignore", "build/\n*.md\n");
   tree.File("src/.gitignore", "gen/\n");
@@ -97,7 +97,7 @@ TEST(TNolvexSelectionTest, OptionsAndTheirCombinations) {
 // marked -linguist-vendored kept, even inside a vendored directory), and generated headers.
 TEST(TNolvexSelectionTest, VendoredAndGeneratedFilesLeftOut) {
   E2E::TTempTree tree;
-  tree.File("r/.git/HEAD", "ref\n");
+  tree.Repository("r");
   tree.File("r/.git/info/attributes", "info.c linguist-generated\n");
   tree.File("r/.gitattributes",
             "stubs/** linguist-vendored\nvendor/keep/** -linguist-vendored\n"

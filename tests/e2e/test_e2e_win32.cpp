@@ -132,7 +132,7 @@ TEST(TNolvexWin32RunTest, DirectoriesAndFilesComeInNameOrder) {
 TEST(TNolvexWin32RunTest, SelectionOptions) {
   TTempTree tree;
   for (const char* f : {"a.c", "b.o", "src/c.c", "src/gen/d.c", "build/e.c", "marked.c"}) tree.File(f, "1\n");
-  tree.Dir(".git");
+  tree.Repository("");
   tree.File(".gitignore", "build/\r\n*.o\r\n");
   tree.File("list.txt", "src\\c.c\r\na.c\r\n");
   ::SetFileAttributesW(E2E::ToWide(tree.Root() + "\\marked.c").c_str(), FILE_ATTRIBUTE_HIDDEN);

@@ -1,6 +1,7 @@
-// Differential test against git itself: on random trees with random ignore files, the
-// files "nolvex --gitignore" counts are exactly those "git ls-files" lists after
-// "git add -A" in a fresh repository (no user or system configuration). A new seed each
+// Differential tests against git itself: on random trees with random ignore files, some
+// files tracked and sometimes a nested repository, the files "nolvex --gitignore" counts
+// are exactly those git keeps (tracked, or untracked and not ignored; no user or system
+// configuration); and a table of repository boundaries. A new seed each
 // run, printed on failure; NOLVEX_GITIGNORE_SEED repeats one, NOLVEX_GITIGNORE_TREES sets
 // how many trees (default 200).
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <random>
 #include <set>
@@ -63,6 +65,73 @@ std::set<std::string> CountedNames(const std::string& out, const std::string& ro
     pos = end;
   }
   return names;
+}
+
+// What git keeps in the work tree at dir (relative to root, "" for root): the tracked paths
+// and the untracked ones no rule ignores, the files of a nested repository (listed as
+// "inner/" when untracked, as a directory when tracked) as that repository's own git
+// lists them. Names relative to root.
+std::set<std::string> GitKeeps(const std::string& env, const std::string& root, const std::string& dir) {
+  std::string out;
+  const std::string at = dir.empty() ? root : root + "/" + dir;
+  EXPECT_TRUE(Shell("cd " + Quoted(at) + " && " + env + "git ls-files -z --cached --others --exclude-standard", out))
+      << "git ls-files failed in " << at;
+  std::set<std::string> names;
+  for (std::string name : SplitNul(out)) {
+    const bool nested = name.ends_with('/');
+    if (nested) name.pop_back();
+    const std::string rel = dir.empty() ? name : dir + "/" + name;
+    if (nested || fs::is_directory(root + "/" + rel)) {
+      names.merge(GitKeeps(env, root, rel));
+    } else {
+      names.insert(rel);
+    }
+  }
+  return names;
+}
+
+// What git keeps below start (relative to root), as seen from the work tree start lies in:
+// the nearest directory up from which git finds one (git refuses a broken .git file, and
+// then the one around it holds, as for a walk from above).
+std::set<std::string> GitKeepsBelow(const std::string& env, const std::string& root, const std::string& start) {
+  std::string dir = start;
+  std::string prefix;
+  while (!Shell("cd " + Quoted(dir.empty() ? root : root + "/" + dir) + " && " + env +
+                    "git rev-parse --show-prefix 2>/dev/null",
+                prefix)) {
+    EXPECT_FALSE(dir.empty()) << "no work tree around " << root;
+    if (dir.empty()) return {};
+    dir = dir.find('/') == std::string::npos ? "" : dir.substr(0, dir.rfind('/'));
+  }
+  while (!prefix.empty() && prefix.back() == '\n') prefix.pop_back();
+  if (!prefix.empty()) prefix.pop_back();  // its "/"
+  std::string top = dir.substr(0, dir.size() - prefix.size());
+  if (!top.empty() && top.back() == '/') top.pop_back();
+  std::set<std::string> below;
+  for (const std::string& name : GitKeeps(env, root, top)) {
+    if (start.empty() || name.starts_with(start + "/")) below.insert(name);
+  }
+  return below;
+}
+
+// The tree's listing without what is inside a .git directory, for failure messages.
+std::string ListingWithoutGitDirs(const E2E::TTempTree& tree) {
+  const std::string listing = tree.Listing();
+  std::string shown;
+  for (std::size_t pos = 0; pos < listing.size();) {
+    const std::size_t end = std::min(listing.find('\n', pos), listing.size());
+    const std::string line = listing.substr(pos, end - pos);
+    if (!line.starts_with("  .git/") && line.find("/.git/") == std::string::npos) shown += line + "\n";
+    pos = end + 1;
+  }
+  return shown;
+}
+
+// The environment for git: no user or system configuration, a fixed identity.
+std::string GitEnv(const std::string& home) {
+  return "HOME=" + Quoted(home) +
+         " XDG_CONFIG_HOME= GIT_CONFIG_NOSYSTEM=1 GIT_CONFIG_GLOBAL=/dev/null GIT_AUTHOR_NAME=t"
+         " GIT_AUTHOR_EMAIL=t@t GIT_COMMITTER_NAME=t GIT_COMMITTER_EMAIL=t@t ";
 }
 
 std::string Joined(const std::set<std::string>& names) {
@@ -128,6 +197,7 @@ public:
       p += Segment();
     }
     if (Chance(20)) p += "/";
+    if (Chance(3)) p += std::string(1, '\0') + Segment();  // git ends the pattern there
     if (Chance(5)) p += "  ";
     if (Chance(3)) p = "#" + p;
     return p;
@@ -155,8 +225,7 @@ TEST(TGitIgnoreDifferentialTest, CountsWhatGitLists) {
   SCOPED_TRACE("seed " + std::to_string(seed) + " (NOLVEX_GITIGNORE_SEED repeats it)");
   TTreeMaker maker(seed);
   E2E::TTempTree home;  // an empty home: no user configuration applies
-  const std::string env =
-      "HOME=" + Quoted(home.Root()) + " XDG_CONFIG_HOME= GIT_CONFIG_NOSYSTEM=1 GIT_CONFIG_GLOBAL=/dev/null ";
+  const std::string env = GitEnv(home.Root());
   for (int t = 0; t < trees; ++t) {
     E2E::TTempTree tree;
     const std::string root = tree.Root();
@@ -168,8 +237,28 @@ TEST(TGitIgnoreDifferentialTest, CountsWhatGitLists) {
     const std::string cd = "cd " + Quoted(root) + " && " + env;
     ASSERT_TRUE(Shell(cd + "git init -q 2>/dev/null", out)) << "git init failed";
     if (maker.Chance(30)) std::ofstream(tree.RootPath() / ".git/info/exclude") << maker.IgnoreFile(dirs);
-    ASSERT_TRUE(Shell(cd + "git add -A 2>/dev/null && " + env + "git ls-files -z", out)) << "git add failed";
-    const std::set<std::string> expected = SplitNul(out);
+    // Sometimes a directory is a repository of its own, with its own exclude file.
+    std::string nested;
+    if (dirs.size() > 1 && maker.Chance(30)) {
+      nested = dirs[1 + maker.Pick(dirs.size() - 1)];
+      ASSERT_TRUE(Shell("cd " + Quoted(root + "/" + nested) + " && " + env + "git init -q 2>/dev/null", out));
+      if (maker.Chance(50)) std::ofstream(tree.RootPath() / nested / ".git/info/exclude") << maker.IgnoreFile(dirs);
+    }
+    // Some files tracked, each by the repository it lies in, whatever the rules say.
+    std::map<std::string, std::string> adds;  // by repository: "git add -f" arguments
+    for (const auto& entry : fs::recursive_directory_iterator(tree.RootPath())) {
+      const std::string rel = fs::relative(entry.path(), tree.RootPath()).generic_string();
+      if (!entry.is_regular_file() || rel.find(".git/") != std::string::npos || !maker.Chance(15)) continue;
+      const bool inNested = !nested.empty() && rel.starts_with(nested + "/");
+      adds[inNested ? nested : ""] += " " + Quoted(inNested ? rel.substr(nested.size() + 1) : rel);
+    }
+    for (const auto& [repo, names] : adds) {
+      ASSERT_TRUE(Shell("cd " + Quoted(repo.empty() ? root : root + "/" + repo) + " && " + env + "git add -f --" +
+                            names + " 2>/dev/null",
+                        out))
+          << "git add failed";
+    }
+    const std::set<std::string> expected = GitKeeps(env, root, "");
 
     const E2E::TRunResult run = E2E::RunNolvex({"--gitignore", "-r=20", "*"}, tree.Root());
     const std::set<std::string> counted = CountedNames(run.Out, root);
@@ -180,14 +269,7 @@ TEST(TGitIgnoreDifferentialTest, CountsWhatGitLists) {
     }
     std::ifstream exclude(tree.RootPath() / ".git/info/exclude");
     ignoreFiles += "--- .git/info/exclude\n" + std::string(std::istreambuf_iterator<char>(exclude), {});
-    const std::string listing = tree.Listing();
-    std::string shown;  // the listing without git's own files
-    for (std::size_t pos = 0; pos < listing.size();) {
-      const std::size_t end = std::min(listing.find('\n', pos), listing.size());
-      const std::string line = listing.substr(pos, end - pos);
-      if (!line.starts_with("  .git/")) shown += line + "\n";
-      pos = end + 1;
-    }
+    const std::string shown = ListingWithoutGitDirs(tree);
     ASSERT_EQ(counted, expected) << "tree " << t << "\n"
                                  << shown << ignoreFiles << "git lists:\n"
                                  << Joined(expected) << "nolvex counts:\n"
@@ -196,10 +278,7 @@ TEST(TGitIgnoreDifferentialTest, CountsWhatGitLists) {
     // A mask below the root: the ignore files above its directory still hold. (The
     // search trims a mask, so a directory whose name ends in a space is left out here.)
     if (!dir.empty() && dir.find(" /") == std::string::npos && !dir.ends_with(' ')) {
-      std::set<std::string> below;
-      for (const std::string& name : expected) {
-        if (name.starts_with(dir + "/")) below.insert(name);
-      }
+      const std::set<std::string> below = GitKeepsBelow(env, root, dir);
       const E2E::TRunResult sub = E2E::RunNolvex({"--gitignore", "-r=20", dir + "/*"}, tree.Root());
       EXPECT_EQ(CountedNames(sub.Out, root), below) << "tree " << t << ", mask " << dir << "/*\n"
                                                     << shown << ignoreFiles << sub.Out;
@@ -207,9 +286,121 @@ TEST(TGitIgnoreDifferentialTest, CountsWhatGitLists) {
     if (t % 20 == 0) {
       // The tracked files through a NUL-separated list: exactly those, in git's order.
       ASSERT_TRUE(Shell(cd + "git ls-files -z | " + E2E::NolvexShellCommand() + " --files0-from=-", out));
-      std::set<std::string> listed;
-      for (const std::string& name : CountedNames(out, root)) listed.insert(name);
-      EXPECT_EQ(listed, expected) << out;
+      const std::set<std::string> listed = CountedNames(out, root);
+      ASSERT_TRUE(Shell(cd + "git ls-files -z", out));
+      EXPECT_EQ(listed, SplitNul(out)) << out;
+    }
+  }
+}
+
+// The outer work tree "w" of the boundary rows: its rules leave out *.c, its exclude file *.h.
+void OuterWorkTree(const E2E::TTempTree& tree, const std::string& git) {
+  for (const char* f : {"w/a.c", "w/a.h", "w/a.py", "w/sub/b.c", "w/sub/b.h", "w/sub/b.py"}) tree.File(f, "x\n");
+  tree.File("w/.gitignore", "*.c\n");
+  std::string out;
+  ASSERT_TRUE(Shell("cd " + Quoted(tree.Path("w")) + " && " + git + "git init -q 2>/dev/null", out));
+  tree.File("w/.git/info/exclude", "*.h\n");
+}
+
+// Runs a shell command in dir (relative to the tree) with git's environment.
+void RunIn(const E2E::TTempTree& tree, const std::string& dir, const std::string& git, const std::string& command) {
+  std::string out;
+  ASSERT_TRUE(Shell("cd " + Quoted(tree.Path(dir)) + " && " + git + command + " >/dev/null 2>&1", out))
+      << command << " in " << dir;
+}
+
+// Repository boundaries: where one work tree ends and another begins, as git decides it;
+// each row's tree is checked from each of its start directories against git there.
+TEST(TGitBoundaryTest, EachWorkTreeKeepsItsOwnRules) {
+  std::string out;
+  if (!Shell("git --version 2>/dev/null", out)) GTEST_SKIP() << "git is not installed";
+  E2E::TTempTree home;
+  const std::string env = GitEnv(home.Root());
+  using TSetup = void (*)(const E2E::TTempTree& tree, const std::string& git);
+  struct TRow {
+    const char* Name;
+    TSetup Setup;                     // builds the tree: OuterWorkTree, then the row's own
+    std::vector<std::string> Starts;  // the masks' directories, relative to the tree
+  };
+  const TRow rows[] = {
+      {"a nested repository: its own ignore files and exclude file, none of the outer ones",
+       [](const E2E::TTempTree& tree, const std::string& git) {
+         for (const char* f : {"w/sub/in/c.c", "w/sub/in/c.h", "w/sub/in/c.txt", "w/sub/in/c.md", "w/sub/in/d/e.c"})
+           tree.File(f, "x\n");
+         RunIn(tree, "w/sub/in", git, "git init -q");
+         tree.File("w/sub/in/.gitignore", "*.txt\n");
+         tree.File("w/sub/in/.git/info/exclude", "*.md\n");
+       },
+       {"w", "w/sub", "w/sub/in", "w/sub/in/d"}},
+      {"an ignored nested repository is not entered from the outer one",
+       [](const E2E::TTempTree& tree, const std::string& git) {
+         tree.File("w/.gitignore", "*.c\nin/\n");
+         tree.File("w/sub/in/c.py", "x\n");
+         RunIn(tree, "w/sub/in", git, "git init -q");
+       },
+       {"w", "w/sub", "w/sub/in"}},
+      {"an empty .git directory is no repository",
+       [](const E2E::TTempTree& tree, const std::string&) { tree.Dir("w/sub/.git"); },
+       {"w", "w/sub"}},
+      {"a .git file of garbage is no repository",
+       [](const E2E::TTempTree& tree, const std::string&) { tree.File("w/sub/.git", "garbage\n"); },
+       {"w", "w/sub"}},
+      {"a .git FIFO is no repository",
+       [](const E2E::TTempTree& tree, const std::string&) { ASSERT_TRUE(tree.Fifo("w/sub/.git")); },
+       {"w", "w/sub"}},
+      {"a dangling .git link is no repository",
+       [](const E2E::TTempTree& tree, const std::string&) { tree.Link("w/sub/.git", "nowhere"); },
+       {"w", "w/sub"}},
+      {"a gitdir line to nowhere is no repository",
+       [](const E2E::TTempTree& tree, const std::string&) { tree.File("w/sub/.git", "gitdir: ../../nowhere\n"); },
+       {"w", "w/sub"}},
+      {"a gitdir line to a repository kept elsewhere is one",
+       [](const E2E::TTempTree& tree, const std::string& git) {
+         RunIn(tree, "w/sub", git, "git init -q --separate-git-dir=" + Quoted(tree.Path("store")));
+         tree.File("store/info/exclude", "*.py\n");
+       },
+       {"w", "w/sub"}},
+      {"a linked worktree: the exclude file of the common directory, its own index",
+       [](const E2E::TTempTree& tree, const std::string& git) {
+         RunIn(tree, "w", git, "git add -f a.c sub/b.h && git commit -q -m c && git worktree add -q ../linked");
+         for (const char* f : {"linked/x.h", "linked/x.py", "linked/x.c", "linked/y/z.h"}) tree.File(f, "x\n");
+         tree.File("w/.git/worktrees/linked/info/exclude", "*.py\n");  // git reads the common one only
+       },
+       {"w", "linked", "linked/y", "linked/sub"}},
+      {"a NUL byte ends a pattern",
+       [](const E2E::TTempTree& tree, const std::string&) { tree.File("w/.gitignore", std::string("*.py\0*.c\n", 9)); },
+       {"w", "w/sub"}},
+      {"tracked files are kept whatever the rules; an ignored directory keeps only them",
+       [](const E2E::TTempTree& tree, const std::string& git) {
+         for (const char* f : {"w/build/t.c", "w/build/u.py", "w/build/deep/v.py", "w/build/deep/w.py", "w/x/y/z.py"})
+           tree.File(f, "x\n");
+         tree.File("w/.gitignore", "*.c\nbuild/\nx/\n");
+         RunIn(tree, "w", git, "git add -f a.c a.h build/t.c build/deep/v.py");
+       },
+       {"w", "w/build", "w/build/deep", "w/x"}},
+      {"a tracked nested repository inside an ignored directory",
+       [](const E2E::TTempTree& tree, const std::string& git) {
+         tree.File("w/.gitignore", "*.c\nvendor/\n");
+         for (const char* f : {"w/vendor/v.py", "w/vendor/lib/l.c", "w/vendor/lib/l.py"}) tree.File(f, "x\n");
+         RunIn(tree, "w/vendor/lib", git, "git init -q && git add l.py && git commit -q -m l");
+         RunIn(tree, "w", git, "git add -f vendor/lib");
+       },
+       {"w", "w/vendor", "w/vendor/lib"}},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Name);
+    E2E::TTempTree tree;
+    OuterWorkTree(tree, env);
+    row.Setup(tree, env);
+    if (::testing::Test::HasFatalFailure()) return;
+    for (const std::string& start : row.Starts) {
+      const std::set<std::string> expected = GitKeepsBelow(env, tree.Root(), start);
+      const E2E::TRunResult run = E2E::RunNolvex({"--gitignore", "-r=20", start + "/*"}, tree.Root());
+      const std::set<std::string> counted = CountedNames(run.Out, tree.Root());
+      EXPECT_EQ(counted, expected) << "from " << start << "\n"
+                                   << ListingWithoutGitDirs(tree) << "git keeps:\n"
+                                   << Joined(expected) << "nolvex counts:\n"
+                                   << Joined(counted) << run.Out;
     }
   }
 }

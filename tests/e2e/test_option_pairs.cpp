@@ -642,6 +642,7 @@ const TPairRow Rows[] = {
 
 TEST(TOptionPairsTest, EveryInteractingPairPrintsWhatTheContractSays) {
   E2E::TTempTree tree;
+  tree.Repository("w");
   tree.File("w/.git/info/exclude", "*.tmp\n");
   tree.File("w/.gitignore", "*.log\nbuild/\n");
   tree.File("w/.hidden.c", "x;\n");

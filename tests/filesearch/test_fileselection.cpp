@@ -119,9 +119,8 @@ TEST_F(TFileSelectionTest, HiddenAttributeCountsAsHidden) {
 }
 
 TEST_F(TFileSelectionTest, GitIgnoreFilesFromTheWorkTreeRootDown) {
-  tree.Dir("repo/.git/info");
+  tree.Repository("repo");
   tree.File("repo/.git/info/exclude", "*.tmp\n");
-  tree.File("repo/.git/HEAD", "x\n");
   tree.File("repo/.gitignore", "*.o\nout/\n!keep.o\n");
   tree.File("repo/a.c", "x\n");
   tree.File("repo/a.o", "x\n");
@@ -142,6 +141,94 @@ TEST_F(TFileSelectionTest, GitIgnoreFilesFromTheWorkTreeRootDown) {
   // With --exclude on top: both apply.
   EXPECT_EQ(Walk({{"*.c"}, {}, false, true}, "repo"),
             (TStringArray{"repo/.gitignore", "repo/keep.o", "repo/src/.gitignore", "repo/src/b.o"}));
+  EXPECT_TRUE(warnings.empty());
+}
+
+// Where a work tree ends, on hand-made repositories (no git needed): below a nested
+// repository its own rules, and no .git that is no repository ends the outer one.
+TEST_F(TFileSelectionTest, RepositoryBoundaries) {
+  struct TRow {
+    const char* Name;
+    void (*Setup)(const TTempTree& tree);  // below "w/sub", the outer tree being "w"
+    TStringArray FromRoot;                 // kept below w/sub, walked from w
+    TStringArray FromSub;                  // the same, walked from w/sub
+  };
+  // The outer rules leave out *.c and *.h, the inner ones *.txt (and hold in the outer tree too).
+  const TStringArray outerRules = {"w/sub/.gitignore", "w/sub/d.py"};
+  const TStringArray ownRules = {"w/sub/.gitignore", "w/sub/a.c", "w/sub/b.h", "w/sub/d.py"};
+  const TRow rows[] = {
+      {"a nested repository", [](const TTempTree& t) { t.Repository("w/sub"); }, ownRules, ownRules},
+      {"a .git file naming a repository",
+       [](const TTempTree& t) {
+         t.Repository("store");
+         t.File("w/sub/.git", "gitdir: ../../store/.git\n");
+       },
+       ownRules, ownRules},
+      {"its exclude file is in its common directory",
+       [](const TTempTree& t) {
+         t.Repository("main");
+         t.File("main/.git/info/exclude", "*.h\n");
+         t.File("main/.git/worktrees/x/HEAD", "ref: refs/heads/x\n");
+         t.File("main/.git/worktrees/x/commondir", "../..\n");
+         t.File("main/.git/worktrees/x/info/exclude", "*.c\n");  // not this one
+         t.File("w/sub/.git", "gitdir: ../../main/.git/worktrees/x\n");
+       },
+       {"w/sub/.gitignore", "w/sub/a.c", "w/sub/d.py"},
+       {"w/sub/.gitignore", "w/sub/a.c", "w/sub/d.py"}},
+      {"an empty .git directory", [](const TTempTree& t) { t.Dir("w/sub/.git"); }, outerRules, outerRules},
+      {"a .git directory without objects/",
+       [](const TTempTree& t) {
+         t.File("w/sub/.git/HEAD", "ref: refs/heads/main\n");
+         t.Dir("w/sub/.git/refs");
+       },
+       outerRules, outerRules},
+      {"a .git file of garbage", [](const TTempTree& t) { t.File("w/sub/.git", "garbage\n"); }, outerRules, outerRules},
+      {"a gitdir line to nowhere", [](const TTempTree& t) { t.File("w/sub/.git", "gitdir: nowhere\n"); }, outerRules,
+       outerRules},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Name);
+    TTempTree t;
+    t.Repository("w");
+    t.File("w/.gitignore", "*.c\n");
+    t.File("w/.git/info/exclude", "*.h\n");
+    t.File("w/sub/.gitignore", "*.txt\n");
+    for (const char* f : {"w/sub/a.c", "w/sub/b.h", "w/sub/b.txt", "w/sub/d.py"}) t.File(f, "x\n");
+    row.Setup(t);
+    for (const bool fromRoot : {true, false}) {
+      const TFileSelection selection({{}, {}, false, true});
+      TStringArray names;
+      Brix::FindFiles("*", t.Path(fromRoot ? "w" : "w/sub"), names, {.RecurseDepth = 5, .Filter = &selection});
+      TStringArray below;
+      for (const std::string& name : t.Relative(names)) {
+        if (name.starts_with("w/sub/")) below.push_back(name);
+      }
+      std::sort(below.begin(), below.end());
+      EXPECT_EQ(below, fromRoot ? row.FromRoot : row.FromSub) << (fromRoot ? "from w" : "from w/sub");
+    }
+  }
+}
+
+// Below a nested repository only its own attributes hold, with paths from its root (the
+// expectations are `git check-attr` run in each repository).
+TEST_F(TFileSelectionTest, ANestedRepositoryHasItsOwnAttributes) {
+  tree.Repository("w");
+  tree.File("w/.gitattributes", "*.c linguist-generated\n");
+  tree.File("w/.git/info/attributes", "*.h linguist-generated\n");
+  tree.Repository("w/sub");
+  tree.File("w/sub/.gitattributes", "/e/** linguist-generated\n");
+  tree.File("w/sub/.git/info/attributes", "/d.py linguist-generated\n");
+  for (const char* f : {"w/x.c", "w/y.h", "w/sub/a.c", "w/sub/b.h", "w/sub/d.py", "w/sub/e/f.py", "w/sub/x/d.py"})
+    tree.File(f, "x\n");
+  TFileSelectionRules rules;
+  rules.NoGenerated = true;
+  rules.NoVcsDirs = true;
+  const TStringArray sub = {"w/sub/.gitattributes", "w/sub/a.c", "w/sub/b.h", "w/sub/x/d.py"};
+  TStringArray fromRoot = sub;
+  fromRoot.insert(fromRoot.begin(), "w/.gitattributes");
+  EXPECT_EQ(Walk(rules, "w"), fromRoot);
+  EXPECT_EQ(Walk(rules, "w/sub"), sub);
+  EXPECT_EQ(Walk(rules, "w/sub/x"), TStringArray{"w/sub/x/d.py"});
   EXPECT_TRUE(warnings.empty());
 }
 

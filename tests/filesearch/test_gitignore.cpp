@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "filesearch/Brix.GitIgnore.h"
 
@@ -12,9 +13,11 @@ namespace {
 using Brix::TGitIgnoreChain;
 using Brix::TGitIgnoreList;
 
+using namespace std::string_view_literals;
+
 struct TIgnoreCase {
-  const char* Patterns;  // the ignore file's text
-  const char* Path;      // relative to the root
+  std::string_view Patterns;  // the ignore file's text
+  const char* Path;           // relative to the root
   bool IsDir;
   int Expected;  // 1 ignored, 0 re-included by "!", -1 no pattern matches
 };
@@ -81,11 +84,26 @@ constexpr TIgnoreCase IgnoreCases[] = {
     {"a\r\nb", "b", false, 1},
     // names compare byte for byte
     {"A.c\n", "a.c", false, -1},
+    // a NUL byte ends the pattern, as git reads its lines as C strings; the rest of the
+    // line is dropped, and the line end still ends the line
+    {"a\0b\n"sv, "a", false, 1},
+    {"a\0b\n"sv, "ab", false, -1},
+    {"a  \0b\n"sv, "a", false, 1},  // the spaces before it are trailing spaces
+    {"\0a\n"sv, "a", false, -1},
+    {"!\0\nx\n"sv, "x", false, 1},
+    {"*.c\0\r\n!a.c\n"sv, "a.c", false, 0},
+    // bytes that the compiled form uses for itself are plain bytes in a pattern; each set
+    // keeps its own members, however many patterns share one
+    {"\x02*\x05\n", "\x02zz\x05", false, 1},
+    {"\x02*\x05\n", "\x02zz", false, -1},
+    {"[ab]x\n[cd]y\n[ab]z\n", "cy", false, 1},
+    {"[ab]x\n[cd]y\n[ab]z\n", "ay", false, -1},
+    {"[ab]x\n[cd]y\n[ab]z\n", "bz", false, 1},
 };
 
 TEST(TGitIgnoreTest, PatternTable) {
   for (const TIgnoreCase& c : IgnoreCases) {
-    SCOPED_TRACE(std::string("patterns \"") + c.Patterns + "\" path \"" + c.Path + "\"");
+    SCOPED_TRACE("patterns \"" + std::string(c.Patterns) + "\" path \"" + c.Path + "\"");
     const TGitIgnoreList list(c.Patterns, "");
     const std::optional<bool> verdict = list.Verdict(c.Path, c.IsDir);
     EXPECT_EQ(verdict.has_value() ? (*verdict ? 1 : 0) : -1, c.Expected);

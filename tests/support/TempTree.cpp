@@ -31,6 +31,14 @@ std::string TTempTree::Dir(std::string_view rel) const {
   return path;
 }
 
+std::string TTempTree::Repository(std::string_view rel) const {
+  const std::string gitDir = rel.empty() ? std::string(".git") : std::string(rel) + "/.git";
+  File(gitDir + "/HEAD", "ref: refs/heads/main\n");
+  Dir(gitDir + "/objects");
+  Dir(gitDir + "/refs");
+  return Path(rel);
+}
+
 void TTempTree::Link(std::string_view rel, std::string_view target) const {
   fs::create_directories(FsPath(Path(rel)).parent_path());
   fs::create_symlink(FsPath(target), FsPath(Path(rel)));

@@ -33,6 +33,9 @@ public:
   std::string File(std::string_view rel, std::string_view content = "") const;
   // Creates a directory and its parents; its full path.
   std::string Dir(std::string_view rel) const;
+  // A git repository at rel as git's discovery takes one (rel/.git with HEAD, objects/ and
+  // refs/), made by hand so that it needs no git; rel's full path.
+  std::string Repository(std::string_view rel) const;
   // A symbolic link at rel whose target text is target (relative to the link's directory).
   void Link(std::string_view rel, std::string_view target) const;
   // False where FIFOs do not exist.
