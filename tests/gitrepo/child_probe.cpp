@@ -11,10 +11,12 @@
 #include <string>
 #include <vector>
 #ifdef _WIN32
+// windows.h first: shellapi.h needs its types.
+#include <windows.h>
+
 #include <fcntl.h>
 #include <io.h>
 #include <shellapi.h>
-#include <windows.h>
 #endif
 
 namespace {
