@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/e2e/Runner.h"
@@ -248,8 +249,12 @@ TEST_F(TRevisionTest, WithoutGitTheRunSaysSoAndEndsWithExitCode1) {
   char buffer[4096];
   for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
   ::pclose(pipe);
-  EXPECT_TRUE(std::regex_match(out, std::regex("TRevisionError: git was not found \\(it is needed to read a "
-                                               "repository\\): [^\n]+\nexit 1\n")))
+  // Under an emulator (qemu-user) a spawn's failed exec shows as git's exit code 127: still
+  // one error line naming git, and exit code 1.
+  const bool emulated = !std::string_view(NOLVEX_EXE_LAUNCHER).empty();
+  EXPECT_TRUE(std::regex_match(out, std::regex(emulated ? "TRevisionError: git [^\n]+\nexit 1\n"
+                                                        : "TRevisionError: git was not found \\(it is needed to read a "
+                                                          "repository\\): [^\n]+\nexit 1\n")))
       << out;
 }
 
