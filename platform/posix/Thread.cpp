@@ -8,6 +8,7 @@
 #include <malloc.h>  // mallopt and M_ARENA_MAX are glibc's own
 #endif
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <new>
@@ -83,10 +84,15 @@ public:
 
 void FitAllocatorToAddressSpace() {
 #if defined(M_ARENA_MAX)
-  constexpr rlim_t smallLimit = rlim_t{4} << 30;
+  // An arena reserves 64 MiB of address space. Without a limit that costs nothing, and fewer
+  // arenas make the listing threads queue on their locks (the 200 000-file walk: 20 ms with
+  // glibc's default, 29 ms with 4), so the default stays. Under a limit the arenas fit in a
+  // quarter of it, one below 4 GiB.
   struct rlimit limit {};
-  const bool limited = ::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
-  (void)::mallopt(M_ARENA_MAX, limited && limit.rlim_cur < smallLimit ? 1 : 4);
+  if (::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return;
+  constexpr rlim_t smallLimit = rlim_t{4} << 30;
+  const rlim_t arenas = limit.rlim_cur < smallLimit ? 1 : std::min<rlim_t>(limit.rlim_cur / (rlim_t{256} << 20), 64);
+  (void)::mallopt(M_ARENA_MAX, static_cast<int>(arenas));
 #endif
 }
 
