@@ -3,7 +3,8 @@
 # half of the lines changed, unrelated files, a file against itself reversed) of MB
 # megabytes each, the time and peak resident memory of bench_linediff --files and of
 # `git diff --no-index --minimal --numstat` (given up after LIMIT seconds), and their
-# added + modified / removed + modified against git's insertions / deletions.
+# added + modified / removed + modified against git's insertions / deletions. Both write
+# into a pipe (ours a command substitution, git's through cat), as a user's `| sort` sees it.
 # Usage: bench/linediff.sh BUILD_DIR [MB, default 100] [LIMIT, default 120]
 set -euo pipefail
 bench="$(cd "$1" && pwd)/bench/bench_linediff"
@@ -20,7 +21,7 @@ for kind in changed5 half unrelated reversed; do
   read -r _ same _ modified _ added _ removed _ approximate _ <<<"$ours"
   ourCell="$seconds s $((kib / 1024)) MiB $((added + modified))/$((removed + modified))"
   if /usr/bin/time -f '%e %M' -o "$work/gittime" timeout "$limit" \
-      git -c diff.algorithm=myers diff --no-index --minimal --numstat "$work/old" "$work/new" >"$work/numstat" ||
+      git -c diff.algorithm=myers diff --no-index --minimal --numstat "$work/old" "$work/new" | cat >"$work/numstat" ||
       [ -s "$work/numstat" ]; then
     read -r gseconds gkib < <(tail -n 1 "$work/gittime")
     read -r ins del _ <"$work/numstat"

@@ -20,6 +20,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "util/Brix.Strings.h"
+
 namespace fs = std::filesystem;
 
 namespace E2E {
@@ -85,13 +87,7 @@ std::string ExecutableFor(const TRunOptions& options) {
 }
 
 // The emulator that runs a cross-built nolvex (empty for a native build), word by word.
-std::vector<std::string> LauncherWords() {
-  std::vector<std::string> words;
-  std::istringstream launcher(NOLVEX_EXE_LAUNCHER);
-  for (std::string word; std::getline(launcher, word, '|');)
-    if (!word.empty()) words.push_back(word);
-  return words;
-}
+std::vector<std::string> LauncherWords() { return Brix::SplitStr(NOLVEX_EXE_LAUNCHER, "|"); }
 
 [[noreturn]] void ExecChild(const std::vector<std::string>& args, const fs::path& cwd, const TRunOptions& options,
                             const std::string& executable) {

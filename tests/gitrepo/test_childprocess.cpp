@@ -3,11 +3,11 @@
 // error apart, and failures as results.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/Platform.h"
+#include "util/Brix.Strings.h"
 
 using Platform::TChildProcess;
 using Platform::TChildStartStatus;
@@ -25,13 +25,7 @@ std::string ProbePath() {
 #endif
 
 // The emulator a cross build runs under (qemu-user), word by word; empty when native.
-std::vector<std::string> Launcher() {
-  std::vector<std::string> words;
-  std::istringstream text(NOLVEX_TEST_LAUNCHER);
-  for (std::string word; std::getline(text, word, '|');)
-    if (!word.empty()) words.push_back(word);
-  return words;
-}
+std::vector<std::string> Launcher() { return Brix::SplitStr(NOLVEX_TEST_LAUNCHER, "|"); }
 
 TChildProcess StartProbe(std::vector<std::string> args) {
   args.insert(args.begin(), ProbePath());
