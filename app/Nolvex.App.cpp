@@ -149,6 +149,8 @@ void TApp::ProcessOptions() {
   if (AppParams.Annotate) AppParams.Languages = true;
   // Language counts leave version-control metadata out, as language-aware counters do.
   AppParams.Selection.NoVcsDirs = AppParams.Languages;
+  // A repository's attributes may name a path's language.
+  AppParams.Selection.LanguageAttributes = AppParams.Languages;
   Writer = MakeReportWriter(AppParams.Format, *this,
                             {.Silent = AppParams.Silent,
                              .Languages = AppParams.Languages,
@@ -312,6 +314,7 @@ void TApp::FindFiles() {
   for (const std::string& name : listed) FileList.AppendPath(name, Platform::PathDelimiters());
   const TLanguageChoice languages(AppParams.IncludeLanguages, AppParams.ExcludeLanguages);
   LanguageMap.emplace(AppParams.LanguageMappings, AppParams.FileMasks);
+  LanguageMap->SetAttributes(selection.LanguageAttributes());
   if (!languages.Empty())
     languages.Filter(FileList, PathRanges, LanguageMap->Empty() ? nullptr : &*LanguageMap,
                      Platform::AvailableCpuCount());

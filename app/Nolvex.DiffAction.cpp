@@ -35,6 +35,9 @@ void TApp::PerformDiff() {
   TWalkSettings walk{!AppParams.IgnoreFileSymlinks, !AppParams.IgnoreDirSymlinks,
                      AppParams.Selection.Empty() ? nullptr : &selection,
                      std::min(Platform::AvailableCpuCount(), Brix::MaxWalkWorkers)};
+  // A revision's listing is judged by the same rules, but its paths' attributes are not the disk's.
+  TWalkSettings revisionWalk = walk;
+  if (walk.Filter != nullptr) revisionWalk.Filter = &selection.ForListings();
   // Lists are read first: one that cannot be had ends the run before any search.
   const Brix::TStringArray listed =
       ReadFileLists(AppParams.FilesFrom, AppParams.Files0From, AppParams.KeepGoing ? &SkippedListEntries : nullptr);
@@ -43,7 +46,7 @@ void TApp::PerformDiff() {
     // --rev: the selection is that revision's files, so that two revisions are compared.
     std::unique_ptr<TFileSource> newSource;
     if (AppParams.Revision) {
-      newSource = std::make_unique<TRevisionSource>(*AppParams.Revision, roots, walk);
+      newSource = std::make_unique<TRevisionSource>(*AppParams.Revision, roots, revisionWalk);
     } else {
       newSource = std::make_unique<TDirectorySource>(roots, walk, TListedNames{listed, {}});
     }
@@ -53,7 +56,7 @@ void TApp::PerformDiff() {
                                                      TListedNames{listed, Brix::GetAbsolutePath(base)});
     } else {
       const std::string revision = base.starts_with(RevisionPrefix) ? base.substr(RevisionPrefix.size()) : base;
-      oldSource = std::make_unique<TRevisionSource>(revision, roots, walk);
+      oldSource = std::make_unique<TRevisionSource>(revision, roots, revisionWalk);
     }
     DiffSources(*oldSource, *newSource, *writer, selection);
   } catch (const TRevisionError& error) {
@@ -83,7 +86,8 @@ void TApp::DiffSources(TFileSource& oldSource, TFileSource& newSource, TDiffWrit
   bool ended = false;
   const unsigned threads = std::min(Platform::AvailableCpuCount(), Brix::MaxWorkers);
   // --lang-map by the path the pair has in the selection, so that both sides get one language.
-  const TLanguageMap languageMap(AppParams.LanguageMappings, AppParams.FileMasks);
+  TLanguageMap languageMap(AppParams.LanguageMappings, AppParams.FileMasks);
+  languageMap.SetAttributes(selection.LanguageAttributes());
   const std::vector<TSourceRoot> roots = MaskRoots(AppParams.FileMasks, AppParams.RecurseDepth);
   TPairLanguageFunc forced;
   if (!languageMap.Empty()) {

@@ -156,6 +156,7 @@ private:
 constexpr std::string_view AttributesFileName = ".gitattributes";
 constexpr std::string_view VendoredAttribute = "linguist-vendored";
 constexpr std::string_view GeneratedAttribute = "linguist-generated";
+constexpr std::string_view LanguageAttribute = "linguist-language";
 
 // What a scope knows of the work tree's attributes.
 struct TAttributeScope {
@@ -165,14 +166,18 @@ struct TAttributeScope {
   // Some attributes file read so far may keep a vendored path: its directory is entered
   // and each path judged, instead of the directory being left out whole.
   bool MayKeepVendored = false;
+  bool MayNameLanguage = false;  // some file read so far gives linguist-language a value
 
   // A work tree's scope at its root: its repository's attributes file alone.
   explicit TAttributeScope(std::shared_ptr<const TGitAttributesList> top = nullptr)
-      : Top(std::move(top)), MayKeepVendored(Top && Top->MaySayFalse(VendoredAttribute)) {}
+      : Top(std::move(top)),
+        MayKeepVendored(Top && Top->MaySayFalse(VendoredAttribute)),
+        MayNameLanguage(Top && Top->MayGiveValue(LanguageAttribute)) {}
 
   void Add(std::shared_ptr<const TGitAttributesList> list) {
     if (!list) return;
     MayKeepVendored = MayKeepVendored || list->MaySayFalse(VendoredAttribute);
+    MayNameLanguage = MayNameLanguage || list->MayGiveValue(LanguageAttribute);
     Chain = std::make_shared<const TGitAttributesChain>(std::move(Chain), std::move(list));
   }
 };
@@ -186,16 +191,24 @@ enum class TIgnoreState {
 
 class TSelectionScope final : public TDirScope {
 public:
-  TSelectionScope(const TFileSelection& owner, std::string relStart, std::string relRoot,
+  TSelectionScope(const TFileSelection& owner, bool languages, std::string relStart, std::string relRoot,
                   std::shared_ptr<const TGitIgnoreChain> chain, std::shared_ptr<const TWorkTree> workTree,
                   TIgnoreState state, TAttributeScope attributes)
       : owner_(owner),
+        languages_(languages),
         relStart_(std::move(relStart)),
         relRoot_(std::move(relRoot)),
         chain_(std::move(chain)),
         workTree_(std::move(workTree)),
         state_(state),
         attributes_(std::move(attributes)) {}
+
+  // Keeps the language attributes of the directory listed at path, where some file gives one.
+  void NoteLanguages(const std::string& path) const {
+    if (!languages_ || !attributes_.MayNameLanguage) return;
+    owner_.languages_->Note(JoinPath(RemoveLongPathPrefix(path), ""),
+                            {attributes_.Top, attributes_.Chain, relRoot_});
+  }
 
   bool Keeps(const Platform::TDirEntry& entry, bool isDir) const override {
     const bool git = owner_.rules_.GitIgnore;
@@ -209,7 +222,7 @@ public:
         if (mask.Matches(entry.Name, path)) return false;
       }
     }
-    if (owner_.rules_.ReadsAttributes() && LeftOutByAttributes(entry.Name, isDir)) return false;
+    if (owner_.rules_.LeavesOutByAttributes() && LeftOutByAttributes(entry.Name, isDir)) return false;
     if (!git || (state_ == TIgnoreState::isOpen && !chain_)) return true;
     const std::string path = JoinRelative(relRoot_, entry.Name);
     if (state_ == TIgnoreState::isOpen && !IsGitIgnored(path, isDir)) return true;
@@ -221,10 +234,10 @@ public:
                                          const std::vector<Platform::TDirEntry>& entries) const override {
     std::string relStart = JoinRelative(relStart_, name);
     const bool git = owner_.rules_.GitIgnore;
-    const bool attributesRead = owner_.rules_.ReadsAttributes();
+    const bool attributesRead = owner_.rules_.LeavesOutByAttributes() || languages_;
     if (!git && !attributesRead) {
-      return std::make_shared<const TSelectionScope>(owner_, std::move(relStart), "", nullptr, nullptr, state_,
-                                                     TAttributeScope{});
+      return std::make_shared<const TSelectionScope>(owner_, languages_, std::move(relStart), "", nullptr, nullptr,
+                                                     state_, TAttributeScope{});
     }
     std::string relRoot = JoinRelative(relRoot_, name);
     std::shared_ptr<const TGitIgnoreChain> chain = chain_;
@@ -259,8 +272,11 @@ public:
       if (ListsRegularFile(entries, AttributesFileName))
         attributes.Add(owner_.LoadAttributesFile(JoinPath(path, AttributesFileName), relRoot));
     }
-    return std::make_shared<const TSelectionScope>(owner_, std::move(relStart), std::move(relRoot), std::move(chain),
-                                                   std::move(workTree), state, std::move(attributes));
+    auto scope = std::make_shared<const TSelectionScope>(owner_, languages_, std::move(relStart), std::move(relRoot),
+                                                         std::move(chain), std::move(workTree), state,
+                                                         std::move(attributes));
+    scope->NoteLanguages(path);
+    return scope;
   }
 
 private:
@@ -289,6 +305,7 @@ private:
   }
 
   const TFileSelection& owner_;
+  const bool languages_;        // the language attributes are kept
   const std::string relStart_;  // below the start directory, "/"-separated; "" for it
   const std::string relRoot_;   // below the work tree's root
   const std::shared_ptr<const TGitIgnoreChain> chain_;
@@ -303,6 +320,7 @@ TFileSelection::TFileSelection(TFileSelectionRules rules) : rules_(std::move(rul
   for (const std::string& mask : rules_.ExcludeMasks) exclude_.emplace_back(mask);
   for (const std::string& mask : rules_.ExcludeDirMasks) excludeDir_.emplace_back(mask);
   if (rules_.NoVendored) vendored_ = std::make_unique<TVendoredPaths>();
+  if (rules_.LanguageAttributes) languages_ = std::make_shared<TLanguageAttributes>();
 }
 
 TFileSelection::~TFileSelection() = default;
@@ -362,9 +380,15 @@ std::shared_ptr<const TGitAttributesList> TFileSelection::InfoAttributes(const T
 
 std::shared_ptr<const TDirScope> TFileSelection::Start(const std::string& path,
                                                        const std::vector<Platform::TDirEntry>& entries) const {
-  const bool attributesRead = rules_.ReadsAttributes();
+  return StartScope(path, entries, rules_.LanguageAttributes);
+}
+
+std::shared_ptr<const TDirScope> TFileSelection::StartScope(const std::string& path,
+                                                            const std::vector<Platform::TDirEntry>& entries,
+                                                            bool languages) const {
+  const bool attributesRead = rules_.LeavesOutByAttributes() || languages;
   if (!rules_.GitIgnore && !attributesRead) {
-    return std::make_shared<const TSelectionScope>(*this, "", "", nullptr, nullptr, TIgnoreState::isOpen,
+    return std::make_shared<const TSelectionScope>(*this, languages, "", "", nullptr, nullptr, TIgnoreState::isOpen,
                                                    TAttributeScope{});
   }
   // The work tree's root: the start directory or the nearest one above it holding a
@@ -427,8 +451,30 @@ std::shared_ptr<const TDirScope> TFileSelection::Start(const std::string& path,
       chain = std::make_shared<const TGitIgnoreChain>(std::move(chain), std::move(list));
   }
   if (attributesRead && ListsRegularFile(entries, AttributesFileName)) addAttributes(path, relRoot);
-  return std::make_shared<const TSelectionScope>(*this, "", std::move(relRoot), std::move(chain), std::move(workTree),
-                                                 state, std::move(attributes));
+  auto scope = std::make_shared<const TSelectionScope>(*this, languages, "", std::move(relRoot), std::move(chain),
+                                                       std::move(workTree), state, std::move(attributes));
+  scope->NoteLanguages(path);
+  return scope;
+}
+
+// ---- TLanguageAttributes --------------------------------------------------------
+
+void TLanguageAttributes::Note(std::string prefix, TDirAttributes attributes) {
+  const std::lock_guard<std::mutex> guard(lock_);
+  dirs_.emplace(std::move(prefix), std::move(attributes));
+}
+
+std::optional<std::string> TLanguageAttributes::Lookup(std::string_view fullName) const {
+  if (dirs_.empty()) return std::nullopt;
+  const std::size_t nameStart = fullName.find_last_of(NativePathRules().Delimiters) + 1;  // npos + 1: 0
+  const auto dir = dirs_.find(fullName.substr(0, nameStart));
+  if (dir == dirs_.end()) return std::nullopt;
+  const TDirAttributes& attributes = dir->second;
+  const std::optional<TAttrValue> value =
+      TGitAttributesChain::Lookup(attributes.Top.get(), attributes.Chain.get(),
+                                  JoinRelative(attributes.RelDir, fullName.substr(nameStart)), LanguageAttribute);
+  if (!value || value->State != TAttrState::asValue) return std::nullopt;
+  return value->Value;
 }
 
 TStringArray TFileSelection::Warnings() const {

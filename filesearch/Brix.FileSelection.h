@@ -19,6 +19,9 @@
 //                      nested repository its own attributes hold, relative to its root.
 //   no-generated       paths the attributes mark linguist-generated (the content's own
 //                      word is the counter's to read)
+//   language attributes  nothing left out: the attributes of each directory listed are
+//                      kept where some attributes file of it gives linguist-language a
+//                      value, so that the counter can ask for a file's (LanguageAttributes)
 //   no VCS dirs        .git, .hg, .svn, .bzr, _darcs and CVS directories are not entered
 // A mask holding "/" is matched against the path below the start directory, component by
 // component ("*" stays within one, "**" stands for any number of directories):
@@ -34,6 +37,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,14 +61,41 @@ struct TFileSelectionRules {
   bool NoVendored = false;
   bool NoGenerated = false;
   bool NoVcsDirs = false;
+  bool LanguageAttributes = false;  // keep the directories' linguist-language attributes
 
   // True when no rule is set: a walk needs no filter then.
   bool Empty() const {
     return ExcludeMasks.empty() && ExcludeDirMasks.empty() && !NoHidden && !GitIgnore && !NoVendored && !NoGenerated &&
-           !NoVcsDirs;
+           !NoVcsDirs && !LanguageAttributes;
   }
-  // The rules that read the work tree's attributes.
-  bool ReadsAttributes() const { return NoVendored || NoGenerated; }
+  // The rules that leave paths out by the work tree's attributes.
+  bool LeavesOutByAttributes() const { return NoVendored || NoGenerated; }
+};
+
+// The linguist-language attributes of the files walks listed: each directory whose
+// attributes files give that attribute a value somewhere keeps its lists, so a file's
+// value is looked up by its full name (the walk's directory, the separator, its name).
+//   "/w/.gitattributes": "*.inc linguist-language=C++"   "/w/x/a.inc" -> "C++"
+class TLanguageAttributes {
+public:
+  // The value the attributes give fullName; nullopt when no listed directory holds it, or
+  // no line gives it a value (unset, "!" or a bare name: none). Asked once the walks are
+  // done, from any thread.
+  std::optional<std::string> Lookup(std::string_view fullName) const;
+  bool Empty() const { return dirs_.empty(); }
+
+private:
+  friend class TSelectionScope;
+  struct TDirAttributes {
+    std::shared_ptr<const TGitAttributesList> Top;     // the repository's info/attributes
+    std::shared_ptr<const TGitAttributesChain> Chain;  // the directory's files, nearest first
+    std::string RelDir;                                // below the work tree's root
+  };
+  // From the walk's listing threads; a directory listed again keeps what it first had.
+  void Note(std::string prefix, TDirAttributes attributes);
+
+  std::mutex lock_;
+  std::map<std::string, TDirAttributes, std::less<>> dirs_;  // by the directory's prefix in full names
 };
 
 // A mask matched against a name, or with "/" against a path, component by component.
@@ -92,10 +123,31 @@ public:
 
   // The warnings so far (an ignore file that could not be read), in path order, each once.
   TStringArray Warnings() const;
+  // What the walks so far found of the language attributes (with LanguageAttributes).
+  std::shared_ptr<const TLanguageAttributes> LanguageAttributes() const { return languages_; }
+  // The same rules for listings that are no directory on disk (a revision's files): they
+  // keep no language attributes, which would be the disk's, not the listing's.
+  const TWalkFilter& ForListings() const { return listings_; }
 
 private:
   friend class TSelectionScope;
   friend class TWorkTree;
+
+  class TListingFilter final : public TWalkFilter {
+  public:
+    explicit TListingFilter(const TFileSelection& owner) : owner_(owner) {}
+    std::shared_ptr<const TDirScope> Start(const std::string& path,
+                                           const std::vector<Platform::TDirEntry>& entries) const override {
+      return owner_.StartScope(path, entries, false);
+    }
+
+  private:
+    const TFileSelection& owner_;
+  };
+
+  // The start directory's scope; languages: it keeps the language attributes.
+  std::shared_ptr<const TDirScope> StartScope(const std::string& path, const std::vector<Platform::TDirEntry>& entries,
+                                              bool languages) const;
 
   bool IsHidden(const Platform::TDirEntry& entry) const;
   // On the vendored lists (path below the work tree's root).
@@ -122,6 +174,8 @@ private:
   mutable std::mutex lock_;
   std::unique_ptr<TVendoredPaths> vendored_;             // with no-vendored
   mutable std::map<std::string, std::string> warnings_;  // by path
+  std::shared_ptr<TLanguageAttributes> languages_;       // with LanguageAttributes
+  TListingFilter listings_{*this};
 };
 
 }  // namespace Brix

@@ -96,13 +96,22 @@ std::optional<TAttrValue> TGitAttributesList::Lookup(std::string_view path, std:
   return std::nullopt;
 }
 
-bool TGitAttributesList::MaySayFalse(std::string_view name) const {
+template <class TTest>
+bool TGitAttributesList::AnyAssignment(std::string_view name, TTest test) const {
   for (const TLine& line : lines_) {
     for (const auto& [attribute, value] : line.Attributes) {
-      if (attribute == name && value.IsFalse()) return true;
+      if (attribute == name && test(value)) return true;
     }
   }
   return false;
+}
+
+bool TGitAttributesList::MaySayFalse(std::string_view name) const {
+  return AnyAssignment(name, [](const TAttrValue& value) { return value.IsFalse(); });
+}
+
+bool TGitAttributesList::MayGiveValue(std::string_view name) const {
+  return AnyAssignment(name, [](const TAttrValue& value) { return value.State == TAttrState::asValue; });
 }
 
 TGitAttributesChain::TGitAttributesChain(std::shared_ptr<const TGitAttributesChain> parent,

@@ -48,9 +48,13 @@ public:
   std::optional<TAttrValue> Lookup(std::string_view path, std::string_view name) const;
   // True when some line gives the attribute name a false state (unset or "false").
   bool MaySayFalse(std::string_view name) const;
+  // True when some line gives the attribute name a value ("name=VALUE").
+  bool MayGiveValue(std::string_view name) const;
 
 private:
   struct TLine;
+  template <class TTest>
+  bool AnyAssignment(std::string_view name, TTest test) const;
   std::vector<TLine> lines_;
 };
 
