@@ -234,6 +234,61 @@ TEST(TNolvexLanguagesTest, LangMapValueErrors) {
   EXPECT_EQ(spaced.ExitCode, 0) << Trace(spaced);
 }
 
+// A repository's own word: the .gitattributes of the work tree name a path's language
+// (a subdirectory's file over the root's), after which a NUL still makes a file Binary;
+// counting, --include-lang and json agree on it.
+TEST(TNolvexLanguagesTest, AttributesNameTheLanguage) {
+  E2E::TTempTree tree;
+  tree.Repository("");
+  tree.File(".gitattributes", "*.inc linguist-language=C++\n");
+  tree.File("sub/.gitattributes", "*.inc linguist-language=pascal\n");
+  tree.File("a.inc", "// c\nint x;\n");
+  tree.File("d.inc", std::string("x\0\n", 3));
+  tree.File("sub/b.inc", "{ p }\nbegin end.\n");
+  tree.File("sub/deep/c.inc", "(* q *)\n\nx;\n");
+  const std::string root = tree.Root();
+  const std::string exe = E2E::NolvexPath();
+
+  const TRunResult r = RunNolvex({"-l", "-r=9", "*.inc"}, tree.Root());
+  EXPECT_EQ(E2E::MaskElapsed(r.Out),
+            "Files: 4\n" + Block(1, root + "/a.inc", "12 bytes", 2, 0, "C++", 1, 1, 0) +
+                Block(2, root + "/d.inc", " 3 bytes", 1, 0, "Binary", 0, 0, 0) +
+                Block(3, root + "/sub/b.inc", "17 bytes", 2, 0, "Pascal", 1, 1, 0) +
+                Block(4, root + "/sub/deep/c.inc", "12 bytes", 3, 1, "Pascal", 1, 1, 1) + "Command line: " + exe +
+                " -l -r=9 '*.inc'\nProcessed files: 4\nTotal size: 44 bytes\nElapsed time: <time>\nAll lines: 8\n"
+                "All blank lines: 1\nAll not blank lines: 7 \n"
+                "Language         Files      Lines       Code   Comments     Blanks\n"
+                "Pascal               2          5          2          2          1\n"
+                "C++                  1          2          1          1          0\n"
+                "Binary               1          1          0          0          0\n"
+                "Total                4          8          3          3          1\n")
+      << Trace(r, &tree);
+  EXPECT_EQ(r.ExitCode, 0);
+
+  const TRunResult chosen = RunNolvex({"-s", "-r=9", "*.inc", "--include-lang=c++"}, tree.Root());
+  EXPECT_EQ(E2E::MaskElapsed(chosen.Out), "Command line: " + exe +
+                                              " -s -r=9 '*.inc' --include-lang=c++\nProcessed files: 1\n"
+                                              "Total size: 12 bytes\nElapsed time: <time>\nAll lines: 2\n"
+                                              "All blank lines: 0\nAll not blank lines: 2 \n"
+                                              "Language         Files      Lines       Code   Comments     Blanks\n"
+                                              "C++                  1          2          1          1          0\n"
+                                              "Total                1          2          1          1          0\n")
+      << Trace(chosen);
+
+  // Started below both attributes files: they still hold, the nearer one first.
+  const TRunResult json = RunNolvex({"--format=json", "-l", "sub/deep/*.inc"}, tree.Root());
+  EXPECT_TRUE(json.Out.starts_with("{\"type\":\"begin\",\"version\":1,\"files\":1}\n"
+                                   "{\"type\":\"file\",\"index\":1,\"name\":\"" +
+                                   root +
+                                   "/sub/deep/c.inc\",\"path\":\"c.inc\",\"size\":12,\"lines\":3,"
+                                   "\"blank_lines\":1,\"not_blank_lines\":2,\"language\":\"Pascal\",\"code\":1,"
+                                   "\"comments\":1,\"blanks\":1}\n{\"type\":\"language\",\"language\":\"Pascal\","
+                                   "\"files\":1,\"lines\":3,\"code\":1,\"comments\":1,\"blanks\":1}\n"
+                                   "{\"type\":\"summary\","))
+      << Trace(json);
+  EXPECT_EQ(json.ExitCode, 0);
+}
+
 // --annotate: a Binary file's lines without text, a docstring's lines by their end, a
 // UTF-16 text decoded; the classes are those the table then sums.
 TEST(TNolvexLanguagesTest, AnnotateShowsEachLinesClass) {
