@@ -2,10 +2,10 @@
 // A language is named by its name or one of its aliases, ASCII case ignored ("c++", "Cpp",
 // "SHELL", "sh"). The files of other languages are dropped from the found list before
 // anything is shown, so that "Files: N" counts only the files kept. A file's language is
-// the one counting gives it: by a --lang-map rule or its name, or, where those give none, by
-// its first line, which is read here for those files only. A NUL in its first bytes makes a
-// file Binary: those bytes are read only where that changes the choice (the others cost a
-// name lookup).
+// the one counting gives it: by a --lang-map rule, its linguist-language attribute or its
+// name, or, where those give none, by its first line, which is read here for those files
+// only. A NUL in its first bytes makes a file Binary: those bytes are read only where that
+// changes the choice (the others cost a name lookup).
 #pragma once
 #include <cstddef>
 #include <functional>
@@ -47,8 +47,8 @@ std::size_t LanguageHeadSize();
 // several threads at once.
 using THeadRead = std::function<std::optional<std::size_t>(std::size_t index, unsigned char* head, std::size_t size)>;
 
-// The language of file index of list by a --lang-map rule of map (null: none), else by its
-// name; name is reused for the full name.
+// The language of file index of list by map (its --lang-map rules, then the attributes;
+// null: none), else by its name; name is reused for the full name.
 std::optional<TLanguageId> LanguageByMapOrName(const Brix::TFoundFileList& list, std::size_t index,
                                                const TLanguageMap* map, std::string& name);
 

@@ -460,15 +460,21 @@ std::shared_ptr<const TDirScope> TFileSelection::StartScope(const std::string& p
 // ---- TLanguageAttributes --------------------------------------------------------
 
 void TLanguageAttributes::Note(std::string prefix, TDirAttributes attributes) {
-  const std::lock_guard<std::mutex> guard(lock_);
-  dirs_.emplace(std::move(prefix), std::move(attributes));
+  TShard& shard = ShardOf(prefix);
+  {
+    const std::lock_guard<std::mutex> guard(shard.Lock);
+    shard.Dirs.emplace(std::move(prefix), std::move(attributes));
+  }
+  empty_.store(false);
 }
 
 std::optional<std::string> TLanguageAttributes::Lookup(std::string_view fullName) const {
-  if (dirs_.empty()) return std::nullopt;
+  if (Empty()) return std::nullopt;
   const std::size_t nameStart = fullName.find_last_of(NativePathRules().Delimiters) + 1;  // npos + 1: 0
-  const auto dir = dirs_.find(fullName.substr(0, nameStart));
-  if (dir == dirs_.end()) return std::nullopt;
+  const std::string_view prefix = fullName.substr(0, nameStart);
+  const auto& dirs = ShardOf(prefix).Dirs;
+  const auto dir = dirs.find(prefix);
+  if (dir == dirs.end()) return std::nullopt;
   const TDirAttributes& attributes = dir->second;
   const std::optional<TAttrValue> value =
       TGitAttributesChain::Lookup(attributes.Top.get(), attributes.Chain.get(),
