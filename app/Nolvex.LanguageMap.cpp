@@ -38,9 +38,11 @@ std::optional<TLanguageId> LanguageByAttribute(std::string_view value) {
     static const std::unordered_map<std::string, TLanguageId> keys = [] {
       std::unordered_map<std::string, TLanguageId> built;
       const auto table = LanguageTable();
-      for (std::size_t i = 0; i < table.size(); ++i) built.emplace(AttributeKey(table[i].Name), static_cast<TLanguageId>(i));
       for (std::size_t i = 0; i < table.size(); ++i)
-        for (const std::string_view alias : table[i].Aliases) built.emplace(AttributeKey(alias), static_cast<TLanguageId>(i));
+        built.emplace(AttributeKey(table[i].Name), static_cast<TLanguageId>(i));
+      for (std::size_t i = 0; i < table.size(); ++i)
+        for (const std::string_view alias : table[i].Aliases)
+          built.emplace(AttributeKey(alias), static_cast<TLanguageId>(i));
       return built;
     }();
     if (const auto found = keys.find(AttributeKey(value)); found != keys.end()) language = found->second;

@@ -63,9 +63,10 @@ private:
   std::optional<TLanguageId> FindByRule(std::string_view fullName) const;
 
   std::vector<TRule> rules_;
-  std::shared_ptr<const Brix::TLanguageAttributes> attributes_;  // null when they name no language
   std::vector<std::string> maskDirs_;  // longest first
   std::string namePrefix_;             // what every name starts with before its path
+  // The walk's language attributes; null when they name no language.
+  std::shared_ptr<const Brix::TLanguageAttributes> attributes_;
 };
 
 }  // namespace Nolvex

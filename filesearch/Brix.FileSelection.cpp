@@ -206,8 +206,7 @@ public:
   // Keeps the language attributes of the directory listed at path, where some file gives one.
   void NoteLanguages(const std::string& path) const {
     if (!languages_ || !attributes_.MayNameLanguage) return;
-    owner_.languages_->Note(JoinPath(RemoveLongPathPrefix(path), ""),
-                            {attributes_.Top, attributes_.Chain, relRoot_});
+    owner_.languages_->Note(JoinPath(RemoveLongPathPrefix(path), ""), {attributes_.Top, attributes_.Chain, relRoot_});
   }
 
   bool Keeps(const Platform::TDirEntry& entry, bool isDir) const override {
@@ -272,9 +271,9 @@ public:
       if (ListsRegularFile(entries, AttributesFileName))
         attributes.Add(owner_.LoadAttributesFile(JoinPath(path, AttributesFileName), relRoot));
     }
-    auto scope = std::make_shared<const TSelectionScope>(owner_, languages_, std::move(relStart), std::move(relRoot),
-                                                         std::move(chain), std::move(workTree), state,
-                                                         std::move(attributes));
+    auto scope =
+        std::make_shared<const TSelectionScope>(owner_, languages_, std::move(relStart), std::move(relRoot),
+                                                std::move(chain), std::move(workTree), state, std::move(attributes));
     scope->NoteLanguages(path);
     return scope;
   }

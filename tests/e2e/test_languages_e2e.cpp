@@ -277,14 +277,15 @@ TEST(TNolvexLanguagesTest, AttributesNameTheLanguage) {
 
   // Started below both attributes files: they still hold, the nearer one first.
   const TRunResult json = RunNolvex({"--format=json", "-l", "sub/deep/*.inc"}, tree.Root());
-  EXPECT_TRUE(json.Out.starts_with("{\"type\":\"begin\",\"version\":1,\"files\":1}\n"
-                                   "{\"type\":\"file\",\"index\":1,\"name\":\"" +
-                                   root +
-                                   "/sub/deep/c.inc\",\"path\":\"c.inc\",\"size\":12,\"lines\":3,"
-                                   "\"blank_lines\":1,\"not_blank_lines\":2,\"language\":\"Pascal\",\"code\":1,"
-                                   "\"comments\":1,\"blanks\":1}\n{\"type\":\"language\",\"language\":\"Pascal\","
-                                   "\"files\":1,\"lines\":3,\"code\":1,\"comments\":1,\"blanks\":1}\n"
-                                   "{\"type\":\"summary\","))
+  EXPECT_TRUE(
+      json.Out.starts_with("{\"type\":\"begin\",\"version\":1,\"files\":1}\n"
+                           "{\"type\":\"file\",\"index\":1,\"name\":\"" +
+                           root +
+                           "/sub/deep/c.inc\",\"path\":\"c.inc\",\"size\":12,\"lines\":3,"
+                           "\"blank_lines\":1,\"not_blank_lines\":2,\"language\":\"Pascal\",\"code\":1,"
+                           "\"comments\":1,\"blanks\":1}\n{\"type\":\"language\",\"language\":\"Pascal\","
+                           "\"files\":1,\"lines\":3,\"code\":1,\"comments\":1,\"blanks\":1}\n"
+                           "{\"type\":\"summary\","))
       << Trace(json);
   EXPECT_EQ(json.ExitCode, 0);
 }
