@@ -108,7 +108,8 @@ private:
     std::unordered_map<std::string, TDirAttributes, THash, std::equal_to<>> Dirs;
   };
   // One lock for all had the listing threads queue on it: on 9 500 directories that all
-  // named a language the walk took 33 ms instead of 23 (2 700 context switches instead of 85).
+  // name a language the walk took 33 ms against 23 without attributes (2 700 context
+  // switches against 85); with 64 locks 24.5 ms against 21 (170 switches against 115).
   static constexpr std::size_t ShardCount = 64;
 
   TShard& ShardOf(std::string_view prefix) const { return shards_[THash{}(prefix) % ShardCount]; }
