@@ -97,6 +97,22 @@ std::string CompiledTable() {
       out.append(" interpolation ").append(s.Interpolation.empty() ? std::string("-") : Canon(s.Interpolation));
       out.append("\n");
     }
+    for (const TEmbeddedPart& p : def.Embedded) {
+      out.append("embedded ").append(Canon(p.Open)).append(" ").append(Canon(p.Close)).append(" language ");
+      out.append(p.Language.empty() ? std::string("-") : Canon(p.Language));
+      Flag(out, " tag", p.Tag);
+      out.pop_back();
+      Flag(out, " frontmatter", p.Frontmatter);
+      out.pop_back();
+      Flag(out, " hidden_by_strings", p.HiddenByStrings);
+      out.pop_back();
+      Flag(out, " hidden_by_block_comments", p.HiddenByBlockComments);
+      out.pop_back();
+      for (const TAttributeType& t : p.Types) out.append(" type ").append(Canon(t.Value)).append(" ").append(Canon(t.Language));
+      out.append("\n");
+    }
+    out.append("markup ").append(def.Markup.empty() ? std::string("-") : Canon(def.Markup)).append("\n");
+    List(out, "fences", def.Fences);
   }
   return out;
 }
