@@ -388,7 +388,8 @@ std::size_t TClassifier::Scan(const unsigned char* data, std::size_t p, std::siz
     }
     if (!final && end - p < Lookahead) break;  // the marker may go on in the next piece
     line_.Begin();
-    if (rules_->CloseStop[c]) [[unlikely]] {
+    // Inside a part its close may stand at a stop of any mode: in code StepSpecial looks.
+    if (unit_.Mode != TMode::cmCode && rules_->CloseStop[c]) [[unlikely]] {
       const std::size_t next = ClosePart(data, p, end);
       if (next > p) {
         p = next;
@@ -615,6 +616,10 @@ std::size_t TClassifier::StepCode(const unsigned char* data, std::size_t p, std:
 [[gnu::noinline]] std::size_t TClassifier::StepSpecial(const unsigned char* data, std::size_t p, std::size_t end) {
   if (rules_->PartStart[data[p]]) {
     const std::size_t next = OpenPart(data, p, end);
+    if (next > p) return next;
+  }
+  if (rules_->CloseStop[data[p]]) {
+    const std::size_t next = ClosePart(data, p, end);
     if (next > p) return next;
   }
   if (data[p] == rules_->CodeEscape) {

@@ -194,7 +194,7 @@ TLanguageRules::TLanguageRules(const TLanguageDef& def, const TEmbeddedPart* par
     for (TStopSet* set : sets) AddFirst(*set, part->Close, part->Tag);
     for (const unsigned char c : {static_cast<unsigned char>(part->Close.front()),
                                   Brix::AsciiLower(static_cast<unsigned char>(part->Close.front()))}) {
-      CloseStop[c] = true;
+      CloseStop[c] = CodeSpecial[c] = true;
       BracketOnly[c] = false;
     }
   }
