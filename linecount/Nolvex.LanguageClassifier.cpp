@@ -672,7 +672,8 @@ void TClassifier::CodeByte(unsigned char c) {
 std::size_t TClassifier::StepLineComment(const unsigned char* data, std::size_t p, std::size_t end) {
   line_.Text = true;
   // The shell's comment on a recipe line ends with its line.
-  if (data[p] == '\\' && p + 1 < end && (data[p + 1] == CR || data[p + 1] == LF) && !line_.Recipe) line_.Continued = true;
+  if (data[p] == '\\' && p + 1 < end && (data[p + 1] == CR || data[p + 1] == LF) && !line_.Recipe)
+    line_.Continued = true;
   return p + 1;
 }
 
@@ -1005,8 +1006,8 @@ void TClassifier::OpenTagPart() {
     language = NamedLanguage(value(TTag::taLang)).value_or(rules_->Host);
   } else if (tag.Has[TTag::taType] && !value(TTag::taType).empty()) {
     const std::string_view type = value(TTag::taType);
-    const auto known = std::find_if(rule.Types.begin(), rule.Types.end(),
-                                    [type](const auto& entry) { return entry.first == type; });
+    const auto known =
+        std::find_if(rule.Types.begin(), rule.Types.end(), [type](const auto& entry) { return entry.first == type; });
     language = known != rule.Types.end() ? std::optional<TLanguageId>(known->second)
                                          : NamedLanguage(type.substr(type.rfind('/') + 1));
     if (!language) language = rules_->Host;

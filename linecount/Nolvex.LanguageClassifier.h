@@ -188,7 +188,7 @@ private:
   std::size_t heredocSize_ = 0;  // its word's length; 0: none
   unsigned char heredocWord_[Lookahead] = {};
   THeredocIndent heredocIndent_ = THeredocIndent::hiNone;
-  bool lineStartChecks_;                        // the rules' line-start checks, and those of a here-document body
+  bool lineStartChecks_;  // the rules' line-start checks, and those of a here-document body
 
   // The part open: the fence that opened a fenced block (its character and length); the
   // part that opens with the next line; whether the frontmatter may still open.

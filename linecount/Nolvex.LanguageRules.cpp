@@ -96,7 +96,8 @@ const TLanguageDef& MarkupOf(const TLanguageDef& def) {
 
 }  // namespace
 
-TLanguageRules::TLanguageRules(const TLanguageDef& def, TLanguageId host) : TLanguageRules(MarkupOf(def), nullptr, false) {
+TLanguageRules::TLanguageRules(const TLanguageDef& def, TLanguageId host)
+    : TLanguageRules(MarkupOf(def), nullptr, false) {
   const TLanguageDef& own = LanguageDef(host);
   Host = &Def == &own ? host : FindLanguage(Def.Name).value_or(host);
   std::vector<const TLanguageDef*> from = {&Def};

@@ -335,10 +335,10 @@ std::vector<TCase> HardCases() {
       {"Vue", "<style lang=\"scss\">\n// c\n</style>\n<style>\n// d\n</style>\n", {6, 5, 1, 0}},
       {"Vue", "<template lang=\"pug\">\n// c\n</template>\n<template>\n<!-- d -->\n</template>\n", {6, 4, 2, 0}},
       {"Astro", "---\n// a\n---\n// b\n", {4, 3, 1, 0}},
-      {"Astro", "\n---\n// a\n---\n", {4, 3, 0, 1}},  // a frontmatter opens the text only
+      {"Astro", "\n---\n// a\n---\n", {4, 3, 0, 1}},         // a frontmatter opens the text only
       {"PHP", "<?php\n// a ?><!-- b\n-->\n", {3, 2, 1, 0}},  // a line comment ends at ?>
-      {"PHP", "<?php\n$s = '?>';\n# c\n", {3, 2, 1, 0}},      // a string hides it
-      {"PHP", "<?php /* ?> */\n# c\n", {2, 1, 1, 0}},          // so does a block comment
+      {"PHP", "<?php\n$s = '?>';\n# c\n", {3, 2, 1, 0}},     // a string hides it
+      {"PHP", "<?php /* ?> */\n# c\n", {2, 1, 1, 0}},        // so does a block comment
       {"PHP", "<p>x</p>\n<script>\n// a\n</script>\n<?= $a ?>\n<?\n# b\n", {7, 5, 2, 0}},
       {"Markdown", "<!--\n```python\n# x\n-->\n# y\n", {5, 1, 4, 0}},  // no fence inside a comment
       {"Markdown", "````python\n```\n# in\n```\n````\n# out\n", {6, 5, 1, 0}},

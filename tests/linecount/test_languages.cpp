@@ -108,7 +108,8 @@ std::string CompiledTable() {
       out.pop_back();
       Flag(out, " hidden_by_block_comments", p.HiddenByBlockComments);
       out.pop_back();
-      for (const TAttributeType& t : p.Types) out.append(" type ").append(Canon(t.Value)).append(" ").append(Canon(t.Language));
+      for (const TAttributeType& t : p.Types)
+        out.append(" type ").append(Canon(t.Value)).append(" ").append(Canon(t.Language));
       out.append("\n");
     }
     out.append("markup ").append(def.Markup.empty() ? std::string("-") : Canon(def.Markup)).append("\n");
