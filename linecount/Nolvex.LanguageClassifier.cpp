@@ -503,7 +503,7 @@ bool TClassifier::CheckLineStart(const unsigned char* data, std::size_t& p, std:
 
 // The column-1 markers, only where the line's first byte is still to come; then the words.
 bool TClassifier::LineStart(const unsigned char* data, std::size_t& p, std::size_t end, bool final) {
-  if (rules_->LineClose || firstLine_ || (!rules_->Fences.empty() && unit_.Mode == TMode::cmCode)) [[unlikely]] {
+  if (rules_->LineClose || firstLine_ || (rules_->LinePartChecks && unit_.Mode == TMode::cmCode)) [[unlikely]] {
     if (!final && end - p < Lookahead) return false;
     if (!line_.Open && LinePart(data, p, end, final)) {
       line_.Start = false;
@@ -1051,10 +1051,22 @@ bool TClassifier::LinePart(const unsigned char* data, std::size_t& p, std::size_
   }
   std::size_t q = p;
   while (q < limit && data[q] == ' ' && q - p < 3) ++q;
-  if (!rules_->LineClose) return OpenFence(data, q, limit, textEnds) && (p = q, true);
+  if (!rules_->LineClose) return OpenLinePart(data, p, q, limit, textEnds);
+  const TEmbeddedPart* part = rules_->Closing;
   std::size_t after = 0;
-  if (rules_->Closing != nullptr) {  // a frontmatter's close: the whole line, not indented
-    const std::string_view close = rules_->Closing->Close;
+  if (part != nullptr && part->Prefix) {         // each line of the part starts with the prefix
+    if (MarkerAt(data, p, limit, part->Open)) {  // a mark, no text: ">" alone is a blank line of code
+      p += part->Open.size();
+      return true;
+    }
+    if (BlankToLineEnd(data, p, limit, textEnds) != 0) return false;  // a blank line stays in it
+    LeavePart();
+    return LinePart(data, p, end, final);  // the line is the host's
+  }
+  if (part != nullptr && part->Lines) {  // its close at the line's first byte; the rest is the host's
+    if (MarkerAt(data, p, limit, part->Close)) after = p + part->Close.size();
+  } else if (part != nullptr) {  // a frontmatter's close: the whole line, not indented
+    const std::string_view close = part->Close;
     if (MarkerAt(data, p, limit, close) && BlankToLineEnd(data, p + close.size(), limit, textEnds) != 0)
       after = p + close.size();
   } else {  // a closing fence: as many of the fence's character or more, then only white space
@@ -1064,8 +1076,47 @@ bool TClassifier::LinePart(const unsigned char* data, std::size_t& p, std::size_
   }
   if (after == 0) return false;
   LeavePart();
-  line_.Text = line_.Code = true;
+  line_.Text = true;
   p = after;
+  HostLineRest();
+  return true;
+}
+
+// The rest of a line whose marker the host took: prose is comment, other hosts' text code.
+void TClassifier::HostLineRest() {
+  if (rules_->Prose) {
+    unit_.Mode = TMode::cmLineComment;
+  } else {
+    line_.Code = true;
+  }
+}
+
+// Outside parts, at a line's first byte p (q after up to three spaces): a line part's
+// opening (a prefix part's line starts now, a lines part's with the next line), a fence;
+// else in prose the line is comment.
+bool TClassifier::OpenLinePart(const unsigned char* data, std::size_t& p, std::size_t q, std::size_t limit,
+                               bool textEnds) {
+  for (const TPartRule& rule : rules_->LineParts) {
+    const TEmbeddedPart& part = *rule.Part;
+    if (!MarkerAt(data, p, limit, part.Open)) continue;
+    const TLanguageRules& inner = PartRulesOf(rule.Language.value_or(rules_->Host), &part, false);
+    p += part.Open.size();
+    if (part.Prefix) {
+      EnterPart(inner);
+    } else {
+      line_.Text = true;
+      nextPart_ = &inner;
+      line_.GoesOn = true;
+      HostLineRest();
+    }
+    return true;
+  }
+  if (OpenFence(data, q, limit, textEnds)) {
+    p = q;
+    return true;
+  }
+  if (!rules_->Prose) return false;
+  unit_.Mode = TMode::cmLineComment;
   return true;
 }
 

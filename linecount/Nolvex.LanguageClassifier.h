@@ -116,7 +116,9 @@ private:
   void OpenTagPart();
   std::size_t ClosePart(const unsigned char* data, std::size_t p, std::size_t end);
   bool LinePart(const unsigned char* data, std::size_t& p, std::size_t end, bool final);
+  bool OpenLinePart(const unsigned char* data, std::size_t& p, std::size_t q, std::size_t limit, bool textEnds);
   bool OpenFence(const unsigned char* data, std::size_t q, std::size_t limit, bool textEnds);
+  void HostLineRest();
   void EnterPart(const TLanguageRules& rules);
   void LeavePart();
   const TStopSet& CurrentStops() const;

@@ -108,6 +108,10 @@ TLanguageRules::TLanguageRules(const TLanguageDef& def, TLanguageId host)
         Frontmatter = {&part, PartLanguage(part.Language), {}};
         continue;
       }
+      if (part.Lines || part.Prefix) {
+        LineParts.push_back({&part, PartLanguage(part.Language), {}});
+        continue;
+      }
       TPartRule rule{&part, PartLanguage(part.Language), {}};
       for (const TAttributeType& type : part.Types) {
         if (const auto language = PartLanguage(type.Language)) rule.Types.emplace_back(type.Value, *language);
@@ -122,7 +126,9 @@ TLanguageRules::TLanguageRules(const TLanguageDef& def, TLanguageId host)
     }
   }
   Fences = own.Fences;
-  LineStartChecks |= !Fences.empty();
+  Prose = own.Prose;
+  LinePartChecks = !Fences.empty() || !LineParts.empty() || Prose;
+  LineStartChecks |= LinePartChecks;
   if (!Parts.empty()) {
     for (unsigned c = 1; c < 0x80; ++c) Tag.Add(static_cast<unsigned char>(c));
   }
@@ -177,7 +183,7 @@ TLanguageRules::TLanguageRules(const TLanguageDef& def, const TEmbeddedPart* par
   LineStartChecks = !def.LineStartComments.empty() || !def.Column1Comments.empty() ||
                     !def.Column1BlockComments.empty() || def.RecipeLines || !def.EndMarkers.empty() ||
                     def.IndicatorColumn > 0 || !def.IndentedComments.empty();
-  if (fence || (part != nullptr && part->Frontmatter)) {
+  if (fence || (part != nullptr && (part->Frontmatter || part->Lines || part->Prefix))) {
     Closing = part;
     LineClose = LineStartChecks = true;
   } else if (part != nullptr) {

@@ -80,11 +80,15 @@ public:
   bool CodeSpecial[256] = {};  // code stops that StepSpecial looks at: the escape, heredoc openers, part openings
 
   // Outside parts: the parts that open in code, the first bytes of their openings, the
-  // frontmatter part, the fences; the language whose rules "the host's rules" are.
+  // frontmatter part, the parts and fences that open at a line's first byte, whether the
+  // text is prose (comment); the language whose rules "the host's rules" are.
   std::vector<TPartRule> Parts;
   bool PartStart[256] = {};
   TPartRule Frontmatter;
+  std::vector<TPartRule> LineParts;
   std::span<const std::string_view> Fences;
+  bool Prose = false;
+  bool LinePartChecks = false;  // some line part, fence or prose: each line's start is looked at
   TLanguageId Host = OtherLanguage;
   TStopSet Tag;  // in an element's attributes: every byte
 

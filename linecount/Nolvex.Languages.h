@@ -71,7 +71,9 @@ struct TStringForm {
 // alias or extension, type="module" by Types and then by the word after the type's last "/";
 // one they name no language of gives the file's own rules; Language empty: the element is
 // a part only with such an attribute. Frontmatter: Open is the text's whole first line and
-// Close a whole line after it. HiddenBy*: Close is not found inside the inner language's
+// Close a whole line after it. Lines: Open and Close stand at a line's first byte, and the
+// part runs over the lines between them (\begin{code} ... \end{code}). Prefix: each line that
+// starts with Open is the part's, behind it (the ">" of bird-track code); it has no Close. HiddenBy*: Close is not found inside the inner language's
 // strings or block comments; elsewhere it is found whatever the inner language holds.
 struct TAttributeType {
   std::string_view Value;
@@ -83,6 +85,8 @@ struct TEmbeddedPart {
   std::string_view Language;
   bool Tag = false;
   bool Frontmatter = false;
+  bool Lines = false;
+  bool Prefix = false;
   bool HiddenByStrings = false;
   bool HiddenByBlockComments = false;
   std::span<const TAttributeType> Types;
@@ -126,6 +130,7 @@ struct TLanguageDef {
   std::span<const TEmbeddedPart> Embedded;
   std::string_view Markup;
   std::span<const std::string_view> Fences;
+  bool Prose = false;  // outside its parts the text is comment (literate sources)
 };
 
 // An index into LanguageTable(), or OtherLanguage, or BinaryLanguage.

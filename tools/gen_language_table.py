@@ -31,10 +31,11 @@ MARKER_LIST_FIELDS = ["end_markers", "long_bracket_comments", "indicator_comment
                       "indented_comment_markup"]
 LATE_FLAG_FIELDS = ["recipe_lines"]
 # Parts in other languages (languages.md, "Languages inside languages").
-EMBEDDED_FIELDS = {"open", "close", "language", "tag", "frontmatter", "hidden_by", "types"}
+EMBEDDED_FIELDS = {"open", "close", "language", "tag", "frontmatter", "lines", "prefix", "hidden_by", "types"}
+PART_KINDS = ("tag", "frontmatter", "lines", "prefix")
 HIDERS = ("strings", "block_comments")
 KNOWN = ({"name", "strings", "code_escape", "heredocs", NESTED_PAIRS, "indicator_column", "directive_suffix",
-          "embedded", "markup", "fences"} | set(LIST_FIELDS) | set(PAIR_FIELDS) | set(FLAG_FIELDS) |
+          "embedded", "markup", "fences", "prose"} | set(LIST_FIELDS) | set(PAIR_FIELDS) | set(FLAG_FIELDS) |
          set(MARKER_LIST_FIELDS) | set(LATE_FLAG_FIELDS))
 
 
@@ -221,28 +222,31 @@ def load(path):
 def load_embedded(name, entry, lang):
     parts = []
     for part in entry.get("embedded", []):
-        if not isinstance(part, dict) or not set(part) <= EMBEDDED_FIELDS or not {"open", "close"} <= set(part):
+        if not isinstance(part, dict) or not set(part) <= EMBEDDED_FIELDS or "open" not in part:
             fail(name, f"embedded: each part is {{ open = ..., close = ..., ... }} with fields {sorted(EMBEDDED_FIELDS)}")
+        kinds = [part.get(k, False) for k in PART_KINDS]
+        if not all(isinstance(k, bool) for k in kinds) or sum(kinds) > 1:
+            fail(name, f"embedded: {', '.join(PART_KINDS)} are true or false, at most one of them")
+        tag, frontmatter, lines, prefix = kinds
+        if prefix == ("close" in part):
+            fail(name, "embedded: every part but a prefix has a close")
         check_marker(name, "embedded.open", part["open"])
-        check_marker(name, "embedded.close", part["close"])
-        tag = part.get("tag", False)
-        frontmatter = part.get("frontmatter", False)
-        if not isinstance(tag, bool) or not isinstance(frontmatter, bool) or (tag and frontmatter):
-            fail(name, "embedded: tag and frontmatter are true or false, not both")
+        if not prefix:
+            check_marker(name, "embedded.close", part["close"])
         language = part.get("language", "")
         if not isinstance(language, str) or (not language and not tag):
             fail(name, "embedded.language names a language; only a tag may leave it out")
         hidden = part.get("hidden_by", [])
-        if not isinstance(hidden, list) or not set(hidden) <= set(HIDERS) or (hidden and (tag or frontmatter)):
-            fail(name, f"embedded.hidden_by is a list of {list(HIDERS)}, for a part that is no tag or frontmatter")
+        if not isinstance(hidden, list) or not set(hidden) <= set(HIDERS) or (hidden and any(kinds)):
+            fail(name, f"embedded.hidden_by is a list of {list(HIDERS)}, for a part of none of the kinds {PART_KINDS}")
         types = part.get("types", [])
         if not isinstance(types, list) or not all(isinstance(t, list) and len(t) == 2 and all(
                 isinstance(v, str) and v for v in t) and t[0] == t[0].lower() for t in types) or (types and not tag):
             fail(name, "embedded.types is a list of [lower-case type, language] pairs, for a tag")
         if tag and not part["open"].startswith("<"):
             fail(name, "embedded: a tag opens with '<'")
-        parts.append({"open": part["open"], "close": part["close"], "language": language, "tag": tag,
-                      "frontmatter": frontmatter, "strings": "strings" in hidden,
+        parts.append({"open": part["open"], "close": part.get("close", ""), "language": language, "tag": tag,
+                      "frontmatter": frontmatter, "lines": lines, "prefix": prefix, "strings": "strings" in hidden,
                       "block_comments": "block_comments" in hidden, "types": [tuple(t) for t in types]})
     lang["embedded"] = parts
     markup = entry.get("markup", "")
@@ -257,6 +261,10 @@ def load_embedded(name, entry, lang):
         if len(fence) < 2 or len(set(fence)) != 1 or fence[0].isalnum():
             fail(name, f"fences: {fence!r} is a run of one punctuation character, at least two")
     lang["fences"] = fences
+    prose = entry.get("prose", False)
+    if not isinstance(prose, bool) or (prose and not parts):
+        fail(name, "prose is true or false; a prose text has parts")
+    lang["prose"] = prose
 
 
 def check_embedded_names(languages, names):
@@ -334,14 +342,15 @@ def write_inc(languages, path):
         refs["embedded"] = cpp_array(
             lines, f"L{i}_embedded", "TEmbeddedPart",
             [f"{{{cpp_string(p['open'])}, {cpp_string(p['close'])}, {cpp_string(p['language'])}, "
-             f"{str(p['tag']).lower()}, {str(p['frontmatter']).lower()}, {str(p['strings']).lower()}, "
+             f"{str(p['tag']).lower()}, {str(p['frontmatter']).lower()}, {str(p['lines']).lower()}, "
+             f"{str(p['prefix']).lower()}, {str(p['strings']).lower()}, "
              f"{str(p['block_comments']).lower()}, {types[j]}}}" for j, p in enumerate(lang["embedded"])])
         refs["fences"] = cpp_array(lines, f"L{i}_fences", "std::string_view", [cpp_string(v) for v in lang["fences"]])
         flags = ", ".join(str(lang[f]).lower() for f in FLAG_FIELDS)
         late = ", ".join([cpp_char(lang["code_escape"])] + [str(lang[f]).lower() for f in LATE_FLAG_FIELDS] +
                          [refs[f] for f in MARKER_LIST_FIELDS] +
                          [refs["heredocs"], str(lang["indicator_column"]), cpp_string(lang["directive_suffix"]),
-                          refs["embedded"], cpp_string(lang["markup"]), refs["fences"]])
+                          refs["embedded"], cpp_string(lang["markup"]), refs["fences"], str(lang["prose"]).lower()])
         defs.append(f"  {{{cpp_string(lang['name'])}, " + ", ".join(refs[f] for f in LIST_FIELDS) + ", " +
                     ", ".join(refs[f] for f in PAIR_FIELDS) + f", {refs['strings']}, {flags}, {late}}},")
     lines.append("")
@@ -376,12 +385,14 @@ def write_canonical(languages, path):
                        f"multiline {int(s['multiline'])} raw {s['raw'] or '-'} docstring {int(s['docstring'])} "
                        f"char {int(s['char'])} interpolation {canon(s['interpolation']) or '-'}")
         for p in lang["embedded"]:
-            out.append(f"embedded {canon(p['open'])} {canon(p['close'])} language {canon(p['language']) or '-'} "
-                       f"tag {int(p['tag'])} frontmatter {int(p['frontmatter'])} hidden_by_strings "
+            out.append(f"embedded {canon(p['open'])} {canon(p['close']) or '-'} language {canon(p['language']) or '-'} "
+                       f"tag {int(p['tag'])} frontmatter {int(p['frontmatter'])} lines {int(p['lines'])} "
+                       f"prefix {int(p['prefix'])} hidden_by_strings "
                        f"{int(p['strings'])} hidden_by_block_comments {int(p['block_comments'])}" +
                        "".join(f" type {canon(v)} {canon(t)}" for v, t in p["types"]))
         out.append(f"markup {canon(lang['markup']) or '-'}")
         out.append(" ".join(["fences"] + [canon(v) for v in lang["fences"]]))
+        out.append(f"prose {int(lang['prose'])}")
     with open(path, "w", encoding="utf-8", newline="\n") as f:
         f.write("\n".join(out) + "\n")
 

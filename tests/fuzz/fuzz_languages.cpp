@@ -88,7 +88,8 @@ constexpr std::string_view FormLanguages[] = {"Shell",
                                               "Markdown",
                                               "Vue",
                                               "Astro",
-                                              "Svelte"};
+                                              "Svelte",
+                                              "Literate Haskell"};
 
 std::optional<TLanguageId> LanguageOf(unsigned low, unsigned high) {
   if (high == 7) return FindLanguage(FormLanguages[low % std::size(FormLanguages)]);

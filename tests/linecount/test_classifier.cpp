@@ -349,6 +349,10 @@ std::vector<TCase> HardCases() {
       {"Markdown", "```python `x\n# a\n```python\n# b\n``` x\n# c\n```\n", {7, 5, 2, 0}},
       {"Markdown", "```c\r\n// a\r\n```\r\nx\r\n", {4, 3, 1, 0}},
       {"Markdown", "```python\n\"\"\"doc\"\"\"\nx = 1\n```\n", {4, 3, 1, 0}},
+      // literate sources: prose is comment, code blocks and bird-track lines the inner language
+      {"Literate Haskell", "prose\n\\begin{code}\nx = 1 -- c\n-- d\n\\end{code} more\n> y = 2\n", {6, 2, 4, 0}},
+      {"Literate Haskell", "> {- a\n>  b -} x\n -- > not code\n>\n", {4, 1, 2, 1}},
+      {"Literate Agda", "\\begin{code}\nx = 1\n", {2, 1, 1, 0}},
       // byte-order marks and UTF-16
       {"C", "\xEF\xBB\xBF// a\nb\n", {2, 1, 1, 0}},
       {"C", "\xFF\xFE/\0/\0 \0a\0\r\0\n\0b\0"s, {2, 1, 1, 0}},

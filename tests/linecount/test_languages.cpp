@@ -98,11 +98,16 @@ std::string CompiledTable() {
       out.append("\n");
     }
     for (const TEmbeddedPart& p : def.Embedded) {
-      out.append("embedded ").append(Canon(p.Open)).append(" ").append(Canon(p.Close)).append(" language ");
+      out.append("embedded ").append(Canon(p.Open)).append(" ");
+      out.append(p.Close.empty() ? std::string("-") : Canon(p.Close)).append(" language ");
       out.append(p.Language.empty() ? std::string("-") : Canon(p.Language));
       Flag(out, " tag", p.Tag);
       out.pop_back();
       Flag(out, " frontmatter", p.Frontmatter);
+      out.pop_back();
+      Flag(out, " lines", p.Lines);
+      out.pop_back();
+      Flag(out, " prefix", p.Prefix);
       out.pop_back();
       Flag(out, " hidden_by_strings", p.HiddenByStrings);
       out.pop_back();
@@ -114,6 +119,7 @@ std::string CompiledTable() {
     }
     out.append("markup ").append(def.Markup.empty() ? std::string("-") : Canon(def.Markup)).append("\n");
     List(out, "fences", def.Fences);
+    Flag(out, "prose", def.Prose);
   }
   return out;
 }
