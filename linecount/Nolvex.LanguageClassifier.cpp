@@ -884,6 +884,16 @@ std::size_t BlankToLineEnd(const unsigned char* data, std::size_t q, std::size_t
   return IsLineEnd(data[q]) ? q : 0;
 }
 
+// The mark that starts a line of a prefix part at p: its open (">"), or its indent of
+// spaces or a tab; 0 when the line does not start with it.
+std::size_t PrefixLength(const TEmbeddedPart& part, const unsigned char* data, std::size_t p, std::size_t limit) {
+  if (part.Indent == 0) return MarkerAt(data, p, limit, part.Open) ? part.Open.size() : 0;
+  if (p < limit && data[p] == '\t') return 1;
+  std::size_t q = p;
+  while (q < limit && data[q] == ' ' && q - p < static_cast<std::size_t>(part.Indent)) ++q;
+  return q - p == static_cast<std::size_t>(part.Indent) ? q - p : 0;
+}
+
 // A part's language named by a word ("ts", "scss", "c++"); a word cut at MaxValue names none.
 std::optional<TLanguageId> NamedLanguage(std::string_view word) {
   if (word.empty() || word.size() > 32) return std::nullopt;
@@ -1054,9 +1064,9 @@ bool TClassifier::LinePart(const unsigned char* data, std::size_t& p, std::size_
   if (!rules_->LineClose) return OpenLinePart(data, p, q, limit, textEnds);
   const TEmbeddedPart* part = rules_->Closing;
   std::size_t after = 0;
-  if (part != nullptr && part->Prefix) {         // each line of the part starts with the prefix
-    if (MarkerAt(data, p, limit, part->Open)) {  // a mark, no text: ">" alone is a blank line of code
-      p += part->Open.size();
+  if (part != nullptr && part->Prefix) {                                 // each line of the part starts with the prefix
+    if (const std::size_t mark = PrefixLength(*part, data, p, limit)) {  // no text: ">" alone is a blank line
+      p += mark;
       return true;
     }
     if (BlankToLineEnd(data, p, limit, textEnds) != 0) return false;  // a blank line stays in it
@@ -1096,11 +1106,18 @@ void TClassifier::HostLineRest() {
 // else in prose the line is comment.
 bool TClassifier::OpenLinePart(const unsigned char* data, std::size_t& p, std::size_t q, std::size_t limit,
                                bool textEnds) {
+  // Whether the line before was blank (or none): only then an indented block opens.
+  const bool afterBlank = counts_.Lines == 0 || (counts_.Lines == linesSeen_ + 1 && counts_.Blanks == blanksSeen_ + 1);
+  linesSeen_ = counts_.Lines;
+  blanksSeen_ = counts_.Blanks;
   for (const TPartRule& rule : rules_->LineParts) {
     const TEmbeddedPart& part = *rule.Part;
-    if (!MarkerAt(data, p, limit, part.Open)) continue;
+    const std::size_t mark = part.Prefix                           ? PrefixLength(part, data, p, limit)
+                             : MarkerAt(data, p, limit, part.Open) ? part.Open.size()
+                                                                   : 0;
+    if (mark == 0 || (part.Indent > 0 && !afterBlank)) continue;
     const TLanguageRules& inner = PartRulesOf(rule.Language.value_or(rules_->Host), &part, false);
-    p += part.Open.size();
+    p += mark;
     if (part.Prefix) {
       EnterPart(inner);
     } else {

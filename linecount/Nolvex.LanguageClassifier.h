@@ -198,6 +198,8 @@ private:
   std::size_t fenceLength_ = 0;
   const TLanguageRules* nextPart_ = nullptr;
   bool firstLine_ = false;
+  std::int64_t linesSeen_ = 0;  // the counts at the last line start outside parts
+  std::int64_t blanksSeen_ = 0;
   // The attributes of an element that opens a part, read so far: lang and type values.
   struct TTag {
     static constexpr std::size_t MaxValue = 32;  // longer values name no language

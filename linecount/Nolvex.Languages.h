@@ -73,7 +73,9 @@ struct TStringForm {
 // a part only with such an attribute. Frontmatter: Open is the text's whole first line and
 // Close a whole line after it. Lines: Open and Close stand at a line's first byte, and the
 // part runs over the lines between them (\begin{code} ... \end{code}). Prefix: each line that
-// starts with Open is the part's, behind it (the ">" of bird-track code); it has no Close. HiddenBy*: Close is not found inside the inner language's
+// starts with Open is the part's, behind it (the ">" of bird-track code); it has no Close.
+// Indent (a prefix without Open): a line indented by that many spaces or a tab, which opens
+// the part only after a blank line (a Markdown indented code block). HiddenBy*: Close is not found inside the inner language's
 // strings or block comments; elsewhere it is found whatever the inner language holds.
 struct TAttributeType {
   std::string_view Value;
@@ -90,6 +92,7 @@ struct TEmbeddedPart {
   bool HiddenByStrings = false;
   bool HiddenByBlockComments = false;
   std::span<const TAttributeType> Types;
+  int Indent = 0;
 };
 
 // One language: the fields of languages.toml. Extensions, aliases and interpreters are

@@ -31,7 +31,8 @@ MARKER_LIST_FIELDS = ["end_markers", "long_bracket_comments", "indicator_comment
                       "indented_comment_markup"]
 LATE_FLAG_FIELDS = ["recipe_lines"]
 # Parts in other languages (languages.md, "Languages inside languages").
-EMBEDDED_FIELDS = {"open", "close", "language", "tag", "frontmatter", "lines", "prefix", "hidden_by", "types"}
+EMBEDDED_FIELDS = {"open", "close", "language", "tag", "frontmatter", "lines", "prefix", "indent", "hidden_by",
+                   "types"}
 PART_KINDS = ("tag", "frontmatter", "lines", "prefix")
 HIDERS = ("strings", "block_comments")
 KNOWN = ({"name", "strings", "code_escape", "heredocs", NESTED_PAIRS, "indicator_column", "directive_suffix",
@@ -222,7 +223,7 @@ def load(path):
 def load_embedded(name, entry, lang):
     parts = []
     for part in entry.get("embedded", []):
-        if not isinstance(part, dict) or not set(part) <= EMBEDDED_FIELDS or "open" not in part:
+        if not isinstance(part, dict) or not set(part) <= EMBEDDED_FIELDS:
             fail(name, f"embedded: each part is {{ open = ..., close = ..., ... }} with fields {sorted(EMBEDDED_FIELDS)}")
         kinds = [part.get(k, False) for k in PART_KINDS]
         if not all(isinstance(k, bool) for k in kinds) or sum(kinds) > 1:
@@ -230,7 +231,15 @@ def load_embedded(name, entry, lang):
         tag, frontmatter, lines, prefix = kinds
         if prefix == ("close" in part):
             fail(name, "embedded: every part but a prefix has a close")
-        check_marker(name, "embedded.open", part["open"])
+        indent = part.get("indent", 0)
+        if not isinstance(indent, int) or isinstance(indent, bool) or not 0 <= indent <= 16 or (indent and not prefix):
+            fail(name, "embedded.indent is a count of spaces from 1 to 16, for a prefix part")
+        if bool(indent) == ("open" in part):
+            fail(name, "embedded: a part has an open, or (a prefix) an indent, not both")
+        if indent:
+            part = dict(part, open=" " * indent)
+        else:
+            check_marker(name, "embedded.open", part["open"])
         if not prefix:
             check_marker(name, "embedded.close", part["close"])
         language = part.get("language", "")
@@ -246,7 +255,8 @@ def load_embedded(name, entry, lang):
         if tag and not part["open"].startswith("<"):
             fail(name, "embedded: a tag opens with '<'")
         parts.append({"open": part["open"], "close": part.get("close", ""), "language": language, "tag": tag,
-                      "frontmatter": frontmatter, "lines": lines, "prefix": prefix, "strings": "strings" in hidden,
+                      "frontmatter": frontmatter, "lines": lines, "prefix": prefix, "indent": indent,
+                      "strings": "strings" in hidden,
                       "block_comments": "block_comments" in hidden, "types": [tuple(t) for t in types]})
     lang["embedded"] = parts
     markup = entry.get("markup", "")
@@ -344,7 +354,7 @@ def write_inc(languages, path):
             [f"{{{cpp_string(p['open'])}, {cpp_string(p['close'])}, {cpp_string(p['language'])}, "
              f"{str(p['tag']).lower()}, {str(p['frontmatter']).lower()}, {str(p['lines']).lower()}, "
              f"{str(p['prefix']).lower()}, {str(p['strings']).lower()}, "
-             f"{str(p['block_comments']).lower()}, {types[j]}}}" for j, p in enumerate(lang["embedded"])])
+             f"{str(p['block_comments']).lower()}, {types[j]}, {p['indent']}}}" for j, p in enumerate(lang["embedded"])])
         refs["fences"] = cpp_array(lines, f"L{i}_fences", "std::string_view", [cpp_string(v) for v in lang["fences"]])
         flags = ", ".join(str(lang[f]).lower() for f in FLAG_FIELDS)
         late = ", ".join([cpp_char(lang["code_escape"])] + [str(lang[f]).lower() for f in LATE_FLAG_FIELDS] +
@@ -389,7 +399,7 @@ def write_canonical(languages, path):
                        f"tag {int(p['tag'])} frontmatter {int(p['frontmatter'])} lines {int(p['lines'])} "
                        f"prefix {int(p['prefix'])} hidden_by_strings "
                        f"{int(p['strings'])} hidden_by_block_comments {int(p['block_comments'])}" +
-                       "".join(f" type {canon(v)} {canon(t)}" for v, t in p["types"]))
+                       "".join(f" type {canon(v)} {canon(t)}" for v, t in p["types"]) + f" indent {p['indent']}")
         out.append(f"markup {canon(lang['markup']) or '-'}")
         out.append(" ".join(["fences"] + [canon(v) for v in lang["fences"]]))
         out.append(f"prose {int(lang['prose'])}")

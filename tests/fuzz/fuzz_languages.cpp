@@ -89,7 +89,8 @@ constexpr std::string_view FormLanguages[] = {"Shell",
                                               "Vue",
                                               "Astro",
                                               "Svelte",
-                                              "Literate Haskell"};
+                                              "Literate Haskell",
+                                              "Literate CoffeeScript"};
 
 std::optional<TLanguageId> LanguageOf(unsigned low, unsigned high) {
   if (high == 7) return FindLanguage(FormLanguages[low % std::size(FormLanguages)]);

@@ -353,6 +353,7 @@ std::vector<TCase> HardCases() {
       {"Literate Haskell", "prose\n\\begin{code}\nx = 1 -- c\n-- d\n\\end{code} more\n> y = 2\n", {6, 2, 4, 0}},
       {"Literate Haskell", "> {- a\n>  b -} x\n -- > not code\n>\n", {4, 1, 2, 1}},
       {"Literate Agda", "\\begin{code}\nx = 1\n", {2, 1, 1, 0}},
+      {"Literate CoffeeScript", "    x = 1\nprose\n    y = 2 # no code after prose\n\n    # c\n\tz\n", {6, 2, 3, 1}},
       // byte-order marks and UTF-16
       {"C", "\xEF\xBB\xBF// a\nb\n", {2, 1, 1, 0}},
       {"C", "\xFF\xFE/\0/\0 \0a\0\r\0\n\0b\0"s, {2, 1, 1, 0}},

@@ -115,7 +115,7 @@ std::string CompiledTable() {
       out.pop_back();
       for (const TAttributeType& t : p.Types)
         out.append(" type ").append(Canon(t.Value)).append(" ").append(Canon(t.Language));
-      out.append("\n");
+      out.append(" indent ").append(std::to_string(p.Indent)).append("\n");
     }
     out.append("markup ").append(def.Markup.empty() ? std::string("-") : Canon(def.Markup)).append("\n");
     List(out, "fences", def.Fences);
