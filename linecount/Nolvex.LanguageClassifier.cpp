@@ -875,13 +875,11 @@ bool EndsTagName(const unsigned char* data, std::size_t q, std::size_t end) {
   return IsClassifierSpace(c) || IsLineEnd(c) || c == '>' || c == '/';
 }
 
-// Where only white space follows q up to its line's end, the end's position; 0 when other
-// text stands there. A line's end past limit is not seen: it is text, unless the text ends
-// there (textEnds).
-std::size_t BlankToLineEnd(const unsigned char* data, std::size_t q, std::size_t limit, bool textEnds) {
+// True when only white space follows q up to its line's end. A line's end past limit is
+// not seen: the line goes on there with text, unless the text ends there (textEnds).
+bool BlankToLineEnd(const unsigned char* data, std::size_t q, std::size_t limit, bool textEnds) {
   while (q < limit && IsClassifierSpace(data[q])) ++q;
-  if (q == limit) return textEnds ? q : 0;
-  return IsLineEnd(data[q]) ? q : 0;
+  return q == limit ? textEnds : IsLineEnd(data[q]);
 }
 
 // The mark that starts a line of a prefix part at p: its open (">"), or its indent of
@@ -1050,8 +1048,7 @@ bool TClassifier::LinePart(const unsigned char* data, std::size_t& p, std::size_
     lineStartChecks_ = rules_->LineStartChecks;
     const TPartRule& front = rules_->Frontmatter;
     const std::string_view open = front.Part->Open;
-    if (!MarkerAt(data, p, limit, open) || BlankToLineEnd(data, p + open.size(), limit, textEnds) == 0 ||
-        !front.Language)
+    if (!MarkerAt(data, p, limit, open) || !BlankToLineEnd(data, p + open.size(), limit, textEnds) || !front.Language)
       return false;
     nextPart_ = &PartRulesOf(*front.Language, front.Part, false);
     line_.GoesOn = true;
@@ -1069,7 +1066,7 @@ bool TClassifier::LinePart(const unsigned char* data, std::size_t& p, std::size_
       p += mark;
       return true;
     }
-    if (BlankToLineEnd(data, p, limit, textEnds) != 0) return false;  // a blank line stays in it
+    if (BlankToLineEnd(data, p, limit, textEnds)) return false;  // a blank line stays in it
     LeavePart();
     return LinePart(data, p, end, final);  // the line is the host's
   }
@@ -1077,12 +1074,12 @@ bool TClassifier::LinePart(const unsigned char* data, std::size_t& p, std::size_
     if (MarkerAt(data, p, limit, part->Close)) after = p + part->Close.size();
   } else if (part != nullptr) {  // a frontmatter's close: the whole line, not indented
     const std::string_view close = part->Close;
-    if (MarkerAt(data, p, limit, close) && BlankToLineEnd(data, p + close.size(), limit, textEnds) != 0)
+    if (MarkerAt(data, p, limit, close) && BlankToLineEnd(data, p + close.size(), limit, textEnds))
       after = p + close.size();
   } else {  // a closing fence: as many of the fence's character or more, then only white space
     std::size_t r = q;
     while (r < limit && data[r] == fenceChar_) ++r;
-    if (r - q >= fenceLength_ && BlankToLineEnd(data, r, limit, textEnds) != 0) after = r;
+    if (r - q >= fenceLength_ && BlankToLineEnd(data, r, limit, textEnds)) after = r;
   }
   if (after == 0) return false;
   LeavePart();

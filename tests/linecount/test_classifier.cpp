@@ -353,6 +353,8 @@ std::vector<TCase> HardCases() {
       {"Literate Haskell", "prose\n\\begin{code}\nx = 1 -- c\n-- d\n\\end{code} more\n> y = 2\n", {6, 2, 4, 0}},
       {"Literate Haskell", "> {- a\n>  b -} x\n -- > not code\n>\n", {4, 1, 2, 1}},
       {"Literate Agda", "\\begin{code}\nx = 1\n", {2, 1, 1, 0}},
+      // a blank line stays in the part, wherever the pieces are cut
+      {"Literate Haskell", "> {- a comment that runs on past the lookahead of forty bytes\n\n> b -}\n", {3, 0, 2, 1}},
       {"Literate CoffeeScript", "    x = 1\nprose\n    y = 2 # no code after prose\n\n    # c\n\tz\n", {6, 2, 3, 1}},
       // byte-order marks and UTF-16
       {"C", "\xEF\xBB\xBF// a\nb\n", {2, 1, 1, 0}},
