@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -101,18 +102,16 @@ std::string CompiledTable() {
       out.append("embedded ").append(Canon(p.Open)).append(" ");
       out.append(p.Close.empty() ? std::string("-") : Canon(p.Close)).append(" language ");
       out.append(p.Language.empty() ? std::string("-") : Canon(p.Language));
-      Flag(out, " tag", p.Tag);
-      out.pop_back();
-      Flag(out, " frontmatter", p.Frontmatter);
-      out.pop_back();
-      Flag(out, " lines", p.Lines);
-      out.pop_back();
-      Flag(out, " prefix", p.Prefix);
-      out.pop_back();
-      Flag(out, " hidden_by_strings", p.HiddenByStrings);
-      out.pop_back();
-      Flag(out, " hidden_by_block_comments", p.HiddenByBlockComments);
-      out.pop_back();
+      const std::pair<const char*, bool> flags[] = {{" tag", p.Tag},
+                                                    {" frontmatter", p.Frontmatter},
+                                                    {" lines", p.Lines},
+                                                    {" prefix", p.Prefix},
+                                                    {" hidden_by_strings", p.HiddenByStrings},
+                                                    {" hidden_by_block_comments", p.HiddenByBlockComments}};
+      for (const auto& [field, value] : flags) {
+        Flag(out, field, value);
+        out.pop_back();
+      }
       for (const TAttributeType& t : p.Types)
         out.append(" type ").append(Canon(t.Value)).append(" ").append(Canon(t.Language));
       out.append(" indent ").append(std::to_string(p.Indent)).append("\n");
