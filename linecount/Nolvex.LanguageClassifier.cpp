@@ -295,28 +295,34 @@ std::size_t RawClose(TRawKind raw, const unsigned char* open, std::size_t length
 }  // namespace
 
 TClassifier::TClassifier(TLanguageId language, TLineKernel kernel)
-    : rules_(RulesOf(language)),
+    : rules_(&RulesOf(language)),
+      outer_(rules_),
       skip_(SkipScanFor(kernel)),
       wholeLines_(WholeLineScanFor(kernel)),
-      lineStartChecks_(rules_.LineStartChecks) {}
+      lineStartChecks_(rules_->LineStartChecks) {
+  firstLine_ = rules_->Frontmatter.Part != nullptr;
+  lineStartChecks_ |= firstLine_;
+}
 
 const TStopSet& TClassifier::CurrentStops() const {
   switch (unit_.Mode) {
     case TMode::cmCode:
-      return rules_.Code;
+      return rules_->Code;
     case TMode::cmLineComment:
-      return rules_.LineComment;
+      return rules_->LineComment;
     case TMode::cmBlock:
-      return rules_.Blocks[unit_.Active];
+      return rules_->Blocks[unit_.Active];
     case TMode::cmColumn1Block:
     case TMode::cmHeredoc:
     case TMode::cmEnd:
     case TMode::cmIndented:
-      return rules_.LineEnds;
+      return rules_->LineEnds;
     case TMode::cmString:
-      return rules_.Strings[unit_.Active];
+      return rules_->Strings[unit_.Active];
+    case TMode::cmTag:
+      return rules_->Tag;
   }
-  return rules_.Code;
+  return rules_->Code;
 }
 
 void TClassifier::Feed(std::span<const unsigned char> text) {
@@ -374,7 +380,7 @@ std::size_t TClassifier::Scan(const unsigned char* data, std::size_t p, std::siz
       if (!line_.AfterCr && classes_ == nullptr) SkipWholeLines(data, p, end);
       continue;
     }
-    if (unit_.Mode == TMode::cmCode && rules_.BracketOnly[c]) {  // no marker: nothing to look ahead at
+    if (unit_.Mode == TMode::cmCode && rules_->BracketOnly[c]) {  // no marker: nothing to look ahead at
       line_.Begin();
       CodeByte(c);
       ++p;
@@ -382,6 +388,14 @@ std::size_t TClassifier::Scan(const unsigned char* data, std::size_t p, std::siz
     }
     if (!final && end - p < Lookahead) break;  // the marker may go on in the next piece
     line_.Begin();
+    // Inside a part its close may stand at a stop of any mode: in code StepSpecial looks.
+    if (unit_.Mode != TMode::cmCode && rules_->CloseStop[c]) [[unlikely]] {
+      const std::size_t next = ClosePart(data, p, end);
+      if (next > p) {
+        p = next;
+        continue;
+      }
+    }
     switch (unit_.Mode) {
       case TMode::cmCode:
         p = StepCode(data, p, end);
@@ -401,6 +415,9 @@ std::size_t TClassifier::Scan(const unsigned char* data, std::size_t p, std::siz
       case TMode::cmString:
         p = StepString(data, p, end);
         break;
+      case TMode::cmTag:
+        p = StepTag(data, p);
+        break;
     }
   }
   if (p > 0) lastByte_ = data[p - 1];
@@ -411,7 +428,7 @@ void TClassifier::MarkText(const unsigned char* data, std::size_t from, std::siz
   line_.Text |= text;
   switch (unit_.Mode) {
     case TMode::cmCode:
-      if (!rules_.Docstrings || line_.Prefix < 0) {
+      if (!rules_->Docstrings || line_.Prefix < 0) {
         line_.Code = true;
         return;
       }
@@ -432,6 +449,7 @@ void TClassifier::MarkText(const unsigned char* data, std::size_t from, std::siz
       return;
     case TMode::cmString:
     case TMode::cmHeredoc:  // no docstring is open in a here-document's body
+    case TMode::cmTag:
       if (!unit_.Docstring) line_.Code = true;
       return;
     case TMode::cmLineComment:
@@ -451,14 +469,14 @@ inline std::size_t TClassifier::Enter(const TMarker& marker, const unsigned char
   unit_.Active = marker.Index;
   if (marker.Mode == TMode::cmBlock) {
     unit_.Depth = 1;
-    if (marker.Index == rules_.LongBracketBlock) {  // its close: "]", as many "=", "]"
+    if (marker.Index == rules_->LongBracketBlock) {  // its close: "]", as many "=", "]"
       std::size_t bracket = p;
       while (data[bracket] != '[') ++bracket;
       unit_.CloseSize = RawClose(TRawKind::rkLua, data + bracket, p + marker.Length - bracket, unit_.Close);
     }
   }
   if (marker.Mode != TMode::cmString) return p + marker.Length;
-  const TStringForm& form = rules_.Def.Strings[marker.Index];
+  const TStringForm& form = rules_->Def.Strings[marker.Index];
   if (form.Raw != TRawKind::rkNone) unit_.CloseSize = RawClose(form.Raw, data + p, marker.Length, unit_.Close);
   if (form.Docstring && line_.Prefix >= 0 && brackets_ == 0) {
     unit_.Docstring = true;
@@ -485,6 +503,13 @@ bool TClassifier::CheckLineStart(const unsigned char* data, std::size_t& p, std:
 
 // The column-1 markers, only where the line's first byte is still to come; then the words.
 bool TClassifier::LineStart(const unsigned char* data, std::size_t& p, std::size_t end, bool final) {
+  if (rules_->LineClose || firstLine_ || (rules_->LinePartChecks && unit_.Mode == TMode::cmCode)) [[unlikely]] {
+    if (!final && end - p < Lookahead) return false;
+    if (!line_.Open && LinePart(data, p, end, final)) {
+      line_.Start = false;
+      return true;
+    }
+  }
   if (unit_.Mode == TMode::cmHeredoc) return HeredocLineStart(data, p, end, final);
   if (unit_.Mode == TMode::cmIndented) return LineStartWord(data, p, end, final);
   if (unit_.Mode != TMode::cmCode && unit_.Mode != TMode::cmColumn1Block) {
@@ -495,15 +520,15 @@ bool TClassifier::LineStart(const unsigned char* data, std::size_t& p, std::size
   const bool column1 = !line_.Open;
   if (unit_.Mode == TMode::cmColumn1Block) {
     line_.Start = false;
-    const std::string_view close = rules_.Def.Column1BlockComments[unit_.Active].Close;
+    const std::string_view close = rules_->Def.Column1BlockComments[unit_.Active].Close;
     // The rest of the closing line belongs to the comment too.
-    if (column1 && MarkerAt(data, p, end, close, rules_.Def.CaseInsensitive))
+    if (column1 && MarkerAt(data, p, end, close, rules_->Def.CaseInsensitive))
       p = Enter({TMode::cmLineComment, 0, close.size()}, data, p);
     return true;
   }
-  if (column1 && rules_.Def.RecipeLines && data[p] == '\t') line_.Recipe = true;
+  if (column1 && rules_->Def.RecipeLines && data[p] == '\t') line_.Recipe = true;
   if (column1) {
-    const TMarker marker = FindColumn1Marker(rules_, data, p, end);
+    const TMarker marker = FindColumn1Marker(*rules_, data, p, end);
     if (marker.Found()) {
       line_.Start = false;
       p = Enter(marker, data, p);
@@ -528,7 +553,7 @@ bool TClassifier::HeredocLineStart(const unsigned char* data, std::size_t& p, st
   if (MarkerAt(data, p, end, word) && (after == end || data[after] == CR || data[after] == LF)) {
     line_.Text = line_.Code = true;
     unit_.Mode = TMode::cmCode;
-    lineStartChecks_ = rules_.LineStartChecks;
+    lineStartChecks_ = rules_->LineStartChecks;
     p = after;
   }
   return true;
@@ -536,7 +561,7 @@ bool TClassifier::HeredocLineStart(const unsigned char* data, std::size_t& p, st
 
 // The line-start-word half: after the line's leading white space.
 bool TClassifier::LineStartWord(const unsigned char* data, std::size_t& p, std::size_t end, bool final) {
-  const TLanguageDef& def = rules_.Def;
+  const TLanguageDef& def = rules_->Def;
   if (def.LineStartComments.empty() && def.IndentedComments.empty()) {
     line_.Start = false;
     return true;
@@ -560,7 +585,7 @@ bool TClassifier::LineStartWord(const unsigned char* data, std::size_t& p, std::
     lineStartChecks_ = true;
     return true;
   }
-  const TMarker marker = FindLineStartMarker(rules_, data, p, end);
+  const TMarker marker = FindLineStartMarker(*rules_, data, p, end);
   if (marker.Found()) p = Enter(marker, data, p);
   return true;
 }
@@ -572,16 +597,16 @@ void TClassifier::IndentedLineStart(const unsigned char* data, std::size_t p) {
     return;
   }
   unit_.Mode = TMode::cmCode;
-  lineStartChecks_ = rules_.LineStartChecks;
+  lineStartChecks_ = rules_->LineStartChecks;
 }
 
 std::size_t TClassifier::StepCode(const unsigned char* data, std::size_t p, std::size_t end) {
-  if (rules_.CodeSpecial[data[p]]) [[unlikely]] {
+  if (rules_->CodeSpecial[data[p]]) [[unlikely]] {
     const std::size_t next = StepSpecial(data, p, end);
     if (next > p) return next;
   }
   // A recipe line is the shell's: a "#" after its first text is shell text, not make's comment.
-  const TMarker marker = FindCodeMarker(rules_, data, p, end, lastByte_, !(line_.Recipe && line_.Text));
+  const TMarker marker = FindCodeMarker(*rules_, data, p, end, lastByte_, !(line_.Recipe && line_.Text));
   if (marker.Found()) return Enter(marker, data, p);
   CodeByte(data[p]);
   return p + 1;
@@ -589,20 +614,28 @@ std::size_t TClassifier::StepCode(const unsigned char* data, std::size_t p, std:
 
 // Out of line: the hot StepCode of languages without these stays as small as it was.
 [[gnu::noinline]] std::size_t TClassifier::StepSpecial(const unsigned char* data, std::size_t p, std::size_t end) {
-  if (data[p] == rules_.CodeEscape) {
+  if (rules_->PartStart[data[p]]) {
+    const std::size_t next = OpenPart(data, p, end);
+    if (next > p) return next;
+  }
+  if (rules_->CloseStop[data[p]]) {
+    const std::size_t next = ClosePart(data, p, end);
+    if (next > p) return next;
+  }
+  if (data[p] == rules_->CodeEscape) {
     // \" and \' of a shell word are characters; before a line end it continues the line.
     CodeByte(data[p]);
     if (p + 1 >= end || data[p + 1] == CR || data[p + 1] == LF) {
       line_.GoesOn = p + 1 < end;
       return p + 1;
     }
-    if (!rules_.EscapeHides) return p + 1;
+    if (!rules_->EscapeHides) return p + 1;
     CodeByte(data[p + 1]);
     return p + 2;
   }
   if (heredocSize_ > 0) return p;  // one here-document a line
   const THeredocForm* form = nullptr;
-  for (const THeredocForm& f : rules_.Def.Heredocs) {
+  for (const THeredocForm& f : rules_->Def.Heredocs) {
     if (MarkerAt(data, p, end, f.Open) && (form == nullptr || f.Open.size() > form->Open.size())) form = &f;
   }
   const std::size_t length =
@@ -625,7 +658,7 @@ void TClassifier::CodeByte(unsigned char c) {
       --interpolationDepth_;
     }
   }
-  if (rules_.Docstrings) {
+  if (rules_->Docstrings) {
     if (c == '(' || c == '[' || c == '{') ++brackets_;
     if ((c == ')' || c == ']' || c == '}') && brackets_ > 0) --brackets_;
   }
@@ -639,20 +672,21 @@ void TClassifier::CodeByte(unsigned char c) {
 std::size_t TClassifier::StepLineComment(const unsigned char* data, std::size_t p, std::size_t end) {
   line_.Text = true;
   // The shell's comment on a recipe line ends with its line.
-  if (p + 1 < end && (data[p + 1] == CR || data[p + 1] == LF) && !line_.Recipe) line_.Continued = true;
+  if (data[p] == '\\' && p + 1 < end && (data[p + 1] == CR || data[p + 1] == LF) && !line_.Recipe)
+    line_.Continued = true;
   return p + 1;
 }
 
 std::size_t TClassifier::StepBlock(const unsigned char* data, std::size_t p, std::size_t end) {
   line_.Text = true;
-  if (unit_.Active == rules_.LongBracketBlock) {
+  if (unit_.Active == rules_->LongBracketBlock) {
     const std::string_view close(reinterpret_cast<const char*>(unit_.Close), unit_.CloseSize);
     if (!MarkerAt(data, p, end, close)) return p + 1;
     unit_.Mode = TMode::cmCode;
     return p + close.size();
   }
-  const TCommentPair& pair = rules_.Def.BlockComments[unit_.Active];
-  const bool ci = rules_.Def.CaseInsensitive;
+  const TCommentPair& pair = rules_->Def.BlockComments[unit_.Active];
+  const bool ci = rules_->Def.CaseInsensitive;
   if (MarkerAt(data, p, end, pair.Close, ci)) {
     if (--unit_.Depth == 0) unit_.Mode = TMode::cmCode;
     return p + pair.Close.size();
@@ -665,7 +699,7 @@ std::size_t TClassifier::StepBlock(const unsigned char* data, std::size_t p, std
 }
 
 std::size_t TClassifier::StepString(const unsigned char* data, std::size_t p, std::size_t end) {
-  const TStringForm& form = rules_.Def.Strings[unit_.Active];
+  const TStringForm& form = rules_->Def.Strings[unit_.Active];
   line_.Text = true;
   if (!unit_.Docstring) line_.Code = true;
   const auto escape = static_cast<unsigned char>(form.Escape);
@@ -708,7 +742,7 @@ std::size_t TClassifier::StepString(const unsigned char* data, std::size_t p, st
 void TClassifier::SkipWholeLines(const unsigned char* data, std::size_t& p, std::size_t end) {
   const TMode mode = unit_.Mode;
   if (lineStartChecks_ || mode == TMode::cmLineComment || mode == TMode::cmColumn1Block) return;
-  if (mode == TMode::cmString && !rules_.Def.Strings[unit_.Active].MultiLine) return;
+  if (mode == TMode::cmString && !rules_->Def.Strings[unit_.Active].MultiLine) return;
   TWholeLines lines;
   const std::size_t start = p + wholeLines_(data + p, end - p, CurrentStops(), skip_, lines);
   if (start == p) return;
@@ -750,7 +784,7 @@ template <bool Recording>
 void TClassifier::EndLine() {
   CountLine<Recording>();
   if (unit_.Mode == TMode::cmLineComment && !line_.Continued) unit_.Mode = TMode::cmCode;
-  if (unit_.Mode == TMode::cmString && !rules_.Def.Strings[unit_.Active].MultiLine && !line_.EscapedEnd) {
+  if (unit_.Mode == TMode::cmString && !rules_->Def.Strings[unit_.Active].MultiLine && !line_.EscapedEnd) {
     unit_.Mode = TMode::cmCode;  // an unterminated one-line string ends with its line
     if (unit_.Docstring) {
       counts_.Comments += pendingDoc_;
@@ -771,8 +805,13 @@ void TClassifier::EndLine() {
     }
     const bool recipe = line_.Recipe;
     line_ = TLineState();
-    line_.Prefix = -1;      // x = \ and then a triple-quoted string: a value, not a docstring
-    line_.Recipe = recipe;  // a recipe line goes on with its "\"
+    if (nextPart_ != nullptr) {  // a fence's or frontmatter's part starts with this line
+      EnterPart(*nextPart_);
+      nextPart_ = nullptr;
+    } else {
+      line_.Prefix = -1;      // x = \ and then a triple-quoted string: a value, not a docstring
+      line_.Recipe = recipe;  // a recipe line goes on with its "\"
+    }
   } else {
     line_ = TLineState();
   }
@@ -820,6 +859,343 @@ void TClassifier::ResolvePending(TLineClass lineClass) {
       break;
     }
   }
+}
+
+// ---- parts in other languages -------------------------------------------------------
+
+namespace {
+
+bool IsLineEnd(unsigned char c) { return c == CR || c == LF; }
+
+// An element's name ends at white space, ">" or "/" ("<script>", "<style lang=x>", not
+// "<scripts>").
+bool EndsTagName(const unsigned char* data, std::size_t q, std::size_t end) {
+  if (q >= end) return false;
+  const unsigned char c = data[q];
+  return IsClassifierSpace(c) || IsLineEnd(c) || c == '>' || c == '/';
+}
+
+// True when only white space follows q up to its line's end. A line's end past limit is
+// not seen: the line goes on there with text, unless the text ends there (textEnds).
+bool BlankToLineEnd(const unsigned char* data, std::size_t q, std::size_t limit, bool textEnds) {
+  while (q < limit && IsClassifierSpace(data[q])) ++q;
+  return q == limit ? textEnds : IsLineEnd(data[q]);
+}
+
+// The mark that starts a line of a prefix part at p: its open (">"), or its indent of
+// spaces or a tab; 0 when the line does not start with it.
+std::size_t PrefixLength(const TEmbeddedPart& part, const unsigned char* data, std::size_t p, std::size_t limit) {
+  if (part.Indent == 0) return MarkerAt(data, p, limit, part.Open) ? part.Open.size() : 0;
+  if (p < limit && data[p] == '\t') return 1;
+  std::size_t q = p;
+  while (q < limit && data[q] == ' ' && q - p < static_cast<std::size_t>(part.Indent)) ++q;
+  return q - p == static_cast<std::size_t>(part.Indent) ? q - p : 0;
+}
+
+// A part's language named by a word ("ts", "scss", "c++"); a word cut at MaxValue names none.
+std::optional<TLanguageId> NamedLanguage(std::string_view word) {
+  if (word.empty() || word.size() > 32) return std::nullopt;
+  return LanguageByWord(word);
+}
+
+}  // namespace
+
+std::size_t TClassifier::OpenPart(const unsigned char* data, std::size_t p, std::size_t end) {
+  const TPartRule* best = nullptr;
+  for (const TPartRule& rule : rules_->Parts) {
+    const TEmbeddedPart& part = *rule.Part;
+    if (!MarkerAt(data, p, end, part.Open, part.Tag)) continue;
+    if (part.Tag && !EndsTagName(data, p + part.Open.size(), end)) continue;
+    if (best == nullptr || part.Open.size() > best->Part->Open.size()) best = &rule;
+  }
+  if (best == nullptr) return p;
+  line_.Text = line_.Code = true;
+  line_.Prefix = -1;
+  if (best->Part->Tag) {
+    unit_.Mode = TMode::cmTag;
+    tag_ = TTag();
+    tag_.Part = best;
+  } else {
+    EnterPart(PartRulesOf(best->Language.value_or(rules_->Host), best->Part, false));
+  }
+  return p + best->Part->Open.size();
+}
+
+std::size_t TClassifier::StepTag(const unsigned char* data, std::size_t p) {
+  const unsigned char c = data[p];
+  if (!IsClassifierSpace(c)) line_.Text = line_.Code = true;
+  if (IsLineEnd(ByteBefore(data, p, lastByte_))) TagByte(' ');  // a line end between attributes
+  if (TagByte(c)) OpenTagPart();
+  return p + 1;
+}
+
+// One byte of the attributes; true at the element's closing ">".
+bool TClassifier::TagByte(unsigned char c) {
+  TTag& tag = tag_;
+  const bool space = IsClassifierSpace(c);
+  const auto append = [&tag](unsigned char b) {
+    std::size_t& size = tag.Size[tag.Attribute];
+    if (size < TTag::MaxValue) tag.Value[tag.Attribute][size] = static_cast<char>(Brix::AsciiLower(b));
+    if (size <= TTag::MaxValue) ++size;  // one past the most: too long to name a language
+  };
+  const auto startName = [&tag](unsigned char b) {
+    tag.Phase = TTag::tpName;
+    tag.NameSize = 0;
+    tag.Name[tag.NameSize++] = static_cast<char>(Brix::AsciiLower(b));
+  };
+  if (tag.Phase == TTag::tpValue) {
+    if (tag.Quote != 0) {
+      if (c == tag.Quote) {
+        tag.Phase = TTag::tpSpace;
+      } else {
+        append(c);
+      }
+      return false;
+    }
+    if (!space && c != '>') {
+      append(c);
+      return false;
+    }
+    tag.Phase = TTag::tpSpace;
+  }
+  if (c == '>') return true;
+  switch (tag.Phase) {
+    case TTag::tpSpace:
+      if (!space && c != '/') startName(c);
+      break;
+    case TTag::tpName:
+      if (space) {
+        tag.Phase = TTag::tpAfterName;
+      } else if (c == '=') {
+        tag.Phase = TTag::tpValueStart;
+      } else if (tag.NameSize < sizeof tag.Name) {
+        tag.Name[tag.NameSize++] = static_cast<char>(Brix::AsciiLower(c));
+      } else {
+        tag.NameSize = sizeof tag.Name + 1;  // longer than "lang" and "type"
+      }
+      break;
+    case TTag::tpAfterName:
+      if (c == '=') {
+        tag.Phase = TTag::tpValueStart;
+      } else if (!space) {
+        startName(c);
+      }
+      break;
+    case TTag::tpValueStart: {
+      if (space) break;
+      const std::string_view name =
+          tag.NameSize <= sizeof tag.Name ? std::string_view(tag.Name, tag.NameSize) : std::string_view();
+      tag.Attribute = name == "lang" ? TTag::taLang : name == "type" ? TTag::taType : TTag::taOther;
+      tag.Has[tag.Attribute] = true;
+      tag.Size[tag.Attribute] = 0;
+      tag.Phase = TTag::tpValue;
+      tag.Quote = c == '"' || c == '\'' ? c : 0;
+      if (tag.Quote == 0) append(c);
+      break;
+    }
+    case TTag::tpValue:
+      break;
+  }
+  return false;
+}
+
+// At the opening element's ">": lang names the language, else type (the part's own types,
+// then the word after its last "/": "text/css"), else the part's default; an attribute
+// that names none gives the host's rules, a part without a default and without one none.
+void TClassifier::OpenTagPart() {
+  const TTag& tag = tag_;
+  const TPartRule& rule = *tag.Part;
+  // A value too long to name a language stands as one no language has.
+  const auto value = [&tag](TTag::TAttribute a) {
+    return tag.Size[a] <= TTag::MaxValue ? std::string_view(tag.Value[a], tag.Size[a]) : std::string_view("\n");
+  };
+  std::optional<TLanguageId> language = rule.Language;
+  if (tag.Has[TTag::taLang] && !value(TTag::taLang).empty()) {
+    language = NamedLanguage(value(TTag::taLang)).value_or(rules_->Host);
+  } else if (tag.Has[TTag::taType] && !value(TTag::taType).empty()) {
+    const std::string_view type = value(TTag::taType);
+    const auto known =
+        std::find_if(rule.Types.begin(), rule.Types.end(), [type](const auto& entry) { return entry.first == type; });
+    language = known != rule.Types.end() ? std::optional<TLanguageId>(known->second)
+                                         : NamedLanguage(type.substr(type.rfind('/') + 1));
+    if (!language) language = rules_->Host;
+  }
+  unit_.Mode = TMode::cmCode;
+  if (language) EnterPart(PartRulesOf(*language, rule.Part, false));
+}
+
+std::size_t TClassifier::ClosePart(const unsigned char* data, std::size_t p, std::size_t end) {
+  const TEmbeddedPart& part = *rules_->Closing;
+  const TMode mode = unit_.Mode;
+  if (part.HiddenByStrings && (mode == TMode::cmString || mode == TMode::cmHeredoc)) return p;
+  if (part.HiddenByBlockComments &&
+      (mode == TMode::cmBlock || mode == TMode::cmColumn1Block || mode == TMode::cmIndented))
+    return p;
+  if (!MarkerAt(data, p, end, part.Close, part.Tag)) return p;
+  if (part.Tag && !EndsTagName(data, p + part.Close.size(), end)) return p;
+  LeavePart();
+  line_.Text = line_.Code = true;
+  line_.Prefix = -1;
+  return p + part.Close.size();
+}
+
+bool TClassifier::LinePart(const unsigned char* data, std::size_t& p, std::size_t end, bool final) {
+  // What decides stands within one lookahead, so that every piece size sees the same.
+  const std::size_t limit = std::min(end, p + Lookahead - 1);
+  const bool textEnds = final && limit == end;
+  if (firstLine_) {
+    firstLine_ = false;
+    lineStartChecks_ = rules_->LineStartChecks;
+    const TPartRule& front = rules_->Frontmatter;
+    const std::string_view open = front.Part->Open;
+    if (!MarkerAt(data, p, limit, open) || !BlankToLineEnd(data, p + open.size(), limit, textEnds) || !front.Language)
+      return false;
+    nextPart_ = &PartRulesOf(*front.Language, front.Part, false);
+    line_.GoesOn = true;
+    line_.Text = line_.Code = true;
+    p += open.size();
+    return true;
+  }
+  std::size_t q = p;
+  while (q < limit && data[q] == ' ' && q - p < 3) ++q;
+  if (!rules_->LineClose) return OpenLinePart(data, p, q, limit, textEnds);
+  const TEmbeddedPart* part = rules_->Closing;
+  std::size_t after = 0;
+  if (part != nullptr && part->Prefix) {                                 // each line of the part starts with the prefix
+    if (const std::size_t mark = PrefixLength(*part, data, p, limit)) {  // no text: ">" alone is a blank line
+      p += mark;
+      return true;
+    }
+    if (BlankToLineEnd(data, p, limit, textEnds)) return false;  // a blank line stays in it
+    LeavePart();
+    return LinePart(data, p, end, final);  // the line is the host's
+  }
+  if (part != nullptr && part->Lines) {  // its close at the line's first byte; the rest is the host's
+    if (MarkerAt(data, p, limit, part->Close)) after = p + part->Close.size();
+  } else if (part != nullptr) {  // a frontmatter's close: the whole line, not indented
+    const std::string_view close = part->Close;
+    if (MarkerAt(data, p, limit, close) && BlankToLineEnd(data, p + close.size(), limit, textEnds))
+      after = p + close.size();
+  } else {  // a closing fence: as many of the fence's character or more, then only white space
+    std::size_t r = q;
+    while (r < limit && data[r] == fenceChar_) ++r;
+    if (r - q >= fenceLength_ && BlankToLineEnd(data, r, limit, textEnds)) after = r;
+  }
+  if (after == 0) return false;
+  LeavePart();
+  line_.Text = true;
+  p = after;
+  HostLineRest();
+  return true;
+}
+
+// The rest of a line whose marker the host took: prose is comment, other hosts' text code.
+void TClassifier::HostLineRest() {
+  if (rules_->Prose) {
+    unit_.Mode = TMode::cmLineComment;
+  } else {
+    line_.Code = true;
+  }
+}
+
+// Outside parts, at a line's first byte p (q after up to three spaces): a line part's
+// opening (a prefix part's line starts now, a lines part's with the next line), a fence;
+// else in prose the line is comment.
+bool TClassifier::OpenLinePart(const unsigned char* data, std::size_t& p, std::size_t q, std::size_t limit,
+                               bool textEnds) {
+  // Whether the line before was blank (or none): only then an indented block opens.
+  const bool afterBlank = counts_.Lines == 0 || (counts_.Lines == linesSeen_ + 1 && counts_.Blanks == blanksSeen_ + 1);
+  linesSeen_ = counts_.Lines;
+  blanksSeen_ = counts_.Blanks;
+  for (const TPartRule& rule : rules_->LineParts) {
+    const TEmbeddedPart& part = *rule.Part;
+    const std::size_t mark = part.Prefix                           ? PrefixLength(part, data, p, limit)
+                             : MarkerAt(data, p, limit, part.Open) ? part.Open.size()
+                                                                   : 0;
+    if (mark == 0 || (part.Indent > 0 && !afterBlank)) continue;
+    const TLanguageRules& inner = PartRulesOf(rule.Language.value_or(rules_->Host), &part, false);
+    p += mark;
+    if (part.Prefix) {
+      EnterPart(inner);
+    } else {
+      line_.Text = true;
+      nextPart_ = &inner;
+      line_.GoesOn = true;
+      HostLineRest();
+    }
+    return true;
+  }
+  if (OpenFence(data, q, limit, textEnds)) {
+    p = q;
+    return true;
+  }
+  if (!rules_->Prose) return false;
+  unit_.Mode = TMode::cmLineComment;
+  return true;
+}
+
+// An opening fence at q (after up to three spaces): as many of a fence's character as it
+// has or more, then an info word naming the block's language; a backtick fence holds no
+// backtick after its run. The block starts with the next line.
+//   ```python   ~~~~ c++   ``` {.rust}   ```unknown (the host's rules)       fences
+//   `` x    ``` a ` b                                                         none
+bool TClassifier::OpenFence(const unsigned char* data, std::size_t q, std::size_t limit, bool textEnds) {
+  if (q >= limit) return false;
+  const unsigned char c = data[q];
+  std::size_t length = 0;
+  for (const std::string_view fence : rules_->Fences) {
+    if (static_cast<unsigned char>(fence.front()) == c) length = fence.size();
+  }
+  if (length == 0) return false;
+  std::size_t r = q;
+  while (r < limit && data[r] == c) ++r;
+  if (r - q < length || (r == limit && !textEnds)) return false;
+  const std::size_t run = r - q;
+  std::size_t lineEnd = r;
+  while (lineEnd < limit && !IsLineEnd(data[lineEnd])) {
+    if (c == '`' && data[lineEnd] == '`') return false;
+    ++lineEnd;
+  }
+  std::size_t w = r;
+  while (w < lineEnd && IsClassifierSpace(data[w])) ++w;
+  if (w < lineEnd && data[w] == '{') ++w;
+  if (w < lineEnd && data[w] == '.') ++w;
+  std::size_t wordEnd = w;
+  while (wordEnd < lineEnd && !IsClassifierSpace(data[wordEnd]) && data[wordEnd] != '{' && data[wordEnd] != '}' &&
+         data[wordEnd] != ',')
+    ++wordEnd;
+  const bool cut = wordEnd == limit && !textEnds;  // the word may go on past what is seen
+  const std::string_view word(reinterpret_cast<const char*>(data + w), wordEnd - w);
+  const std::optional<TLanguageId> named = cut ? std::nullopt : NamedLanguage(word);
+  nextPart_ = &PartRulesOf(named.value_or(rules_->Host), nullptr, true);
+  fenceChar_ = c;
+  fenceLength_ = run;
+  line_.GoesOn = true;
+  line_.Text = line_.Code = true;
+  return true;
+}
+
+void TClassifier::EnterPart(const TLanguageRules& rules) {
+  rules_ = &rules;
+  unit_ = TOpenUnit();
+  interpolationDepth_ = 0;
+  brackets_ = 0;
+  heredocSize_ = 0;
+  lineStartChecks_ = rules_->LineStartChecks;
+}
+
+// Whatever the inner language had open ends with its part; a docstring's lines so far are
+// comments.
+void TClassifier::LeavePart() {
+  if (pendingDoc_ > 0) {
+    counts_.Comments += pendingDoc_;
+    pendingDoc_ = 0;
+    ResolvePending(TLineClass::lcComment);
+  }
+  EnterPart(*outer_);
+  line_.Continued = false;
+  line_.EscapedEnd = false;
+  line_.Recipe = false;
 }
 
 }  // namespace Nolvex

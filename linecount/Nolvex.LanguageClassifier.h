@@ -13,6 +13,11 @@
 // skip scan (Nolvex.LanguageScan.h) passes over runs that cannot change the state. The
 // state at a byte depends on everything before it, so one file is classified on one thread.
 // A file's bytes reach it through TLanguageTally (Nolvex.LanguageTally.h).
+// Languages inside languages: where the file's rules open a part in another language (a
+// <script> element, <?php, a fenced block, a frontmatter), the rules in force switch to
+// that language's up to the part's close, and back; a line keeps one state across the
+// switch, so a line of host code and inner code is code, one of comments only a comment.
+//   HTML  "<script>" LF "// a" LF "</script>"     1 code, 1 comment, 1 code
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -99,6 +104,23 @@ private:
   };
 
   std::size_t Scan(const unsigned char* data, std::size_t from, std::size_t end, bool final);
+
+  // Parts in other languages. OpenPart: at a part's opening in code (p when none starts
+  // there); StepTag: a byte of the opening element's attributes; ClosePart: at a stop where
+  // the part's close may stand (p when it does not); LinePart: at a line's first byte, a
+  // fence or frontmatter line that opens a part with the next line, or the line that closes
+  // the one open (true when it took the line's marker).
+  std::size_t OpenPart(const unsigned char* data, std::size_t p, std::size_t end);
+  std::size_t StepTag(const unsigned char* data, std::size_t p);
+  bool TagByte(unsigned char c);
+  void OpenTagPart();
+  std::size_t ClosePart(const unsigned char* data, std::size_t p, std::size_t end);
+  bool LinePart(const unsigned char* data, std::size_t& p, std::size_t end, bool final);
+  bool OpenLinePart(const unsigned char* data, std::size_t& p, std::size_t q, std::size_t limit, bool textEnds);
+  bool OpenFence(const unsigned char* data, std::size_t q, std::size_t limit, bool textEnds);
+  void HostLineRest();
+  void EnterPart(const TLanguageRules& rules);
+  void LeavePart();
   const TStopSet& CurrentStops() const;
   // The run [from, to) passed the skip scan; text: it holds more than white space.
   void MarkText(const unsigned char* data, std::size_t from, std::size_t to, bool text);
@@ -139,7 +161,8 @@ private:
   void CountLine();
   void ResolvePending(TLineClass lineClass);
 
-  const TLanguageRules& rules_;
+  const TLanguageRules* rules_;  // those in force: the file's, or those of the part open
+  const TLanguageRules* outer_;  // the file's
   TSkipScan skip_;
   TWholeLineScan wholeLines_;
 
@@ -167,7 +190,32 @@ private:
   std::size_t heredocSize_ = 0;  // its word's length; 0: none
   unsigned char heredocWord_[Lookahead] = {};
   THeredocIndent heredocIndent_ = THeredocIndent::hiNone;
-  bool lineStartChecks_;                        // the rules' line-start checks, and those of a here-document body
+  bool lineStartChecks_;  // the rules' line-start checks, and those of a here-document body
+
+  // The part open: the fence that opened a fenced block (its character and length); the
+  // part that opens with the next line; whether the frontmatter may still open.
+  unsigned char fenceChar_ = 0;
+  std::size_t fenceLength_ = 0;
+  const TLanguageRules* nextPart_ = nullptr;
+  bool firstLine_ = false;
+  std::int64_t linesSeen_ = 0;  // the counts at the last line start outside parts
+  std::int64_t blanksSeen_ = 0;
+  // The attributes of an element that opens a part, read so far: lang and type values.
+  struct TTag {
+    static constexpr std::size_t MaxValue = 32;  // longer values name no language
+    enum TPhase : std::uint8_t { tpSpace, tpName, tpAfterName, tpValueStart, tpValue };
+    enum TAttribute : std::uint8_t { taOther, taLang, taType };
+    const TPartRule* Part = nullptr;
+    TPhase Phase = tpSpace;
+    unsigned char Quote = 0;
+    TAttribute Attribute = taOther;
+    std::size_t NameSize = 0;
+    char Name[4] = {};
+    bool Has[3] = {};
+    std::size_t Size[3] = {};
+    char Value[3][MaxValue] = {};
+  };
+  TTag tag_;
   std::vector<TLineClass>* classes_ = nullptr;  // the per-line record, when asked for
 };
 

@@ -1,5 +1,6 @@
 #include "linecount/Nolvex.LanguageRules.h"
 
+#include <map>
 #include <memory>
 #include <mutex>
 
@@ -82,9 +83,58 @@ TStopSet StringStops(const TStringForm& form, TStopSet& code) {
   return set;
 }
 
+// The parts' languages are named in the table; the generator checks that each exists.
+std::optional<TLanguageId> PartLanguage(std::string_view name) {
+  return name.empty() ? std::nullopt : FindLanguage(name);
+}
+
+const TLanguageDef& MarkupOf(const TLanguageDef& def) {
+  if (def.Markup.empty()) return def;
+  const auto markup = FindLanguage(def.Markup);
+  return markup ? LanguageDef(*markup) : def;
+}
+
 }  // namespace
 
-TLanguageRules::TLanguageRules(const TLanguageDef& def) : Def(def) {
+TLanguageRules::TLanguageRules(const TLanguageDef& def, TLanguageId host)
+    : TLanguageRules(MarkupOf(def), nullptr, false) {
+  const TLanguageDef& own = LanguageDef(host);
+  Host = &Def == &own ? host : FindLanguage(Def.Name).value_or(host);
+  std::vector<const TLanguageDef*> from = {&Def};
+  if (&own != &Def) from.push_back(&own);
+  for (const TLanguageDef* source : from) {
+    for (const TEmbeddedPart& part : source->Embedded) {
+      if (part.Frontmatter) {
+        Frontmatter = {&part, PartLanguage(part.Language), {}};
+        continue;
+      }
+      if (part.Lines || part.Prefix) {
+        LineParts.push_back({&part, PartLanguage(part.Language), {}});
+        continue;
+      }
+      TPartRule rule{&part, PartLanguage(part.Language), {}};
+      for (const TAttributeType& type : part.Types) {
+        if (const auto language = PartLanguage(type.Language)) rule.Types.emplace_back(type.Value, *language);
+      }
+      Parts.push_back(std::move(rule));
+      AddFirst(Code, part.Open, part.Tag);
+      for (const unsigned char c : {static_cast<unsigned char>(part.Open.front()),
+                                    Brix::AsciiLower(static_cast<unsigned char>(part.Open.front()))}) {
+        PartStart[c] = CodeSpecial[c] = true;
+        BracketOnly[c] = false;
+      }
+    }
+  }
+  Fences = own.Fences;
+  Prose = own.Prose;
+  LinePartChecks = !Fences.empty() || !LineParts.empty() || Prose;
+  LineStartChecks |= LinePartChecks;
+  if (!Parts.empty()) {
+    for (unsigned c = 1; c < 0x80; ++c) Tag.Add(static_cast<unsigned char>(c));
+  }
+}
+
+TLanguageRules::TLanguageRules(const TLanguageDef& def, const TEmbeddedPart* part, bool fence) : Def(def) {
   for (TStopSet* set : {&Code, &LineComment, &LineEnds}) AddLineEnds(*set);
   for (auto m : def.LineComments) AddFirst(Code, m, def.CaseInsensitive);
   for (const auto& pair : def.BlockComments) {
@@ -133,10 +183,32 @@ TLanguageRules::TLanguageRules(const TLanguageDef& def) : Def(def) {
   LineStartChecks = !def.LineStartComments.empty() || !def.Column1Comments.empty() ||
                     !def.Column1BlockComments.empty() || def.RecipeLines || !def.EndMarkers.empty() ||
                     def.IndicatorColumn > 0 || !def.IndentedComments.empty();
+  if (fence || (part != nullptr && (part->Frontmatter || part->Lines || part->Prefix))) {
+    Closing = part;
+    LineClose = LineStartChecks = true;
+  } else if (part != nullptr) {
+    Closing = part;
+    // Where the close is found, the scan stops at its first byte in every mode of the inner
+    // language but those that hide it.
+    std::vector<TStopSet*> sets = {&Code, &LineComment};
+    if (!part->HiddenByBlockComments) {
+      for (TStopSet& set : Blocks) sets.push_back(&set);
+    }
+    if (!part->HiddenByStrings) {
+      for (TStopSet& set : Strings) sets.push_back(&set);
+    }
+    if (!part->HiddenByBlockComments && !part->HiddenByStrings) sets.push_back(&LineEnds);
+    for (TStopSet* set : sets) AddFirst(*set, part->Close, part->Tag);
+    for (const unsigned char c : {static_cast<unsigned char>(part->Close.front()),
+                                  Brix::AsciiLower(static_cast<unsigned char>(part->Close.front()))}) {
+      CloseStop[c] = CodeSpecial[c] = true;
+      BracketOnly[c] = false;
+    }
+  }
 }
 
 const TLanguageRules& RulesOf(TLanguageId id) {
-  static const TLanguageRules other(LanguageDef(OtherLanguage));
+  static const TLanguageRules other(LanguageDef(OtherLanguage), OtherLanguage);
   if (id >= LanguageTable().size()) return other;
   struct TCache {
     std::vector<std::once_flag> Flags;
@@ -144,8 +216,18 @@ const TLanguageRules& RulesOf(TLanguageId id) {
   };
   static TCache cache{std::vector<std::once_flag>(LanguageTable().size()),
                       std::vector<std::unique_ptr<TLanguageRules>>(LanguageTable().size())};
-  std::call_once(cache.Flags[id], [&] { cache.Rules[id] = std::make_unique<TLanguageRules>(LanguageTable()[id]); });
+  std::call_once(cache.Flags[id], [&] { cache.Rules[id] = std::make_unique<TLanguageRules>(LanguageTable()[id], id); });
   return *cache.Rules[id];
+}
+
+const TLanguageRules& PartRulesOf(TLanguageId id, const TEmbeddedPart* part, bool fence) {
+  // Asked for once per part that opens, not per byte: a lock is cheap there.
+  static std::mutex lock;
+  static std::map<std::pair<TLanguageId, const TEmbeddedPart*>, std::unique_ptr<TLanguageRules>> cache;
+  const std::scoped_lock hold(lock);
+  std::unique_ptr<TLanguageRules>& rules = cache[{id, fence ? nullptr : part}];
+  if (!rules) rules = std::make_unique<TLanguageRules>(LanguageDef(id), fence ? nullptr : part, fence);
+  return *rules;
 }
 
 }  // namespace Nolvex

@@ -5,6 +5,9 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "linecount/Nolvex.LanguageScan.h"
@@ -19,7 +22,8 @@ constexpr std::size_t MarkerLookahead = 40;
 // What the classifier is inside of at a byte.
 // cmHeredoc: a here-document's body, code up to the line that holds its word; cmEnd: after
 // an end marker (__END__), comment to the end of the text; cmIndented: an indented comment,
-// up to a line indented no deeper than its marker.
+// up to a line indented no deeper than its marker; cmTag: the attributes of an element that
+// opens a part in another language, code up to its ">".
 enum class TClassifierMode : std::uint8_t {
   cmCode,
   cmLineComment,
@@ -28,7 +32,8 @@ enum class TClassifierMode : std::uint8_t {
   cmString,
   cmHeredoc,
   cmEnd,
-  cmIndented
+  cmIndented,
+  cmTag
 };
 
 // A marker found at a byte: the mode it enters (cmCode when there is none), the block
@@ -41,9 +46,22 @@ struct TMarker {
   bool Found() const { return Mode != TClassifierMode::cmCode; }
 };
 
+// A part of the text that the file's rules open (a <script> element, a fenced block), with
+// the language its opening names when it names none: resolved once, with the rules.
+struct TPartRule {
+  const TEmbeddedPart* Part = nullptr;
+  std::optional<TLanguageId> Language;
+  std::vector<std::pair<std::string_view, TLanguageId>> Types;  // the part's type attributes
+};
+
 class TLanguageRules {
 public:
-  explicit TLanguageRules(const TLanguageDef& def);
+  // The rules of the text outside any part: def's own, or those of its markup with the parts
+  // of both (PHP's text is HTML with <script> and <?php parts). host: the file's language.
+  TLanguageRules(const TLanguageDef& def, TLanguageId host);
+  // The rules inside a part (or, fence: a fenced block): def's, and where the part's close
+  // may stand the scan stops at its first byte too.
+  TLanguageRules(const TLanguageDef& def, const TEmbeddedPart* part, bool fence);
 
   const TLanguageDef& Def;
   TStopSet Code;
@@ -59,11 +77,33 @@ public:
   // recipes); 0 for none. EscapeHides: it hides the next character too.
   unsigned char CodeEscape = 0;
   bool EscapeHides = false;
-  bool CodeSpecial[256] = {};  // code stops that StepSpecial looks at: the escape, heredoc openers
+  bool CodeSpecial[256] = {};  // code stops that StepSpecial looks at: the escape, heredoc openers, part openings
+
+  // Outside parts: the parts that open in code, the first bytes of their openings, the
+  // frontmatter part, the parts and fences that open at a line's first byte, whether the
+  // text is prose (comment); the language whose rules "the host's rules" are.
+  std::vector<TPartRule> Parts;
+  bool PartStart[256] = {};
+  TPartRule Frontmatter;
+  std::vector<TPartRule> LineParts;
+  std::span<const std::string_view> Fences;
+  bool Prose = false;
+  bool LinePartChecks = false;  // some line part, fence or prose: each line's start is looked at
+  TLanguageId Host = OtherLanguage;
+  TStopSet Tag;  // in an element's attributes: every byte
+
+  // Inside a part: the part (null outside parts), whether it is a fenced block or a
+  // frontmatter (closed by a whole line, looked at where each line starts), and where the
+  // scan stops for its close in the middle of a line.
+  const TEmbeddedPart* Closing = nullptr;
+  bool LineClose = false;
+  bool CloseStop[256] = {};
 };
 
 // The rules of a language, made on first use (safe from any thread); those of Other for
 // an id past the table.
 const TLanguageRules& RulesOf(TLanguageId id);
+// The rules of language id inside a part (or a fenced block), made on first use.
+const TLanguageRules& PartRulesOf(TLanguageId id, const TEmbeddedPart* part, bool fence);
 
 }  // namespace Nolvex

@@ -182,6 +182,8 @@ std::optional<TLanguageId> FindLanguage(std::string_view name) {
   return std::nullopt;
 }
 
+std::optional<TLanguageId> LanguageByWord(std::string_view word) { return ByModeName(word); }
+
 std::optional<TLanguageId> LookUpLanguage(std::string_view nameOrAlias) {
   // Built on the first look-up only: a run that names no language never pays for it.
   static const TKeyIndex namesAndAliases = [] {

@@ -64,6 +64,37 @@ struct TStringForm {
   std::string_view Interpolation;  // "${": code up to the matching "}" inside the string
 };
 
+// A part of a file in another language (a <script> element, PHP's code between <?php and
+// ?>): from Open to Close, read by the rules of Language, where the file's own rules go on
+// around it. Tag: Open names an element (ASCII case-insensitive, then white space, ">" or
+// "/"), whose attributes run to its ">" and may name the language: lang="ts" by a name,
+// alias or extension, type="module" by Types and then by the word after the type's last "/";
+// one they name no language of gives the file's own rules; Language empty: the element is
+// a part only with such an attribute. Frontmatter: Open is the text's whole first line and
+// Close a whole line after it. Lines: Open and Close stand at a line's first byte, and the
+// part runs over the lines between them (\begin{code} ... \end{code}). Prefix: each line that
+// starts with Open is the part's, behind it (the ">" of bird-track code); it has no Close.
+// Indent (a prefix without Open): a line indented by that many spaces or a tab, which opens
+// the part only after a blank line (a Markdown indented code block). HiddenBy*: Close is not found inside the inner language's
+// strings or block comments; elsewhere it is found whatever the inner language holds.
+struct TAttributeType {
+  std::string_view Value;
+  std::string_view Language;
+};
+struct TEmbeddedPart {
+  std::string_view Open;
+  std::string_view Close;
+  std::string_view Language;
+  bool Tag = false;
+  bool Frontmatter = false;
+  bool Lines = false;
+  bool Prefix = false;
+  bool HiddenByStrings = false;
+  bool HiddenByBlockComments = false;
+  std::span<const TAttributeType> Types;
+  int Indent = 0;
+};
+
 // One language: the fields of languages.toml. Extensions, aliases and interpreters are
 // lower case; file names are as the table writes them (matched ignoring case).
 struct TLanguageDef {
@@ -95,6 +126,14 @@ struct TLanguageDef {
   std::span<const THeredocForm> Heredocs;
   int IndicatorColumn = 0;  // fixed-form sources: the column (from 1) of the indicator, 0 none
   std::string_view DirectiveSuffix;
+  // Parts in other languages (Nolvex.LanguageClassifier.h); Markup: the language whose rules
+  // (and parts) the text outside the parts follows (PHP's markup is HTML's); Fences: a line
+  // of at least as many of one character (```, ~~~) opens a block read by the language its
+  // info word names.
+  std::span<const TEmbeddedPart> Embedded;
+  std::string_view Markup;
+  std::span<const std::string_view> Fences;
+  bool Prose = false;  // outside its parts the text is comment (literate sources)
 };
 
 // An index into LanguageTable(), or OtherLanguage, or BinaryLanguage.
@@ -116,6 +155,10 @@ std::optional<TLanguageId> FindLanguage(std::string_view name);
 // The table's language of that name or alias, ignoring ASCII case ("c++", "CPP", "Shell",
 // "sh"), or "Other"; how a user names a language on the command line.
 std::optional<TLanguageId> LookUpLanguage(std::string_view nameOrAlias);
+
+// The language a word names, ignoring ASCII case: a name, then an alias, then an extension
+// ("python", "c++", "rs"); how a mode line or a fence's info word names one.
+std::optional<TLanguageId> LanguageByWord(std::string_view word);
 
 // Steps 1 and 2 of the detection, from a path or a bare file name.
 std::optional<TLanguageId> LanguageByFileName(std::string_view path);

@@ -30,7 +30,13 @@ HEREDOC_FIELDS = {"open", "space", "indent"}
 MARKER_LIST_FIELDS = ["end_markers", "long_bracket_comments", "indicator_comments", "indented_comments",
                       "indented_comment_markup"]
 LATE_FLAG_FIELDS = ["recipe_lines"]
-KNOWN = ({"name", "strings", "code_escape", "heredocs", NESTED_PAIRS, "indicator_column", "directive_suffix"} | set(LIST_FIELDS) | set(PAIR_FIELDS) | set(FLAG_FIELDS) |
+# Parts in other languages (languages.md, "Languages inside languages").
+EMBEDDED_FIELDS = {"open", "close", "language", "tag", "frontmatter", "lines", "prefix", "indent", "hidden_by",
+                   "types"}
+PART_KINDS = ("tag", "frontmatter", "lines", "prefix")
+HIDERS = ("strings", "block_comments")
+KNOWN = ({"name", "strings", "code_escape", "heredocs", NESTED_PAIRS, "indicator_column", "directive_suffix",
+          "embedded", "markup", "fences", "prose"} | set(LIST_FIELDS) | set(PAIR_FIELDS) | set(FLAG_FIELDS) |
          set(MARKER_LIST_FIELDS) | set(LATE_FLAG_FIELDS))
 
 
@@ -186,9 +192,11 @@ def load(path):
             strings.append({"open": open_, "close": close, "escape": escape, "multiline": multiline,
                             "raw": raw, "docstring": docstring, "char": char, "interpolation": interpolation})
         lang["strings"] = strings
+        load_embedded(name, entry, lang)
         languages.append(lang)
 
     names = [lang["name"] for lang in languages]
+    check_embedded_names(languages, set(names))
     if names != sorted(names, key=lambda n: (n.lower(), n)):
         raise SystemExit("languages.toml: keep the languages sorted by name (case-insensitive)")
     if len({n.lower() for n in names}) != len(names):
@@ -210,6 +218,75 @@ def load(path):
                                      f"{lang['name']}; keep one documented default")
                 owner[key] = lang["name"]
     return languages
+
+
+def load_embedded(name, entry, lang):
+    parts = []
+    for part in entry.get("embedded", []):
+        if not isinstance(part, dict) or not set(part) <= EMBEDDED_FIELDS:
+            fail(name, f"embedded: each part is {{ open = ..., close = ..., ... }} with fields {sorted(EMBEDDED_FIELDS)}")
+        kinds = [part.get(k, False) for k in PART_KINDS]
+        if not all(isinstance(k, bool) for k in kinds) or sum(kinds) > 1:
+            fail(name, f"embedded: {', '.join(PART_KINDS)} are true or false, at most one of them")
+        tag, frontmatter, lines, prefix = kinds
+        if prefix == ("close" in part):
+            fail(name, "embedded: every part but a prefix has a close")
+        indent = part.get("indent", 0)
+        if not isinstance(indent, int) or isinstance(indent, bool) or not 0 <= indent <= 16 or (indent and not prefix):
+            fail(name, "embedded.indent is a count of spaces from 1 to 16, for a prefix part")
+        if bool(indent) == ("open" in part):
+            fail(name, "embedded: a part has an open, or (a prefix) an indent, not both")
+        if indent:
+            part = dict(part, open=" " * indent)
+        else:
+            check_marker(name, "embedded.open", part["open"])
+        if not prefix:
+            check_marker(name, "embedded.close", part["close"])
+        language = part.get("language", "")
+        if not isinstance(language, str) or (not language and not tag):
+            fail(name, "embedded.language names a language; only a tag may leave it out")
+        hidden = part.get("hidden_by", [])
+        if not isinstance(hidden, list) or not set(hidden) <= set(HIDERS) or (hidden and any(kinds)):
+            fail(name, f"embedded.hidden_by is a list of {list(HIDERS)}, for a part of none of the kinds {PART_KINDS}")
+        types = part.get("types", [])
+        if not isinstance(types, list) or not all(isinstance(t, list) and len(t) == 2 and all(
+                isinstance(v, str) and v for v in t) and t[0] == t[0].lower() for t in types) or (types and not tag):
+            fail(name, "embedded.types is a list of [lower-case type, language] pairs, for a tag")
+        if tag and not part["open"].startswith("<"):
+            fail(name, "embedded: a tag opens with '<'")
+        parts.append({"open": part["open"], "close": part.get("close", ""), "language": language, "tag": tag,
+                      "frontmatter": frontmatter, "lines": lines, "prefix": prefix, "indent": indent,
+                      "strings": "strings" in hidden,
+                      "block_comments": "block_comments" in hidden, "types": [tuple(t) for t in types]})
+    lang["embedded"] = parts
+    markup = entry.get("markup", "")
+    if not isinstance(markup, str) or markup == name:
+        fail(name, "markup names another language")
+    lang["markup"] = markup
+    fences = entry.get("fences", [])
+    if not isinstance(fences, list):
+        fail(name, "fences must be a list of markers")
+    for fence in fences:
+        check_marker(name, "fences", fence)
+        if len(fence) < 2 or len(set(fence)) != 1 or fence[0].isalnum():
+            fail(name, f"fences: {fence!r} is a run of one punctuation character, at least two")
+    lang["fences"] = fences
+    prose = entry.get("prose", False)
+    if not isinstance(prose, bool) or (prose and not parts):
+        fail(name, "prose is true or false; a prose text has parts")
+    lang["prose"] = prose
+
+
+def check_embedded_names(languages, names):
+    by_name = {lang["name"]: lang for lang in languages}
+    for lang in languages:
+        for part in lang["embedded"]:
+            for target in [part["language"]] + [t[1] for t in part["types"]]:
+                if target and target not in names:
+                    fail(lang["name"], f"embedded: {target!r} is no language of the table")
+        markup = lang["markup"]
+        if markup and (markup not in names or by_name[markup]["markup"]):
+            fail(lang["name"], f"markup: {markup!r} is no language of the table, or has a markup of its own")
 
 
 def cpp_string(text):
@@ -268,10 +345,22 @@ def write_inc(languages, path):
             lines, f"L{i}_heredocs", "THeredocForm",
             [f"{{{cpp_string(h['open'])}, {str(h['space']).lower()}, THeredocIndent::{INDENTS[h['indent']]}}}"
              for h in lang["heredocs"]])
+        types = []
+        for j, part in enumerate(lang["embedded"]):
+            types.append(cpp_array(lines, f"L{i}_types{j}", "TAttributeType",
+                                   [f"{{{cpp_string(v)}, {cpp_string(t)}}}" for v, t in part["types"]]))
+        refs["embedded"] = cpp_array(
+            lines, f"L{i}_embedded", "TEmbeddedPart",
+            [f"{{{cpp_string(p['open'])}, {cpp_string(p['close'])}, {cpp_string(p['language'])}, "
+             f"{str(p['tag']).lower()}, {str(p['frontmatter']).lower()}, {str(p['lines']).lower()}, "
+             f"{str(p['prefix']).lower()}, {str(p['strings']).lower()}, "
+             f"{str(p['block_comments']).lower()}, {types[j]}, {p['indent']}}}" for j, p in enumerate(lang["embedded"])])
+        refs["fences"] = cpp_array(lines, f"L{i}_fences", "std::string_view", [cpp_string(v) for v in lang["fences"]])
         flags = ", ".join(str(lang[f]).lower() for f in FLAG_FIELDS)
         late = ", ".join([cpp_char(lang["code_escape"])] + [str(lang[f]).lower() for f in LATE_FLAG_FIELDS] +
                          [refs[f] for f in MARKER_LIST_FIELDS] +
-                         [refs["heredocs"], str(lang["indicator_column"]), cpp_string(lang["directive_suffix"])])
+                         [refs["heredocs"], str(lang["indicator_column"]), cpp_string(lang["directive_suffix"]),
+                          refs["embedded"], cpp_string(lang["markup"]), refs["fences"], str(lang["prose"]).lower()])
         defs.append(f"  {{{cpp_string(lang['name'])}, " + ", ".join(refs[f] for f in LIST_FIELDS) + ", " +
                     ", ".join(refs[f] for f in PAIR_FIELDS) + f", {refs['strings']}, {flags}, {late}}},")
     lines.append("")
@@ -305,6 +394,15 @@ def write_canonical(languages, path):
             out.append(f"string {canon(s['open'])} {canon(s['close'])} escape {canon(s['escape']) or '-'} "
                        f"multiline {int(s['multiline'])} raw {s['raw'] or '-'} docstring {int(s['docstring'])} "
                        f"char {int(s['char'])} interpolation {canon(s['interpolation']) or '-'}")
+        for p in lang["embedded"]:
+            out.append(f"embedded {canon(p['open'])} {canon(p['close']) or '-'} language {canon(p['language']) or '-'} "
+                       f"tag {int(p['tag'])} frontmatter {int(p['frontmatter'])} lines {int(p['lines'])} "
+                       f"prefix {int(p['prefix'])} hidden_by_strings "
+                       f"{int(p['strings'])} hidden_by_block_comments {int(p['block_comments'])}" +
+                       "".join(f" type {canon(v)} {canon(t)}" for v, t in p["types"]) + f" indent {p['indent']}")
+        out.append(f"markup {canon(lang['markup']) or '-'}")
+        out.append(" ".join(["fences"] + [canon(v) for v in lang["fences"]]))
+        out.append(f"prose {int(lang['prose'])}")
     with open(path, "w", encoding="utf-8", newline="\n") as f:
         f.write("\n".join(out) + "\n")
 

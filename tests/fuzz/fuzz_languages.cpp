@@ -61,7 +61,8 @@ bool Same(const TLanguageCounts& a, const TLanguageCounts& b) {
 
 // Entries that use the table's rarer forms: here-documents, code escapes, recipe lines,
 // character literals, interpolation, long brackets, end markers, per-pair nesting,
-// indicator columns, indented comments, raw kinds, docstrings and continuations.
+// indicator columns, indented comments, raw kinds, docstrings and continuations; and the
+// hosts of parts in other languages (elements, PHP code, fences, frontmatter).
 constexpr std::string_view FormLanguages[] = {"Shell",
                                               "Perl",
                                               "Ruby",
@@ -81,7 +82,15 @@ constexpr std::string_view FormLanguages[] = {"Shell",
                                               "CMake",
                                               "PowerShell",
                                               "C++",
-                                              "Dart"};
+                                              "Dart",
+                                              "HTML",
+                                              "PHP",
+                                              "Markdown",
+                                              "Vue",
+                                              "Astro",
+                                              "Svelte",
+                                              "Literate Haskell",
+                                              "Literate CoffeeScript"};
 
 std::optional<TLanguageId> LanguageOf(unsigned low, unsigned high) {
   if (high == 7) return FindLanguage(FormLanguages[low % std::size(FormLanguages)]);

@@ -320,6 +320,42 @@ std::vector<TCase> HardCases() {
       {"COBOL", "000100* note\n       DISPLAY 'X'.\n      / page\n* col1\n      *\n", {5, 2, 3, 0}},
       {"C", " \t\v\f\n/*\n \t\n*/", {4, 0, 2, 2}},
       {"Other", "a\n \n\n// b", {4, 2, 0, 2}},
+      // parts in other languages: each close where its definition finds it
+      {"HTML", "<script>\nvar s = \"</script>\";\n// c\n</script>\n", {4, 4, 0, 0}},  // a string does not hide it
+      {"HTML", "<script>\nlet s = `${\"</script>\"}`;\n// c\n", {3, 3, 0, 0}},
+      {"HTML", "<script src=x></script>\n// c\n", {2, 2, 0, 0}},
+      {"HTML", "<script>let a = 1;</script>\n<script>\n  // only a comment\n</script>\n", {4, 3, 1, 0}},
+      {"HTML", "<SCRIPT>\n// c\n</Script>\n// d\n<scripts>\n// e\n", {6, 5, 1, 0}},
+      {"HTML", "<script\n  type=\"module\"\n\n  src='a.js'>\n// c\n</script >\n", {6, 4, 1, 1}},
+      {"HTML", "<script\n type=application/json>\n// c\n</script>\n", {4, 4, 0, 0}},
+      {"HTML", "<script type=\"text/x-template\">\n<!-- c -->\n</script>\n", {3, 2, 1, 0}},  // the host's rules
+      {"HTML", "<style>\n/* a */\np { color: red }\n</style>\n", {4, 3, 1, 0}},
+      {"HTML", "<script>\n// a\n/* b", {3, 1, 2, 0}},  // unclosed at the end of the text
+      {"HTML", "<!-- <script> -->\n// c\n", {2, 1, 1, 0}},
+      {"Vue", "<style lang=\"scss\">\n// c\n</style>\n<style>\n// d\n</style>\n", {6, 5, 1, 0}},
+      {"Vue", "<template lang=\"pug\">\n// c\n</template>\n<template>\n<!-- d -->\n</template>\n", {6, 4, 2, 0}},
+      {"Astro", "---\n// a\n---\n// b\n", {4, 3, 1, 0}},
+      {"Astro", "\n---\n// a\n---\n", {4, 3, 0, 1}},         // a frontmatter opens the text only
+      {"PHP", "<?php\n// a ?><!-- b\n-->\n", {3, 2, 1, 0}},  // a line comment ends at ?>
+      {"PHP", "<?php\n$s = '?>';\n# c\n", {3, 2, 1, 0}},     // a string hides it
+      {"PHP", "<?php /* ?> */\n# c\n", {2, 1, 1, 0}},        // so does a block comment
+      {"PHP", "<p>x</p>\n<script>\n// a\n</script>\n<?= $a ?>\n<?\n# b\n", {7, 5, 2, 0}},
+      {"Markdown", "<!--\n```python\n# x\n-->\n# y\n", {5, 1, 4, 0}},  // no fence inside a comment
+      {"Markdown", "````python\n```\n# in\n```\n````\n# out\n", {6, 5, 1, 0}},
+      {"Markdown", "```c\n// a\n`````\n// b\n~~~c\n```\n// d\n~~~\n", {8, 6, 2, 0}},
+      {"Markdown", "```sh\n# a\n\n", {3, 1, 1, 1}},
+      {"Markdown", "``` {.python}\n# a\n```\n~~~ c++\n// b\n   ~~~\n```py\n# c\n```\n", {9, 6, 3, 0}},
+      {"Markdown", "```unknownword\n# a\n```\n    ```python\n# b\n", {5, 5, 0, 0}},
+      {"Markdown", "```python `x\n# a\n```python\n# b\n``` x\n# c\n```\n", {7, 5, 2, 0}},
+      {"Markdown", "```c\r\n// a\r\n```\r\nx\r\n", {4, 3, 1, 0}},
+      {"Markdown", "```python\n\"\"\"doc\"\"\"\nx = 1\n```\n", {4, 3, 1, 0}},
+      // literate sources: prose is comment, code blocks and bird-track lines the inner language
+      {"Literate Haskell", "prose\n\\begin{code}\nx = 1 -- c\n-- d\n\\end{code} more\n> y = 2\n", {6, 2, 4, 0}},
+      {"Literate Haskell", "> {- a\n>  b -} x\n -- > not code\n>\n", {4, 1, 2, 1}},
+      {"Literate Agda", "\\begin{code}\nx = 1\n", {2, 1, 1, 0}},
+      // a blank line stays in the part, wherever the pieces are cut
+      {"Literate Haskell", "> {- a comment that runs on past the lookahead of forty bytes\n\n> b -}\n", {3, 0, 2, 1}},
+      {"Literate CoffeeScript", "    x = 1\nprose\n    y = 2 # no code after prose\n\n    # c\n\tz\n", {6, 2, 3, 1}},
       // byte-order marks and UTF-16
       {"C", "\xEF\xBB\xBF// a\nb\n", {2, 1, 1, 0}},
       {"C", "\xFF\xFE/\0/\0 \0a\0\r\0\n\0b\0"s, {2, 1, 1, 0}},

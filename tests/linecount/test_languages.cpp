@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -97,6 +98,27 @@ std::string CompiledTable() {
       out.append(" interpolation ").append(s.Interpolation.empty() ? std::string("-") : Canon(s.Interpolation));
       out.append("\n");
     }
+    for (const TEmbeddedPart& p : def.Embedded) {
+      out.append("embedded ").append(Canon(p.Open)).append(" ");
+      out.append(p.Close.empty() ? std::string("-") : Canon(p.Close)).append(" language ");
+      out.append(p.Language.empty() ? std::string("-") : Canon(p.Language));
+      const std::pair<const char*, bool> flags[] = {{" tag", p.Tag},
+                                                    {" frontmatter", p.Frontmatter},
+                                                    {" lines", p.Lines},
+                                                    {" prefix", p.Prefix},
+                                                    {" hidden_by_strings", p.HiddenByStrings},
+                                                    {" hidden_by_block_comments", p.HiddenByBlockComments}};
+      for (const auto& [field, value] : flags) {
+        Flag(out, field, value);
+        out.pop_back();
+      }
+      for (const TAttributeType& t : p.Types)
+        out.append(" type ").append(Canon(t.Value)).append(" ").append(Canon(t.Language));
+      out.append(" indent ").append(std::to_string(p.Indent)).append("\n");
+    }
+    out.append("markup ").append(def.Markup.empty() ? std::string("-") : Canon(def.Markup)).append("\n");
+    List(out, "fences", def.Fences);
+    Flag(out, "prose", def.Prose);
   }
   return out;
 }
