@@ -40,7 +40,8 @@ bool WaitedOnDisk(std::chrono::steady_clock::duration elapsed, std::size_t size)
   return elapsed >= DiskOpen * static_cast<std::int64_t>(1 + size / MiB);
 }
 
-// A file whose reads are timed, for the count of waits on the disk; otherwise the file itself.
+// A file whose reads are timed, for the count of waits on the disk; otherwise the file
+// itself: every member of TReadFile is handed on (one added there must be added here).
 class TTimedReadFile final : public Platform::TReadFile {
 public:
   TTimedReadFile(Platform::TReadFile& file, std::atomic<unsigned>& diskWaits) : file_(file), diskWaits_(diskWaits) {}

@@ -59,9 +59,9 @@ struct TIndexes {
   TKeyIndex Extensions, FileNames, Interpreters, ModeNames;
 };
 
-// Built at the first file every worker waits for, so its room is reserved; never taken
-// apart, as the run's end does not need it to be. (Real sources -l -s: 2.6 M instructions
-// built and destroyed, 1.8 M now.)
+// Every worker's first file waits for it, so its room is reserved up front; it is never
+// taken apart, which the run's end does not need. (Real sources -l -s: 2.6 M instructions
+// to build and destroy, 1.8 M now.)
 const TIndexes& Indexes() {
   static const TIndexes& indexes = *new TIndexes([] {
     TIndexes built;
