@@ -20,16 +20,57 @@ namespace {
 // workers open each directory (200 000 small files in 9 300 directories, 15 CPUs: 8 a
 // claim 156 ms, 32 a claim 141 ms; real sources by language the same with either).
 constexpr std::size_t ClaimBatch = 32;
-// A printer that waited this long for one file starts Brix::IoWorkerStep more workers.
-constexpr auto SlowWait = std::chrono::milliseconds(2);
 // An open that took this long waited on the disk (from the page cache it takes a few
-// microseconds); after DiskOpens of them the printer starts the I/O workers at its next
-// file, without waiting to be held up. One or two such opens happen in warm runs too (a
-// worker preempted), so one is not enough. Real sources, cold: 0.27-0.34 s with the
-// printer's wait alone, 0.27-0.32 s with this too. A lower SlowWait did as well cold but
-// cost warm runs that count a long file (-l: 47 to 58 ms).
+// microseconds), and so did a read that took it once more per MiB asked for (a cached MiB
+// takes about 0.1 ms); after DiskWaits of them the printer starts the I/O workers at its
+// next file. One or two such waits happen in warm runs too (a worker preempted), so one is
+// not enough. How long the printer itself waits is no sign: with languages it waits for a
+// long file that keeps a CPU busy, and 52 more threads there only got in the workers' way
+// (real sources, -l -s: 23.7 ms with them, 21.2 ms without). Real sources with their data
+// evicted (names and inodes cached), -l -s: 108 ms started by a printer's wait of 2 ms,
+// 128 ms by slow opens alone, 97 ms by slow opens and reads; all caches dropped (a shared
+// virtual disk, a few runs each): 0.26-0.33 s by slow opens and reads, 0.31-0.72 s by
+// slow opens and a printer's wait.
 constexpr auto DiskOpen = std::chrono::microseconds(200);
-constexpr unsigned DiskOpens = 16;
+constexpr unsigned DiskWaits = 16;
+
+// Whether a read of size bytes that took elapsed waited on the disk.
+bool WaitedOnDisk(std::chrono::steady_clock::duration elapsed, std::size_t size) {
+  constexpr std::size_t MiB = std::size_t{1} << 20;
+  return elapsed >= DiskOpen * static_cast<std::int64_t>(1 + size / MiB);
+}
+
+// A file whose reads are timed, for the count of waits on the disk; otherwise the file
+// itself: every member of TReadFile is handed on (one added there must be added here).
+class TTimedReadFile final : public Platform::TReadFile {
+public:
+  TTimedReadFile(Platform::TReadFile& file, std::atomic<unsigned>& diskWaits) : file_(file), diskWaits_(diskWaits) {}
+
+  std::int64_t Read(void* buffer, std::size_t size, std::string& reason) override {
+    const auto start = std::chrono::steady_clock::now();
+    const std::int64_t got = file_.Read(buffer, size, reason);
+    Note(start, size);
+    return got;
+  }
+  std::int64_t ReadAt(void* buffer, std::size_t size, std::int64_t offset, std::string& reason) override {
+    const auto start = std::chrono::steady_clock::now();
+    const std::int64_t got = file_.ReadAt(buffer, size, offset, reason);
+    Note(start, size);
+    return got;
+  }
+  std::int64_t Size() override { return file_.Size(); }
+  bool ShortReadEndsFile() const override { return file_.ShortReadEndsFile(); }
+  bool IsRegularFile(std::string& reason) override { return file_.IsRegularFile(reason); }
+
+private:
+  void Note(std::chrono::steady_clock::time_point start, std::size_t size) {
+    if (WaitedOnDisk(std::chrono::steady_clock::now() - start, size))
+      diskWaits_.fetch_add(1, std::memory_order_relaxed);
+  }
+
+  Platform::TReadFile& file_;
+  std::atomic<unsigned>& diskWaits_;
+};
 
 // A file that cannot be opened ends the run while it still exists as a file; one that no
 // longer does (it vanished, or is a directory now) is skipped silently.
@@ -48,7 +89,7 @@ TOrderedLookAheadCounter::TOrderedLookAheadCounter(const Brix::TFoundFileList& f
   threadsPerFile_ = std::max(1U, cpus);
   const std::size_t threads = std::min<std::size_t>(std::min(cpus, Brix::MaxWorkers), files.Size());
   if (threads <= 1) return;  // one CPU or one file: Take counts inline
-  ringSize_ = threads * std::max<std::size_t>(lookAheadPerWorker, 1);
+  ringSize_ = std::min(files.Size(), threads * std::max<std::size_t>(lookAheadPerWorker, 1));
   try {
     ring_ = std::make_unique<TSlot[]>(ringSize_);
     // Room for the I/O workers too, so that starting one never moves the others' buffers.
@@ -171,7 +212,12 @@ TFileOutcome TOrderedLookAheadCounter::Process(std::size_t index, TCountBuffer& 
     }
     if (languageMap_ != nullptr) options.ForcedLanguage = languageMap_->Find(name);
     options.Annotate = lineSink_;
-    CountOpenFile(*file, name, outcome.Stats, options);
+    if (onWorker) {
+      TTimedReadFile timed(*file, diskWaits_);
+      CountOpenFile(timed, name, outcome.Stats, options);
+    } else {
+      CountOpenFile(*file, name, outcome.Stats, options);
+    }
     outcome.Skipped = leftOut;       // as a file gone: neither listed nor counted
   } catch (const TFileOpenError&) {  // the open found no regular file
     SetOpenError(outcome, name, std::current_exception());
@@ -204,7 +250,7 @@ void TOrderedLookAheadCounter::WorkerLoop(TCountBuffer& buffer) {
 
 TFileOutcome TOrderedLookAheadCounter::Take(std::size_t index) {
   if (workers_.empty()) return Process(index, inlineBuffer_, inlineName_, false);
-  if (!ioWorkersDone_ && diskWaits_.load(std::memory_order_relaxed) >= DiskOpens) AddIoWorkers();
+  if (!ioWorkersDone_ && diskWaits_.load(std::memory_order_relaxed) >= DiskWaits) AddIoWorkers();
   TSlot& slot = ring_[index % ringSize_];
   auto ready = [&] { return slot.ReadyFor.load() == index + 1; };
   // A small file takes a few microseconds: a short spin is cheaper than sleeping and being
@@ -215,14 +261,10 @@ TFileOutcome TOrderedLookAheadCounter::Take(std::size_t index) {
     // have made (the wake-ups below come in steps): it must not be left waiting for the
     // printer while the printer waits for it.
     if (workersWaiting_.load() > 0) Wake(roomChanged_);
-    const auto waitStart = std::chrono::steady_clock::now();
-    {
-      std::unique_lock<std::mutex> guard(lock_);
-      printerWaitsFor_.store(index + 1);
-      readyChanged_.wait(guard, ready);
-      printerWaitsFor_.store(0);
-    }
-    if (!ioWorkersDone_ && std::chrono::steady_clock::now() - waitStart >= SlowWait) AddIoWorkers();
+    std::unique_lock<std::mutex> guard(lock_);
+    printerWaitsFor_.store(index + 1);
+    readyChanged_.wait(guard, ready);
+    printerWaitsFor_.store(0);
   }
   TFileOutcome outcome = std::move(slot.Outcome);
   if (outcome.OutOfHandles) {

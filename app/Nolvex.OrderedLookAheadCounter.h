@@ -40,7 +40,9 @@ struct TFileOutcome {
 inline constexpr std::size_t DefaultLookAheadPerWorker = 256;
 // With languages one large file is classified on one thread while the others run ahead:
 // a deeper ring keeps them busy. Real sources (8 684 files, one of 2.4 MB): -l -s 51 ms
-// with 256 a worker, 44 ms with 2048 (plain -s 29 ms); about 2.5 MB of slots on 12 workers.
+// with 256 a worker, 44 ms with 2048 (plain -s 29 ms); about 2.5 MB of slots on 12 workers,
+// and never more slots than files: each is written before the workers start, and 24 576 of
+// them for 8 684 files held the workers back 1.1 ms, 8 684 0.4 ms.
 inline constexpr std::size_t LanguagesLookAheadPerWorker = 2048;
 
 class TOrderedLookAheadCounter {
@@ -94,7 +96,7 @@ private:
   std::vector<std::unique_ptr<TCountBuffer>> buffers_;       // one per worker, had before it starts
   std::vector<std::unique_ptr<Platform::TThread>> workers_;  // started by the printer's thread only
   bool ioWorkersDone_ = false;                               // no more I/O workers will be started
-  mutable std::atomic<unsigned> diskWaits_{0};               // the workers' opens that waited on the disk
+  mutable std::atomic<unsigned> diskWaits_{0};               // the workers' opens and reads that waited on the disk
   std::unique_ptr<TSlot[]> ring_;
   std::size_t ringSize_ = 0;
   std::atomic<std::size_t> nextToClaim_{0};

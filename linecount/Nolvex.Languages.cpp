@@ -39,6 +39,7 @@ std::string Lower(std::string_view text) {
 // ("snippet" is YASnippet's alias before it is Vim Snippet's extension).
 class TKeyIndex {
 public:
+  void Reserve(std::size_t keys) { entries_.reserve(keys); }
   void Add(std::string_view key, TLanguageId id) { entries_.try_emplace(std::string(key), id); }
   std::optional<TLanguageId> Find(std::string_view key) const {
     const auto it = entries_.find(key);
@@ -58,10 +59,27 @@ struct TIndexes {
   TKeyIndex Extensions, FileNames, Interpreters, ModeNames;
 };
 
+// Every worker's first file waits for it, so its room is reserved up front; it is never
+// taken apart, which the run's end does not need. (Real sources -l -s: 2.6 M instructions
+// to build and destroy, 1.8 M now.)
 const TIndexes& Indexes() {
-  static const TIndexes indexes = [] {
+  static const TIndexes& indexes = *new TIndexes([] {
     TIndexes built;
     const auto table = LanguageTable();
+    std::size_t extensions = 0;
+    std::size_t fileNames = 0;
+    std::size_t interpreters = 0;
+    std::size_t modeNames = 0;
+    for (const TLanguageDef& def : table) {
+      extensions += def.Extensions.size();
+      fileNames += def.FileNames.size();
+      interpreters += def.Interpreters.size();
+      modeNames += 1 + def.Aliases.size() + def.Extensions.size();
+    }
+    built.Extensions.Reserve(extensions);
+    built.FileNames.Reserve(fileNames);
+    built.Interpreters.Reserve(interpreters);
+    built.ModeNames.Reserve(modeNames);
     for (std::size_t i = 0; i < table.size(); ++i) {
       const auto id = static_cast<TLanguageId>(i);
       const TLanguageDef& def = table[i];
@@ -75,7 +93,7 @@ const TIndexes& Indexes() {
     for (std::size_t i = 0; i < table.size(); ++i)
       for (auto e : table[i].Extensions) built.ModeNames.Add(e, static_cast<TLanguageId>(i));
     return built;
-  }();
+  }());
   return indexes;
 }
 

@@ -14,8 +14,8 @@ namespace Brix {
 inline constexpr unsigned MaxWorkers = 12;
 
 // When the page cache misses, a worker sleeps in the kernel for each open and read, and
-// what counts is how many are in flight: a printer kept waiting starts IoWorkerStep more
-// workers at a time, up to MaxIoWorkers. 200 000 small files after dropping the caches
+// what counts is how many are in flight: once opens and reads are seen waiting on the disk
+// the printer starts IoWorkerStep more workers at a time, up to MaxIoWorkers. 200 000 small files after dropping the caches
 // (15 CPUs, a virtual disk): 12 workers 4.2 s, 32 workers 3.4 s, 64 workers 2.8 s, 128
 // workers 2.9 s; warm, 12 and 64 workers both 0.16-0.17 s. On 9 400 real sources, cold,
 // all 52 at the first wait took 0.29-0.42 s (rg 0.51-0.78 s), 13 at a time 0.31-0.50 s.

@@ -59,6 +59,7 @@ enum class TInjectedFault {
   ifNoMemory,          // listing the directory runs out of memory
   ifSlowDisk,          // opens only after a wait, as a cold disk does
   ifSlowOpen,          // opens after a wait too short to hold the printer up for long
+  ifSlowReads,         // every read after such a wait, as a cold disk's data
   ifNoHandlesOffMain,  // no descriptor left to count it but on the test's own thread
 };
 
@@ -72,8 +73,8 @@ constexpr std::string_view DiskFull = "No space left on device";
 class TFaultyReadFile final : public Platform::TReadFile {
 public:
   TFaultyReadFile(std::unique_ptr<Platform::TReadFile> file, std::int64_t failAt, std::size_t maxRead,
-                  std::function<void()> onFailure)
-      : file_(std::move(file)), failAt_(failAt), maxRead_(maxRead), onFailure_(std::move(onFailure)) {}
+                  std::chrono::microseconds delay, std::function<void()> onFailure)
+      : file_(std::move(file)), failAt_(failAt), maxRead_(maxRead), delay_(delay), onFailure_(std::move(onFailure)) {}
 
   std::int64_t Read(void* buffer, std::size_t size, std::string& reason) override {
     const std::int64_t got = ReadAt(buffer, size, position_, reason);
@@ -81,6 +82,7 @@ public:
     return got;
   }
   std::int64_t ReadAt(void* buffer, std::size_t size, std::int64_t offset, std::string& reason) override {
+    if (delay_.count() > 0) std::this_thread::sleep_for(delay_);
     if (failAt_ >= 0) {
       if (offset >= failAt_) {
         onFailure_();
@@ -97,6 +99,7 @@ private:
   std::unique_ptr<Platform::TReadFile> file_;
   std::int64_t failAt_;  // -1: never
   std::size_t maxRead_;
+  std::chrono::microseconds delay_;  // before each read
   std::int64_t position_ = 0;
   std::function<void()> onFailure_;
 };
@@ -150,7 +153,7 @@ public:
     const auto fault =
         FaultAt(path, {TInjectedFault::ifVanished, TInjectedFault::ifBecameDirectory, TInjectedFault::ifOpenFails,
                        TInjectedFault::ifReadFailsHalfWay, TInjectedFault::ifShortReads, TInjectedFault::ifEndless,
-                       TInjectedFault::ifSlowDisk, TInjectedFault::ifSlowOpen});
+                       TInjectedFault::ifSlowDisk, TInjectedFault::ifSlowOpen, TInjectedFault::ifSlowReads});
     if (fault == TInjectedFault::ifVanished || fault == TInjectedFault::ifBecameDirectory ||
         fault == TInjectedFault::ifOpenFails) {
       reason = fault == TInjectedFault::ifVanished    ? NoSuchFile
@@ -168,7 +171,8 @@ public:
     if (!file || !fault) return file;
     const std::int64_t failAt = fault == TInjectedFault::ifReadFailsHalfWay ? file->Size() / 2 : -1;
     const std::size_t maxRead = fault == TInjectedFault::ifShortReads ? shortRead_ : SIZE_MAX;
-    return std::make_unique<TFaultyReadFile>(std::move(file), failAt, maxRead, [this, path] { Record(path); });
+    const auto delay = std::chrono::microseconds(fault == TInjectedFault::ifSlowReads ? 400 : 0);
+    return std::make_unique<TFaultyReadFile>(std::move(file), failAt, maxRead, delay, [this, path] { Record(path); });
   }
 
   std::unique_ptr<Platform::TReadFile> OpenReadForCounting(const std::string& path, std::string& reason,
@@ -501,29 +505,51 @@ TEST_F(TFaultTreeTest, ASlowDiskGivesTheSameOutput) {
   }
 }
 
-// Opens that wait on the disk start the I/O workers even while no single file keeps the
-// printer waiting long; the outcomes stay those of each file.
-TEST_F(TFaultTreeTest, OpensThatWaitOnTheDiskStartMoreWorkers) {
+// Opens or reads that wait on the disk start the I/O workers even while no single file
+// keeps the printer waiting long; a long count whose reads come from memory starts none,
+// however long the printer waits for it (more threads would only compete for the CPUs).
+// The outcomes stay those of each file.
+TEST_F(TFaultTreeTest, OnlyWaitsOnTheDiskStartMoreWorkers) {
   constexpr int count = 48;
-  TFaultyFileSystem faulty;
-  for (int i = 0; i < count; ++i) {
-    File("cold/f" + std::to_string(100 + i) + ".txt", std::string(i, '\n'));
-    faulty.Inject(Path("cold/f" + std::to_string(100 + i) + ".txt"), TInjectedFault::ifSlowOpen);
-  }
-  const TInstalledFileSystem installed(faulty);
-  Brix::TFoundFileList files;
-  Brix::FindFiles("*.txt", Path("cold"), files);
-  ASSERT_EQ(files.Size(), static_cast<std::size_t>(count));
-  TestSupport::TFailingThreadStarter starter(std::numeric_limits<std::size_t>::max());
-  {
-    Nolvex::TOrderedLookAheadCounter counter(files, 2, Nolvex::DefaultLookAheadPerWorker);
+  struct TCase {
+    const char* Name;
+    TInjectedFault Fault;
+    int FaultyFiles;  // from the first
+    int FirstLines;   // the first file's lines; file i > 0 has i
+    bool MoreWorkers;
+  };
+  const TCase cases[] = {
+      {"slow opens", TInjectedFault::ifSlowOpen, count, 0, true},
+      {"slow reads", TInjectedFault::ifSlowReads, count, 0, true},
+      // 21 000 reads of 7 bytes: the printer waits for them far longer than for any open
+      {"a long count, fast reads", TInjectedFault::ifShortReads, 1, 150000, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string dir = "cold-" + std::to_string(static_cast<int>(c.Fault));
+    TFaultyFileSystem faulty;
     for (int i = 0; i < count; ++i) {
-      const Nolvex::TFileOutcome outcome = counter.Take(static_cast<std::size_t>(i));
-      EXPECT_FALSE(outcome.Error);
-      EXPECT_EQ(outcome.Stats.Lines, i);
+      const std::string name = dir + "/f" + std::to_string(100 + i) + ".txt";
+      File(name, std::string(i == 0 ? c.FirstLines : i, '\n'));
+      if (i < c.FaultyFiles) faulty.Inject(Path(name), c.Fault);
     }
+    const TInstalledFileSystem installed(faulty);
+    Brix::TFoundFileList files;
+    Brix::FindFiles("*.txt", Path(dir), files);
+    ASSERT_EQ(files.Size(), static_cast<std::size_t>(count));
+    TestSupport::TFailingThreadStarter starter(std::numeric_limits<std::size_t>::max());
+    {
+      Nolvex::TOrderedLookAheadCounter counter(files, 2, Nolvex::DefaultLookAheadPerWorker);
+      for (int i = 0; i < count; ++i) {
+        const Nolvex::TFileOutcome outcome = counter.Take(static_cast<std::size_t>(i));
+        EXPECT_FALSE(outcome.Error);
+        EXPECT_EQ(outcome.Stats.Lines, i == 0 ? c.FirstLines : i);
+      }
+    }
+    EXPECT_EQ(faulty.Met().size(), static_cast<std::size_t>(c.FaultyFiles));
+    if (c.MoreWorkers) EXPECT_GT(starter.Started(), 2u) << "only the two workers ran";
+    else EXPECT_EQ(starter.Started(), 2u) << "workers were added for a count on the CPU";
   }
-  EXPECT_GT(starter.Started(), 2u) << "only the two workers ran";
 }
 
 // A broken pipe ends the run quietly, yet never as a success.
