@@ -26,7 +26,22 @@ struct TBucketEntry {
   std::uint16_t Pattern = 0;  // an index into its rule set's Patterns
   TContentLiteral Literal;
   bool Fold = false;
+  // The window's bytes (ASCII letters lower case when Fold) and the byte places it has,
+  // compared before the whole literal.
+  std::uint32_t Window = 0;
+  std::uint32_t WindowMask = 0;
 };
+
+// The three bytes at data[i] as one value (past the end: NUL), letters lower case when fold.
+std::uint32_t WindowAt(const unsigned char* data, std::size_t size, std::size_t i, bool fold) {
+  std::uint32_t value = 0;
+  for (std::size_t k = 0; k < 3 && i + k < size; ++k) {
+    unsigned char c = data[i + k];
+    if (fold && c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c | 0x20);
+    value |= std::uint32_t{c} << (8 * k);
+  }
+  return value;
+}
 
 // What a scan for some of a rule set's patterns needs: the window tables, each bucket's
 // literals, and the anchored patterns without literals, which are tried at every line start.
@@ -146,7 +161,11 @@ TPrepared Prepare(const TContentRuleSet& rules, const std::vector<bool>& wanted)
           t.Hi[3][n] |= static_cast<std::uint8_t>(1U << bucket);
         }
       }
-      prepared.Buckets[bucket].push_back({static_cast<std::uint16_t>(local), literal, pattern.Fold});
+      const std::size_t width = std::min<std::size_t>(3, literal.Text.size() - literal.PairAt);
+      const auto* windowBytes = reinterpret_cast<const unsigned char*>(literal.Text.data() + literal.PairAt);
+      prepared.Buckets[bucket].push_back({static_cast<std::uint16_t>(local), literal, pattern.Fold,
+                                          WindowAt(windowBytes, width, 0, pattern.Fold),
+                                          width == 3 ? 0xFFFFFFU : 0xFFFFU});
     }
   }
   return prepared;
@@ -301,7 +320,9 @@ std::optional<TLanguageId> LanguageByContent(const TContentRuleSet& rules, std::
   const auto* data = reinterpret_cast<const unsigned char*>(head.data());
   const std::size_t size = head.size();
 #if NOLVEX_X86_KERNELS
-  const TPairScan scan = kernel == TLineKernel::lkAvx2 ? Avx2PairScan : PortablePairScan;
+  const TPairScan scan = kernel != TLineKernel::lkAvx2 ? PortablePairScan
+                         : IsAvx512PairScanAvailable() ? Avx512PairScan
+                                                       : Avx2PairScan;
 #else
   (void)kernel;
   const TPairScan scan = PortablePairScan;
@@ -309,8 +330,11 @@ std::optional<TLanguageId> LanguageByContent(const TContentRuleSet& rules, std::
   const TPrepared* prepared = &set.Cuts.back();
   for (std::size_t i = scan(data, size, 0, prepared->Tables); i < size; i = scan(data, size, i + 1, prepared->Tables)) {
     const TPrepared* const here = prepared;
+    const std::uint32_t window = WindowAt(data, size, i, false);
+    const std::uint32_t folded = WindowAt(data, size, i, true);
     for (unsigned buckets = here->Tables.BucketsAt(data, size, i); buckets != 0; buckets &= buckets - 1) {
       for (const TBucketEntry& entry : here->Buckets[std::countr_zero(buckets)]) {
+        if (((entry.Fold ? folded : window) & entry.WindowMask) != entry.Window) continue;
         const std::size_t length = entry.Literal.Text.size();
         if (state.Matched(entry.Pattern) || i < entry.Literal.PairAt) continue;
         const std::size_t at = i - entry.Literal.PairAt;

@@ -35,5 +35,8 @@ using TPairScan = std::size_t (*)(const unsigned char* data, std::size_t size, s
 
 std::size_t PortablePairScan(const unsigned char* data, std::size_t size, std::size_t from, const TPairTables& tables);
 std::size_t Avx2PairScan(const unsigned char* data, std::size_t size, std::size_t from, const TPairTables& tables);
+// Where the processor has AVX-512BW, the AVX2 kernel's scan runs with 64-byte vectors.
+bool IsAvx512PairScanAvailable();
+std::size_t Avx512PairScan(const unsigned char* data, std::size_t size, std::size_t from, const TPairTables& tables);
 
 }  // namespace Nolvex
