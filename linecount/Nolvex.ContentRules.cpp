@@ -213,7 +213,25 @@ std::string_view LineAround(std::string_view head, std::size_t at, std::size_t s
   return head.substr(start, end - start);
 }
 
-enum class TVerdict { vUndecided, vLanguage, vNoRow };
+using TVerdict = TContentVerdict;
+
+bool AnyMatched(std::span<const std::uint16_t> patterns, std::span<const std::uint8_t> matched) {
+  for (const std::uint16_t p : patterns)
+    if (matched[p] != 0) return true;
+  return false;
+}
+
+bool AllMatched(std::span<const std::uint16_t> patterns, std::span<const std::uint8_t> matched) {
+  for (const std::uint16_t p : patterns)
+    if (matched[p] == 0) return false;
+  return true;
+}
+
+// Whether a row's any and all patterns have matched and none of its none patterns has.
+bool RowHoldsSoFar(const TContentRow& row, std::span<const std::uint8_t> matched) {
+  return !AnyMatched(row.None, matched) && (row.Any.empty() || AnyMatched(row.Any, matched)) &&
+         AllMatched(row.All, matched);
+}
 
 // The patterns of one rule set matched so far, and what they decide.
 class TRuleState {
@@ -224,49 +242,25 @@ public:
   void SetMatched(std::uint16_t local) { matched_[local] = 1; }
   const TContentPattern& Pattern(std::uint16_t local) const { return GeneratedPatterns[rules_.Patterns[local]]; }
 
-  // The first row that holds, once no earlier row can; final: nothing more will match.
   TVerdict Decide(bool final, TLanguageId& language) const {
-    for (const TContentRow& row : rules_.Rows) {
-      if (AnyMatched(row.None)) continue;
-      const bool holds = (row.Any.empty() || AnyMatched(row.Any)) && AllMatched(row.All);
-      if (holds && (final || row.None.empty())) {
-        language = row.Language;
-        return TVerdict::vLanguage;
-      }
-      if (!final) return TVerdict::vUndecided;
-    }
-    return TVerdict::vNoRow;
+    return DecideContentRows(rules_.Rows, matched_, final, language);
   }
 
-  // The first row whose any and all patterns have matched and none of whose none patterns
-  // has (it holds unless an earlier row does or a none pattern matches later); the count of
-  // rows when there is none.
+  // The first row that holds unless an earlier row does or a none pattern matches later;
+  // the count of rows when there is none.
   std::size_t FirstHolding() const {
-    for (std::size_t k = 0; k < rules_.Rows.size(); ++k) {
-      const TContentRow& row = rules_.Rows[k];
-      if (!AnyMatched(row.None) && (row.Any.empty() || AnyMatched(row.Any)) && AllMatched(row.All)) return k;
-    }
+    for (std::size_t k = 0; k < rules_.Rows.size(); ++k)
+      if (RowHoldsSoFar(rules_.Rows[k], matched_)) return k;
     return rules_.Rows.size();
   }
 
 private:
-  bool AnyMatched(std::span<const std::uint16_t> patterns) const {
-    for (const std::uint16_t p : patterns)
-      if (matched_[p] != 0) return true;
-    return false;
-  }
-  bool AllMatched(std::span<const std::uint16_t> patterns) const {
-    for (const std::uint16_t p : patterns)
-      if (matched_[p] == 0) return false;
-    return true;
-  }
-
   const TContentRuleSet& rules_;
   std::vector<std::uint8_t> matched_;
 };
 
 std::optional<TLanguageId> Verdict(TVerdict verdict, TLanguageId language) {
-  return verdict == TVerdict::vLanguage ? std::optional<TLanguageId>(language) : std::nullopt;
+  return verdict == TVerdict::cvLanguage ? std::optional<TLanguageId>(language) : std::nullopt;
 }
 
 }  // namespace
@@ -276,6 +270,20 @@ std::size_t PortablePairScan(const unsigned char* data, std::size_t size, std::s
   for (std::size_t i = from; i + 1 < size; ++i)
     if (tables.BucketsAt(data, size, i) != 0) return i;
   return size;
+}
+
+TContentVerdict DecideContentRows(std::span<const TContentRow> rows, std::span<const std::uint8_t> matched, bool final,
+                                  TLanguageId& language) {
+  for (const TContentRow& row : rows) {
+    if (AnyMatched(row.None, matched)) continue;
+    // A row with none patterns holds only once none of them can match any more.
+    if (RowHoldsSoFar(row, matched) && (final || row.None.empty())) {
+      language = row.Language;
+      return TContentVerdict::cvLanguage;
+    }
+    if (!final) return TContentVerdict::cvUndecided;
+  }
+  return TContentVerdict::cvNoRow;
 }
 
 std::span<const TContentPattern> ContentPatterns() { return GeneratedPatterns; }
@@ -315,7 +323,7 @@ std::optional<TLanguageId> LanguageByContent(const TContentRuleSet& rules, std::
   TRuleState state(rules);
   TLanguageId language = 0;
   TVerdict verdict = state.Decide(false, language);
-  if (verdict != TVerdict::vUndecided) return Verdict(verdict, language);
+  if (verdict != TVerdict::cvUndecided) return Verdict(verdict, language);
 
   const auto* data = reinterpret_cast<const unsigned char*>(head.data());
   const std::size_t size = head.size();
@@ -342,7 +350,7 @@ std::optional<TLanguageId> LanguageByContent(const TContentRuleSet& rules, std::
         if (!ContentPatternMatches(state.Pattern(entry.Pattern), LineAround(head, at, length))) continue;
         state.SetMatched(entry.Pattern);
         verdict = state.Decide(false, language);
-        if (verdict != TVerdict::vUndecided) return Verdict(verdict, language);
+        if (verdict != TVerdict::cvUndecided) return Verdict(verdict, language);
         // A row now holds: from here on only what could still overturn it is looked for.
         prepared = &set.Cuts[std::min(state.FirstHolding(), set.Cuts.size() - 1)];
       }
@@ -357,7 +365,7 @@ std::optional<TLanguageId> LanguageByContent(const TContentRuleSet& rules, std::
           continue;
         state.SetMatched(local);
         verdict = state.Decide(false, language);
-        if (verdict != TVerdict::vUndecided) return Verdict(verdict, language);
+        if (verdict != TVerdict::cvUndecided) return Verdict(verdict, language);
       }
       if (end == size) break;
       start = end + (head[end] == '\r' && end + 1 < size && head[end + 1] == '\n' ? 2 : 1);

@@ -145,6 +145,8 @@ struct TNameLanguage {
 
 // Steps 1 and 2 of the detection, from a path or a bare file name.
 TNameLanguage LanguageByFileName(std::string_view path);
+// Whether a path rule may apply to a file of this name, so that its directories matter.
+bool NameMayTakePathRule(std::string_view name);
 // Step 3, from the text's first line (without its line end).
 std::optional<TLanguageId> LanguageByFirstLine(std::string_view firstLine);
 
