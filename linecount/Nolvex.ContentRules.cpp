@@ -80,9 +80,9 @@ std::string WindowKey(const TContentLiteral& literal, bool fold) {
 TPrepared Prepare(const TContentRuleSet& rules, const std::vector<bool>& wanted) {
   TPrepared prepared;
   // Literals with the same window share a bucket. Each distinct window goes to the bucket
-  // whose tables then admit the fewest windows in all (a bucket admits every mix of the low
-  // and high nibbles of its windows' bytes at each place), the windows of case-insensitive
-  // literals with both cases of their letters.
+  // whose tables then admit the least text (a bucket admits every mix of the low and high
+  // nibbles of its windows' bytes at each place), the windows of case-insensitive literals
+  // with both cases of their letters.
   std::vector<std::string> windows;
   for (std::size_t local = 0; local < rules.Patterns.size(); ++local) {
     if (!wanted[local]) continue;
@@ -95,9 +95,16 @@ TPrepared Prepare(const TContentRuleSet& rules, const std::vector<bool>& wanted)
   struct TNibbles {
     std::uint16_t Lo[4] = {};
     std::uint16_t Hi[4] = {};
+    // How often the windows it admits stand in source text (as if the places were
+    // independent): the product over the places of the weights of the bytes admitted.
     double Admits() const {
       double n = 1;
-      for (int k = 0; k < 4; ++k) n *= std::popcount(Lo[k]) * std::popcount(Hi[k]);
+      for (int k = 0; k < 4; ++k) {
+        double weight = 0;
+        for (int b = 0; b < 256; ++b)
+          if ((Lo[k] >> (b & 15) & 1) != 0 && (Hi[k] >> (b >> 4) & 1) != 0) weight += ContentByteWeights[b];
+        n *= weight / 1e6;
+      }
       return n;
     }
   };
