@@ -161,7 +161,8 @@ TPrepared Prepare(const TContentRuleSet& rules, const std::vector<bool>& wanted)
         }
       }
       // The byte before: a line end or white space for a literal at a line's start, else any.
-      for (const unsigned char c : std::string_view(literal.AtLineStart ? "\n\r \t\v\f" : "")) AddByte(t.Lo[3], t.Hi[3], c, bucket, false);
+      for (const unsigned char c : std::string_view(literal.AtLineStart ? "\n\r \t\v\f" : ""))
+        AddByte(t.Lo[3], t.Hi[3], c, bucket, false);
       if (!literal.AtLineStart) {
         for (int n = 0; n < 16; ++n) {
           t.Lo[3][n] |= static_cast<std::uint8_t>(1U << bucket);
@@ -272,8 +273,7 @@ std::optional<TLanguageId> Verdict(TVerdict verdict, TLanguageId language) {
 
 }  // namespace
 
-std::size_t PortablePairScan(const unsigned char* data, std::size_t size, std::size_t from,
-                             const TPairTables& tables) {
+std::size_t PortablePairScan(const unsigned char* data, std::size_t size, std::size_t from, const TPairTables& tables) {
   for (std::size_t i = from; i + 1 < size; ++i)
     if (tables.BucketsAt(data, size, i) != 0) return i;
   return size;
@@ -324,8 +324,7 @@ bool ContentPatternMatches(const TContentPattern& pattern, std::string_view line
   return pattern.EolMatch[state - 2];
 }
 
-std::optional<TLanguageId> LanguageByContent(const TContentRuleSet& rules, std::string_view head,
-                                             TLineKernel kernel) {
+std::optional<TLanguageId> LanguageByContent(const TContentRuleSet& rules, std::string_view head, TLineKernel kernel) {
   const TPreparedSet& set = PreparedSets()[static_cast<std::size_t>(&rules - ContentRuleSets().data())];
   TRuleState state(rules);
   TLanguageId language = 0;

@@ -133,7 +133,7 @@ struct TNameLanguage {
   TNameLanguage() = default;
   TNameLanguage(std::optional<TLanguageId> language) : Language(language) {}  // NOLINT: a decided language
   TNameLanguage(TLanguageId language) : Language(language) {}                 // NOLINT
-  TNameLanguage(std::nullopt_t) {}                                             // NOLINT
+  TNameLanguage(std::nullopt_t) {}                                            // NOLINT
   TNameLanguage(std::optional<TLanguageId> language, const TContentRuleSet* rules) : Language(language), Rules(rules) {}
 
   // Whether the name alone decides the language (or, when empty, the first line does).

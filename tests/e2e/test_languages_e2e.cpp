@@ -293,32 +293,38 @@ TEST(TNolvexLanguagesTest, SharedExtensionDecidedByContent) {
   const TRunResult r = RunNolvex({"-l", "*.h"}, root);
   SCOPED_TRACE(Trace(r));
   const std::string out = E2E::MaskElapsed(r.Out);
-  EXPECT_TRUE(out.starts_with("Files: 2\n"
-                              "Processing file 1 / 2: " + root + "/c.h\n"
-                              "File size: 29 bytes\n"
-                              "Lines: 3\n"
-                              "Blank lines: 1\n"
-                              "Not blank lines: 2\n"
-                              "Language: C\n"
-                              "Code lines: 1\n"
-                              "Comment lines: 1\n"
-                              "Blank lines (white space): 1\n"
-                              "\n"
-                              "Processing file 2 / 2: " + root + "/cpp.h\n"
-                              "File size: 37 bytes\n"
-                              "Lines: 4\n"
-                              "Blank lines: 0\n"
-                              "Not blank lines: 4\n"
-                              "Language: C++\n"
-                              "Code lines: 3\n"
-                              "Comment lines: 1\n"
-                              "Blank lines (white space): 0\n"
-                              "\n"
-                              "Command line: "));
-  EXPECT_TRUE(out.ends_with("Language         Files      Lines       Code   Comments     Blanks\n"
-                            "C++                  1          4          3          1          0\n"
-                            "C                    1          3          1          1          1\n"
-                            "Total                2          7          4          2          1\n"));
+  EXPECT_TRUE(
+      out.starts_with("Files: 2\n"
+                      "Processing file 1 / 2: " +
+                      root +
+                      "/c.h\n"
+                      "File size: 29 bytes\n"
+                      "Lines: 3\n"
+                      "Blank lines: 1\n"
+                      "Not blank lines: 2\n"
+                      "Language: C\n"
+                      "Code lines: 1\n"
+                      "Comment lines: 1\n"
+                      "Blank lines (white space): 1\n"
+                      "\n"
+                      "Processing file 2 / 2: " +
+                      root +
+                      "/cpp.h\n"
+                      "File size: 37 bytes\n"
+                      "Lines: 4\n"
+                      "Blank lines: 0\n"
+                      "Not blank lines: 4\n"
+                      "Language: C++\n"
+                      "Code lines: 3\n"
+                      "Comment lines: 1\n"
+                      "Blank lines (white space): 0\n"
+                      "\n"
+                      "Command line: "));
+  EXPECT_TRUE(
+      out.ends_with("Language         Files      Lines       Code   Comments     Blanks\n"
+                    "C++                  1          4          3          1          0\n"
+                    "C                    1          3          1          1          1\n"
+                    "Total                2          7          4          2          1\n"));
   EXPECT_EQ(r.ExitCode, 0);
 
   const TRunResult annotated = RunNolvex({"--annotate", "cpp.h"}, root);

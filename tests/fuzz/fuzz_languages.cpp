@@ -47,16 +47,16 @@ bool Same(const TLanguageCounts& a, const TLanguageCounts& b) {
   return a.Lines == b.Lines && a.Code == b.Code && a.Comments == b.Comments && a.Blanks == b.Blanks;
 }
 
-[[noreturn]] void Fail(const char* what, const TNameLanguage& name, std::size_t piece,
-                       const TLanguageCounts& got, const TLanguageCounts& expected, std::string_view content) {
-  std::fprintf(stderr,
-               "classifier: %s (language %d%s, pieces of %zu)\n  got %lld/%lld/%lld/%lld, expected %lld/%lld/%lld/%lld\n"
-               "  content:",
-               what, name.Language ? int{*name.Language} : -1, name.Decided() ? "" : " or by content", piece, static_cast<long long>(got.Lines),
-               static_cast<long long>(got.Code), static_cast<long long>(got.Comments),
-               static_cast<long long>(got.Blanks), static_cast<long long>(expected.Lines),
-               static_cast<long long>(expected.Code), static_cast<long long>(expected.Comments),
-               static_cast<long long>(expected.Blanks));
+[[noreturn]] void Fail(const char* what, const TNameLanguage& name, std::size_t piece, const TLanguageCounts& got,
+                       const TLanguageCounts& expected, std::string_view content) {
+  std::fprintf(
+      stderr,
+      "classifier: %s (language %d%s, pieces of %zu)\n  got %lld/%lld/%lld/%lld, expected %lld/%lld/%lld/%lld\n"
+      "  content:",
+      what, name.Language ? int{*name.Language} : -1, name.Decided() ? "" : " or by content", piece,
+      static_cast<long long>(got.Lines), static_cast<long long>(got.Code), static_cast<long long>(got.Comments),
+      static_cast<long long>(got.Blanks), static_cast<long long>(expected.Lines), static_cast<long long>(expected.Code),
+      static_cast<long long>(expected.Comments), static_cast<long long>(expected.Blanks));
   for (const char c : content.substr(0, 256)) std::fprintf(stderr, " %02X", static_cast<unsigned char>(c));
   std::fprintf(stderr, "\n");
   std::abort();

@@ -28,10 +28,10 @@ TEST(TContentRowsTest, FirstRowThatHoldsOnceNoEarlierOneCan) {
     const char* Language;
   };
   const TCase cases[] = {
-      {{1, 0, 0, 0}, false, TContentVerdict::cvLanguage, "C"},   // an any pattern: decided at once
-      {{0, 1, 1, 0}, false, TContentVerdict::cvLanguage, "C"},   // the first row wins over a later one
-      {{0, 0, 1, 0}, false, TContentVerdict::cvUndecided, ""},   // the first row may still hold
-      {{0, 0, 1, 0}, true, TContentVerdict::cvLanguage, "C++"},  // ... and at the end it does not
+      {{1, 0, 0, 0}, false, TContentVerdict::cvLanguage, "C"},    // an any pattern: decided at once
+      {{0, 1, 1, 0}, false, TContentVerdict::cvLanguage, "C"},    // the first row wins over a later one
+      {{0, 0, 1, 0}, false, TContentVerdict::cvUndecided, ""},    // the first row may still hold
+      {{0, 0, 1, 0}, true, TContentVerdict::cvLanguage, "C++"},   // ... and at the end it does not
       {{0, 0, 1, 1}, true, TContentVerdict::cvLanguage, "Perl"},  // a none pattern rules a row out
       {{0, 0, 0, 0}, true, TContentVerdict::cvLanguage, "Perl"},  // the row without patterns holds
   };
@@ -98,21 +98,21 @@ TEST(TContentDetectionTest, TheTablesRulesDecideEveryWay) {
       {"a.h", "#include <stdio.h>\n#include <string.h>\n", "C"},
       {"a.h", "#include <string>\n", "C++"},
       {"a.h", "  #  import <Foundation/Foundation.h>\n", "Objective-C"},
-      {"a.h", "x #import <a.h>\n", "C"},                  // ^ is the line's start
-      {"a.h", "#\nimport <a.h>\n", "C"},                  // a match never spans a line end
-      {"a.h", "int x = std::max(a, b);\n", "C++"},         // \b before std::
+      {"a.h", "x #import <a.h>\n", "C"},            // ^ is the line's start
+      {"a.h", "#\nimport <a.h>\n", "C"},            // a match never spans a line end
+      {"a.h", "int x = std::max(a, b);\n", "C++"},  // \b before std::
       {"a.h", "int x = mystd::max(a, b);\n", "C"},
       {"a.h", "namespace a {\n", "C++"},
-      {"a.h", "namespace\n{\n", "C++"},                    // $ at the line's end
+      {"a.h", "namespace\n{\n", "C++"},  // $ at the line's end
       {"a.h", "namespaces {\n", "C"},
-      {"a.h", "class A {\r\npublic:\r\n", "C++"},           // CR LF lines
+      {"a.h", "class A {\r\npublic:\r\n", "C++"},  // CR LF lines
       {"a.h", "\tclass A final : B {\n", "C++"},
-      {"a.h", "class A {\n};\n@end\n", "Objective-C"},       // the first row wins, wherever it matches
+      {"a.h", "class A {\n};\n@end\n", "Objective-C"},  // the first row wins, wherever it matches
       {"a.h", Utf16LE("#include <vector>\n"), "C++"},
       {"a.h", Utf16LE("#include <stdio.h>\n"), "C"},
       {"a.h", Filler(head - 9) + "namespace\nint x;\n", "C++"},  // the last line ends at the head's end
-      {"a.h", Filler(head - 5) + "namespace {\n", "C"},           // cut: "names" is all the rules see
-      {"a.h", Filler(head) + "namespace a {\n", "C"},             // beyond the head
+      {"a.h", Filler(head - 5) + "namespace {\n", "C"},          // cut: "names" is all the rules see
+      {"a.h", Filler(head) + "namespace a {\n", "C"},            // beyond the head
       {"a.h", Filler(head - 200) + "template <class T>\n", "C++"},
       {"a.m", "function y = f(x)\n  y = x;\nend\n", "MATLAB"},
       {"a.m", ":- module(a).\n:- interface.\n", "Mercury"},
