@@ -342,7 +342,10 @@ std::optional<TLanguageId> LanguageByContent(const TContentRuleSet& rules, std::
   const TPairScan scan = PortablePairScan;
 #endif
   const TPrepared* prepared = &set.Cuts.back();
-  for (std::size_t i = scan(data, size, 0, prepared->Tables); i < size; i = scan(data, size, i + 1, prepared->Tables)) {
+  // Place 0 on its own: no byte stands before it for the vector scans to read.
+  std::size_t i =
+      size >= 2 && prepared->Tables.BucketsAt(data, size, 0) != 0 ? 0 : scan(data, size, 1, prepared->Tables);
+  for (; i < size; i = scan(data, size, i + 1, prepared->Tables)) {
     const TPrepared* const here = prepared;
     const std::uint32_t window = WindowAt(data, size, i, false);
     const std::uint32_t folded = WindowAt(data, size, i, true);
