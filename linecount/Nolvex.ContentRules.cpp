@@ -176,6 +176,7 @@ TPrepared Prepare(const TContentRuleSet& rules, const std::vector<bool>& wanted)
                                           width == 3 ? 0xFFFFFFU : 0xFFFFU});
     }
   }
+  t.Widen();
   return prepared;
 }
 

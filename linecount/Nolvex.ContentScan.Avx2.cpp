@@ -1,7 +1,6 @@
 #include <immintrin.h>
 
 #include <bit>
-#include <cstring>
 
 #include "linecount/Nolvex.ContentScan.h"
 
@@ -45,15 +44,9 @@ struct TAvx512Windows {
 
   __attribute__((target("avx512bw"))) explicit TAvx512Windows(const TWindowTables& tables)
       : Nibble(_mm512_set1_epi8(0x0F)) {
-    // Each 16-byte lane looks up in its own copy of a table.
     for (int k = 0; k < 4; ++k) {
-      alignas(64) std::uint8_t lo[64], hi[64];
-      for (int lane = 0; lane < 4; ++lane) {
-        std::memcpy(lo + 16 * lane, tables.Lo[k], 16);
-        std::memcpy(hi + 16 * lane, tables.Hi[k], 16);
-      }
-      Lo[k] = _mm512_load_si512(lo);
-      Hi[k] = _mm512_load_si512(hi);
+      Lo[k] = _mm512_load_si512(tables.WideLo[k]);
+      Hi[k] = _mm512_load_si512(tables.WideHi[k]);
     }
   }
 

@@ -15,6 +15,19 @@ namespace Nolvex {
 struct TWindowTables {
   alignas(16) std::uint8_t Lo[4][16] = {};
   alignas(16) std::uint8_t Hi[4][16] = {};
+  // Lo and Hi four times over, for 64-byte vectors (each 16-byte lane looks up in its own
+  // copy); filled by Widen once the tables are built, so that a scan loads them as they are.
+  alignas(64) std::uint8_t WideLo[4][64] = {};
+  alignas(64) std::uint8_t WideHi[4][64] = {};
+
+  void Widen() {
+    for (int k = 0; k < 4; ++k)
+      for (int lane = 0; lane < 4; ++lane)
+        for (int n = 0; n < 16; ++n) {
+          WideLo[k][16 * lane + n] = Lo[k][n];
+          WideHi[k][16 * lane + n] = Hi[k][n];
+        }
+  }
 
   std::uint8_t Buckets(unsigned char p, unsigned char a, unsigned char b, unsigned char c) const {
     return Lo[0][a & 15] & Hi[0][a >> 4] & Lo[1][b & 15] & Hi[1][b >> 4] & Lo[2][c & 15] & Hi[2][c >> 4] &
