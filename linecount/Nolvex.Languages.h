@@ -3,7 +3,11 @@
 // tools/gen_language_table.py at build time (field by field as documented in
 // linecount/languages.md). Detection, first match wins:
 //   1. the whole file name, ASCII case-insensitive      "Makefile", "CMakeLists.txt"
+//      then a path rule of the last components           ".vscode/settings.json"
 //   2. the longest extension, case-insensitive           "a.d.ts" tries "d.ts", then "ts"
+//      where content rules hold for the name or its extension, the first row of them that
+//      holds over the file's head (Nolvex.ContentRules.h), else the owner ("x.h": C++ by
+//      its content, else C)
 //   3. the first line: "#!" with an interpreter           "#!/bin/sh", "#!/usr/bin/python3.11"
 //      or "env" and one ("#!/usr/bin/env -S node"), or an editor mode line
 //      ("-*- mode: ruby -*-", "-*- python -*-", "vim: set ft=yaml:")
@@ -134,6 +138,9 @@ struct TLanguageDef {
   std::string_view Markup;
   std::span<const std::string_view> Fences;
   bool Prose = false;  // outside its parts the text is comment (literate sources)
+  // Path rules: a path whose last components match one ("dir/*.json": "*" any run, case
+  // ignored) is of this language, before its extension decides.
+  std::span<const std::string_view> Paths;
 };
 
 // An index into LanguageTable(), or OtherLanguage, or BinaryLanguage.
@@ -160,8 +167,29 @@ std::optional<TLanguageId> LookUpLanguage(std::string_view nameOrAlias);
 // ("python", "c++", "rs"); how a mode line or a fence's info word names one.
 std::optional<TLanguageId> LanguageByWord(std::string_view word);
 
+struct TContentRuleSet;
+
+// What a file's name says: its language, or content rules to decide it from the file's
+// head, falling back to Language (the key's owner) or, when that is empty, to the first
+// line. A language given outright (--lang-map) converts to one without rules.
+struct TNameLanguage {
+  TNameLanguage() = default;
+  TNameLanguage(std::optional<TLanguageId> language) : Language(language) {}  // NOLINT: a decided language
+  TNameLanguage(TLanguageId language) : Language(language) {}                 // NOLINT
+  TNameLanguage(std::nullopt_t) {}                                            // NOLINT
+  TNameLanguage(std::optional<TLanguageId> language, const TContentRuleSet* rules) : Language(language), Rules(rules) {}
+
+  // Whether the name alone decides the language (or, when empty, the first line does).
+  bool Decided() const { return Rules == nullptr; }
+
+  std::optional<TLanguageId> Language;
+  const TContentRuleSet* Rules = nullptr;
+};
+
 // Steps 1 and 2 of the detection, from a path or a bare file name.
-std::optional<TLanguageId> LanguageByFileName(std::string_view path);
+TNameLanguage LanguageByFileName(std::string_view path);
+// Whether a path rule may apply to a file of this name, so that its directories matter.
+bool NameMayTakePathRule(std::string_view name);
 // Step 3, from the text's first line (without its line end).
 std::optional<TLanguageId> LanguageByFirstLine(std::string_view firstLine);
 

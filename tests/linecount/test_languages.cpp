@@ -79,6 +79,7 @@ std::string CompiledTable() {
     out.append("directive_suffix ")
         .append(def.DirectiveSuffix.empty() ? std::string("-") : Canon(def.DirectiveSuffix))
         .append("\n");
+    List(out, "paths", def.Paths);
     for (const THeredocForm& h : def.Heredocs) {
       out.append("heredoc ").append(Canon(h.Open));
       Flag(out, " space", h.Space);
@@ -188,7 +189,7 @@ constexpr TDetectCase DetectCases[] = {
 TEST(TLanguageDetectionTest, DetectsInOrder) {
   for (const auto& c : DetectCases) {
     SCOPED_TRACE(std::string(c.Name) + " | " + c.FirstLine);
-    auto id = LanguageByFileName(c.Name);
+    auto id = LanguageByFileName(c.Name).Language;
     if (!id) id = LanguageByFirstLine(c.FirstLine);
     EXPECT_EQ(LanguageName(id.value_or(OtherLanguage)), c.Expected);
   }
