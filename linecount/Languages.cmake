@@ -6,16 +6,19 @@ set(NOLVEX_LANGUAGE_GEN_DIR ${CMAKE_CURRENT_BINARY_DIR}/generated)
 set(NOLVEX_LANGUAGE_CANONICAL ${NOLVEX_LANGUAGE_GEN_DIR}/languages.txt CACHE INTERNAL "")
 add_custom_command(
   OUTPUT ${NOLVEX_LANGUAGE_GEN_DIR}/Nolvex.LanguageTable.inc ${NOLVEX_LANGUAGE_CANONICAL}
+         ${NOLVEX_LANGUAGE_GEN_DIR}/Nolvex.ContentRuleTable.inc
   COMMAND ${CMAKE_COMMAND} -E make_directory ${NOLVEX_LANGUAGE_GEN_DIR}
   COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/../tools/gen_language_table.py
           ${CMAKE_CURRENT_SOURCE_DIR}/languages.toml
           ${NOLVEX_LANGUAGE_GEN_DIR}/Nolvex.LanguageTable.inc ${NOLVEX_LANGUAGE_CANONICAL}
+          ${CMAKE_CURRENT_SOURCE_DIR}/content_rules.toml ${NOLVEX_LANGUAGE_GEN_DIR}/Nolvex.ContentRuleTable.inc
   DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/languages.toml ${CMAKE_CURRENT_SOURCE_DIR}/../tools/gen_language_table.py
+          ${CMAKE_CURRENT_SOURCE_DIR}/content_rules.toml ${CMAKE_CURRENT_SOURCE_DIR}/../tools/content_rules.py
   COMMENT "Generating the language table"
   VERBATIM)
 target_sources(linecount PRIVATE Nolvex.Languages.cpp Nolvex.LanguageScan.cpp Nolvex.LanguageClassifier.cpp Nolvex.LanguageRules.cpp
   Nolvex.LanguageTally.cpp Nolvex.LanguageTotals.cpp Nolvex.LineAnnotator.cpp
-  ${NOLVEX_LANGUAGE_GEN_DIR}/Nolvex.LanguageTable.inc)
+  ${NOLVEX_LANGUAGE_GEN_DIR}/Nolvex.LanguageTable.inc ${NOLVEX_LANGUAGE_GEN_DIR}/Nolvex.ContentRuleTable.inc)
 if(NOLVEX_ISA STREQUAL x86)
   target_sources(linecount PRIVATE Nolvex.LanguageScan.Sse2.cpp Nolvex.LanguageScan.Avx2.cpp)
 elseif(NOLVEX_ISA STREQUAL arm64)

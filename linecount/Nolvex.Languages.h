@@ -95,6 +95,9 @@ struct TLanguageDef {
   std::span<const THeredocForm> Heredocs;
   int IndicatorColumn = 0;  // fixed-form sources: the column (from 1) of the indicator, 0 none
   std::string_view DirectiveSuffix;
+  // Path rules: a path whose last components match one ("dir/*.json": "*" any run, case
+  // ignored) is of this language, before its extension decides.
+  std::span<const std::string_view> Paths;
 };
 
 // An index into LanguageTable(), or OtherLanguage, or BinaryLanguage.

@@ -2,15 +2,21 @@
 """Turns linecount/languages.toml into the C++ language table of `nolvex -l`.
 
 Run by the build (CMake custom command), or by hand from the repository root:
-    python3 tools/gen_language_table.py linecount/languages.toml OUT.inc OUT.txt
+    python3 tools/gen_language_table.py linecount/languages.toml OUT.inc OUT.txt \
+        [linecount/content_rules.toml RULES.inc]
 
 OUT.inc holds the table as constexpr data for linecount/Nolvex.Languages.cpp; OUT.txt is
 the same table in a plain canonical form that a test compares with the compiled table,
-so a generator fault cannot hide. Every rule of linecount/languages.md is checked here:
+so a generator fault cannot hide. RULES.inc holds the compiled content rules
+(tools/content_rules.py). Every rule of linecount/languages.md is checked here:
 a malformed entry stops the build with a message naming the language and the field.
 """
+import os
 import sys
 import tomllib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import content_rules  # noqa: E402
 
 MAX_MARKER = 32  # the classifier's look-ahead (40 bytes, Nolvex.LanguageRules.h) holds it
 RAW_KINDS = {"": "rkNone", "cpp": "rkCpp", "hash": "rkHash", "lua": "rkLua", "swift": "rkSwift",
@@ -30,7 +36,9 @@ HEREDOC_FIELDS = {"open", "space", "indent"}
 MARKER_LIST_FIELDS = ["end_markers", "long_bracket_comments", "indicator_comments", "indented_comments",
                       "indented_comment_markup"]
 LATE_FLAG_FIELDS = ["recipe_lines"]
-KNOWN = ({"name", "strings", "code_escape", "heredocs", NESTED_PAIRS, "indicator_column", "directive_suffix"} | set(LIST_FIELDS) | set(PAIR_FIELDS) | set(FLAG_FIELDS) |
+# Path rules: the last components of a path ("dir/*.json"), matched ignoring case, "*" any run.
+PATHS = "paths"
+KNOWN = ({PATHS} | {"name", "strings", "code_escape", "heredocs", NESTED_PAIRS, "indicator_column", "directive_suffix"} | set(LIST_FIELDS) | set(PAIR_FIELDS) | set(FLAG_FIELDS) |
          set(MARKER_LIST_FIELDS) | set(LATE_FLAG_FIELDS))
 
 
@@ -124,6 +132,14 @@ def load(path):
         if (suffix or lang["indented_comment_markup"]) and not lang["indented_comments"]:
             fail(name, "directive_suffix and indented_comment_markup belong to indented_comments")
         lang["directive_suffix"] = suffix
+        paths = entry.get(PATHS, [])
+        if not isinstance(paths, list) or not all(isinstance(v, str) and v for v in paths):
+            fail(name, f"{PATHS} must be a list of non-empty strings")
+        for v in paths:
+            parts = v.split("/")
+            if len(parts) < 2 or not all(parts) or "\\" in v or any(c in v for c in "?[]"):
+                fail(name, f"{PATHS}: {v!r} is two or more components joined by '/', with '*' the only wildcard")
+        lang[PATHS] = paths
         code_escape = entry.get("code_escape", "")
         if code_escape and (not isinstance(code_escape, str) or len(code_escape) != 1 or
                             not 0x21 <= ord(code_escape) <= 0x7E):
@@ -271,7 +287,8 @@ def write_inc(languages, path):
         flags = ", ".join(str(lang[f]).lower() for f in FLAG_FIELDS)
         late = ", ".join([cpp_char(lang["code_escape"])] + [str(lang[f]).lower() for f in LATE_FLAG_FIELDS] +
                          [refs[f] for f in MARKER_LIST_FIELDS] +
-                         [refs["heredocs"], str(lang["indicator_column"]), cpp_string(lang["directive_suffix"])])
+                         [refs["heredocs"], str(lang["indicator_column"]), cpp_string(lang["directive_suffix"])] +
+                         [cpp_array(lines, f"L{i}_paths", "std::string_view", [cpp_string(v) for v in lang[PATHS]])])
         defs.append(f"  {{{cpp_string(lang['name'])}, " + ", ".join(refs[f] for f in LIST_FIELDS) + ", " +
                     ", ".join(refs[f] for f in PAIR_FIELDS) + f", {refs['strings']}, {flags}, {late}}},")
     lines.append("")
@@ -299,6 +316,7 @@ def write_canonical(languages, path):
             out.append(" ".join([field] + [canon(v) for v in lang[field]]))
         out.append(f"indicator_column {lang['indicator_column']}")
         out.append(f"directive_suffix {canon(lang['directive_suffix']) or '-'}")
+        out.append(" ".join([PATHS] + [canon(v) for v in lang[PATHS]]))
         for h in lang["heredocs"]:
             out.append(f"heredoc {canon(h['open'])} space {int(h['space'])} indent {h['indent'] or '-'}")
         for s in lang["strings"]:
@@ -310,9 +328,12 @@ def write_canonical(languages, path):
 
 
 def main():
-    if len(sys.argv) != 4:
+    if len(sys.argv) not in (4, 6):
         raise SystemExit(__doc__)
     languages = load(sys.argv[1])
+    if len(sys.argv) == 6:
+        rules = content_rules.load(sys.argv[4], languages)
+        content_rules.write_inc(rules, languages, sys.argv[5])
     write_inc(languages, sys.argv[2])
     write_canonical(languages, sys.argv[3])
 
