@@ -6,7 +6,7 @@
 
 @interface AppDelegate : NSObject <NSApplicationDelegate>
 
-@property (weak) IBOutlet NSWindow *window;
+@property(weak) IBOutlet NSWindow* window;
 
 - (IBAction)refresh:(id)sender;
 

@@ -8,10 +8,10 @@
 #include <stdint.h>
 
 typedef struct {
-    uint8_t *data;
-    size_t used, size;
+  uint8_t* data;
+  size_t used, size;
 } buffer_t;
 
-int buffer_append(buffer_t *b, const void *bytes, size_t n);
+int buffer_append(buffer_t* b, const void* bytes, size_t n);
 
 #endif

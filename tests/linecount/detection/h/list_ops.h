@@ -5,12 +5,12 @@
 #include <stddef.h>
 
 struct node {
-    struct node *next;
-    int value;
+  struct node* next;
+  int value;
 };
 
-struct node *list_push(struct node *head, int value);
-size_t list_length(const struct node *head);
-void list_free(struct node *head);
+struct node* list_push(struct node* head, int value);
+size_t list_length(const struct node* head);
+void list_free(struct node* head);
 
 #endif /* LIST_OPS_H */

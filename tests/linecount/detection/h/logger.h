@@ -6,12 +6,12 @@
 
 class Logger {
 public:
-    explicit Logger(std::string name);
-    virtual ~Logger() = default;
-    void Write(const std::string& line);
+  explicit Logger(std::string name);
+  virtual ~Logger() = default;
+  void Write(const std::string& line);
 
 private:
-    std::string name_;
+  std::string name_;
 };
 
 #endif
