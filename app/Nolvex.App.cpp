@@ -361,11 +361,14 @@ void TApp::FilterRevisionLanguages(const TLanguageChoice& languages) {
   // stream: the filter then reads them from memory on any thread.
   const TLanguageMap* map = LanguageMap->Empty() ? nullptr : &*LanguageMap;
   std::vector<std::size_t> unnamed;
+  std::vector<std::size_t> headSizes;
   std::vector<std::string> ids;
   std::string name;
   for (std::size_t i = 0; i < FileList.Size(); ++i) {
-    if (!languages.NeedsHead(LanguageByMapOrName(FileList, i, map, name))) continue;
+    const TNameLanguage byName = LanguageByMapOrName(FileList, i, map, name);
+    if (!languages.NeedsHead(byName)) continue;
     unnamed.push_back(i);
+    headSizes.push_back(LanguageHeadSize(byName));
     ids.push_back(RevisionBlobIds[i]);
   }
   std::unordered_map<std::size_t, std::string> heads;
@@ -373,14 +376,16 @@ void TApp::FilterRevisionLanguages(const TLanguageChoice& languages) {
     Brix::TBlobStream stream;
     std::string error;
     if (!stream.Start(RevisionWorkTree, std::move(ids), error)) throw TRevisionError(error);
-    std::vector<unsigned char> head(LanguageHeadSize());
-    for (const std::size_t index : unnamed) {
+    std::vector<unsigned char> head(MaxLanguageHeadSize());
+    for (std::size_t k = 0; k < unnamed.size(); ++k) {
+      const std::size_t index = unnamed[k];
+      const std::size_t want = headSizes[k];
       std::int64_t size = 0;
       if (!stream.Next(size, error))
         throw TRevisionError(error.empty() ? "git gave fewer blobs than asked for" : error);
       std::size_t got = 0;
-      for (std::int64_t n = 1; n > 0 && got < head.size(); got += static_cast<std::size_t>(n)) {
-        n = stream.Read(head.data() + got, head.size() - got, error);
+      for (std::int64_t n = 1; n > 0 && got < want; got += static_cast<std::size_t>(n)) {
+        n = stream.Read(head.data() + got, want - got, error);
         if (n < 0) throw TRevisionError(error);
       }
       heads.emplace(index, std::string(head.begin(), head.begin() + static_cast<std::ptrdiff_t>(got)));

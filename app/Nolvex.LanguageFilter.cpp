@@ -8,6 +8,7 @@
 #include <span>
 #include <utility>
 
+#include "linecount/Nolvex.ContentRules.h"
 #include "linecount/Nolvex.LanguageTally.h"
 #include "platform/Platform.h"
 #include "util/Brix.Unicode.h"
@@ -54,6 +55,8 @@ std::size_t EditDistance(std::string_view a, std::string_view b) {
 // Enough of a file's start for its first line as the tally reads it (a byte-order mark and
 // FirstLineLimit UTF-16 units) and for the NUL that makes it Binary.
 constexpr std::size_t HeadSize = std::max(4 + 2 * TLanguageTally::FirstLineLimit, BinaryProbeSize);
+// For a name with content rules: a byte-order mark and the head they read.
+constexpr std::size_t RulesHeadSize = std::max(HeadSize, 4 + ContentHeadSize);
 
 // The first bytes of the file at index of list, read from disk into head; name is reused.
 std::optional<std::size_t> ReadHeadFromDisk(const Brix::TFoundFileList& list, std::size_t index, std::string& name,
@@ -76,10 +79,10 @@ std::optional<std::size_t> ReadHeadFromDisk(const Brix::TFoundFileList& list, st
 
 // The language counting will give a file from its first bytes: known (the one a mapping or
 // its name gave) unless they make it Binary, else by its first line.
-TLanguageId LanguageByHead(std::span<const unsigned char> head, std::optional<TLanguageId> known) {
+TLanguageId LanguageByHead(std::span<const unsigned char> head, const TNameLanguage& known) {
   TLanguageTally tally(known);
   tally.Feed(head);
-  if (head.size() < HeadSize) tally.Finish();  // the whole file: its first line may have no line end
+  if (head.size() < LanguageHeadSize(known)) tally.Finish();  // the whole file: its last line may have no line end
   return tally.Language();
 }
 
@@ -131,19 +134,21 @@ bool TLanguageChoice::Keeps(TLanguageId language) const {
   return std::find(exclude_.begin(), exclude_.end(), language) == exclude_.end();
 }
 
-std::size_t LanguageHeadSize() { return HeadSize; }
+std::size_t LanguageHeadSize(const TNameLanguage& name) { return name.Decided() ? HeadSize : RulesHeadSize; }
 
-std::optional<TLanguageId> LanguageByMapOrName(const Brix::TFoundFileList& list, std::size_t index,
-                                               const TLanguageMap* map, std::string& name) {
+std::size_t MaxLanguageHeadSize() { return RulesHeadSize; }
+
+TNameLanguage LanguageByMapOrName(const Brix::TFoundFileList& list, std::size_t index, const TLanguageMap* map,
+                                  std::string& name) {
   if (map != nullptr) {
     list.GetFullName(index, name);
-    if (const auto mapped = map->Find(name)) return mapped;
+    if (const auto mapped = map->Find(name)) return TNameLanguage(mapped);
   }
   return LanguageByFileName(list.NameOf(index));
 }
 
-bool TLanguageChoice::NeedsHead(std::optional<TLanguageId> known) const {
-  return !known || Keeps(*known) != Keeps(BinaryLanguage);
+bool TLanguageChoice::NeedsHead(const TNameLanguage& known) const {
+  return !known.Decided() || !known.Language || Keeps(*known.Language) != Keeps(BinaryLanguage);
 }
 
 void TLanguageChoice::Filter(Brix::TFoundFileList& list, TPathRanges& ranges, const TLanguageMap* map,
@@ -166,15 +171,16 @@ void TLanguageChoice::Filter(Brix::TFoundFileList& list, TPathRanges& ranges, co
   Brix::RunJobs((count + FilesPerJob - 1) / FilesPerJob, threads, [&](Brix::TJobQueue& jobs, bool startedThread) {
     if (startedThread) Platform::UseOwnFileContext();
     std::string name;
-    std::unique_ptr<std::array<unsigned char, HeadSize>> head;
+    std::unique_ptr<std::array<unsigned char, RulesHeadSize>> head;
     for (std::size_t job = 0; jobs.Next(job);) {
       for (std::size_t i = job * FilesPerJob; i < std::min(count, (job + 1) * FilesPerJob); ++i) {
-        std::optional<TLanguageId> language = LanguageByMapOrName(list, i, map, name);
-        if (NeedsHead(language)) {
-          if (!head) head = std::make_unique<std::array<unsigned char, HeadSize>>();
+        const TNameLanguage byName = LanguageByMapOrName(list, i, map, name);
+        std::optional<TLanguageId> language = byName.Language;
+        if (NeedsHead(byName)) {
+          if (!head) head = std::make_unique<std::array<unsigned char, RulesHeadSize>>();
           // A file that cannot be read keeps what its name says.
-          if (const std::optional<std::size_t> size = readHead(i, head->data(), head->size()))
-            language = LanguageByHead({head->data(), *size}, language);
+          if (const std::optional<std::size_t> size = readHead(i, head->data(), LanguageHeadSize(byName)))
+            language = LanguageByHead({head->data(), *size}, byName);
         }
         keep[i] = !language || Keeps(*language) ? 1 : 0;
       }

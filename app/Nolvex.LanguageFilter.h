@@ -3,7 +3,8 @@
 // "SHELL", "sh"). The files of other languages are dropped from the found list before
 // anything is shown, so that "Files: N" counts only the files kept. A file's language is
 // the one counting gives it: by a --lang-map rule or its name, or, where those give none, by
-// its first line, which is read here for those files only. A NUL in its first bytes makes a
+// its first line, which is read here for those files only; a name with content rules waits
+// for its head as counting does. A NUL in its first bytes makes a
 // file Binary: those bytes are read only where that changes the choice (the others cost a
 // name lookup).
 #pragma once
@@ -38,9 +39,12 @@ struct TPathRange {
 };
 using TPathRanges = std::vector<TPathRange>;
 
-// Bytes of a file's start that decide its language when its name gives none: a byte-order
-// mark and the first line as the tally reads it.
-std::size_t LanguageHeadSize();
+// Bytes of a file's start that decide its language when its name does not: a byte-order
+// mark and the first line as the tally reads it, or, for a name with content rules, the
+// head they read.
+std::size_t LanguageHeadSize(const TNameLanguage& name);
+// The largest of them.
+std::size_t MaxLanguageHeadSize();
 
 // The first bytes of file index of a list, up to size of them into head: the count (less
 // than size only for a shorter file), or nullopt when they cannot be had now. Called from
@@ -49,8 +53,8 @@ using THeadRead = std::function<std::optional<std::size_t>(std::size_t index, un
 
 // The language of file index of list by a --lang-map rule of map (null: none), else by its
 // name; name is reused for the full name.
-std::optional<TLanguageId> LanguageByMapOrName(const Brix::TFoundFileList& list, std::size_t index,
-                                               const TLanguageMap* map, std::string& name);
+TNameLanguage LanguageByMapOrName(const Brix::TFoundFileList& list, std::size_t index, const TLanguageMap* map,
+                                  std::string& name);
 
 class TLanguageChoice {
 public:
@@ -69,7 +73,7 @@ public:
   void Filter(Brix::TFoundFileList& list, TPathRanges& ranges, const TLanguageMap* map, unsigned threads,
               const THeadRead& readHead, std::vector<std::size_t>* kept) const;
   // Whether the choice of a file whose mapping or name gives known waits for its first bytes.
-  bool NeedsHead(std::optional<TLanguageId> known) const;
+  bool NeedsHead(const TNameLanguage& known) const;
 
 private:
   std::vector<TLanguageId> include_;

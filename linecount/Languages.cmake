@@ -2,6 +2,14 @@
 # that uses it. The generator also writes the table in a canonical text form
 # (languages.txt) that tests/linecount compares with the compiled table.
 find_package(Python3 3.11 REQUIRED COMPONENTS Interpreter)
+# For benchmarks only: OFF builds the table without content rules ("-"), so that a run can
+# be timed with and without detection by content (bench/content_rules.sh).
+option(NOLVEX_CONTENT_RULES "Detect shared extensions by content (OFF: benchmarks only)" ON)
+if(NOLVEX_CONTENT_RULES)
+  set(NOLVEX_CONTENT_RULES_FILE ${CMAKE_CURRENT_SOURCE_DIR}/content_rules.toml)
+else()
+  set(NOLVEX_CONTENT_RULES_FILE -)
+endif()
 set(NOLVEX_LANGUAGE_GEN_DIR ${CMAKE_CURRENT_BINARY_DIR}/generated)
 set(NOLVEX_LANGUAGE_CANONICAL ${NOLVEX_LANGUAGE_GEN_DIR}/languages.txt CACHE INTERNAL "")
 add_custom_command(
@@ -11,16 +19,16 @@ add_custom_command(
   COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/../tools/gen_language_table.py
           ${CMAKE_CURRENT_SOURCE_DIR}/languages.toml
           ${NOLVEX_LANGUAGE_GEN_DIR}/Nolvex.LanguageTable.inc ${NOLVEX_LANGUAGE_CANONICAL}
-          ${CMAKE_CURRENT_SOURCE_DIR}/content_rules.toml ${NOLVEX_LANGUAGE_GEN_DIR}/Nolvex.ContentRuleTable.inc
+          ${NOLVEX_CONTENT_RULES_FILE} ${NOLVEX_LANGUAGE_GEN_DIR}/Nolvex.ContentRuleTable.inc
   DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/languages.toml ${CMAKE_CURRENT_SOURCE_DIR}/../tools/gen_language_table.py
           ${CMAKE_CURRENT_SOURCE_DIR}/content_rules.toml ${CMAKE_CURRENT_SOURCE_DIR}/../tools/content_rules.py
   COMMENT "Generating the language table"
   VERBATIM)
-target_sources(linecount PRIVATE Nolvex.Languages.cpp Nolvex.LanguageScan.cpp Nolvex.LanguageClassifier.cpp Nolvex.LanguageRules.cpp
+target_sources(linecount PRIVATE Nolvex.Languages.cpp Nolvex.ContentRules.cpp Nolvex.LanguageScan.cpp Nolvex.LanguageClassifier.cpp Nolvex.LanguageRules.cpp
   Nolvex.LanguageTally.cpp Nolvex.LanguageTotals.cpp Nolvex.LineAnnotator.cpp
   ${NOLVEX_LANGUAGE_GEN_DIR}/Nolvex.LanguageTable.inc ${NOLVEX_LANGUAGE_GEN_DIR}/Nolvex.ContentRuleTable.inc)
 if(NOLVEX_ISA STREQUAL x86)
-  target_sources(linecount PRIVATE Nolvex.LanguageScan.Sse2.cpp Nolvex.LanguageScan.Avx2.cpp)
+  target_sources(linecount PRIVATE Nolvex.LanguageScan.Sse2.cpp Nolvex.LanguageScan.Avx2.cpp Nolvex.ContentScan.Avx2.cpp)
 elseif(NOLVEX_ISA STREQUAL arm64)
   target_sources(linecount PRIVATE Nolvex.LanguageScan.Neon.cpp)
 endif()

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
+
+#include "linecount/Nolvex.ContentRules.h"
 
 namespace Nolvex {
 
@@ -10,8 +13,8 @@ constexpr unsigned char CR = 13;
 constexpr unsigned char LF = 10;
 }  // namespace
 
-TLanguageTally::TLanguageTally(std::optional<TLanguageId> language, TLineKernel kernel)
-    : language_(language), kernel_(kernel) {
+TLanguageTally::TLanguageTally(TNameLanguage language, TLineKernel kernel)
+    : language_(language.Decided() ? language.Language : std::nullopt), name_(language), kernel_(kernel) {
   if (language_) classifier_.emplace(*language_, kernel_);
 }
 
@@ -88,16 +91,39 @@ void TLanguageTally::FeedText(std::span<const unsigned char> bytes) {
     classifier_->Feed(text);
     return;
   }
+  if (!name_.Decided()) {
+    // The rules read the head; the rest of the piece goes on to the classifier they pick.
+    // A piece that holds the whole head is read where it is.
+    const std::size_t limit = RulesHeadSize();
+    const std::size_t take = std::min(text.size(), limit - head_.size());
+    if (head_.empty() && take == limit) {
+      Start(text.first(take));
+      classifier_->Feed(text.subspan(take));
+      return;
+    }
+    head_.insert(head_.end(), text.begin(), text.begin() + static_cast<std::ptrdiff_t>(take));
+    if (head_.size() < limit) return;
+    Start(head_);
+    classifier_->Feed(text.subspan(take));
+    return;
+  }
   head_.insert(head_.end(), text.begin(), text.end());
   const auto lineEnd = std::find_if(head_.begin(), head_.end(), [](unsigned char c) { return c == CR || c == LF; });
   if (lineEnd != head_.end() || head_.size() >= FirstLineLimit) Start(head_);
 }
 
+std::size_t TLanguageTally::RulesHeadSize() const {
+  return encoding_ == TTextEncoding::teUtf8 ? ContentHeadSize : ContentHeadSize / 2;
+}
+
 void TLanguageTally::Start(std::span<const unsigned char> head) {
-  const auto lineEnd = std::find_if(head.begin(), head.end(), [](unsigned char c) { return c == CR || c == LF; });
-  const auto lineSize = static_cast<std::size_t>(std::min<std::ptrdiff_t>(lineEnd - head.begin(), FirstLineLimit));
-  language_ = LanguageByFirstLine(std::string_view(reinterpret_cast<const char*>(head.data()), lineSize))
-                  .value_or(OtherLanguage);
+  const std::string_view text(reinterpret_cast<const char*>(head.data()), head.size());
+  if (!name_.Decided()) language_ = LanguageByContent(*name_.Rules, text, kernel_);
+  if (!language_) language_ = name_.Language;
+  if (!language_) {
+    const auto lineEnd = text.find_first_of("\r\n");
+    language_ = LanguageByFirstLine(text.substr(0, std::min(lineEnd, FirstLineLimit))).value_or(OtherLanguage);
+  }
   classifier_.emplace(*language_, kernel_);
   classifier_->RecordLines(classes_);
   classifier_->Feed(head);

@@ -1,6 +1,7 @@
 // linecount/Nolvex.LanguageTally.h: a file's bytes to the classifier
 // (Nolvex.LanguageClassifier.h): the byte-order mark as the line counter reads it, UTF-16
-// narrowed to one byte per code unit, and the language from the first line when the file
+// narrowed to one byte per code unit, and the language from the head: by the content rules
+// the file name gave (up to ContentHeadSize bytes held), or from the first line when the
 // name gave none. A NUL byte in the first BinaryProbeSize bytes of a file without a UTF-16
 // mark makes it Binary: from there on nothing more is classified.
 #pragma once
@@ -23,8 +24,9 @@ class TLanguageTally {
 public:
   static constexpr std::size_t FirstLineLimit = 1024;
 
-  // language: the one the file name gave; empty to detect it from the first line.
-  explicit TLanguageTally(std::optional<TLanguageId> language, TLineKernel kernel = BestLineKernel());
+  // language: what the file name gave (a language, or rules over the head); empty to detect
+  // it from the first line.
+  explicit TLanguageTally(TNameLanguage language, TLineKernel kernel = BestLineKernel());
 
   // Also hands the decoded text and each line's class to annotator (before the first Feed).
   void Annotate(TLineAnnotator* annotator);
@@ -49,12 +51,15 @@ private:
   void DecideFormat();
   void FeedText(std::span<const unsigned char> text);
   void Start(std::span<const unsigned char> head);
+  // The head the rules read, in bytes of decoded text: ContentHeadSize bytes after the mark.
+  std::size_t RulesHeadSize() const;
   // Looks for a NUL in the part of bytes that lies within the probe.
   void Probe(std::span<const unsigned char> bytes);
   // Once the encoding is known: true when a NUL makes the file Binary.
   bool TurnsBinary();
 
   std::optional<TLanguageId> language_;
+  TNameLanguage name_;
   TLineKernel kernel_;
   std::optional<TClassifier> classifier_;
   TTextFormatSniffer sniffer_;
@@ -62,7 +67,7 @@ private:
   TTextEncoding encoding_ = TTextEncoding::teUtf8;
   bool hasCarry_ = false;
   unsigned char carry_ = 0;
-  std::vector<unsigned char> head_;    // the first line while the language is unknown
+  std::vector<unsigned char> head_;    // the first line (or the rules' head) while the language is unknown
   std::vector<unsigned char> narrow_;  // UTF-16 units as bytes
   std::size_t probed_ = 0;             // bytes of the file looked at for a NUL
   bool nul_ = false;                   // a NUL lies in the probe

@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "linecount/Nolvex.ContentRules.h"
 #include "platform/Platform.h"
 #include "util/Brix.Strings.h"
 
@@ -54,8 +55,15 @@ private:
   std::unordered_map<std::string, TLanguageId, THash, std::equal_to<>> entries_;
 };
 
+// A path rule: its components (lower case, "*" any run) and its language.
+struct TPathRule {
+  std::vector<std::string> Components;
+  TLanguageId Language = 0;
+};
+
 struct TIndexes {
   TKeyIndex Extensions, FileNames, Interpreters, ModeNames;
+  std::vector<TPathRule> Paths;
 };
 
 const TIndexes& Indexes() {
@@ -69,6 +77,7 @@ const TIndexes& Indexes() {
       for (auto f : def.FileNames) built.FileNames.Add(Lower(f), id);
       for (auto p : def.Interpreters) built.Interpreters.Add(p, id);
       built.ModeNames.Add(Lower(def.Name), id);
+      for (auto p : def.Paths) built.Paths.push_back({Brix::SplitStr(Lower(p), "/"), id});
     }
     for (std::size_t i = 0; i < table.size(); ++i)
       for (auto a : table[i].Aliases) built.ModeNames.Add(a, static_cast<TLanguageId>(i));
@@ -164,6 +173,40 @@ std::optional<TLanguageId> ByVimMode(std::string_view line) {
   return std::nullopt;
 }
 
+// A name component against a path rule's component, in which "*" stands for any run.
+bool MatchesComponent(std::string_view pattern, std::string_view text) {
+  const auto star = pattern.find('*');
+  if (star == std::string_view::npos) return pattern == text;
+  const std::string_view head = pattern.substr(0, star);
+  if (!text.starts_with(head)) return false;
+  pattern.remove_prefix(star + 1);
+  text.remove_prefix(head.size());
+  for (std::size_t at = 0; at <= text.size(); ++at)
+    if (MatchesComponent(pattern, text.substr(at))) return true;
+  return false;
+}
+
+// The language of the first path rule whose components are the path's last ones; the file
+// name (lower case) is tried first, so most paths cost a comparison per rule.
+std::optional<TLanguageId> ByPathRule(std::string_view path, std::string_view lowerName) {
+  std::string lowerPath;
+  for (const TPathRule& rule : Indexes().Paths) {
+    if (!MatchesComponent(rule.Components.back(), lowerName)) continue;
+    if (lowerPath.empty()) lowerPath = Lower(path);
+    std::string_view rest = lowerPath;
+    bool matches = true;
+    for (auto part = rule.Components.rbegin(); matches && part != rule.Components.rend(); ++part) {
+      const auto slash = rest.find_last_of("/\\");
+      const std::string_view component = slash == std::string_view::npos ? rest : rest.substr(slash + 1);
+      matches = !component.empty() && MatchesComponent(*part, component) &&
+                (slash != std::string_view::npos || part + 1 == rule.Components.rend());
+      rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(0, slash);
+    }
+    if (matches) return rule.Language;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::span<const TLanguageDef> LanguageTable() { return GeneratedLanguages; }
@@ -197,16 +240,22 @@ std::optional<TLanguageId> LookUpLanguage(std::string_view nameOrAlias) {
   return namesAndAliases.Find(Lower(nameOrAlias));
 }
 
-std::optional<TLanguageId> LanguageByFileName(std::string_view path) {
+TNameLanguage LanguageByFileName(std::string_view path) {
   const std::string name = Lower(Platform::NamePart(path));
-  if (auto id = Indexes().FileNames.Find(name)) return id;
+  const auto byName = Indexes().FileNames.Find(name);
+  if (const TContentRuleSet* rules = ContentRulesOfFileName(name)) return {byName, rules};
+  if (byName) return byName;
+  if (auto id = ByPathRule(path, name)) return id;
   // Every extension from the longest: "x.d.ts" tries "d.ts", then "ts". A leading dot is
   // part of the name (".bashrc" has no extension).
   for (std::size_t dot = name.find('.', 1); dot != std::string::npos; dot = name.find('.', dot + 1)) {
     if (dot + 1 == name.size()) break;
-    if (auto id = Indexes().Extensions.Find(std::string_view(name).substr(dot + 1))) return id;
+    const std::string_view extension = std::string_view(name).substr(dot + 1);
+    const auto owner = Indexes().Extensions.Find(extension);
+    if (const TContentRuleSet* rules = ContentRulesOfExtension(extension)) return {owner, rules};
+    if (owner) return owner;
   }
-  return std::nullopt;
+  return {};
 }
 
 std::optional<TLanguageId> LanguageByFirstLine(std::string_view firstLine) {

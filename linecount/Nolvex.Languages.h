@@ -3,7 +3,11 @@
 // tools/gen_language_table.py at build time (field by field as documented in
 // linecount/languages.md). Detection, first match wins:
 //   1. the whole file name, ASCII case-insensitive      "Makefile", "CMakeLists.txt"
+//      then a path rule of the last components           ".vscode/settings.json"
 //   2. the longest extension, case-insensitive           "a.d.ts" tries "d.ts", then "ts"
+//      where content rules hold for the name or its extension, the first row of them that
+//      holds over the file's head (Nolvex.ContentRules.h), else the owner ("x.h": C++ by
+//      its content, else C)
 //   3. the first line: "#!" with an interpreter           "#!/bin/sh", "#!/usr/bin/python3.11"
 //      or "env" and one ("#!/usr/bin/env -S node"), or an editor mode line
 //      ("-*- mode: ruby -*-", "-*- python -*-", "vim: set ft=yaml:")
@@ -120,8 +124,27 @@ std::optional<TLanguageId> FindLanguage(std::string_view name);
 // "sh"), or "Other"; how a user names a language on the command line.
 std::optional<TLanguageId> LookUpLanguage(std::string_view nameOrAlias);
 
+struct TContentRuleSet;
+
+// What a file's name says: its language, or content rules to decide it from the file's
+// head, falling back to Language (the key's owner) or, when that is empty, to the first
+// line. A language given outright (--lang-map) converts to one without rules.
+struct TNameLanguage {
+  TNameLanguage() = default;
+  TNameLanguage(std::optional<TLanguageId> language) : Language(language) {}  // NOLINT: a decided language
+  TNameLanguage(TLanguageId language) : Language(language) {}                 // NOLINT
+  TNameLanguage(std::nullopt_t) {}                                             // NOLINT
+  TNameLanguage(std::optional<TLanguageId> language, const TContentRuleSet* rules) : Language(language), Rules(rules) {}
+
+  // Whether the name alone decides the language (or, when empty, the first line does).
+  bool Decided() const { return Rules == nullptr; }
+
+  std::optional<TLanguageId> Language;
+  const TContentRuleSet* Rules = nullptr;
+};
+
 // Steps 1 and 2 of the detection, from a path or a bare file name.
-std::optional<TLanguageId> LanguageByFileName(std::string_view path);
+TNameLanguage LanguageByFileName(std::string_view path);
 // Step 3, from the text's first line (without its line end).
 std::optional<TLanguageId> LanguageByFirstLine(std::string_view firstLine);
 

@@ -48,7 +48,7 @@ public:
   // A count from the start of fileName, classified too when options ask for it.
   TTallies(std::string_view fileName, const TCountOptions& options) {
     if (options.Language == nullptr) return;
-    languages_.emplace(options.ForcedLanguage ? options.ForcedLanguage : LanguageByFileName(fileName));
+    languages_.emplace(options.ForcedLanguage ? TNameLanguage(options.ForcedLanguage) : LanguageByFileName(fileName));
     if (options.Annotate != nullptr) {
       annotator_.emplace(*options.Annotate);
       languages_->Annotate(&*annotator_);

@@ -332,7 +332,8 @@ def main():
         raise SystemExit(__doc__)
     languages = load(sys.argv[1])
     if len(sys.argv) == 6:
-        rules = content_rules.load(sys.argv[4], languages)
+        # "-": no rules (a build for benchmarks that times detection by content).
+        rules = [] if sys.argv[4] == "-" else content_rules.load(sys.argv[4], languages)
         content_rules.write_inc(rules, languages, sys.argv[5])
     write_inc(languages, sys.argv[2])
     write_canonical(languages, sys.argv[3])

@@ -113,7 +113,7 @@ struct TClassedSide {
 };
 
 void Classify(TClassedSide& side) {
-  TLanguageTally tally(side.Forced ? side.Forced : LanguageByFileName(side.Source.Name));
+  TLanguageTally tally(side.Forced ? TNameLanguage(side.Forced) : LanguageByFileName(side.Source.Name));
   tally.RecordLines(&side.Classes);
   std::vector<unsigned char> chunk(ChunkSize);
   for (std::int64_t offset = 0;;) {

@@ -43,7 +43,7 @@ bool operator==(const TLanguageCounts& a, const TLanguageCounts& b) {
 }
 
 // The file's bytes through a tally, piece by piece.
-TLanguageCounts Classify(std::optional<TLanguageId> language, std::string_view bytes, std::size_t piece,
+TLanguageCounts Classify(const TNameLanguage& language, std::string_view bytes, std::size_t piece,
                          TLineKernel kernel = BestLineKernel(), TLanguageId* detected = nullptr) {
   TLanguageTally tally(language, kernel);
   for (std::size_t at = 0; at < bytes.size(); at += piece) tally.Feed(Bytes(bytes.substr(at, piece)));
@@ -67,7 +67,7 @@ std::vector<TLineKernel> Kernels() {
 
 // Classifies text every way (piece sizes, kernels) and checks that all ways agree, that
 // lines = code + comments + blanks and that the lines are the line counter's.
-TLanguageCounts ClassifyEveryWay(std::optional<TLanguageId> language, std::string_view bytes,
+TLanguageCounts ClassifyEveryWay(const TNameLanguage& language, std::string_view bytes,
                                  TLanguageId* detected = nullptr) {
   const TLanguageCounts whole = Classify(language, bytes, bytes.size() + 1, BestLineKernel(), detected);
   EXPECT_EQ(whole.Lines, whole.Code + whole.Comments + whole.Blanks) << Show(whole);
@@ -157,7 +157,7 @@ TEST_P(TLanguageFixtureTest, CountsAsItsExpectationSays) {
 }
 
 // The classes of every line, fed in pieces of piece bytes.
-std::vector<TLineClass> LineClasses(std::optional<TLanguageId> language, std::string_view bytes, std::size_t piece,
+std::vector<TLineClass> LineClasses(const TNameLanguage& language, std::string_view bytes, std::size_t piece,
                                     TLanguageCounts& counts) {
   std::vector<TLineClass> classes;
   TLanguageTally tally(language);

@@ -167,7 +167,7 @@ constexpr TDetectCase DetectCases[] = {
 TEST(TLanguageDetectionTest, DetectsInOrder) {
   for (const auto& c : DetectCases) {
     SCOPED_TRACE(std::string(c.Name) + " | " + c.FirstLine);
-    auto id = LanguageByFileName(c.Name);
+    auto id = LanguageByFileName(c.Name).Language;
     if (!id) id = LanguageByFirstLine(c.FirstLine);
     EXPECT_EQ(LanguageName(id.value_or(OtherLanguage)), c.Expected);
   }

@@ -55,8 +55,8 @@ TDifferences ReadDifferences() {
 
 std::string Detect(const std::string& kind, const std::string& key) {
   std::optional<TLanguageId> id;
-  if (kind == "extension") id = LanguageByFileName("probe" + key);
-  if (kind == "filename") id = LanguageByFileName(key);
+  if (kind == "extension") id = LanguageByFileName("probe" + key).Language;
+  if (kind == "filename") id = LanguageByFileName(key).Language;
   if (kind == "interpreter") id = LanguageByFirstLine("#!/usr/bin/env " + key);
   if (kind == "alias") id = LanguageByFirstLine("-*- mode: " + key + " -*-");
   return id ? std::string(LanguageName(*id)) : "-";
