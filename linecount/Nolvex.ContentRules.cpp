@@ -1,5 +1,6 @@
 #include "linecount/Nolvex.ContentRules.h"
 
+#include <algorithm>
 #include <bit>
 #include <string>
 #include <unordered_map>
@@ -15,61 +16,180 @@ namespace {
 #include "Nolvex.ContentRuleTable.inc"
 
 constexpr int BucketCount = 8;
+// The nibbles of the bytes that may stand before a literal at a line's start: LF, CR, space,
+// tab, VT, FF.
+constexpr std::uint16_t BlankLows = 1U << 0xA | 1U << 0xD | 1U << 0x0 | 1U << 0x9 | 1U << 0xB | 1U << 0xC;
+constexpr std::uint16_t BlankHighs = 1U << 0x0 | 1U << 0x2;
 
-// A literal of a pattern, in the bucket of its pair.
+// A literal of a pattern, in the bucket of its window.
 struct TBucketEntry {
   std::uint16_t Pattern = 0;  // an index into its rule set's Patterns
   TContentLiteral Literal;
   bool Fold = false;
+  // The window's bytes (ASCII letters lower case when Fold) and the byte places it has,
+  // compared before the whole literal.
+  std::uint32_t Window = 0;
+  std::uint32_t WindowMask = 0;
 };
 
-// What the scan of one rule set needs: the pair tables, each bucket's literals, and the
-// anchored patterns without literals, which are tried at every line start.
+// The three bytes at data[i] as one value (past the end: NUL), letters lower case when fold.
+std::uint32_t WindowAt(const unsigned char* data, std::size_t size, std::size_t i, bool fold) {
+  std::uint32_t value = 0;
+  for (std::size_t k = 0; k < 3 && i + k < size; ++k) {
+    unsigned char c = data[i + k];
+    if (fold && c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c | 0x20);
+    value |= std::uint32_t{c} << (8 * k);
+  }
+  return value;
+}
+
+// What a scan for some of a rule set's patterns needs: the window tables, each bucket's
+// literals, and the anchored patterns without literals, which are tried at every line start.
 struct TPrepared {
-  TPairTables Tables;
+  TWindowTables Tables;
   std::vector<TBucketEntry> Buckets[BucketCount];
   std::vector<std::uint16_t> AtLineStarts;
+};
+
+// A rule set's scans: Cuts[k] looks only for the patterns that can still change the
+// verdict once row k is known to hold (those of the rows before it, and its none); Cuts
+// [Rows.size()] for all of them.
+struct TPreparedSet {
+  std::vector<TPrepared> Cuts;
 };
 
 void AddByte(std::uint8_t* lo, std::uint8_t* hi, unsigned char byte, int bucket, bool fold) {
   const auto bit = static_cast<std::uint8_t>(1U << bucket);
   lo[byte & 15] |= bit;
   hi[byte >> 4] |= bit;
-  const auto lower = static_cast<unsigned char>(Brix::AsciiLower(static_cast<char>(byte)));
-  if (fold && lower != byte) AddByte(lo, hi, lower, bucket, false);
-  if (fold && lower == byte && byte >= 'a' && byte <= 'z') AddByte(lo, hi, byte ^ 0x20, bucket, false);
+  if (fold && ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z'))) {
+    const auto other = static_cast<unsigned char>(byte ^ 0x20);
+    lo[other & 15] |= bit;
+    hi[other >> 4] |= bit;
+  }
 }
 
-TPrepared Prepare(const TContentRuleSet& rules) {
+// The window of a literal as a key: its bytes (ASCII case folded when fold), its width.
+std::string WindowKey(const TContentLiteral& literal, bool fold) {
+  std::string key(literal.Text.substr(literal.PairAt, 3));
+  if (fold)
+    for (char& c : key) c = Brix::AsciiLower(c);
+  return key + (literal.AtLineStart ? 's' : '-') + (fold ? '1' : '0');
+}
+
+TPrepared Prepare(const TContentRuleSet& rules, const std::vector<bool>& wanted) {
   TPrepared prepared;
-  // Literals with the same pair (case folded) share a bucket; the distinct pairs are dealt
-  // to the buckets in turn, so that up to eight of them are told apart exactly.
-  std::unordered_map<std::uint32_t, int> bucketOfPair;
+  // Literals with the same window share a bucket. Each distinct window goes to the bucket
+  // whose tables then admit the fewest windows in all (a bucket admits every mix of the low
+  // and high nibbles of its windows' bytes at each place), the windows of case-insensitive
+  // literals with both cases of their letters.
+  std::vector<std::string> windows;
   for (std::size_t local = 0; local < rules.Patterns.size(); ++local) {
+    if (!wanted[local]) continue;
     const TContentPattern& pattern = GeneratedPatterns[rules.Patterns[local]];
     if (pattern.Literals.empty()) prepared.AtLineStarts.push_back(static_cast<std::uint16_t>(local));
-    for (const TContentLiteral& literal : pattern.Literals) {
-      const auto a = static_cast<unsigned char>(Brix::AsciiLower(literal.Text[literal.PairAt]));
-      const auto b = static_cast<unsigned char>(Brix::AsciiLower(literal.Text[literal.PairAt + 1u]));
-      const std::uint32_t key = (a << 8 | b) | (pattern.Fold ? 0x10000U : 0U);
-      const auto [it, added] =
-          bucketOfPair.try_emplace(key, static_cast<int>(bucketOfPair.size() % BucketCount));
-      const int bucket = it->second;
-      if (added) {
-        TPairTables& t = prepared.Tables;
-        AddByte(t.Lo1, t.Hi1, static_cast<unsigned char>(literal.Text[literal.PairAt]), bucket, pattern.Fold);
-        AddByte(t.Lo2, t.Hi2, static_cast<unsigned char>(literal.Text[literal.PairAt + 1u]), bucket, pattern.Fold);
+    for (const TContentLiteral& literal : pattern.Literals) windows.push_back(WindowKey(literal, pattern.Fold));
+  }
+  std::sort(windows.begin(), windows.end());
+  windows.erase(std::unique(windows.begin(), windows.end()), windows.end());
+  struct TNibbles {
+    std::uint16_t Lo[4] = {};
+    std::uint16_t Hi[4] = {};
+    double Admits() const {
+      double n = 1;
+      for (int k = 0; k < 4; ++k) n *= std::popcount(Lo[k]) * std::popcount(Hi[k]);
+      return n;
+    }
+  };
+  auto withWindow = [](TNibbles n, const std::string& key) {
+    const bool fold = key.back() == '1';
+    const bool atLineStart = key[key.size() - 2] == 's';
+    const std::string_view window = std::string_view(key).substr(0, key.size() - 2);
+    n.Lo[3] = static_cast<std::uint16_t>(n.Lo[3] | (atLineStart ? BlankLows : 0xFFFF));
+    n.Hi[3] = static_cast<std::uint16_t>(n.Hi[3] | (atLineStart ? BlankHighs : 0xFFFF));
+    for (std::size_t k = 0; k < 3; ++k) {
+      if (k >= window.size()) {
+        n.Lo[k] = n.Hi[k] = 0xFFFF;
+        continue;
       }
-      prepared.Buckets[bucket].push_back({static_cast<std::uint16_t>(local), literal, pattern.Fold});
+      const auto c = static_cast<unsigned char>(window[k]);
+      n.Lo[k] = static_cast<std::uint16_t>(n.Lo[k] | 1U << (c & 15));
+      n.Hi[k] = static_cast<std::uint16_t>(n.Hi[k] | 1U << (c >> 4));
+      if (fold && c >= 'a' && c <= 'z') n.Hi[k] = static_cast<std::uint16_t>(n.Hi[k] | 1U << ((c ^ 0x20) >> 4));
+    }
+    return n;
+  };
+  TNibbles nibbles[BucketCount];
+  std::unordered_map<std::string, int> bucketOfWindow;
+  for (const std::string& key : windows) {
+    int best = 0;
+    double bestGrowth = 0;
+    for (int b = 0; b < BucketCount; ++b) {
+      const double before = nibbles[b].Lo[0] == 0 ? 0 : nibbles[b].Admits();
+      const double growth = withWindow(nibbles[b], key).Admits() - before;
+      if (b == 0 || growth < bestGrowth) {
+        best = b;
+        bestGrowth = growth;
+      }
+    }
+    nibbles[best] = withWindow(nibbles[best], key);
+    bucketOfWindow[key] = best;
+  }
+  auto bucketOf = [&](const std::string& key) { return bucketOfWindow.at(key); };
+  TWindowTables& t = prepared.Tables;
+  for (std::size_t local = 0; local < rules.Patterns.size(); ++local) {
+    if (!wanted[local]) continue;
+    const TContentPattern& pattern = GeneratedPatterns[rules.Patterns[local]];
+    for (const TContentLiteral& literal : pattern.Literals) {
+      const int bucket = bucketOf(WindowKey(literal, pattern.Fold));
+      const std::string_view window = literal.Text.substr(literal.PairAt, 3);
+      for (std::size_t k = 0; k < 3; ++k) {
+        if (k < window.size()) {
+          AddByte(t.Lo[k], t.Hi[k], static_cast<unsigned char>(window[k]), bucket, pattern.Fold);
+        } else {
+          for (int n = 0; n < 16; ++n) {  // a two-byte window: any third byte
+            t.Lo[k][n] |= static_cast<std::uint8_t>(1U << bucket);
+            t.Hi[k][n] |= static_cast<std::uint8_t>(1U << bucket);
+          }
+        }
+      }
+      // The byte before: a line end or white space for a literal at a line's start, else any.
+      for (const unsigned char c : std::string_view(literal.AtLineStart ? "\n\r \t\v\f" : "")) AddByte(t.Lo[3], t.Hi[3], c, bucket, false);
+      if (!literal.AtLineStart) {
+        for (int n = 0; n < 16; ++n) {
+          t.Lo[3][n] |= static_cast<std::uint8_t>(1U << bucket);
+          t.Hi[3][n] |= static_cast<std::uint8_t>(1U << bucket);
+        }
+      }
+      const std::size_t width = std::min<std::size_t>(3, literal.Text.size() - literal.PairAt);
+      const auto* windowBytes = reinterpret_cast<const unsigned char*>(literal.Text.data() + literal.PairAt);
+      prepared.Buckets[bucket].push_back({static_cast<std::uint16_t>(local), literal, pattern.Fold,
+                                          WindowAt(windowBytes, width, 0, pattern.Fold),
+                                          width == 3 ? 0xFFFFFFU : 0xFFFFU});
     }
   }
   return prepared;
 }
 
-const std::vector<TPrepared>& PreparedSets() {
-  static const std::vector<TPrepared> prepared = [] {
-    std::vector<TPrepared> built;
-    for (const TContentRuleSet& rules : ContentRuleSets()) built.push_back(Prepare(rules));
+TPreparedSet PrepareSet(const TContentRuleSet& rules) {
+  TPreparedSet set;
+  std::vector<bool> wanted(rules.Patterns.size(), false);
+  for (const TContentRow& row : rules.Rows) {
+    // Row k holds: what the rows before it and its own none patterns look for.
+    std::vector<bool> cut = wanted;
+    for (const std::uint16_t p : row.None) cut[p] = true;
+    set.Cuts.push_back(Prepare(rules, cut));
+    for (const auto* list : {&row.Any, &row.All, &row.None})
+      for (const std::uint16_t p : *list) wanted[p] = true;
+  }
+  set.Cuts.push_back(Prepare(rules, wanted));
+  return set;
+}
+
+const std::vector<TPreparedSet>& PreparedSets() {
+  static const std::vector<TPreparedSet> prepared = [] {
+    std::vector<TPreparedSet> built;
+    for (const TContentRuleSet& rules : ContentRuleSets()) built.push_back(PrepareSet(rules));
     return built;
   }();
   return prepared;
@@ -118,6 +238,17 @@ public:
     return TVerdict::vNoRow;
   }
 
+  // The first row whose any and all patterns have matched and none of whose none patterns
+  // has (it holds unless an earlier row does or a none pattern matches later); the count of
+  // rows when there is none.
+  std::size_t FirstHolding() const {
+    for (std::size_t k = 0; k < rules_.Rows.size(); ++k) {
+      const TContentRow& row = rules_.Rows[k];
+      if (!AnyMatched(row.None) && (row.Any.empty() || AnyMatched(row.Any)) && AllMatched(row.All)) return k;
+    }
+    return rules_.Rows.size();
+  }
+
 private:
   bool AnyMatched(std::span<const std::uint16_t> patterns) const {
     for (const std::uint16_t p : patterns)
@@ -143,7 +274,7 @@ std::optional<TLanguageId> Verdict(TVerdict verdict, TLanguageId language) {
 std::size_t PortablePairScan(const unsigned char* data, std::size_t size, std::size_t from,
                              const TPairTables& tables) {
   for (std::size_t i = from; i + 1 < size; ++i)
-    if (tables.Buckets(data + i) != 0) return i;
+    if (tables.BucketsAt(data, size, i) != 0) return i;
   return size;
 }
 
@@ -180,7 +311,7 @@ bool ContentPatternMatches(const TContentPattern& pattern, std::string_view line
 
 std::optional<TLanguageId> LanguageByContent(const TContentRuleSet& rules, std::string_view head,
                                              TLineKernel kernel) {
-  const TPrepared& prepared = PreparedSets()[static_cast<std::size_t>(&rules - ContentRuleSets().data())];
+  const TPreparedSet& set = PreparedSets()[static_cast<std::size_t>(&rules - ContentRuleSets().data())];
   TRuleState state(rules);
   TLanguageId language = 0;
   TVerdict verdict = state.Decide(false, language);
@@ -189,14 +320,21 @@ std::optional<TLanguageId> LanguageByContent(const TContentRuleSet& rules, std::
   const auto* data = reinterpret_cast<const unsigned char*>(head.data());
   const std::size_t size = head.size();
 #if NOLVEX_X86_KERNELS
-  const TPairScan scan = kernel == TLineKernel::lkAvx2 ? Avx2PairScan : PortablePairScan;
+  const TPairScan scan = kernel != TLineKernel::lkAvx2 ? PortablePairScan
+                         : IsAvx512PairScanAvailable() ? Avx512PairScan
+                                                       : Avx2PairScan;
 #else
   (void)kernel;
   const TPairScan scan = PortablePairScan;
 #endif
-  for (std::size_t i = scan(data, size, 0, prepared.Tables); i < size; i = scan(data, size, i + 1, prepared.Tables)) {
-    for (unsigned buckets = prepared.Tables.Buckets(data + i); buckets != 0; buckets &= buckets - 1) {
-      for (const TBucketEntry& entry : prepared.Buckets[std::countr_zero(buckets)]) {
+  const TPrepared* prepared = &set.Cuts.back();
+  for (std::size_t i = scan(data, size, 0, prepared->Tables); i < size; i = scan(data, size, i + 1, prepared->Tables)) {
+    const TPrepared* const here = prepared;
+    const std::uint32_t window = WindowAt(data, size, i, false);
+    const std::uint32_t folded = WindowAt(data, size, i, true);
+    for (unsigned buckets = here->Tables.BucketsAt(data, size, i); buckets != 0; buckets &= buckets - 1) {
+      for (const TBucketEntry& entry : here->Buckets[std::countr_zero(buckets)]) {
+        if (((entry.Fold ? folded : window) & entry.WindowMask) != entry.Window) continue;
         const std::size_t length = entry.Literal.Text.size();
         if (state.Matched(entry.Pattern) || i < entry.Literal.PairAt) continue;
         const std::size_t at = i - entry.Literal.PairAt;
@@ -205,14 +343,16 @@ std::optional<TLanguageId> LanguageByContent(const TContentRuleSet& rules, std::
         state.SetMatched(entry.Pattern);
         verdict = state.Decide(false, language);
         if (verdict != TVerdict::vUndecided) return Verdict(verdict, language);
+        // A row now holds: from here on only what could still overturn it is looked for.
+        prepared = &set.Cuts[std::min(state.FirstHolding(), set.Cuts.size() - 1)];
       }
     }
   }
-  if (!prepared.AtLineStarts.empty()) {
+  if (!prepared->AtLineStarts.empty()) {
     for (std::size_t start = 0; start < size;) {
       std::size_t end = start;
       while (end < size && !IsLineEnd(head[end])) ++end;
-      for (const std::uint16_t local : prepared.AtLineStarts) {
+      for (const std::uint16_t local : prepared->AtLineStarts) {
         if (state.Matched(local) || !ContentPatternMatches(state.Pattern(local), head.substr(start, end - start)))
           continue;
         state.SetMatched(local);

@@ -18,10 +18,13 @@ namespace Nolvex {
 
 using TLanguageId = std::uint16_t;
 
-// A literal a pattern's match may hold; PairAt: the offset of its two bytes the scan looks for.
+// A literal a pattern's match may hold; PairAt: the offset of the three bytes (two in a
+// two-byte literal) the scan looks for; AtLineStart: the literal stands first on its line,
+// after white space only (PairAt is then 0).
 struct TContentLiteral {
   std::string_view Text;
   std::uint8_t PairAt = 0;
+  bool AtLineStart = false;
 };
 
 // One compiled pattern. States 0 (no match possible) and 1 (matched) stay; a line starts in

@@ -1,31 +1,120 @@
 #include <immintrin.h>
 
 #include <bit>
+#include <cstring>
 
 #include "linecount/Nolvex.ContentScan.h"
 
 namespace Nolvex {
 
-// 32 positions at a time: four table lookups of the nibbles of each byte and of the byte
-// after it, their AND nonzero where a pair of some bucket may start.
+namespace {
+
+// The window tables in vector registers: each lookup takes the nibbles of 32 bytes.
+struct TAvx2Windows {
+  __m256i Lo[4], Hi[4], Nibble, Zero;
+
+  __attribute__((target("avx2"))) explicit TAvx2Windows(const TWindowTables& tables)
+      : Nibble(_mm256_set1_epi8(0x0F)), Zero(_mm256_setzero_si256()) {
+    for (int k = 0; k < 4; ++k) {
+      Lo[k] = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(tables.Lo[k])));
+      Hi[k] = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(tables.Hi[k])));
+    }
+  }
+
+  // The buckets of the 32 bytes at at by the tables of place k.
+  __attribute__((target("avx2"))) __m256i LookUp(const unsigned char* at, int k) const {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+    return _mm256_and_si256(_mm256_shuffle_epi8(Lo[k], _mm256_and_si256(v, Nibble)),
+                            _mm256_shuffle_epi8(Hi[k], _mm256_and_si256(_mm256_srli_epi16(v, 4), Nibble)));
+  }
+
+  // Nonzero bytes where a window starts at at[i] (at[-1] is read for the byte before).
+  __attribute__((target("avx2"))) __m256i Hits(const unsigned char* at) const {
+    return _mm256_and_si256(_mm256_and_si256(LookUp(at, 0), LookUp(at + 1, 1)),
+                            _mm256_and_si256(LookUp(at + 2, 2), LookUp(at - 1, 3)));
+  }
+
+  __attribute__((target("avx2"))) std::uint32_t Bits(__m256i hits) const {
+    return ~static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(hits, Zero)));
+  }
+};
+
+// The same with 64-byte vectors (AVX-512BW): half the instructions a byte.
+struct TAvx512Windows {
+  __m512i Lo[4], Hi[4], Nibble;
+
+  __attribute__((target("avx512bw"))) explicit TAvx512Windows(const TWindowTables& tables)
+      : Nibble(_mm512_set1_epi8(0x0F)) {
+    // Each 16-byte lane looks up in its own copy of a table.
+    for (int k = 0; k < 4; ++k) {
+      alignas(64) std::uint8_t lo[64], hi[64];
+      for (int lane = 0; lane < 4; ++lane) {
+        std::memcpy(lo + 16 * lane, tables.Lo[k], 16);
+        std::memcpy(hi + 16 * lane, tables.Hi[k], 16);
+      }
+      Lo[k] = _mm512_load_si512(lo);
+      Hi[k] = _mm512_load_si512(hi);
+    }
+  }
+
+  __attribute__((target("avx512bw"))) __m512i LookUp(const unsigned char* at, int k) const {
+    const __m512i v = _mm512_loadu_si512(at);
+    return _mm512_and_si512(_mm512_shuffle_epi8(Lo[k], _mm512_and_si512(v, Nibble)),
+                            _mm512_shuffle_epi8(Hi[k], _mm512_and_si512(_mm512_srli_epi16(v, 4), Nibble)));
+  }
+
+  __attribute__((target("avx512bw"))) std::uint64_t Bits(const unsigned char* at) const {
+    const __m512i hits = _mm512_and_si512(_mm512_and_si512(LookUp(at, 0), LookUp(at + 1, 1)),
+                                          _mm512_and_si512(LookUp(at + 2, 2), LookUp(at - 1, 3)));
+    return _mm512_test_epi8_mask(hits, hits);
+  }
+};
+
+}  // namespace
+
+bool IsAvx512PairScanAvailable() {
+  static const bool available = __builtin_cpu_supports("avx512bw") != 0;
+  return available;
+}
+
+__attribute__((target("avx512bw"))) std::size_t Avx512PairScan(const unsigned char* data, std::size_t size,
+                                                               std::size_t from, const TPairTables& tables) {
+  std::size_t i = from;
+  if (i == 0) {  // the byte before the first is no byte of the text
+    if (size < 2) return size;
+    if (tables.BucketsAt(data, size, 0) != 0) return 0;
+    i = 1;
+  }
+  const TAvx512Windows windows(tables);
+  for (; i + 66 <= size; i += 64) {
+    const std::uint64_t bits = windows.Bits(data + i);
+    if (bits != 0) return i + static_cast<unsigned>(std::countr_zero(bits));
+  }
+  return Avx2PairScan(data, size, i, tables);
+}
+
+// 32 positions at a time: two table lookups of the nibbles of each byte, of the two bytes
+// after it and of the one before, their AND nonzero where a window of some bucket may start.
 __attribute__((target("avx2"))) std::size_t Avx2PairScan(const unsigned char* data, std::size_t size,
                                                          std::size_t from, const TPairTables& tables) {
-  const __m256i lo1 = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(tables.Lo1)));
-  const __m256i hi1 = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(tables.Hi1)));
-  const __m256i lo2 = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(tables.Lo2)));
-  const __m256i hi2 = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(tables.Hi2)));
-  const __m256i nibble = _mm256_set1_epi8(0x0F);
-  const __m256i zero = _mm256_setzero_si256();
   std::size_t i = from;
-  for (; i + 33 <= size; i += 32) {
-    const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i));
-    const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i + 1));
-    const __m256i a = _mm256_and_si256(_mm256_shuffle_epi8(lo1, _mm256_and_si256(first, nibble)),
-                                       _mm256_shuffle_epi8(hi1, _mm256_and_si256(_mm256_srli_epi16(first, 4), nibble)));
-    const __m256i b = _mm256_and_si256(_mm256_shuffle_epi8(lo2, _mm256_and_si256(second, nibble)),
-                                       _mm256_shuffle_epi8(hi2, _mm256_and_si256(_mm256_srli_epi16(second, 4), nibble)));
-    const auto bits =
-        ~static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_and_si256(a, b), zero)));
+  if (i == 0) {  // the byte before the first is no byte of the text
+    if (size < 2) return size;
+    if (tables.BucketsAt(data, size, 0) != 0) return 0;
+    i = 1;
+  }
+  const TAvx2Windows windows(tables);
+  // Two blocks a round, tested together: candidates are rare.
+  for (; i + 66 <= size; i += 64) {
+    const __m256i first = windows.Hits(data + i);
+    const __m256i second = windows.Hits(data + i + 32);
+    const __m256i both = _mm256_or_si256(first, second);
+    if (_mm256_testz_si256(both, both)) continue;
+    const std::uint64_t bits = windows.Bits(first) | std::uint64_t{windows.Bits(second)} << 32;
+    return i + static_cast<unsigned>(std::countr_zero(bits));
+  }
+  for (; i + 34 <= size; i += 32) {
+    const std::uint32_t bits = windows.Bits(windows.Hits(data + i));
     if (bits != 0) return i + static_cast<unsigned>(std::countr_zero(bits));
   }
   return PortablePairScan(data, size, i, tables);

@@ -7,26 +7,36 @@
 
 namespace Nolvex {
 
-// Nibble tables of up to eight buckets of byte pairs: the pair (a, b) is a candidate of the
-// buckets set in Lo1[a & 15] & Hi1[a >> 4] & Lo2[b & 15] & Hi2[b >> 4] (each bucket a few
-// pairs, so a candidate is checked against the literals of its buckets).
-struct TPairTables {
-  alignas(16) std::uint8_t Lo1[16] = {};
-  alignas(16) std::uint8_t Hi1[16] = {};
-  alignas(16) std::uint8_t Lo2[16] = {};
-  alignas(16) std::uint8_t Hi2[16] = {};
+// Nibble tables of up to eight buckets of three-byte windows and the byte before them: the
+// bytes a, b, c after p are a candidate of the buckets set in Lo[0][a & 15] & Hi[0][a >> 4]
+// & Lo[1][b & 15] & ... & Lo[3][p & 15] & Hi[3][p >> 4] (each bucket a few windows, so a
+// candidate is checked against the literals of its buckets; a two-byte literal's bucket
+// takes any third byte, a literal not at a line's start any byte before).
+struct TWindowTables {
+  alignas(16) std::uint8_t Lo[4][16] = {};
+  alignas(16) std::uint8_t Hi[4][16] = {};
 
-  std::uint8_t Buckets(const unsigned char* at) const {
-    return Lo1[at[0] & 15] & Hi1[at[0] >> 4] & Lo2[at[1] & 15] & Hi2[at[1] >> 4];
+  std::uint8_t Buckets(unsigned char p, unsigned char a, unsigned char b, unsigned char c) const {
+    return Lo[0][a & 15] & Hi[0][a >> 4] & Lo[1][b & 15] & Hi[1][b >> 4] & Lo[2][c & 15] & Hi[2][c >> 4] &
+           Lo[3][p & 15] & Hi[3][p >> 4];
+  }
+  // At data[i] of size bytes (i + 1 < size); before the start the byte reads as LF (a line
+  // starts there), past the end as NUL.
+  std::uint8_t BucketsAt(const unsigned char* data, std::size_t size, std::size_t i) const {
+    return Buckets(i > 0 ? data[i - 1] : '\n', data[i], data[i + 1], i + 2 < size ? data[i + 2] : 0);
   }
 };
+using TPairTables = TWindowTables;
 
-// The first i >= from with i + 1 < size where data[i], data[i + 1] is a candidate of some
+// The first i >= from with i + 1 < size where the window at data[i] is a candidate of some
 // bucket, or size when there is none.
 using TPairScan = std::size_t (*)(const unsigned char* data, std::size_t size, std::size_t from,
                                   const TPairTables& tables);
 
 std::size_t PortablePairScan(const unsigned char* data, std::size_t size, std::size_t from, const TPairTables& tables);
 std::size_t Avx2PairScan(const unsigned char* data, std::size_t size, std::size_t from, const TPairTables& tables);
+// Where the processor has AVX-512BW, the AVX2 kernel's scan runs with 64-byte vectors.
+bool IsAvx512PairScanAvailable();
+std::size_t Avx512PairScan(const unsigned char* data, std::size_t size, std::size_t from, const TPairTables& tables);
 
 }  // namespace Nolvex

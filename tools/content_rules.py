@@ -30,12 +30,7 @@ DIGIT = frozenset(range(0x30, 0x3A))
 WORD = frozenset(b"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_")
 ALL = frozenset(range(256))
 LINE_ENDS = frozenset(b"\r\n")
-# How often a byte stands in source text, rarest first: the prefilter looks for the two
-# bytes of a literal that are least likely to stand together elsewhere. From the bytes of
-# a large tree of C, C++, Python and shell sources; bytes not listed count as rarest.
-COMMON = (" etinrsoa_l\ncd*ufp)(mhE,;TRSb/ANIgO.LCD=yx0vPk1-F\t>\"M2w:BU{}G<'&H[]38V#4X+K"
-          "W5Y6!97qzj|%\\QJZ$@?~`^")
-
+BIGRAMS_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "content_rules_bigrams.txt")
 
 class RuleError(Exception):
     pass
@@ -192,76 +187,125 @@ def literal_choices(op, av, fold):
             return [bytes([c]) for c in sorted(chars)]
         return None
     if op is C.SUBPATTERN and not av[1] and not av[2]:
-        inner = list(av[3])
-        if len(inner) == 1 and inner[0][0] is C.BRANCH:
-            alts = [pure_literal(alt) for alt in inner[0][1][1]]
-            return None if any(a is None for a in alts) else alts
-        whole = pure_literal(inner)
-        return None if whole is None else [whole]
+        return sequence_choices(list(av[3]), fold)
     if op is C.BRANCH:
-        alts = [pure_literal(alt) for alt in av[1]]
-        return None if any(a is None for a in alts) else alts
+        alts = [sequence_choices(list(alt), fold) for alt in av[1]]
+        if any(a is None for a in alts) or sum(len(a) for a in alts) > MAX_ALTERNATIVES:
+            return None
+        return [x for a in alts for x in a]
     return None
+
+
+def sequence_choices(items, fold):
+    """The strings a sequence matches when each of its items has literal_choices."""
+    out = [b""]
+    for op, av in items:
+        if op is C.AT:
+            return None
+        choices = literal_choices(op, av, fold)
+        if choices is None or len(out) * len(choices) > MAX_ALTERNATIVES:
+            return None
+        out = [o + c for o in out for c in choices]
+    return out
+
+
+def is_blank_repeat(op, av):
+    """Whether the item is a repeat of white space only (\\s*, [ \\t]+)."""
+    if op is not C.MAX_REPEAT or len(av[2]) != 1:
+        return False
+    sub_op, sub_av = av[2][0]
+    if sub_op is C.IN:
+        return class_set(sub_av, False) <= SPACE
+    return sub_op is C.LITERAL and sub_av in SPACE
 
 
 def required_literals(items, fold):
     """Sets of literal strings such that every match of the sequence contains one string of
-    each set: runs of literals, small classes and alternations of literals."""
+    each set: runs of literals, small classes and alternations of literals. Each set comes
+    with whether its strings stand at a line's start or after white space there (^\\s*x)."""
     runs = []
     current = [b""]
+    current_at_start = False
+    at_start = False  # only ^ and white space so far
 
     def close():
         nonlocal current
         if current != [b""]:
-            runs.append(current)
+            runs.append((current, current_at_start))
         current = [b""]
 
-    for op, av in items:
+    for index, (op, av) in enumerate(items):
         if op is C.AT:
+            at_start = index == 0 and av == C.AT_BEGINNING
             continue  # zero width: the run goes on
         choices = literal_choices(op, av, fold)
         if choices is not None and len(current) * len(choices) <= MAX_ALTERNATIVES:
+            if current == [b""]:
+                current_at_start = at_start
             current = [c + x for c in current for x in choices]
+            at_start = False
             continue
         close()
         if choices is not None:
-            current = choices
+            current, current_at_start = choices, False
         elif op is C.SUBPATTERN and not av[1] and not av[2]:
-            runs.extend(required_literals(av[3], fold))
+            runs.extend((r, False) for r, _ in required_literals(av[3], fold))
         elif op is C.MAX_REPEAT and av[0] >= 1:
-            runs.extend(required_literals(av[2], fold))
+            runs.extend((r, False) for r, _ in required_literals(av[2], fold))
+        at_start = at_start and is_blank_repeat(op, av)
     close()
     return runs
 
 
-def rarity(a, b):
-    """Lower is rarer: an estimate of how often bytes a and b stand together."""
-    def rank(c):
-        ch = chr(c)
-        return COMMON.index(ch) if c < 0x80 and ch in COMMON else len(COMMON) + 10
-    # Both bytes are rare only when the more common one is rare.
-    return (-min(rank(a), rank(b)), -max(rank(a), rank(b)))
+def load_frequencies():
+    unigrams, bigrams = {}, {}
+    with open(BIGRAMS_FILE, encoding="ascii") as f:
+        for line in f:
+            if line.startswith("#"):
+                continue
+            words = line.split()
+            if words and words[0] == "unigram":
+                for w in words[1:]:
+                    k, v = w.split(":")
+                    unigrams[int(k, 16)] = float(v)
+                continue
+            for w in words:
+                k, v = w.split(":")
+                bigrams[(int(k[:2], 16), int(k[2:], 16))] = float(v)
+    return unigrams, bigrams
 
 
-def folded(c, fold):
-    return c | 0x20 if fold and 0x41 <= c <= 0x5A else c
+UNIGRAMS, BIGRAMS = load_frequencies()
 
 
-def rarity_of(literal, fold):
-    i = pick_pair(literal, fold)
-    return rarity(folded(literal[i], fold), folded(literal[i + 1], fold))
+def cases(c, fold):
+    if fold and (0x41 <= c <= 0x5A or 0x61 <= c <= 0x7A):
+        return (c | 0x20, c & ~0x20)
+    return (c,)
 
 
-def pick_pair(literal, fold):
-    best = None
-    for i in range(len(literal) - 1):
-        a, b = literal[i], literal[i + 1]
-        if fold:
-            a, b = (a | 0x20 if 0x41 <= a <= 0x5A else a), (b | 0x20 if 0x41 <= b <= 0x5A else b)
-        key = rarity(a, b)
-        if best is None or key < best[0]:
-            best = (key, i)
-    return best[1]
+def estimate(window, fold):
+    """How often (per million bytes of source text) the bytes of window (two or three)
+    stand together: bigram counts, a trigram estimated from its two bigrams."""
+    def bigram(a, b):
+        return sum(BIGRAMS.get((x, y), 2.0) for x in cases(a, fold) for y in cases(b, fold))
+    if len(window) == 2:
+        return bigram(window[0], window[1])
+    middle = sum(UNIGRAMS.get(x, 0.5) for x in cases(window[1], fold))
+    return bigram(window[0], window[1]) * bigram(window[1], window[2]) / max(middle, 1.0)
+
+
+def pick_window(literal, fold):
+    """The offset of the three bytes (two in a two-byte literal) of literal that the
+    prefilter looks for: the rarest."""
+    if len(literal) < 3:
+        return 0
+    return min(range(len(literal) - 2), key=lambda i: (estimate(literal[i:i + 3], fold), i))
+
+
+def literal_cost(literal, fold, at_line_start=False):
+    at = 0 if at_line_start else pick_window(literal, fold)
+    return estimate(literal[at:at + 3], fold)
 
 
 class Pattern:
@@ -292,16 +336,21 @@ class Pattern:
         self.nfa = nfa
         # Of the sets whose strings all have two bytes, the one whose most common string is
         # rarest; the runtime looks for any string of it.
-        sets = [sorted(set(s)) for s in required_literals(list(parsed), fold) if all(len(x) >= 2 for x in s)]
+        sets = [(sorted(set(s)), start) for s, start in required_literals(list(parsed), fold)
+                if all(len(x) >= 2 for x in s)]
         self.literals = []
+        self.at_line_start = False
         if sets:
-            def worst(literal_set):
-                return max(rarity_of(x, fold) for x in literal_set), len(literal_set)
-            self.literals = min(sets, key=worst)
+            # The set whose strings the prefilter expects to meet least often in all; at a
+            # line's start (after white space) a window is met a tenth as often.
+            def cost(entry):
+                s, start = entry
+                return sum(literal_cost(x, fold, start) for x in s) * (0.1 if start else 1.0), len(s)
+            self.literals, self.at_line_start = min(sets, key=cost)
         if not self.anchored and not self.literals:
             raise RuleError("a pattern starts with ^ or holds a literal of two bytes or more that every match "
                             "contains")
-        self.pairs = [pick_pair(x, fold) for x in self.literals]
+        self.pairs = [0 if self.at_line_start else pick_window(x, fold) for x in self.literals]
         self.compile()
 
     def closure(self, states, prev_word, at_start, next_byte):
@@ -477,7 +526,8 @@ def write_inc(rows, languages, path):
         lines.append(f"constexpr std::uint16_t P{i}_next[] = {{{', '.join(flat)}}};")
         lines.append(f"constexpr bool P{i}_eol[] = {{{', '.join('true' if e else 'false' for e in p.eol)}}};")
         if p.literals:
-            items = [f"{{std::string_view({cpp_bytes(x)}, {len(x)}), {at}}}" for x, at in zip(p.literals, p.pairs)]
+            start = str(p.at_line_start).lower()
+            items = [f"{{std::string_view({cpp_bytes(x)}, {len(x)}), {at}, {start}}}" for x, at in zip(p.literals, p.pairs)]
             lines.append(f"constexpr TContentLiteral P{i}_literals[] = {{{', '.join(items)}}};")
     lines.append("")
     if patterns:
@@ -581,6 +631,10 @@ def self_test():
         except RuleError as e:
             if reason not in str(e):
                 failures.append(f"{text!r}: {e} does not say {reason!r}")
+    for text, start in [(r"^\s*@(end|class)\b", True), (r"^end\b", True), (r"^\s*#\s*import", False),
+                        (r"\bstd::", False), (r"^[ \t]+abc", True), (r"^\w+:-", False)]:
+        if Pattern(text).at_line_start != start:
+            failures.append(f"{text!r} is {'' if start else 'not '}at the line's start")
     for text, literals in [(r"^\s*#\s*import\b", [b"import"]), (r"^\s*@(end|class)\b", [b"@class", b"@end"]),
                            (r"\bstd::\w", [b"std::"]), (r"(?i)^\s*[ab]cd", [b"acd", b"bcd"])]:
         if Pattern(text).literals != literals:
