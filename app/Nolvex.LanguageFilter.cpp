@@ -143,6 +143,11 @@ TNameLanguage LanguageByMapOrName(const Brix::TFoundFileList& list, std::size_t 
   if (map != nullptr) {
     list.GetFullName(index, name);
     if (const auto mapped = map->Find(name)) return TNameLanguage(mapped);
+    if (NameMayTakePathRule(list.NameOf(index))) return LanguageByFileName(name);
+  }
+  if (NameMayTakePathRule(list.NameOf(index))) {
+    list.GetFullName(index, name);
+    return LanguageByFileName(name);
   }
   return LanguageByFileName(list.NameOf(index));
 }

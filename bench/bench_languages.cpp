@@ -1,12 +1,14 @@
 // Benchmarks of the language classifier: generated C and Python text (about 1 MiB, in
 // cache) classified with each skip-scan kernel, and plain text as "Other" (the skip scan
 // alone). Reports bytes per second. Detection by name and by first line, per file: its cost
-// must not grow with the table.
+// must not grow with the table. Detection by content: the .h rules over the 16 KiB head of
+// a C header in which none of them matches (the whole head is scanned), per kernel.
 #include <benchmark/benchmark.h>
 
 #include <random>
 #include <string>
 
+#include "linecount/Nolvex.ContentRules.h"
 #include "linecount/Nolvex.LanguageTally.h"
 #include "linecount/Nolvex.Languages.h"
 
@@ -88,12 +90,28 @@ void BM_DetectByFirstLine(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * std::size(Lines)));
 }
 
+void BM_DetectByContent(benchmark::State& state) {
+  const auto kernel = static_cast<TLineKernel>(state.range(0));
+  const TContentRuleSet* rules = ContentRulesOfExtension("h");
+  if (!IsLineKernelAvailable(kernel) || rules == nullptr) {
+    state.SkipWithError(rules == nullptr ? "built without content rules" : "kernel not available on this CPU");
+    return;
+  }
+  // A C header: include lines, a guard, prototypes and comments (MakeSource's C text).
+  std::string head = "#ifndef GUARD_H\n#define GUARD_H\n#include <stdio.h>\n#include <string.h>\n";
+  head += MakeSource(false);
+  head.resize(ContentHeadSize);
+  for (auto _ : state) benchmark::DoNotOptimize(LanguageByContent(*rules, head, kernel));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * head.size()));
+}
+
 // 0 portable, 1 SSE2, 2 AVX2 (TLineKernel).
 BENCHMARK(BM_ClassifyC)->DenseRange(0, 2);
 BENCHMARK(BM_ClassifyPython)->DenseRange(0, 2);
 BENCHMARK(BM_ClassifyOther)->DenseRange(0, 2);
 BENCHMARK(BM_DetectByName);
 BENCHMARK(BM_DetectByFirstLine);
+BENCHMARK(BM_DetectByContent)->Arg(0)->Arg(2);
 
 }  // namespace
 

@@ -80,9 +80,9 @@ std::string WindowKey(const TContentLiteral& literal, bool fold) {
 TPrepared Prepare(const TContentRuleSet& rules, const std::vector<bool>& wanted) {
   TPrepared prepared;
   // Literals with the same window share a bucket. Each distinct window goes to the bucket
-  // whose tables then admit the fewest windows in all (a bucket admits every mix of the low
-  // and high nibbles of its windows' bytes at each place), the windows of case-insensitive
-  // literals with both cases of their letters.
+  // whose tables then admit the least text (a bucket admits every mix of the low and high
+  // nibbles of its windows' bytes at each place), the windows of case-insensitive literals
+  // with both cases of their letters.
   std::vector<std::string> windows;
   for (std::size_t local = 0; local < rules.Patterns.size(); ++local) {
     if (!wanted[local]) continue;
@@ -95,9 +95,16 @@ TPrepared Prepare(const TContentRuleSet& rules, const std::vector<bool>& wanted)
   struct TNibbles {
     std::uint16_t Lo[4] = {};
     std::uint16_t Hi[4] = {};
+    // How often the windows it admits stand in source text (as if the places were
+    // independent): the product over the places of the weights of the bytes admitted.
     double Admits() const {
       double n = 1;
-      for (int k = 0; k < 4; ++k) n *= std::popcount(Lo[k]) * std::popcount(Hi[k]);
+      for (int k = 0; k < 4; ++k) {
+        double weight = 0;
+        for (int b = 0; b < 256; ++b)
+          if ((Lo[k] >> (b & 15) & 1) != 0 && (Hi[k] >> (b >> 4) & 1) != 0) weight += ContentByteWeights[b];
+        n *= weight / 1e6;
+      }
       return n;
     }
   };
@@ -154,7 +161,8 @@ TPrepared Prepare(const TContentRuleSet& rules, const std::vector<bool>& wanted)
         }
       }
       // The byte before: a line end or white space for a literal at a line's start, else any.
-      for (const unsigned char c : std::string_view(literal.AtLineStart ? "\n\r \t\v\f" : "")) AddByte(t.Lo[3], t.Hi[3], c, bucket, false);
+      for (const unsigned char c : std::string_view(literal.AtLineStart ? "\n\r \t\v\f" : ""))
+        AddByte(t.Lo[3], t.Hi[3], c, bucket, false);
       if (!literal.AtLineStart) {
         for (int n = 0; n < 16; ++n) {
           t.Lo[3][n] |= static_cast<std::uint8_t>(1U << bucket);
@@ -213,7 +221,25 @@ std::string_view LineAround(std::string_view head, std::size_t at, std::size_t s
   return head.substr(start, end - start);
 }
 
-enum class TVerdict { vUndecided, vLanguage, vNoRow };
+using TVerdict = TContentVerdict;
+
+bool AnyMatched(std::span<const std::uint16_t> patterns, std::span<const std::uint8_t> matched) {
+  for (const std::uint16_t p : patterns)
+    if (matched[p] != 0) return true;
+  return false;
+}
+
+bool AllMatched(std::span<const std::uint16_t> patterns, std::span<const std::uint8_t> matched) {
+  for (const std::uint16_t p : patterns)
+    if (matched[p] == 0) return false;
+  return true;
+}
+
+// Whether a row's any and all patterns have matched and none of its none patterns has.
+bool RowHoldsSoFar(const TContentRow& row, std::span<const std::uint8_t> matched) {
+  return !AnyMatched(row.None, matched) && (row.Any.empty() || AnyMatched(row.Any, matched)) &&
+         AllMatched(row.All, matched);
+}
 
 // The patterns of one rule set matched so far, and what they decide.
 class TRuleState {
@@ -224,58 +250,47 @@ public:
   void SetMatched(std::uint16_t local) { matched_[local] = 1; }
   const TContentPattern& Pattern(std::uint16_t local) const { return GeneratedPatterns[rules_.Patterns[local]]; }
 
-  // The first row that holds, once no earlier row can; final: nothing more will match.
   TVerdict Decide(bool final, TLanguageId& language) const {
-    for (const TContentRow& row : rules_.Rows) {
-      if (AnyMatched(row.None)) continue;
-      const bool holds = (row.Any.empty() || AnyMatched(row.Any)) && AllMatched(row.All);
-      if (holds && (final || row.None.empty())) {
-        language = row.Language;
-        return TVerdict::vLanguage;
-      }
-      if (!final) return TVerdict::vUndecided;
-    }
-    return TVerdict::vNoRow;
+    return DecideContentRows(rules_.Rows, matched_, final, language);
   }
 
-  // The first row whose any and all patterns have matched and none of whose none patterns
-  // has (it holds unless an earlier row does or a none pattern matches later); the count of
-  // rows when there is none.
+  // The first row that holds unless an earlier row does or a none pattern matches later;
+  // the count of rows when there is none.
   std::size_t FirstHolding() const {
-    for (std::size_t k = 0; k < rules_.Rows.size(); ++k) {
-      const TContentRow& row = rules_.Rows[k];
-      if (!AnyMatched(row.None) && (row.Any.empty() || AnyMatched(row.Any)) && AllMatched(row.All)) return k;
-    }
+    for (std::size_t k = 0; k < rules_.Rows.size(); ++k)
+      if (RowHoldsSoFar(rules_.Rows[k], matched_)) return k;
     return rules_.Rows.size();
   }
 
 private:
-  bool AnyMatched(std::span<const std::uint16_t> patterns) const {
-    for (const std::uint16_t p : patterns)
-      if (matched_[p] != 0) return true;
-    return false;
-  }
-  bool AllMatched(std::span<const std::uint16_t> patterns) const {
-    for (const std::uint16_t p : patterns)
-      if (matched_[p] == 0) return false;
-    return true;
-  }
-
   const TContentRuleSet& rules_;
   std::vector<std::uint8_t> matched_;
 };
 
 std::optional<TLanguageId> Verdict(TVerdict verdict, TLanguageId language) {
-  return verdict == TVerdict::vLanguage ? std::optional<TLanguageId>(language) : std::nullopt;
+  return verdict == TVerdict::cvLanguage ? std::optional<TLanguageId>(language) : std::nullopt;
 }
 
 }  // namespace
 
-std::size_t PortablePairScan(const unsigned char* data, std::size_t size, std::size_t from,
-                             const TPairTables& tables) {
+std::size_t PortablePairScan(const unsigned char* data, std::size_t size, std::size_t from, const TPairTables& tables) {
   for (std::size_t i = from; i + 1 < size; ++i)
     if (tables.BucketsAt(data, size, i) != 0) return i;
   return size;
+}
+
+TContentVerdict DecideContentRows(std::span<const TContentRow> rows, std::span<const std::uint8_t> matched, bool final,
+                                  TLanguageId& language) {
+  for (const TContentRow& row : rows) {
+    if (AnyMatched(row.None, matched)) continue;
+    // A row with none patterns holds only once none of them can match any more.
+    if (RowHoldsSoFar(row, matched) && (final || row.None.empty())) {
+      language = row.Language;
+      return TContentVerdict::cvLanguage;
+    }
+    if (!final) return TContentVerdict::cvUndecided;
+  }
+  return TContentVerdict::cvNoRow;
 }
 
 std::span<const TContentPattern> ContentPatterns() { return GeneratedPatterns; }
@@ -309,13 +324,12 @@ bool ContentPatternMatches(const TContentPattern& pattern, std::string_view line
   return pattern.EolMatch[state - 2];
 }
 
-std::optional<TLanguageId> LanguageByContent(const TContentRuleSet& rules, std::string_view head,
-                                             TLineKernel kernel) {
+std::optional<TLanguageId> LanguageByContent(const TContentRuleSet& rules, std::string_view head, TLineKernel kernel) {
   const TPreparedSet& set = PreparedSets()[static_cast<std::size_t>(&rules - ContentRuleSets().data())];
   TRuleState state(rules);
   TLanguageId language = 0;
   TVerdict verdict = state.Decide(false, language);
-  if (verdict != TVerdict::vUndecided) return Verdict(verdict, language);
+  if (verdict != TVerdict::cvUndecided) return Verdict(verdict, language);
 
   const auto* data = reinterpret_cast<const unsigned char*>(head.data());
   const std::size_t size = head.size();
@@ -328,7 +342,10 @@ std::optional<TLanguageId> LanguageByContent(const TContentRuleSet& rules, std::
   const TPairScan scan = PortablePairScan;
 #endif
   const TPrepared* prepared = &set.Cuts.back();
-  for (std::size_t i = scan(data, size, 0, prepared->Tables); i < size; i = scan(data, size, i + 1, prepared->Tables)) {
+  // Place 0 on its own: no byte stands before it for the vector scans to read.
+  std::size_t i =
+      size >= 2 && prepared->Tables.BucketsAt(data, size, 0) != 0 ? 0 : scan(data, size, 1, prepared->Tables);
+  for (; i < size; i = scan(data, size, i + 1, prepared->Tables)) {
     const TPrepared* const here = prepared;
     const std::uint32_t window = WindowAt(data, size, i, false);
     const std::uint32_t folded = WindowAt(data, size, i, true);
@@ -342,7 +359,7 @@ std::optional<TLanguageId> LanguageByContent(const TContentRuleSet& rules, std::
         if (!ContentPatternMatches(state.Pattern(entry.Pattern), LineAround(head, at, length))) continue;
         state.SetMatched(entry.Pattern);
         verdict = state.Decide(false, language);
-        if (verdict != TVerdict::vUndecided) return Verdict(verdict, language);
+        if (verdict != TVerdict::cvUndecided) return Verdict(verdict, language);
         // A row now holds: from here on only what could still overturn it is looked for.
         prepared = &set.Cuts[std::min(state.FirstHolding(), set.Cuts.size() - 1)];
       }
@@ -357,7 +374,7 @@ std::optional<TLanguageId> LanguageByContent(const TContentRuleSet& rules, std::
           continue;
         state.SetMatched(local);
         verdict = state.Decide(false, language);
-        if (verdict != TVerdict::vUndecided) return Verdict(verdict, language);
+        if (verdict != TVerdict::cvUndecided) return Verdict(verdict, language);
       }
       if (end == size) break;
       start = end + (head[end] == '\r' && end + 1 < size && head[end + 1] == '\n' ? 2 : 1);

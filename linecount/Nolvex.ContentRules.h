@@ -67,6 +67,13 @@ std::span<const TContentRuleSet> ContentRuleSets();
 const TContentRuleSet* ContentRulesOfExtension(std::string_view extension);
 const TContentRuleSet* ContentRulesOfFileName(std::string_view name);
 
+// What rows decide once the patterns of matched (by index; nonzero: matched somewhere) have
+// matched: the language of the first row that holds, when no earlier row can still hold;
+// final: no more patterns will match. vUndecided only when not final.
+enum class TContentVerdict { cvUndecided, cvLanguage, cvNoRow };
+TContentVerdict DecideContentRows(std::span<const TContentRow> rows, std::span<const std::uint8_t> matched, bool final,
+                                  TLanguageId& language);
+
 // Whether pattern matches line (no line end in it).
 bool ContentPatternMatches(const TContentPattern& pattern, std::string_view line);
 

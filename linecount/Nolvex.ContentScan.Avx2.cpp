@@ -80,11 +80,6 @@ bool IsAvx512PairScanAvailable() {
 __attribute__((target("avx512bw"))) std::size_t Avx512PairScan(const unsigned char* data, std::size_t size,
                                                                std::size_t from, const TPairTables& tables) {
   std::size_t i = from;
-  if (i == 0) {  // the byte before the first is no byte of the text
-    if (size < 2) return size;
-    if (tables.BucketsAt(data, size, 0) != 0) return 0;
-    i = 1;
-  }
   const TAvx512Windows windows(tables);
   for (; i + 66 <= size; i += 64) {
     const std::uint64_t bits = windows.Bits(data + i);
@@ -95,14 +90,9 @@ __attribute__((target("avx512bw"))) std::size_t Avx512PairScan(const unsigned ch
 
 // 32 positions at a time: two table lookups of the nibbles of each byte, of the two bytes
 // after it and of the one before, their AND nonzero where a window of some bucket may start.
-__attribute__((target("avx2"))) std::size_t Avx2PairScan(const unsigned char* data, std::size_t size,
-                                                         std::size_t from, const TPairTables& tables) {
+__attribute__((target("avx2"))) std::size_t Avx2PairScan(const unsigned char* data, std::size_t size, std::size_t from,
+                                                         const TPairTables& tables) {
   std::size_t i = from;
-  if (i == 0) {  // the byte before the first is no byte of the text
-    if (size < 2) return size;
-    if (tables.BucketsAt(data, size, 0) != 0) return 0;
-    i = 1;
-  }
   const TAvx2Windows windows(tables);
   // Two blocks a round, tested together: candidates are rare.
   for (; i + 66 <= size; i += 64) {

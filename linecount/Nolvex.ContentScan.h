@@ -29,7 +29,7 @@ struct TWindowTables {
 using TPairTables = TWindowTables;
 
 // The first i >= from with i + 1 < size where the window at data[i] is a candidate of some
-// bucket, or size when there is none.
+// bucket, or size when there is none. The vector scans read the byte before from: from >= 1.
 using TPairScan = std::size_t (*)(const unsigned char* data, std::size_t size, std::size_t from,
                                   const TPairTables& tables);
 

@@ -258,6 +258,14 @@ TNameLanguage LanguageByFileName(std::string_view path) {
   return {};
 }
 
+bool NameMayTakePathRule(std::string_view name) {
+  if (Indexes().Paths.empty()) return false;
+  const std::string lower = Lower(Platform::NamePart(name));
+  for (const TPathRule& rule : Indexes().Paths)
+    if (MatchesComponent(rule.Components.back(), lower)) return true;
+  return false;
+}
+
 std::optional<TLanguageId> LanguageByFirstLine(std::string_view firstLine) {
   if (firstLine.starts_with("#!")) {
     if (auto id = ByShebang(firstLine)) return id;

@@ -133,7 +133,7 @@ struct TNameLanguage {
   TNameLanguage() = default;
   TNameLanguage(std::optional<TLanguageId> language) : Language(language) {}  // NOLINT: a decided language
   TNameLanguage(TLanguageId language) : Language(language) {}                 // NOLINT
-  TNameLanguage(std::nullopt_t) {}                                             // NOLINT
+  TNameLanguage(std::nullopt_t) {}                                            // NOLINT
   TNameLanguage(std::optional<TLanguageId> language, const TContentRuleSet* rules) : Language(language), Rules(rules) {}
 
   // Whether the name alone decides the language (or, when empty, the first line does).
@@ -145,6 +145,8 @@ struct TNameLanguage {
 
 // Steps 1 and 2 of the detection, from a path or a bare file name.
 TNameLanguage LanguageByFileName(std::string_view path);
+// Whether a path rule may apply to a file of this name, so that its directories matter.
+bool NameMayTakePathRule(std::string_view name);
 // Step 3, from the text's first line (without its line end).
 std::optional<TLanguageId> LanguageByFirstLine(std::string_view firstLine);
 

@@ -283,6 +283,61 @@ TEST(TNolvexLanguagesTest, AnnotateShowsEachLinesClass) {
       << Trace(json);
 }
 
+// A shared extension decided by content, byte for byte: each .h file's block and the table,
+// --annotate's lines, and a diff by class agree on it.
+TEST(TNolvexLanguagesTest, SharedExtensionDecidedByContent) {
+  E2E::TTempTree tree;
+  tree.File("cpp.h", "// A header\nnamespace a {\nclass B;\n}\n");
+  tree.File("c.h", "/* A header */\nint f(void);\n\n");
+  const std::string root = tree.Root();
+  const TRunResult r = RunNolvex({"-l", "*.h"}, root);
+  SCOPED_TRACE(Trace(r));
+  const std::string out = E2E::MaskElapsed(r.Out);
+  EXPECT_TRUE(
+      out.starts_with("Files: 2\n"
+                      "Processing file 1 / 2: " +
+                      root +
+                      "/c.h\n"
+                      "File size: 29 bytes\n"
+                      "Lines: 3\n"
+                      "Blank lines: 1\n"
+                      "Not blank lines: 2\n"
+                      "Language: C\n"
+                      "Code lines: 1\n"
+                      "Comment lines: 1\n"
+                      "Blank lines (white space): 1\n"
+                      "\n"
+                      "Processing file 2 / 2: " +
+                      root +
+                      "/cpp.h\n"
+                      "File size: 37 bytes\n"
+                      "Lines: 4\n"
+                      "Blank lines: 0\n"
+                      "Not blank lines: 4\n"
+                      "Language: C++\n"
+                      "Code lines: 3\n"
+                      "Comment lines: 1\n"
+                      "Blank lines (white space): 0\n"
+                      "\n"
+                      "Command line: "));
+  EXPECT_TRUE(
+      out.ends_with("Language         Files      Lines       Code   Comments     Blanks\n"
+                    "C++                  1          4          3          1          0\n"
+                    "C                    1          3          1          1          1\n"
+                    "Total                2          7          4          2          1\n"));
+  EXPECT_EQ(r.ExitCode, 0);
+
+  const TRunResult annotated = RunNolvex({"--annotate", "cpp.h"}, root);
+  EXPECT_NE(annotated.Out.find(root + "/cpp.h:2: code    C++: namespace a {\n"), std::string::npos) << Trace(annotated);
+
+  E2E::TTempTree old;
+  old.File("cpp.h", "// A header\nnamespace a {\n}\n");
+  const TRunResult diff = RunNolvex({"-l", "--format=json", "--diff=" + old.Root(), "cpp.h"}, root);
+  EXPECT_NE(diff.Out.find("\"status\":\"modified\""), std::string::npos) << Trace(diff);
+  EXPECT_NE(diff.Out.find("\"language\":\"C++\""), std::string::npos) << Trace(diff);
+  EXPECT_EQ(diff.Out.find("\"language\":\"C\""), std::string::npos) << Trace(diff);
+}
+
 // Each file's language by its path, from -l's json file objects.
 std::map<std::string, std::string> LanguagesByPath(const std::string& json) {
   std::map<std::string, std::string> languages;
@@ -317,7 +372,15 @@ TEST(TNolvexLanguagesTest, LanguageChoiceKeepsWhatCountingDetects) {
   tree.File("plain", "no line end");
   tree.File("nul.c", std::string(5000, 'x') + std::string("\0\n", 2));
   tree.File("nul", std::string("#!/bin/sh\n\0", 11));
-  const std::vector<std::string> maps[] = {{}, {"--lang-map=run=python", "--lang-map=*.c=c++"}};
+  // Decided by content: a C++ mark beyond the first line's head, UTF-16, the default; a
+  // path rule.
+  std::string comments;
+  while (comments.size() < 12000) comments += "/* a long C comment to fill the head */\n";
+  tree.File("deep.h", comments + "namespace a {\n}\n");
+  tree.File("plain.h", comments + "int a;\n");
+  tree.File("wide.h", std::string("\xFF\xFEt\0e\0m\0p\0l\0a\0t\0e\0<\0>\0\n\0", 22));
+  tree.File(".vscode/settings.json", "{ // comment\n}\n");
+  const std::vector<std::string> maps[] = {{}, {"--lang-map=run=python", "--lang-map=*.c=c++", "--lang-map=deep.h=c"}};
   for (const std::vector<std::string>& mapped : maps) {
     SCOPED_TRACE(mapped.empty() ? "no map" : "mapped");
     auto args = [&](std::vector<std::string> given) {
@@ -327,8 +390,12 @@ TEST(TNolvexLanguagesTest, LanguageChoiceKeepsWhatCountingDetects) {
     const TRunResult all = RunNolvex(args({"-l", "--format=json", "*"}), tree.Root());
     ASSERT_EQ(all.ExitCode, 0) << Trace(all, &tree);
     const std::map<std::string, std::string> languages = LanguagesByPath(all.Out);
-    ASSERT_EQ(languages.size(), 12U) << all.Out;
+    ASSERT_EQ(languages.size(), 16U) << all.Out;
     EXPECT_EQ(languages.at("wide"), "Shell");
+    EXPECT_EQ(languages.at("deep.h"), mapped.empty() ? "C++" : "C");  // a mapping wins over the rules
+    EXPECT_EQ(languages.at("plain.h"), "C");
+    EXPECT_EQ(languages.at("wide.h"), "C++");
+    EXPECT_EQ(languages.at(".vscode/settings.json"), "JSON with Comments");
     EXPECT_EQ(languages.at("nul.c"), "Binary");
     EXPECT_EQ(languages.at("nul"), "Binary");
     EXPECT_EQ(languages.at("run"), mapped.empty() ? "Shell" : "Python");

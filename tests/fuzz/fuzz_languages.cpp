@@ -8,8 +8,10 @@
 //   byte 0:    the language's index into the table, its low 8 bits (the high ones are in
 //              byte 3); high bits 7: byte 0 picks one of the languages whose entries use the
 //              table's rarer forms (FormLanguages), by name, so that seeds keep their
-//              language as the table grows; else past the table's end, detection from the
-//              first line (the name gives none)
+//              language as the table grows; high bits 6: byte 0 picks a key with content
+//              rules (the language then comes from the head, in one piece and in pieces,
+//              with the portable scan and another); else past the table's end, detection
+//              from the first line (the name gives none)
 //   bytes 1-2: piece size, 1 + (b1 + 256 b2) % 4096
 //   byte 3:    bits 0-1 kernel (portable, SSE2, AVX2, where the CPU has it); bits 2-4 the
 //              longest read the file hands out (0: any, else 2^(k-1) bytes); bits 5-7 the
@@ -25,6 +27,7 @@
 #include <string>
 #include <string_view>
 
+#include "linecount/Nolvex.ContentRules.h"
 #include "linecount/Nolvex.LanguageTally.h"
 #include "linecount/Nolvex.LineAnnotator.h"
 #include "linecount/Nolvex.LineCounter.h"
@@ -44,16 +47,16 @@ bool Same(const TLanguageCounts& a, const TLanguageCounts& b) {
   return a.Lines == b.Lines && a.Code == b.Code && a.Comments == b.Comments && a.Blanks == b.Blanks;
 }
 
-[[noreturn]] void Fail(const char* what, std::optional<TLanguageId> language, std::size_t piece,
-                       const TLanguageCounts& got, const TLanguageCounts& expected, std::string_view content) {
-  std::fprintf(stderr,
-               "classifier: %s (language %d, pieces of %zu)\n  got %lld/%lld/%lld/%lld, expected %lld/%lld/%lld/%lld\n"
-               "  content:",
-               what, language ? int{*language} : -1, piece, static_cast<long long>(got.Lines),
-               static_cast<long long>(got.Code), static_cast<long long>(got.Comments),
-               static_cast<long long>(got.Blanks), static_cast<long long>(expected.Lines),
-               static_cast<long long>(expected.Code), static_cast<long long>(expected.Comments),
-               static_cast<long long>(expected.Blanks));
+[[noreturn]] void Fail(const char* what, const TNameLanguage& name, std::size_t piece, const TLanguageCounts& got,
+                       const TLanguageCounts& expected, std::string_view content) {
+  std::fprintf(
+      stderr,
+      "classifier: %s (language %d%s, pieces of %zu)\n  got %lld/%lld/%lld/%lld, expected %lld/%lld/%lld/%lld\n"
+      "  content:",
+      what, name.Language ? int{*name.Language} : -1, name.Decided() ? "" : " or by content", piece,
+      static_cast<long long>(got.Lines), static_cast<long long>(got.Code), static_cast<long long>(got.Comments),
+      static_cast<long long>(got.Blanks), static_cast<long long>(expected.Lines), static_cast<long long>(expected.Code),
+      static_cast<long long>(expected.Comments), static_cast<long long>(expected.Blanks));
   for (const char c : content.substr(0, 256)) std::fprintf(stderr, " %02X", static_cast<unsigned char>(c));
   std::fprintf(stderr, "\n");
   std::abort();
@@ -83,8 +86,16 @@ constexpr std::string_view FormLanguages[] = {"Shell",
                                               "C++",
                                               "Dart"};
 
-std::optional<TLanguageId> LanguageOf(unsigned low, unsigned high) {
+// What the name gives: a language, content rules, or nothing; name is set to the file name.
+TNameLanguage LanguageOf(unsigned low, unsigned high, std::string& name) {
+  name = "fuzzed";
   if (high == 7) return FindLanguage(FormLanguages[low % std::size(FormLanguages)]);
+  const auto ruled = ContentRuleSets();
+  if (high == 6 && !ruled.empty()) {
+    const TContentRuleSet& rules = ruled[low % ruled.size()];
+    name = rules.FileName ? std::string(rules.Key) : "fuzzed." + std::string(rules.Key);
+    return LanguageByFileName(name);
+  }
   const std::size_t index = low + 256u * high;
   if (index < LanguageTable().size()) return static_cast<TLanguageId>(index);
   return std::nullopt;
@@ -108,7 +119,9 @@ public:
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 4) return 0;
-  const std::optional<TLanguageId> language = LanguageOf(data[0], data[3] >> 5);
+  std::string name;
+  const TNameLanguage named = LanguageOf(data[0], data[3] >> 5, name);
+  const TNameLanguage& language = named;
   const std::size_t piece = 1 + (data[1] + 256u * data[2]) % 4096;
   const unsigned kernelBits = data[3] & 3;
   const unsigned readBits = (data[3] >> 2) & 7;
@@ -137,8 +150,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Fail("the tally fed in pieces differs", language, piece, fed, expected, content);
 
   // Through the file counter: the name decides the language there, so only a text whose
-  // language came from its first line (the name "fuzzed" gives none) is compared.
-  if (!language) {
+  // language came from its head (the name "fuzzed" gives none, or the name has rules) is
+  // compared.
+  if (!language.Decided() || !language.Language) {
     TestSupport::TMemoryFile file{std::string(content)};
     file.MaxChunk(readBits == 0 ? content.size() + 1 : std::size_t{1} << (readBits - 1));
     TCountOptions options;
@@ -149,7 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TFileLanguage split;
     options.Language = &split;
     TFileStats stats;
-    CountOpenFile(file, "fuzzed", stats, options);
+    CountOpenFile(file, name, stats, options);
     TLanguageCounts wanted = expected;
     if (binary) wanted.Lines = counterLines;  // the Binary row keeps the line total
     if (!Same(split.Counts, wanted) || split.Language != whole.Language() || stats.Lines != wanted.Lines)
@@ -159,7 +173,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     again.MaxChunk(readBits == 0 ? content.size() + 1 : std::size_t{1} << (readBits - 1));
     TClassSums sums;
     options.Annotate = &sums;
-    CountOpenFile(again, "fuzzed", stats, options);
+    CountOpenFile(again, name, stats, options);
     const TLanguageCounts classes = sums.Sums;
     if (!Same(classes, wanted) || !Same(split.Counts, wanted))
       Fail("the annotated classes differ from the counts", language, piece, classes, wanted, content);
