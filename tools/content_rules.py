@@ -551,7 +551,9 @@ def write_inc(rows, languages, path):
                 for p in row[field]:
                     if pattern_index[p.key()] not in local:
                         local.append(pattern_index[p.key()])
-        lines.append(f"constexpr std::uint16_t S{n}_patterns[] = {{{', '.join(map(str, local))}}};")
+        # A key whose rows have no pattern (an explicit default alone) gets an empty span.
+        if local:
+            lines.append(f"constexpr std::uint16_t S{n}_patterns[] = {{{', '.join(map(str, local))}}};")
         row_defs = []
         for r, row in enumerate(set_rows):
             refs = []
@@ -564,7 +566,7 @@ def write_inc(rows, languages, path):
                     refs.append("{}")
             row_defs.append(f"{{{ids[row['language']]}, {', '.join(refs)}}}")
         lines.append(f"constexpr TContentRow S{n}_rows[] = {{{', '.join(row_defs)}}};")
-        set_defs.append(f"  {{{cpp_bytes(key.encode('utf-8'))}, {str(kind == 'f').lower()}, S{n}_patterns, S{n}_rows}},")
+        set_defs.append(f"  {{{cpp_bytes(key.encode('utf-8'))}, {str(kind == 'f').lower()}, {f'S{n}_patterns' if local else '{}'}, S{n}_rows}},")
     if sets:
         lines.append("")
         lines.append("constexpr TContentRuleSet GeneratedRuleSets[] = {")

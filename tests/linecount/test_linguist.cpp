@@ -1,12 +1,17 @@
 // The language table against the reference list of languages (GitHub Linguist's
 // languages.yml, read by tools/linguist_reference.py into a tab-separated list of facts):
 // every extension, file name, interpreter and alias Linguist gives a language finds that
-// language here, or the difference is listed with its reason in linguist-differences.txt.
+// language here, by the name alone or, for a key several languages share, by a row of its
+// content rules that names the language; else the difference is listed with its reason in
+// linguist-differences.txt.
 // A listed difference that no longer occurs fails too, so the file stays true.
 #include "linecount/Nolvex.Languages.h"
 
+#include "linecount/Nolvex.ContentRules.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -62,6 +67,16 @@ std::string Detect(const std::string& kind, const std::string& key) {
   return id ? std::string(LanguageName(*id)) : "-";
 }
 
+// Whether a row of the key's content rules names language: the key is told apart by content.
+bool ToldApartByContent(const std::string& kind, const std::string& key, const std::string& language) {
+  const TContentRuleSet* rules = kind == "extension"  ? ContentRulesOfExtension(key.substr(1))
+                                 : kind == "filename" ? ContentRulesOfFileName(key)
+                                                      : nullptr;
+  const auto id = FindLanguage(language);
+  return rules != nullptr && id &&
+         std::ranges::any_of(rules->Rows, [&](const TContentRow& row) { return row.Language == *id; });
+}
+
 class TLinguistReferenceTest : public testing::Test {
 protected:
   void SetUp() override {
@@ -103,7 +118,7 @@ TEST_F(TLinguistReferenceTest, EveryFactFindsItsLanguageOrIsAListedDifference) {
   for (const TFact& fact : facts_) {
     if (!FindLanguage(fact.Language)) continue;
     const std::string found = Detect(fact.Kind, fact.Key);
-    if (found == fact.Language) continue;
+    if (found == fact.Language || ToldApartByContent(fact.Kind, fact.Key, fact.Language)) continue;
     const auto listed = differences_.Listed.find(fact.Language + " | " + fact.What);
     if (listed == differences_.Listed.end() || listed->second != found)
       unlisted += fact.Language + " | " + fact.What + " | " + found + " | (why)\n";
@@ -115,7 +130,8 @@ TEST_F(TLinguistReferenceTest, EveryFactFindsItsLanguageOrIsAListedDifference) {
 TEST_F(TLinguistReferenceTest, EveryListedDifferenceStillOccurs) {
   std::set<std::string> occurring;
   for (const TFact& fact : facts_)
-    if (FindLanguage(fact.Language) && Detect(fact.Kind, fact.Key) != fact.Language)
+    if (FindLanguage(fact.Language) && Detect(fact.Kind, fact.Key) != fact.Language &&
+        !ToldApartByContent(fact.Kind, fact.Key, fact.Language))
       occurring.insert(fact.Language + " | " + fact.What);
   std::string stale;
   for (const auto& language : differences_.Absent) {

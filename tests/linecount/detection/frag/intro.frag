@@ -1,0 +1,5 @@
+(function (root, factory) {
+  "use strict";
+  var lib = factory();
+  root.Widget = lib;
+}(this, function () {

@@ -1,0 +1,11 @@
+; square pocket
+G21 ; millimetres
+G90
+G0 X0 Y0 Z5
+G1 Z-1 F100
+G1 X20 Y0 F300
+G1 X20 Y20
+G1 X0 Y20
+G1 X0 Y0
+G0 Z5
+M2

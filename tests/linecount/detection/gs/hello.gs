@@ -1,0 +1,5 @@
+[indent=4]
+
+init
+    var name = "world"
+    print "Hello, %s", name

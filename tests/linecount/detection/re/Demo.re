@@ -1,0 +1,6 @@
+/* A greeting. */
+type person = {name: string, age: int};
+
+let greet = (p: person) => "Hello, " ++ p.name;
+
+let () = print_endline(greet({name: "Ann", age: 34}));
