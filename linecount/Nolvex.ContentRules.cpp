@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -100,9 +103,12 @@ TPrepared Prepare(const TContentRuleSet& rules, const std::vector<bool>& wanted)
     double Admits() const {
       double n = 1;
       for (int k = 0; k < 4; ++k) {
+        // Over the set bits only: a place admits few nibbles, and this runs for every
+        // window and bucket of a rule set.
         double weight = 0;
-        for (int b = 0; b < 256; ++b)
-          if ((Lo[k] >> (b & 15) & 1) != 0 && (Hi[k] >> (b >> 4) & 1) != 0) weight += ContentByteWeights[b];
+        for (unsigned hi = Hi[k]; hi != 0; hi &= hi - 1)
+          for (unsigned lo = Lo[k]; lo != 0; lo &= lo - 1)
+            weight += ContentByteWeights[std::countr_zero(hi) << 4 | std::countr_zero(lo)];
         n *= weight / 1e6;
       }
       return n;
@@ -195,13 +201,17 @@ TPreparedSet PrepareSet(const TContentRuleSet& rules) {
   return set;
 }
 
-const std::vector<TPreparedSet>& PreparedSets() {
-  static const std::vector<TPreparedSet> prepared = [] {
-    std::vector<TPreparedSet> built;
-    for (const TContentRuleSet& rules : ContentRuleSets()) built.push_back(PrepareSet(rules));
-    return built;
-  }();
-  return prepared;
+// A rule set's scans, prepared on its first use: a run meets few of the table's keys, and
+// the workers that meet the same one first wait only for that one.
+const TPreparedSet& PreparedSetOf(const TContentRuleSet& rules) {
+  struct TSlot {
+    std::once_flag Once;
+    std::optional<TPreparedSet> Set;
+  };
+  static const std::unique_ptr<TSlot[]> slots = std::make_unique<TSlot[]>(ContentRuleSets().size());
+  TSlot& slot = slots[static_cast<std::size_t>(&rules - ContentRuleSets().data())];
+  std::call_once(slot.Once, [&] { slot.Set.emplace(PrepareSet(rules)); });
+  return *slot.Set;
 }
 
 bool SameText(std::string_view text, std::string_view literal, bool fold) {
@@ -326,7 +336,7 @@ bool ContentPatternMatches(const TContentPattern& pattern, std::string_view line
 }
 
 std::optional<TLanguageId> LanguageByContent(const TContentRuleSet& rules, std::string_view head, TLineKernel kernel) {
-  const TPreparedSet& set = PreparedSets()[static_cast<std::size_t>(&rules - ContentRuleSets().data())];
+  const TPreparedSet& set = PreparedSetOf(rules);
   TRuleState state(rules);
   TLanguageId language = 0;
   TVerdict verdict = state.Decide(false, language);
