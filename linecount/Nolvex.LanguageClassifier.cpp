@@ -296,8 +296,8 @@ std::size_t RawClose(TRawKind raw, const unsigned char* open, std::size_t length
 
 TClassifier::TClassifier(TLanguageId language, TLineKernel kernel)
     : rules_(RulesOf(language)),
-      skip_(SkipScanFor(kernel)),
-      wholeLines_(WholeLineScanFor(kernel)),
+      skip_(SkipScanFor(kernel, rules_.HighStops)),
+      wholeLines_(WholeLineScanFor(kernel, rules_.HighStops)),
       lineStartChecks_(rules_.LineStartChecks) {}
 
 const TStopSet& TClassifier::CurrentStops() const {
@@ -412,7 +412,7 @@ void TClassifier::MarkText(const unsigned char* data, std::size_t from, std::siz
   switch (unit_.Mode) {
     case TMode::cmCode:
       if (!rules_.Docstrings || line_.Prefix < 0) {
-        line_.Code = true;
+        line_.Code |= rules_.RunsAreCode;
         return;
       }
       // Up to two letters directly before a quote may still be a docstring's prefix (r"").
@@ -583,6 +583,12 @@ std::size_t TClassifier::StepCode(const unsigned char* data, std::size_t p, std:
   // A recipe line is the shell's: a "#" after its first text is shell text, not make's comment.
   const TMarker marker = FindCodeMarker(rules_, data, p, end, lastByte_, !(line_.Recipe && line_.Text));
   if (marker.Found()) return Enter(marker, data, p);
+  if (!rules_.RunsAreCode) [[unlikely]] {  // only the table's code characters are code
+    const bool code = line_.Code;
+    CodeByte(data[p]);
+    line_.Code = code || rules_.CodeText[data[p]];
+    return p + 1;
+  }
   CodeByte(data[p]);
   return p + 1;
 }
@@ -714,7 +720,7 @@ void TClassifier::SkipWholeLines(const unsigned char* data, std::size_t& p, std:
   if (start == p) return;
   counts_.Lines += lines.Text + lines.Blank;
   counts_.Blanks += lines.Blank;
-  if (mode == TMode::cmBlock) {
+  if (mode == TMode::cmBlock || (mode == TMode::cmCode && !rules_.RunsAreCode)) {
     counts_.Comments += lines.Text;
   } else if (mode == TMode::cmString && unit_.Docstring) {
     pendingDoc_ += lines.Text;

@@ -44,7 +44,7 @@ struct TFileLanguage {
 // class is known only at the docstring's end (code when code follows it on its last line).
 enum class TLineClass : std::uint8_t { lcCode, lcComment, lcBlank, lcBinary, lcPending };
 
-// Classifies decoded text (UTF-8, or UTF-16 narrowed to one byte per code unit) fed in
+// Classifies decoded text (UTF-8, or UTF-16 as UTF-8 one code unit at a time) fed in
 // pieces of any size; the result does not depend on where the pieces are cut.
 class TClassifier {
 public:

@@ -130,6 +130,19 @@ TLanguageRules::TLanguageRules(const TLanguageDef& def) : Def(def) {
       Code.Add(b);
     }
   }
+  // Code characters stop the scan; a stop that is none goes through StepCode, which knows.
+  RunsAreCode = def.CodeChars.empty();
+  for (unsigned b = 0; b < 256; ++b) CodeText[b] = RunsAreCode;
+  for (const char c : def.CodeChars) {
+    const auto b = static_cast<unsigned char>(c);
+    CodeText[b] = true;
+    if (!Code.Has(b)) BracketOnly[b] = true;
+    Code.Add(b);
+  }
+  for (unsigned b = 0; b < 256; ++b) BracketOnly[b] = BracketOnly[b] && CodeText[b];
+  for (const TStopSet* set : {&Code, &LineComment, &LineEnds}) HighStops |= set->HasHigh();
+  for (const auto& set : Blocks) HighStops |= set.HasHigh();
+  for (const auto& set : Strings) HighStops |= set.HasHigh();
   LineStartChecks = !def.LineStartComments.empty() || !def.Column1Comments.empty() ||
                     !def.Column1BlockComments.empty() || def.RecipeLines || !def.EndMarkers.empty() ||
                     def.IndicatorColumn > 0 || !def.IndentedComments.empty();

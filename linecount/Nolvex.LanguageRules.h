@@ -60,6 +60,12 @@ public:
   unsigned char CodeEscape = 0;
   bool EscapeHides = false;
   bool CodeSpecial[256] = {};  // code stops that StepSpecial looks at: the escape, heredoc openers
+  // Whether text outside comments and strings makes its line code: any text, or with the
+  // table's code_chars only those (each a stop, so a run between stops is never code; such
+  // an entry has no code escape, here-document or docstring, the generator checks).
+  bool RunsAreCode = true;
+  bool CodeText[256] = {};
+  bool HighStops = false;  // some stop set holds the bytes from 0x80 on (a marker past ASCII)
 };
 
 // The rules of a language, made on first use (safe from any thread); those of Other for

@@ -20,7 +20,10 @@ __attribute__((target("avx2"))) std::uint32_t LoneFirsts(__m256i v, const unsign
 
 // The byte classes both scans need, for one stop set: set membership by two table
 // lookups (the nibble tables of TStopSet, so the cost does not grow with the number of
-// markers), a pair's lone first bytes, and white space as in the SSE2 body.
+// markers), a pair's lone first bytes, and white space as in the SSE2 body. Top: the set
+// holds the bytes from 0x80 on, tested by their top bit (a separate instance, so that the
+// scans of ASCII sets stay as they were).
+template <bool Top>
 struct TAvx2Classes {
   __m256i Low, High, Nibble, Zero, Space, Nine, Four, PairFirst, PairSecond;
   bool Pair;
@@ -43,6 +46,7 @@ struct TAvx2Classes {
     const __m256i hi = _mm256_and_si256(_mm256_srli_epi16(v, 4), Nibble);
     const __m256i hit = _mm256_and_si256(_mm256_shuffle_epi8(Low, lo), _mm256_shuffle_epi8(High, hi));
     auto bits = ~static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(hit, Zero)));
+    if constexpr (Top) bits |= static_cast<std::uint32_t>(_mm256_movemask_epi8(v));
     if (Pair) bits &= ~LoneFirsts(v, next, PairFirst, PairSecond);
     return bits;
   }
@@ -56,11 +60,10 @@ struct TAvx2Classes {
   }
 };
 
-}  // namespace
-
-__attribute__((target("avx2"))) std::size_t Avx2SkipScan(const unsigned char* data, std::size_t size,
-                                                         const TStopSet& stops, bool& nonWhite) {
-  const TAvx2Classes classes(stops);
+template <bool Top>
+__attribute__((target("avx2"), always_inline)) inline std::size_t Avx2Skip(const unsigned char* data, std::size_t size,
+                                                                           const TStopSet& stops, bool& nonWhite) {
+  const TAvx2Classes<Top> classes(stops);
   std::size_t i = 0;
   for (; i + 32 < size; i += 32) {  // the byte after the block is read for the pair
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i));
@@ -79,9 +82,11 @@ __attribute__((target("avx2"))) std::size_t Avx2SkipScan(const unsigned char* da
 // The lines of a block are taken from its stop and line-end masks: each LF below the
 // block's first other stop ends a line, text when a text bit lies between it and the line's
 // start. The first other stop ends the scan at its line's start.
-__attribute__((target("avx2"))) std::size_t Avx2WholeLines(const unsigned char* data, std::size_t size,
-                                                           const TStopSet& stops, TSkipScan skip, TWholeLines& lines) {
-  const TAvx2Classes classes(stops);
+template <bool Top>
+__attribute__((target("avx2"), always_inline)) inline std::size_t Avx2Lines(const unsigned char* data, std::size_t size,
+                                                                            const TStopSet& stops, TSkipScan skip,
+                                                                            TWholeLines& lines) {
+  const TAvx2Classes<Top> classes(stops);
   const __m256i lf = _mm256_set1_epi8('\n');
   std::size_t start = 0;    // of the current line
   std::uint64_t carry = 0;  // 1: the current line's bytes in earlier blocks hold text
@@ -123,6 +128,26 @@ __attribute__((target("avx2"))) std::size_t Avx2WholeLines(const unsigned char* 
   ++(tailText ? lines.Text : lines.Blank);
   start = stop + 1;
   return start + LoopWholeLines(data + start, size - start, stops, skip, lines);
+}
+
+}  // namespace
+
+__attribute__((target("avx2"))) std::size_t Avx2SkipScan(const unsigned char* data, std::size_t size,
+                                                         const TStopSet& stops, bool& nonWhite) {
+  return Avx2Skip<false>(data, size, stops, nonWhite);
+}
+__attribute__((target("avx2"))) std::size_t Avx2SkipScanTop(const unsigned char* data, std::size_t size,
+                                                            const TStopSet& stops, bool& nonWhite) {
+  return Avx2Skip<true>(data, size, stops, nonWhite);
+}
+__attribute__((target("avx2"))) std::size_t Avx2WholeLines(const unsigned char* data, std::size_t size,
+                                                           const TStopSet& stops, TSkipScan skip, TWholeLines& lines) {
+  return Avx2Lines<false>(data, size, stops, skip, lines);
+}
+__attribute__((target("avx2"))) std::size_t Avx2WholeLinesTop(const unsigned char* data, std::size_t size,
+                                                              const TStopSet& stops, TSkipScan skip,
+                                                              TWholeLines& lines) {
+  return Avx2Lines<true>(data, size, stops, skip, lines);
 }
 
 }  // namespace Nolvex

@@ -15,11 +15,10 @@ std::uint64_t NibbleMask(uint8x16_t lanes) {
   return vget_lane_u64(vreinterpret_u64_u8(vshrn_n_u16(vreinterpretq_u16_u8(lanes), 4)), 0);
 }
 
-}  // namespace
-
-// Set membership by the nibble tables of TStopSet, as in the AVX2 body; white space as in
-// the SSE2 body (" " or 9..13).
-std::size_t NeonSkipScan(const unsigned char* data, std::size_t size, const TStopSet& stops, bool& nonWhite) {
+// Set membership by the nibble tables of TStopSet, as in the AVX2 body (Top: and the bytes
+// from 0x80 on, by their top bit); white space as in the SSE2 body (" " or 9..13).
+template <bool Top>
+std::size_t NeonSkip(const unsigned char* data, std::size_t size, const TStopSet& stops, bool& nonWhite) {
   const uint8x16_t low = vld1q_u8(stops.NibbleLow());
   const uint8x16_t high = vld1q_u8(stops.NibbleHigh());
   const uint8x16_t nibble = vdupq_n_u8(0x0F);
@@ -29,7 +28,8 @@ std::size_t NeonSkipScan(const unsigned char* data, std::size_t size, const TSto
   std::size_t i = 0;
   for (; i + 16 <= size; i += 16) {
     const uint8x16_t v = vld1q_u8(data + i);
-    const uint8x16_t hit = vandq_u8(vqtbl1q_u8(low, vandq_u8(v, nibble)), vqtbl1q_u8(high, vshrq_n_u8(v, 4)));
+    uint8x16_t hit = vandq_u8(vqtbl1q_u8(low, vandq_u8(v, nibble)), vqtbl1q_u8(high, vshrq_n_u8(v, 4)));
+    if constexpr (Top) hit = vorrq_u8(hit, vandq_u8(v, vdupq_n_u8(0x80)));
     const std::uint64_t stopBits = NibbleMask(vtstq_u8(hit, hit));
     std::uint64_t textBits = 0;
     if (!nonWhite) textBits = ~NibbleMask(vorrq_u8(vceqq_u8(v, space), vcleq_u8(vsubq_u8(v, nine), four)));
@@ -41,6 +41,15 @@ std::size_t NeonSkipScan(const unsigned char* data, std::size_t size, const TSto
     if (textBits != 0) nonWhite = true;
   }
   return i + PortableSkipScan(data + i, size - i, stops, nonWhite);
+}
+
+}  // namespace
+
+std::size_t NeonSkipScan(const unsigned char* data, std::size_t size, const TStopSet& stops, bool& nonWhite) {
+  return NeonSkip<false>(data, size, stops, nonWhite);
+}
+std::size_t NeonSkipScanTop(const unsigned char* data, std::size_t size, const TStopSet& stops, bool& nonWhite) {
+  return NeonSkip<true>(data, size, stops, nonWhite);
 }
 
 }  // namespace Nolvex

@@ -7,10 +7,14 @@
 
 namespace Nolvex {
 
+namespace {
+
 // White space is tested as " " or 9..13: 10 and 13 are line ends, always in the stop set,
 // so they never stand before the first stop. Up to 12 stop bytes are compared one by one.
-__attribute__((target("sse2"))) std::size_t Sse2SkipScan(const unsigned char* data, std::size_t size,
-                                                         const TStopSet& stops, bool& nonWhite) {
+// Top: the set holds the bytes from 0x80 on, tested by their top bit.
+template <bool Top>
+__attribute__((target("sse2"))) std::size_t Sse2Skip(const unsigned char* data, std::size_t size, const TStopSet& stops,
+                                                     bool& nonWhite) {
   const int count = stops.Count();
   if (count > 12) return PortableSkipScan(data, size, stops, nonWhite);
   __m128i wanted[12];
@@ -23,6 +27,7 @@ __attribute__((target("sse2"))) std::size_t Sse2SkipScan(const unsigned char* da
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
     __m128i hit = _mm_setzero_si128();
     for (int k = 0; k < count; ++k) hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, wanted[k]));
+    if constexpr (Top) hit = _mm_or_si128(hit, v);
     const unsigned stopBits = static_cast<unsigned>(_mm_movemask_epi8(hit));
     unsigned textBits = 0;
     if (!nonWhite) {
@@ -39,6 +44,17 @@ __attribute__((target("sse2"))) std::size_t Sse2SkipScan(const unsigned char* da
     if (textBits != 0) nonWhite = true;
   }
   return i + PortableSkipScan(data + i, size - i, stops, nonWhite);
+}
+
+}  // namespace
+
+__attribute__((target("sse2"))) std::size_t Sse2SkipScan(const unsigned char* data, std::size_t size,
+                                                         const TStopSet& stops, bool& nonWhite) {
+  return Sse2Skip<false>(data, size, stops, nonWhite);
+}
+__attribute__((target("sse2"))) std::size_t Sse2SkipScanTop(const unsigned char* data, std::size_t size,
+                                                            const TStopSet& stops, bool& nonWhite) {
+  return Sse2Skip<true>(data, size, stops, nonWhite);
 }
 
 }  // namespace Nolvex

@@ -13,10 +13,16 @@ std::size_t PortableSkipScan(const unsigned char* data, std::size_t size, const 
 std::size_t Sse2SkipScan(const unsigned char* data, std::size_t size, const TStopSet& stops, bool& nonWhite);
 std::size_t Avx2SkipScan(const unsigned char* data, std::size_t size, const TStopSet& stops, bool& nonWhite);
 std::size_t NeonSkipScan(const unsigned char* data, std::size_t size, const TStopSet& stops, bool& nonWhite);
+// The same for a set that holds the bytes from 0x80 on (TStopSet::HasHigh).
+std::size_t Sse2SkipScanTop(const unsigned char* data, std::size_t size, const TStopSet& stops, bool& nonWhite);
+std::size_t Avx2SkipScanTop(const unsigned char* data, std::size_t size, const TStopSet& stops, bool& nonWhite);
+std::size_t NeonSkipScanTop(const unsigned char* data, std::size_t size, const TStopSet& stops, bool& nonWhite);
 
 std::size_t LoopWholeLines(const unsigned char* data, std::size_t size, const TStopSet& stops, TSkipScan skip,
                            TWholeLines& lines);
 std::size_t Avx2WholeLines(const unsigned char* data, std::size_t size, const TStopSet& stops, TSkipScan skip,
                            TWholeLines& lines);
+std::size_t Avx2WholeLinesTop(const unsigned char* data, std::size_t size, const TStopSet& stops, TSkipScan skip,
+                              TWholeLines& lines);
 
 }  // namespace Nolvex

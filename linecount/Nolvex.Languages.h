@@ -95,6 +95,10 @@ struct TLanguageDef {
   std::span<const THeredocForm> Heredocs;
   int IndicatorColumn = 0;  // fixed-form sources: the column (from 1) of the indicator, 0 none
   std::string_view DirectiveSuffix;
+  // When not empty, only these characters are code outside comments and strings; other
+  // text there is comment (the eight commands of a language whose every other character
+  // is a comment).
+  std::string_view CodeChars;
 };
 
 // An index into LanguageTable(), or OtherLanguage, or BinaryLanguage.

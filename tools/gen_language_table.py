@@ -11,6 +11,7 @@ a malformed entry stops the build with a message naming the language and the fie
 """
 import sys
 import tomllib
+import unicodedata
 
 MAX_MARKER = 32  # the classifier's look-ahead (40 bytes, Nolvex.LanguageRules.h) holds it
 RAW_KINDS = {"": "rkNone", "cpp": "rkCpp", "hash": "rkHash", "lua": "rkLua", "swift": "rkSwift",
@@ -30,7 +31,8 @@ HEREDOC_FIELDS = {"open", "space", "indent"}
 MARKER_LIST_FIELDS = ["end_markers", "long_bracket_comments", "indicator_comments", "indented_comments",
                       "indented_comment_markup"]
 LATE_FLAG_FIELDS = ["recipe_lines"]
-KNOWN = ({"name", "strings", "code_escape", "heredocs", NESTED_PAIRS, "indicator_column", "directive_suffix"} | set(LIST_FIELDS) | set(PAIR_FIELDS) | set(FLAG_FIELDS) |
+KNOWN = ({"name", "strings", "code_escape", "heredocs", NESTED_PAIRS, "indicator_column", "directive_suffix",
+          "code_chars"} | set(LIST_FIELDS) | set(PAIR_FIELDS) | set(FLAG_FIELDS) |
          set(MARKER_LIST_FIELDS) | set(LATE_FLAG_FIELDS))
 
 
@@ -38,13 +40,21 @@ def fail(language, message):
     raise SystemExit(f"languages.toml: {language}: {message}")
 
 
+def printable(c):
+    """Printable ASCII but the space, or a character past ASCII that is neither a space, a
+    control, a format character nor unassigned (APL's U+235D)."""
+    if ord(c) < 0x80:
+        return 0x21 <= ord(c) <= 0x7E
+    return unicodedata.category(c)[0] not in "ZC"
+
+
 def check_marker(language, field, text):
     if not isinstance(text, str) or not text:
         fail(language, f"{field}: a marker is a non-empty string")
-    if len(text) > MAX_MARKER:
-        fail(language, f"{field}: {text!r} is longer than {MAX_MARKER} bytes")
-    if not all(0x21 <= ord(c) <= 0x7E for c in text):
-        fail(language, f"{field}: {text!r} must be printable ASCII without spaces")
+    if len(text.encode("utf-8")) > MAX_MARKER:
+        fail(language, f"{field}: {text!r} is longer than {MAX_MARKER} bytes (UTF-8)")
+    if not all(printable(c) for c in text):
+        fail(language, f"{field}: {text!r} must be printable characters without spaces")
 
 
 def load(path):
@@ -129,6 +139,11 @@ def load(path):
                             not 0x21 <= ord(code_escape) <= 0x7E):
             fail(name, "code_escape is one printable ASCII character, or absent")
         lang["code_escape"] = code_escape
+        code_chars = entry.get("code_chars", "")
+        if not isinstance(code_chars, str) or not all(0x21 <= ord(c) <= 0x7E for c in code_chars) or \
+                len(set(code_chars)) != len(code_chars):
+            fail(name, "code_chars is a string of distinct printable ASCII characters, or absent")
+        lang["code_chars"] = code_chars
         heredocs = []
         for form in entry.get("heredocs", []):
             if not isinstance(form, dict) or not set(form) <= HEREDOC_FIELDS or "open" not in form:
@@ -175,8 +190,8 @@ def load(path):
             char = form.get("char", False)
             if not all(isinstance(v, bool) for v in (multiline, docstring, char)):
                 fail(name, "strings: multiline, docstring and char are true or false")
-            if char and (raw or multiline or docstring or len(open_) != 1 or close != open_):
-                fail(name, "strings: a char form is one quote character, one-line, neither raw nor a docstring")
+            if char and (raw or multiline or docstring or len(open_.encode("utf-8")) != 1 or close != open_):
+                fail(name, "strings: a char form is one ASCII quote, one-line, neither raw nor a docstring")
             interpolation = form.get("interpolation", "")
             if interpolation:
                 check_marker(name, "strings.interpolation", interpolation)
@@ -186,6 +201,11 @@ def load(path):
             strings.append({"open": open_, "close": close, "escape": escape, "multiline": multiline,
                             "raw": raw, "docstring": docstring, "char": char, "interpolation": interpolation})
         lang["strings"] = strings
+        # Code characters are told apart at the classifier's stops; these forms take code
+        # bytes at stops of their own.
+        if lang["code_chars"] and (code_escape or heredocs or lang["recipe_lines"] or
+                                   any(s["docstring"] for s in strings)):
+            fail(name, "code_chars does not go with code_escape, heredocs, recipe_lines or docstrings")
         languages.append(lang)
 
     names = [lang["name"] for lang in languages]
@@ -213,14 +233,16 @@ def load(path):
 
 
 def cpp_string(text):
+    """A C++ literal of text's UTF-8 bytes: the classifier compares markers byte by byte."""
     out = []
-    for ch in text:
+    for b in text.encode("utf-8"):
+        ch = chr(b)
         if ch in '"\\':
             out.append("\\" + ch)
-        elif 0x20 <= ord(ch) <= 0x7E:
+        elif 0x20 <= b <= 0x7E:
             out.append(ch)
         else:
-            out.append("\\x%02x\"\"" % ord(ch))
+            out.append("\\x%02x\"\"" % b)
     return '"' + "".join(out) + '"'
 
 
@@ -271,7 +293,8 @@ def write_inc(languages, path):
         flags = ", ".join(str(lang[f]).lower() for f in FLAG_FIELDS)
         late = ", ".join([cpp_char(lang["code_escape"])] + [str(lang[f]).lower() for f in LATE_FLAG_FIELDS] +
                          [refs[f] for f in MARKER_LIST_FIELDS] +
-                         [refs["heredocs"], str(lang["indicator_column"]), cpp_string(lang["directive_suffix"])])
+                         [refs["heredocs"], str(lang["indicator_column"]), cpp_string(lang["directive_suffix"]),
+                          cpp_string(lang["code_chars"])])
         defs.append(f"  {{{cpp_string(lang['name'])}, " + ", ".join(refs[f] for f in LIST_FIELDS) + ", " +
                     ", ".join(refs[f] for f in PAIR_FIELDS) + f", {refs['strings']}, {flags}, {late}}},")
     lines.append("")
@@ -299,6 +322,7 @@ def write_canonical(languages, path):
             out.append(" ".join([field] + [canon(v) for v in lang[field]]))
         out.append(f"indicator_column {lang['indicator_column']}")
         out.append(f"directive_suffix {canon(lang['directive_suffix']) or '-'}")
+        out.append(f"code_chars {canon(lang['code_chars']) or '-'}")
         for h in lang["heredocs"]:
             out.append(f"heredoc {canon(h['open'])} space {int(h['space'])} indent {h['indent'] or '-'}")
         for s in lang["strings"]:

@@ -23,6 +23,7 @@
 #include "linecount/Nolvex.LanguageScan.h"
 #include "linecount/Nolvex.LineKernel.h"
 #include "linecount/Nolvex.LineTally.h"
+#include "util/Brix.TextEncoders.h"
 
 namespace {
 
@@ -187,6 +188,40 @@ TEST_P(TLanguageFixtureTest, LineClassesAddUpToTheCounts) {
   }
 }
 
+// text (valid UTF-8 of the first plane) in UTF-16 with its byte-order mark; empty when it
+// holds more than that or carries a mark of its own.
+std::string Utf16Copy(std::string_view text, bool little) {
+  if (!Brix::IsValidUtf8(text) || text.starts_with("\xEF\xBB\xBF")) return {};
+  std::string out = little ? "\xFF\xFE" : "\xFE\xFF";
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    if (length == 4) return {};
+    unsigned unit = length == 1 ? lead : lead & (length == 2 ? 0x1F : 0x0F);
+    for (std::size_t k = 1; k < length; ++k) unit = unit << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    const char high = static_cast<char>(unit >> 8);
+    const char low = static_cast<char>(unit & 0xFF);
+    out += little ? std::string{low, high} : std::string{high, low};
+    i += length;
+  }
+  return out;
+}
+
+// A UTF-16 copy of a fixture counts as the fixture does: markers past ASCII (APL's) too.
+TEST_P(TLanguageFixtureTest, Utf16CopyCountsTheSame) {
+  const std::string& name = GetParam();
+  const std::string content = ReadFile(FixtureFolder / name);
+  const auto expected = ExpectationOf(name, content);
+  ASSERT_TRUE(expected);
+  for (const bool little : {true, false}) {
+    const std::string copy = Utf16Copy(content, little);
+    if (copy.empty()) GTEST_SKIP() << "not UTF-8 of the first plane";
+    SCOPED_TRACE(little ? "UTF-16 LE" : "UTF-16 BE");
+    const TLanguageCounts counts = ClassifyEveryWay(LanguageByFileName(name), copy);
+    EXPECT_TRUE(counts == expected->Counts) << Show(counts) << " instead of " << Show(expected->Counts);
+  }
+}
+
 // Test names take letters, digits and '_' only: "App.vue" runs as "App_vue".
 std::string FixtureTestName(const testing::TestParamInfo<std::string>& info) {
   std::string name = info.param;
@@ -326,6 +361,12 @@ std::vector<TCase> HardCases() {
       {"C", "\xFE\xFF\0/\0*\0\n\0 \0\n\0*\0/\0x"s, {3, 1, 1, 1}},
       {"C", "\xFF\xFE/\0/\0\n\0\x2F\xFF"s, {2, 1, 1, 0}},  // U+FF2F is text, not a '/'
       {"C", "\xFF\xFEx\0\n"s, {1, 1, 0, 0}},               // an odd last byte is one more character
+      // a marker past ASCII (U+235D), in UTF-8 and UTF-16; other such characters are text
+      {"APL", "\xE2\x8D\x9D a\nx\xE2\x86\x90'\xE2\x8D\x9D'\n\xE2\x8D\x9C \xE2\x8D\x9D\n", {3, 2, 1, 0}},
+      {"APL", "\xFF\xFE\x5D\x23 \0a\0\n\0\x5C\x23\n\0"s, {2, 1, 1, 0}},        // U+235D, then U+235C
+      {"APL", "\xFE\xFF\x23\x5D\0\n\xD8\x3D\xDE\x00\x23\x5D"s, {2, 1, 1, 0}},  // a surrogate pair is text
+      // only the listed characters are code; a run of whole lines without one is comment
+      {"Brainfuck", "text\nmore text\n\n+\nno, a comma\r\n  [ loop\n\xE2\x86\x90 x\n", {7, 3, 3, 1}},
   };
 }
 
@@ -526,6 +567,7 @@ TEST(TLanguageScanTest, EveryBodyStopsWhereThePortableOneDoes) {
     if (rng() % 4 == 0) {
       for (int k = 0; k < 16; ++k) stops.Add(static_cast<unsigned char>('A' + k));  // past the SSE2 body's limit
     }
+    if (rng() % 3 == 0) stops.Add(0xE2);  // a marker past ASCII: every byte from 0x80 on stops
     std::string bytes(rng() % 100, ' ');
     const unsigned textWeight = rng() % 4;  // 0: white space only
     for (char& b : bytes) b = rng() % 8 < textWeight ? text[rng() % text.size()] : white[rng() % white.size()];
@@ -538,7 +580,7 @@ TEST(TLanguageScanTest, EveryBodyStopsWhereThePortableOneDoes) {
     for (const TLineKernel kernel : Kernels()) {
       SCOPED_TRACE("kernel " + std::to_string(static_cast<int>(kernel)) + ", round " + std::to_string(round));
       bool seenText = seenBefore;
-      ASSERT_EQ(SkipScanFor(kernel)(data, bytes.size(), stops, seenText), expected);
+      ASSERT_EQ(SkipScanFor(kernel, stops.HasHigh())(data, bytes.size(), stops, seenText), expected);
       ASSERT_EQ(seenText, expectedText);
     }
   }

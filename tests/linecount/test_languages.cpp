@@ -78,6 +78,7 @@ std::string CompiledTable() {
     out.append("directive_suffix ")
         .append(def.DirectiveSuffix.empty() ? std::string("-") : Canon(def.DirectiveSuffix))
         .append("\n");
+    out.append("code_chars ").append(def.CodeChars.empty() ? std::string("-") : Canon(def.CodeChars)).append("\n");
     for (const THeredocForm& h : def.Heredocs) {
       out.append("heredoc ").append(Canon(h.Open));
       Flag(out, " space", h.Space);
