@@ -720,7 +720,7 @@ void TClassifier::SkipWholeLines(const unsigned char* data, std::size_t& p, std:
   if (start == p) return;
   counts_.Lines += lines.Text + lines.Blank;
   counts_.Blanks += lines.Blank;
-  if (mode == TMode::cmBlock || (mode == TMode::cmCode && !rules_.RunsAreCode)) {
+  if (mode == TMode::cmBlock) {
     counts_.Comments += lines.Text;
   } else if (mode == TMode::cmString && unit_.Docstring) {
     pendingDoc_ += lines.Text;

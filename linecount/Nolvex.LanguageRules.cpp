@@ -145,7 +145,9 @@ TLanguageRules::TLanguageRules(const TLanguageDef& def) : Def(def) {
   for (const auto& set : Strings) HighStops |= set.HasHigh();
   LineStartChecks = !def.LineStartComments.empty() || !def.Column1Comments.empty() ||
                     !def.Column1BlockComments.empty() || def.RecipeLines || !def.EndMarkers.empty() ||
-                    def.IndicatorColumn > 0 || !def.IndentedComments.empty();
+                    def.IndicatorColumn > 0 || !def.IndentedComments.empty() ||
+                    // The whole-line pass counts lines of code text as code: there, they are not.
+                    !RunsAreCode;
 }
 
 const TLanguageRules& RulesOf(TLanguageId id) {

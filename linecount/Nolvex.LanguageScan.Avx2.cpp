@@ -60,9 +60,11 @@ struct TAvx2Classes {
   }
 };
 
+}  // namespace
+
 template <bool Top>
-__attribute__((target("avx2"), always_inline)) inline std::size_t Avx2Skip(const unsigned char* data, std::size_t size,
-                                                                           const TStopSet& stops, bool& nonWhite) {
+__attribute__((target("avx2"))) std::size_t Avx2SkipScan(const unsigned char* data, std::size_t size,
+                                                         const TStopSet& stops, bool& nonWhite) {
   const TAvx2Classes<Top> classes(stops);
   std::size_t i = 0;
   for (; i + 32 < size; i += 32) {  // the byte after the block is read for the pair
@@ -83,9 +85,8 @@ __attribute__((target("avx2"), always_inline)) inline std::size_t Avx2Skip(const
 // block's first other stop ends a line, text when a text bit lies between it and the line's
 // start. The first other stop ends the scan at its line's start.
 template <bool Top>
-__attribute__((target("avx2"), always_inline)) inline std::size_t Avx2Lines(const unsigned char* data, std::size_t size,
-                                                                            const TStopSet& stops, TSkipScan skip,
-                                                                            TWholeLines& lines) {
+__attribute__((target("avx2"))) std::size_t Avx2WholeLines(const unsigned char* data, std::size_t size,
+                                                           const TStopSet& stops, TSkipScan skip, TWholeLines& lines) {
   const TAvx2Classes<Top> classes(stops);
   const __m256i lf = _mm256_set1_epi8('\n');
   std::size_t start = 0;    // of the current line
@@ -130,24 +131,13 @@ __attribute__((target("avx2"), always_inline)) inline std::size_t Avx2Lines(cons
   return start + LoopWholeLines(data + start, size - start, stops, skip, lines);
 }
 
-}  // namespace
-
-__attribute__((target("avx2"))) std::size_t Avx2SkipScan(const unsigned char* data, std::size_t size,
-                                                         const TStopSet& stops, bool& nonWhite) {
-  return Avx2Skip<false>(data, size, stops, nonWhite);
-}
-__attribute__((target("avx2"))) std::size_t Avx2SkipScanTop(const unsigned char* data, std::size_t size,
-                                                            const TStopSet& stops, bool& nonWhite) {
-  return Avx2Skip<true>(data, size, stops, nonWhite);
-}
-__attribute__((target("avx2"))) std::size_t Avx2WholeLines(const unsigned char* data, std::size_t size,
-                                                           const TStopSet& stops, TSkipScan skip, TWholeLines& lines) {
-  return Avx2Lines<false>(data, size, stops, skip, lines);
-}
-__attribute__((target("avx2"))) std::size_t Avx2WholeLinesTop(const unsigned char* data, std::size_t size,
-                                                              const TStopSet& stops, TSkipScan skip,
-                                                              TWholeLines& lines) {
-  return Avx2Lines<true>(data, size, stops, skip, lines);
-}
+template __attribute__((target("avx2"))) std::size_t Avx2SkipScan<false>(const unsigned char*, std::size_t,
+                                                                         const TStopSet&, bool&);
+template __attribute__((target("avx2"))) std::size_t Avx2SkipScan<true>(const unsigned char*, std::size_t,
+                                                                        const TStopSet&, bool&);
+template __attribute__((target("avx2"))) std::size_t Avx2WholeLines<false>(const unsigned char*, std::size_t,
+                                                                           const TStopSet&, TSkipScan, TWholeLines&);
+template __attribute__((target("avx2"))) std::size_t Avx2WholeLines<true>(const unsigned char*, std::size_t,
+                                                                          const TStopSet&, TSkipScan, TWholeLines&);
 
 }  // namespace Nolvex

@@ -17,8 +17,10 @@ std::uint64_t NibbleMask(uint8x16_t lanes) {
 
 // Set membership by the nibble tables of TStopSet, as in the AVX2 body (Top: and the bytes
 // from 0x80 on, by their top bit); white space as in the SSE2 body (" " or 9..13).
+}  // namespace
+
 template <bool Top>
-std::size_t NeonSkip(const unsigned char* data, std::size_t size, const TStopSet& stops, bool& nonWhite) {
+std::size_t NeonSkipScan(const unsigned char* data, std::size_t size, const TStopSet& stops, bool& nonWhite) {
   const uint8x16_t low = vld1q_u8(stops.NibbleLow());
   const uint8x16_t high = vld1q_u8(stops.NibbleHigh());
   const uint8x16_t nibble = vdupq_n_u8(0x0F);
@@ -43,13 +45,7 @@ std::size_t NeonSkip(const unsigned char* data, std::size_t size, const TStopSet
   return i + PortableSkipScan(data + i, size - i, stops, nonWhite);
 }
 
-}  // namespace
-
-std::size_t NeonSkipScan(const unsigned char* data, std::size_t size, const TStopSet& stops, bool& nonWhite) {
-  return NeonSkip<false>(data, size, stops, nonWhite);
-}
-std::size_t NeonSkipScanTop(const unsigned char* data, std::size_t size, const TStopSet& stops, bool& nonWhite) {
-  return NeonSkip<true>(data, size, stops, nonWhite);
-}
+template std::size_t NeonSkipScan<false>(const unsigned char*, std::size_t, const TStopSet&, bool&);
+template std::size_t NeonSkipScan<true>(const unsigned char*, std::size_t, const TStopSet&, bool&);
 
 }  // namespace Nolvex

@@ -7,14 +7,12 @@
 
 namespace Nolvex {
 
-namespace {
-
 // White space is tested as " " or 9..13: 10 and 13 are line ends, always in the stop set,
 // so they never stand before the first stop. Up to 12 stop bytes are compared one by one.
 // Top: the set holds the bytes from 0x80 on, tested by their top bit.
 template <bool Top>
-__attribute__((target("sse2"))) std::size_t Sse2Skip(const unsigned char* data, std::size_t size, const TStopSet& stops,
-                                                     bool& nonWhite) {
+__attribute__((target("sse2"))) std::size_t Sse2SkipScan(const unsigned char* data, std::size_t size,
+                                                         const TStopSet& stops, bool& nonWhite) {
   const int count = stops.Count();
   if (count > 12) return PortableSkipScan(data, size, stops, nonWhite);
   __m128i wanted[12];
@@ -46,15 +44,9 @@ __attribute__((target("sse2"))) std::size_t Sse2Skip(const unsigned char* data, 
   return i + PortableSkipScan(data + i, size - i, stops, nonWhite);
 }
 
-}  // namespace
-
-__attribute__((target("sse2"))) std::size_t Sse2SkipScan(const unsigned char* data, std::size_t size,
-                                                         const TStopSet& stops, bool& nonWhite) {
-  return Sse2Skip<false>(data, size, stops, nonWhite);
-}
-__attribute__((target("sse2"))) std::size_t Sse2SkipScanTop(const unsigned char* data, std::size_t size,
-                                                            const TStopSet& stops, bool& nonWhite) {
-  return Sse2Skip<true>(data, size, stops, nonWhite);
-}
+template __attribute__((target("sse2"))) std::size_t Sse2SkipScan<false>(const unsigned char*, std::size_t,
+                                                                         const TStopSet&, bool&);
+template __attribute__((target("sse2"))) std::size_t Sse2SkipScan<true>(const unsigned char*, std::size_t,
+                                                                        const TStopSet&, bool&);
 
 }  // namespace Nolvex

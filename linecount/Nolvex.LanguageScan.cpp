@@ -46,7 +46,7 @@ std::size_t LoopWholeLines(const unsigned char* data, std::size_t size, const TS
 
 TWholeLineScan WholeLineScanFor(TLineKernel kernel, bool top) {
 #if NOLVEX_X86_KERNELS
-  if (kernel == TLineKernel::lkAvx2) return top ? Avx2WholeLinesTop : Avx2WholeLines;
+  if (kernel == TLineKernel::lkAvx2) return top ? Avx2WholeLines<true> : Avx2WholeLines<false>;
 #else
   (void)kernel;
   (void)top;
@@ -59,16 +59,16 @@ TSkipScan SkipScanFor(TLineKernel kernel, bool top) {
   switch (kernel) {
 #if NOLVEX_X86_KERNELS
     case TLineKernel::lkAvx2:
-      return top ? Avx2SkipScanTop : Avx2SkipScan;
+      return top ? Avx2SkipScan<true> : Avx2SkipScan<false>;
     case TLineKernel::lkSse2:
-      return top ? Sse2SkipScanTop : Sse2SkipScan;
+      return top ? Sse2SkipScan<true> : Sse2SkipScan<false>;
 #else
     case TLineKernel::lkAvx2:
     case TLineKernel::lkSse2:
 #endif
 #if NOLVEX_NEON_KERNELS
     case TLineKernel::lkNeon:
-      return top ? NeonSkipScanTop : NeonSkipScan;
+      return top ? NeonSkipScan<true> : NeonSkipScan<false>;
 #else
     case TLineKernel::lkNeon:
 #endif

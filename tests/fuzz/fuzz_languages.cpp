@@ -61,7 +61,8 @@ bool Same(const TLanguageCounts& a, const TLanguageCounts& b) {
 
 // Entries that use the table's rarer forms: here-documents, code escapes, recipe lines,
 // character literals, interpolation, long brackets, end markers, per-pair nesting,
-// indicator columns, indented comments, raw kinds, docstrings and continuations.
+// indicator columns, indented comments, raw kinds, docstrings and continuations, markers
+// past ASCII and code characters.
 constexpr std::string_view FormLanguages[] = {"Shell",
                                               "Perl",
                                               "Ruby",
@@ -81,7 +82,10 @@ constexpr std::string_view FormLanguages[] = {"Shell",
                                               "CMake",
                                               "PowerShell",
                                               "C++",
-                                              "Dart"};
+                                              "Dart",
+                                              "APL",
+                                              "Brainfuck",
+                                              "Raku"};
 
 std::optional<TLanguageId> LanguageOf(unsigned low, unsigned high) {
   if (high == 7) return FindLanguage(FormLanguages[low % std::size(FormLanguages)]);
