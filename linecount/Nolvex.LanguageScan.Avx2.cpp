@@ -27,6 +27,7 @@ template <bool Top>
 struct TAvx2Classes {
   __m256i Low, High, Nibble, Zero, Space, Nine, Four, PairFirst, PairSecond;
   bool Pair;
+  bool TopBit;  // Top, and this set holds those bytes (a language's other sets may not)
 
   __attribute__((target("avx2"))) explicit TAvx2Classes(const TStopSet& stops)
       : Low(_mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(stops.NibbleLow())))),
@@ -38,7 +39,8 @@ struct TAvx2Classes {
         Four(_mm256_set1_epi8(4)),
         PairFirst(_mm256_set1_epi8(static_cast<char>(stops.PairFirst()))),
         PairSecond(_mm256_set1_epi8(static_cast<char>(stops.PairSecond()))),
-        Pair(stops.HasPair()) {}
+        Pair(stops.HasPair()),
+        TopBit(Top && stops.HasHigh()) {}
 
   // The stop bytes of v (next: the 32 bytes after v's first, read for the pair).
   __attribute__((target("avx2"))) std::uint32_t StopBits(__m256i v, const unsigned char* next) const {
@@ -46,7 +48,9 @@ struct TAvx2Classes {
     const __m256i hi = _mm256_and_si256(_mm256_srli_epi16(v, 4), Nibble);
     const __m256i hit = _mm256_and_si256(_mm256_shuffle_epi8(Low, lo), _mm256_shuffle_epi8(High, hi));
     auto bits = ~static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(hit, Zero)));
-    if constexpr (Top) bits |= static_cast<std::uint32_t>(_mm256_movemask_epi8(v));
+    if constexpr (Top) {
+      if (TopBit) bits |= static_cast<std::uint32_t>(_mm256_movemask_epi8(v));
+    }
     if (Pair) bits &= ~LoneFirsts(v, next, PairFirst, PairSecond);
     return bits;
   }

@@ -60,8 +60,8 @@ inline bool IsClassifierSpace(unsigned char c) { return c == ' ' || c == '\t' ||
 using TSkipScan = std::size_t (*)(const unsigned char* data, std::size_t size, const TStopSet& stops, bool& nonWhite);
 
 // The skip scan of a kernel; the kernel must be available (IsLineKernelAvailable). top:
-// for stop sets that may hold the bytes from 0x80 on (TStopSet::HasHigh); the scan for
-// ASCII sets passes over those bytes.
+// for a language some of whose stop sets hold the bytes from 0x80 on (TStopSet::HasHigh);
+// either scan stops exactly at the set's bytes, but the other passes over those.
 TSkipScan SkipScanFor(TLineKernel kernel, bool top = false);
 
 // Whole lines from data[0], which starts a line: the lines ended by an LF that hold no

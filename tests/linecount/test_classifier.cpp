@@ -365,6 +365,8 @@ std::vector<TCase> HardCases() {
       {"APL", "\xE2\x8D\x9D a\nx\xE2\x86\x90'\xE2\x8D\x9D'\n\xE2\x8D\x9C \xE2\x8D\x9D\n", {3, 2, 1, 0}},
       {"APL", "\xFF\xFE\x5D\x23 \0a\0\n\0\x5C\x23\n\0"s, {2, 1, 1, 0}},        // U+235D, then U+235C
       {"APL", "\xFE\xFF\x23\x5D\0\n\xD8\x3D\xDE\x00\x23\x5D"s, {2, 1, 1, 0}},  // a surrogate pair is text
+      // in a line comment a byte past ASCII is comment text, also right before the line end
+      {"APL", "\xE2\x8D\x9D \xC3\xA9\n" + std::string(40, 'x') + "\n", {2, 1, 1, 0}},
       // only the listed characters are code; a run of whole lines without one is comment
       {"Brainfuck", "text\nmore text\n\n+\nno, a comma\r\n  [ loop\n\xE2\x86\x90 x\n", {7, 3, 3, 1}},
   };
@@ -578,10 +580,16 @@ TEST(TLanguageScanTest, EveryBodyStopsWhereThePortableOneDoes) {
     bool expectedText = seenBefore;
     const std::size_t expected = SkipScanFor(TLineKernel::lkPortable)(data, bytes.size(), stops, expectedText);
     for (const TLineKernel kernel : Kernels()) {
-      SCOPED_TRACE("kernel " + std::to_string(static_cast<int>(kernel)) + ", round " + std::to_string(round));
-      bool seenText = seenBefore;
-      ASSERT_EQ(SkipScanFor(kernel, stops.HasHigh())(data, bytes.size(), stops, seenText), expected);
-      ASSERT_EQ(seenText, expectedText);
+      // The scan for languages with markers past ASCII, on every set: a language's sets
+      // without those bytes are scanned by it too.
+      for (const bool top : {false, true}) {
+        if (!top && stops.HasHigh()) continue;
+        SCOPED_TRACE("kernel " + std::to_string(static_cast<int>(kernel)) + (top ? " top" : "") + ", round " +
+                     std::to_string(round));
+        bool seenText = seenBefore;
+        ASSERT_EQ(SkipScanFor(kernel, top)(data, bytes.size(), stops, seenText), expected);
+        ASSERT_EQ(seenText, expectedText);
+      }
     }
   }
 }
