@@ -1,7 +1,7 @@
 // Tests of linecount/Nolvex.LanguageClassifier: every fixture of tests/linecount/languages
-// against the counts written in it, the hard cases by table, and the same counts whatever
-// the piece size and scan kernel, with lines equal to the line counter's; the skip scan's
-// vector bodies against its portable one.
+// (and its UTF-16 copies) against the counts written in it, the hard cases by table, and
+// the same counts whatever the piece size and scan kernel, with lines equal to the line
+// counter's; the skip scan's vector bodies against its portable one.
 #include "linecount/Nolvex.LanguageClassifier.h"
 #include "linecount/Nolvex.LanguageTally.h"
 
@@ -143,6 +143,25 @@ std::optional<TExpectation> ExpectationOf(const std::string& name, const std::st
   return expected;
 }
 
+// text (valid UTF-8 of the first plane) in UTF-16 with its byte-order mark; empty when it
+// holds more than that or carries a mark of its own.
+std::string Utf16Copy(std::string_view text, bool little) {
+  if (!Brix::IsValidUtf8(text) || text.starts_with("\xEF\xBB\xBF")) return {};
+  std::string out = little ? "\xFF\xFE" : "\xFE\xFF";
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    if (length == 4) return {};
+    unsigned unit = length == 1 ? lead : lead & (length == 2 ? 0x1F : 0x0F);
+    for (std::size_t k = 1; k < length; ++k) unit = unit << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    const char high = static_cast<char>(unit >> 8);
+    const char low = static_cast<char>(unit & 0xFF);
+    out += little ? std::string{low, high} : std::string{high, low};
+    i += length;
+  }
+  return out;
+}
+
 // One test per fixture, named after its file, so that a failure names the language.
 class TLanguageFixtureTest : public testing::TestWithParam<std::string> {};
 
@@ -155,6 +174,14 @@ TEST_P(TLanguageFixtureTest, CountsAsItsExpectationSays) {
   const TLanguageCounts counts = ClassifyEveryWay(LanguageByFileName(name), content, &language);
   EXPECT_EQ(LanguageName(language), expected->Language);
   EXPECT_TRUE(counts == expected->Counts) << Show(counts) << " instead of " << Show(expected->Counts);
+  // A UTF-16 copy counts the same: markers past ASCII (APL's) are found in it too.
+  for (const bool little : {true, false}) {
+    const std::string copy = Utf16Copy(content, little);
+    if (copy.empty()) break;  // not UTF-8 of the first plane
+    SCOPED_TRACE(little ? "UTF-16 LE" : "UTF-16 BE");
+    const TLanguageCounts wide = ClassifyEveryWay(LanguageByFileName(name), copy);
+    EXPECT_TRUE(wide == expected->Counts) << Show(wide) << " instead of " << Show(expected->Counts);
+  }
 }
 
 // The classes of every line, fed in pieces of piece bytes.
@@ -185,40 +212,6 @@ TEST_P(TLanguageFixtureTest, LineClassesAddUpToTheCounts) {
     EXPECT_EQ(tally(TLineClass::lcCode), counts.Code);
     EXPECT_EQ(tally(TLineClass::lcComment), counts.Comments);
     EXPECT_EQ(tally(TLineClass::lcBlank), counts.Blanks);
-  }
-}
-
-// text (valid UTF-8 of the first plane) in UTF-16 with its byte-order mark; empty when it
-// holds more than that or carries a mark of its own.
-std::string Utf16Copy(std::string_view text, bool little) {
-  if (!Brix::IsValidUtf8(text) || text.starts_with("\xEF\xBB\xBF")) return {};
-  std::string out = little ? "\xFF\xFE" : "\xFE\xFF";
-  for (std::size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    if (length == 4) return {};
-    unsigned unit = length == 1 ? lead : lead & (length == 2 ? 0x1F : 0x0F);
-    for (std::size_t k = 1; k < length; ++k) unit = unit << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-    const char high = static_cast<char>(unit >> 8);
-    const char low = static_cast<char>(unit & 0xFF);
-    out += little ? std::string{low, high} : std::string{high, low};
-    i += length;
-  }
-  return out;
-}
-
-// A UTF-16 copy of a fixture counts as the fixture does: markers past ASCII (APL's) too.
-TEST_P(TLanguageFixtureTest, Utf16CopyCountsTheSame) {
-  const std::string& name = GetParam();
-  const std::string content = ReadFile(FixtureFolder / name);
-  const auto expected = ExpectationOf(name, content);
-  ASSERT_TRUE(expected);
-  for (const bool little : {true, false}) {
-    const std::string copy = Utf16Copy(content, little);
-    if (copy.empty()) GTEST_SKIP() << "not UTF-8 of the first plane";
-    SCOPED_TRACE(little ? "UTF-16 LE" : "UTF-16 BE");
-    const TLanguageCounts counts = ClassifyEveryWay(LanguageByFileName(name), copy);
-    EXPECT_TRUE(counts == expected->Counts) << Show(counts) << " instead of " << Show(expected->Counts);
   }
 }
 
