@@ -298,7 +298,12 @@ TClassifier::TClassifier(TLanguageId language, TLineKernel kernel)
     : rules_(RulesOf(language)),
       skip_(SkipScanFor(kernel, rules_.HighStops)),
       wholeLines_(WholeLineScanFor(kernel, rules_.HighStops)),
-      lineStartChecks_(rules_.LineStartChecks) {}
+      lineStartChecks_(rules_.LineStartChecks) {
+  if (rules_.Def.StartsInComment) {  // the first pair, whose open has passed before the text
+    unit_.Mode = TMode::cmBlock;
+    unit_.Depth = 1;
+  }
+}
 
 const TStopSet& TClassifier::CurrentStops() const {
   switch (unit_.Mode) {
@@ -666,6 +671,13 @@ std::size_t TClassifier::StepBlock(const unsigned char* data, std::size_t p, std
   if (pair.Nested && MarkerAt(data, p, end, pair.Open, ci)) {
     ++unit_.Depth;
     return p + pair.Open.size();
+  }
+  if (rules_.SharedOpens) [[unlikely]] {
+    for (const TCommentPair& other : rules_.Def.BlockComments) {
+      if (other.Open != pair.Open || !MarkerAt(data, p, end, other.Close, ci)) continue;
+      if (--unit_.Depth == 0) unit_.Mode = TMode::cmCode;
+      return p + other.Close.size();
+    }
   }
   return p + 1;
 }

@@ -27,13 +27,20 @@ void AddLineEnds(TStopSet& set) {
 }
 
 bool IsLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-// The stops of a block comment pair: its line ends, the first byte of its closing (and of
-// its opening where it nests).
+// The stops of a block comment pair: its line ends, the first byte of its closing and of
+// the other closings of its opening (and of its opening where it nests).
 TStopSet BlockStops(const TLanguageDef& def, const TCommentPair& pair) {
   TStopSet set;
   AddLineEnds(set);
   AddFirst(set, pair.Close, def.CaseInsensitive);
   if (pair.Nested) AddFirst(set, pair.Open, def.CaseInsensitive);
+  bool shared = false;
+  for (const auto& other : def.BlockComments) {
+    if (&other == &pair || other.Open != pair.Open) continue;
+    AddFirst(set, other.Close, def.CaseInsensitive);
+    shared = true;
+  }
+  if (shared) return set;  // a pair's first byte alone would hide the other closings
   // The "*" of "*/" stops the scan only before "/": comment text is full of lone ones.
   const std::string_view close = pair.Close;
   if (close.size() >= 2 && close[0] != CR && close[0] != LF &&
@@ -90,6 +97,7 @@ TLanguageRules::TLanguageRules(const TLanguageDef& def) : Def(def) {
   for (const auto& pair : def.BlockComments) {
     AddFirst(Code, pair.Open, def.CaseInsensitive);
     Blocks.push_back(BlockStops(def, pair));
+    for (const auto& other : def.BlockComments) SharedOpens |= &other != &pair && other.Open == pair.Open;
   }
   LongBracketBlock = Blocks.size();
   if (!def.LongBracketComments.empty()) {

@@ -65,7 +65,8 @@ public:
   // an entry has no code escape, here-document or docstring, the generator checks).
   bool RunsAreCode = true;
   bool CodeText[256] = {};
-  bool HighStops = false;  // some stop set holds the bytes from 0x80 on (a marker past ASCII)
+  bool HighStops = false;    // some stop set holds the bytes from 0x80 on (a marker past ASCII)
+  bool SharedOpens = false;  // block comment pairs share an open marker: any of their closes ends it
 };
 
 // The rules of a language, made on first use (safe from any thread); those of Other for

@@ -41,6 +41,8 @@ struct THeredocForm {
   THeredocIndent Indent = THeredocIndent::hiNone;
 };
 
+// Pairs of one language that share an open marker are one comment: any of their closes
+// ends it.
 struct TCommentPair {
   std::string_view Open;
   std::string_view Close;
@@ -99,6 +101,9 @@ struct TLanguageDef {
   // text there is comment (the eight commands of a language whose every other character
   // is a comment).
   std::string_view CodeChars;
+  // The text starts inside the first block comment pair: the prose before a literate
+  // source's first code part.
+  bool StartsInComment = false;
 };
 
 // An index into LanguageTable(), or OtherLanguage, or BinaryLanguage.

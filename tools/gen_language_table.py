@@ -32,7 +32,7 @@ MARKER_LIST_FIELDS = ["end_markers", "long_bracket_comments", "indicator_comment
                       "indented_comment_markup"]
 LATE_FLAG_FIELDS = ["recipe_lines"]
 KNOWN = ({"name", "strings", "code_escape", "heredocs", NESTED_PAIRS, "indicator_column", "directive_suffix",
-          "code_chars"} | set(LIST_FIELDS) | set(PAIR_FIELDS) | set(FLAG_FIELDS) |
+          "code_chars", "starts_in_comment"} | set(LIST_FIELDS) | set(PAIR_FIELDS) | set(FLAG_FIELDS) |
          set(MARKER_LIST_FIELDS) | set(LATE_FLAG_FIELDS))
 
 
@@ -48,13 +48,16 @@ def printable(c):
     return unicodedata.category(c)[0] not in "ZC"
 
 
-def check_marker(language, field, text):
+def check_marker(language, field, text, space=False):
     if not isinstance(text, str) or not text:
         fail(language, f"{field}: a marker is a non-empty string")
     if len(text.encode("utf-8")) > MAX_MARKER:
         fail(language, f"{field}: {text!r} is longer than {MAX_MARKER} bytes (UTF-8)")
-    if not all(printable(c) for c in text):
-        fail(language, f"{field}: {text!r} must be printable characters without spaces")
+    # A comment marker may hold a space after its first byte ("@ " that begins a section):
+    # the scan stops at a marker's first byte, and white space is no stop.
+    if not all(printable(c) or (space and c == " " and i > 0) for i, c in enumerate(text)):
+        fail(language, f"{field}: {text!r} must be printable characters without spaces"
+                       + (" (a space may follow the first)" if space else ""))
 
 
 def load(path):
@@ -90,15 +93,15 @@ def load(path):
                         fail(name, f"filenames: {v!r} is a whole name, without a directory")
             if field.endswith("comments"):
                 for v in values:
-                    check_marker(name, field, v)
+                    check_marker(name, field, v, space=True)
             lang[field] = values
         for field in PAIR_FIELDS + [NESTED_PAIRS]:
             pairs = entry.get(field, [])
             if not isinstance(pairs, list) or not all(isinstance(p, list) and len(p) == 2 for p in pairs):
                 fail(name, f"{field} must be a list of [open, close] pairs")
             for open_, close in pairs:
-                check_marker(name, field, open_)
-                check_marker(name, field, close)
+                check_marker(name, field, open_, space=True)
+                check_marker(name, field, close, space=True)
             lang[field] = [tuple(p) for p in pairs]
         for field in FLAG_FIELDS:
             value = entry.get(field, False)
@@ -108,6 +111,10 @@ def load(path):
         lang["block_comments"] = ([(o, c, lang["nested_comments"]) for o, c in lang["block_comments"]] +
                                   [(o, c, True) for o, c in lang.pop(NESTED_PAIRS)])
         lang["column1_block_comments"] = [(o, c, False) for o, c in lang["column1_block_comments"]]
+        nesting = {}
+        for o, c, n in lang["block_comments"]:
+            if nesting.setdefault(o, n) != n:
+                fail(name, f"block comments that open with {o!r} are one comment: they nest alike")
         for field in LATE_FLAG_FIELDS:
             value = entry.get(field, False)
             if not isinstance(value, bool):
@@ -144,6 +151,12 @@ def load(path):
                 len(set(code_chars)) != len(code_chars):
             fail(name, "code_chars is a string of distinct printable ASCII characters, or absent")
         lang["code_chars"] = code_chars
+        starts = entry.get("starts_in_comment", False)
+        if not isinstance(starts, bool):
+            fail(name, "starts_in_comment must be true or false")
+        if starts and not lang["block_comments"]:
+            fail(name, "starts_in_comment needs a block_comments pair to start in")
+        lang["starts_in_comment"] = starts
         heredocs = []
         for form in entry.get("heredocs", []):
             if not isinstance(form, dict) or not set(form) <= HEREDOC_FIELDS or "open" not in form:
@@ -294,7 +307,7 @@ def write_inc(languages, path):
         late = ", ".join([cpp_char(lang["code_escape"])] + [str(lang[f]).lower() for f in LATE_FLAG_FIELDS] +
                          [refs[f] for f in MARKER_LIST_FIELDS] +
                          [refs["heredocs"], str(lang["indicator_column"]), cpp_string(lang["directive_suffix"]),
-                          cpp_string(lang["code_chars"])])
+                          cpp_string(lang["code_chars"]), str(lang["starts_in_comment"]).lower()])
         defs.append(f"  {{{cpp_string(lang['name'])}, " + ", ".join(refs[f] for f in LIST_FIELDS) + ", " +
                     ", ".join(refs[f] for f in PAIR_FIELDS) + f", {refs['strings']}, {flags}, {late}}},")
     lines.append("")
@@ -323,6 +336,7 @@ def write_canonical(languages, path):
         out.append(f"indicator_column {lang['indicator_column']}")
         out.append(f"directive_suffix {canon(lang['directive_suffix']) or '-'}")
         out.append(f"code_chars {canon(lang['code_chars']) or '-'}")
+        out.append(f"starts_in_comment {int(lang['starts_in_comment'])}")
         for h in lang["heredocs"]:
             out.append(f"heredoc {canon(h['open'])} space {int(h['space'])} indent {h['indent'] or '-'}")
         for s in lang["strings"]:

@@ -62,7 +62,7 @@ bool Same(const TLanguageCounts& a, const TLanguageCounts& b) {
 // Entries that use the table's rarer forms: here-documents, code escapes, recipe lines,
 // character literals, interpolation, long brackets, end markers, per-pair nesting,
 // indicator columns, indented comments, raw kinds, docstrings and continuations, markers
-// past ASCII and code characters.
+// past ASCII, code characters and a text that starts in a comment.
 constexpr std::string_view FormLanguages[] = {"Shell",
                                               "Perl",
                                               "Ruby",
@@ -85,7 +85,8 @@ constexpr std::string_view FormLanguages[] = {"Shell",
                                               "Dart",
                                               "APL",
                                               "Brainfuck",
-                                              "Raku"};
+                                              "Raku",
+                                              "CWeb"};
 
 std::optional<TLanguageId> LanguageOf(unsigned low, unsigned high) {
   if (high == 7) return FindLanguage(FormLanguages[low % std::size(FormLanguages)]);

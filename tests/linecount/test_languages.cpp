@@ -79,6 +79,7 @@ std::string CompiledTable() {
         .append(def.DirectiveSuffix.empty() ? std::string("-") : Canon(def.DirectiveSuffix))
         .append("\n");
     out.append("code_chars ").append(def.CodeChars.empty() ? std::string("-") : Canon(def.CodeChars)).append("\n");
+    Flag(out, "starts_in_comment", def.StartsInComment);
     for (const THeredocForm& h : def.Heredocs) {
       out.append("heredoc ").append(Canon(h.Open));
       Flag(out, " space", h.Space);
