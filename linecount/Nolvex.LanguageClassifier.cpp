@@ -672,12 +672,18 @@ std::size_t TClassifier::StepBlock(const unsigned char* data, std::size_t p, std
     ++unit_.Depth;
     return p + pair.Open.size();
   }
-  if (rules_.SharedOpens) [[unlikely]] {
-    for (const TCommentPair& other : rules_.Def.BlockComments) {
-      if (other.Open != pair.Open || !MarkerAt(data, p, end, other.Close, ci)) continue;
-      if (--unit_.Depth == 0) unit_.Mode = TMode::cmCode;
-      return p + other.Close.size();
-    }
+  if (rules_.SharedOpens) [[unlikely]]
+    return StepOtherCloses(data, p, end);
+  return p + 1;
+}
+
+// Out of line: StepBlock, hot in C's comments, stays as small as it was.
+[[gnu::noinline]] std::size_t TClassifier::StepOtherCloses(const unsigned char* data, std::size_t p, std::size_t end) {
+  const std::string_view open = rules_.Def.BlockComments[unit_.Active].Open;
+  for (const TCommentPair& other : rules_.Def.BlockComments) {
+    if (other.Open != open || !MarkerAt(data, p, end, other.Close, rules_.Def.CaseInsensitive)) continue;
+    if (--unit_.Depth == 0) unit_.Mode = TMode::cmCode;
+    return p + other.Close.size();
   }
   return p + 1;
 }

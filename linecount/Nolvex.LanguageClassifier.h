@@ -121,6 +121,8 @@ private:
   std::size_t StepSpecial(const unsigned char* data, std::size_t p, std::size_t end);
   std::size_t StepLineComment(const unsigned char* data, std::size_t p, std::size_t end);
   std::size_t StepBlock(const unsigned char* data, std::size_t p, std::size_t end);
+  // In a block comment whose open marker other pairs share: their closes end it too.
+  std::size_t StepOtherCloses(const unsigned char* data, std::size_t p, std::size_t end);
   std::size_t StepString(const unsigned char* data, std::size_t p, std::size_t end);
   // A byte in code that starts no marker.
   void CodeByte(unsigned char c);
