@@ -297,11 +297,16 @@ std::size_t RawClose(TRawKind raw, const unsigned char* open, std::size_t length
 TClassifier::TClassifier(TLanguageId language, TLineKernel kernel)
     : rules_(&RulesOf(language)),
       outer_(rules_),
-      skip_(SkipScanFor(kernel)),
-      wholeLines_(WholeLineScanFor(kernel)),
+      kernel_(kernel),
+      skip_(SkipScanFor(kernel, rules_->HighStops)),
+      wholeLines_(WholeLineScanFor(kernel, rules_->HighStops)),
       lineStartChecks_(rules_->LineStartChecks) {
   firstLine_ = rules_->Frontmatter.Part != nullptr;
   lineStartChecks_ |= firstLine_;
+  if (rules_->Def.StartsInComment) {  // the first pair, whose open has passed before the text
+    unit_.Mode = TMode::cmBlock;
+    unit_.Depth = 1;
+  }
 }
 
 const TStopSet& TClassifier::CurrentStops() const {
@@ -429,7 +434,7 @@ void TClassifier::MarkText(const unsigned char* data, std::size_t from, std::siz
   switch (unit_.Mode) {
     case TMode::cmCode:
       if (!rules_->Docstrings || line_.Prefix < 0) {
-        line_.Code = true;
+        line_.Code |= rules_->RunsAreCode;
         return;
       }
       // Up to two letters directly before a quote may still be a docstring's prefix (r"").
@@ -608,6 +613,12 @@ std::size_t TClassifier::StepCode(const unsigned char* data, std::size_t p, std:
   // A recipe line is the shell's: a "#" after its first text is shell text, not make's comment.
   const TMarker marker = FindCodeMarker(*rules_, data, p, end, lastByte_, !(line_.Recipe && line_.Text));
   if (marker.Found()) return Enter(marker, data, p);
+  if (!rules_->RunsAreCode) [[unlikely]] {  // only the table's code characters are code
+    const bool code = line_.Code;
+    CodeByte(data[p]);
+    line_.Code = code || rules_->CodeText[data[p]];
+    return p + 1;
+  }
   CodeByte(data[p]);
   return p + 1;
 }
@@ -694,6 +705,19 @@ std::size_t TClassifier::StepBlock(const unsigned char* data, std::size_t p, std
   if (pair.Nested && MarkerAt(data, p, end, pair.Open, ci)) {
     ++unit_.Depth;
     return p + pair.Open.size();
+  }
+  if (rules_->SharedOpens) [[unlikely]]
+    return StepOtherCloses(data, p, end);
+  return p + 1;
+}
+
+// Out of line: StepBlock, hot in C's comments, stays as small as it was.
+[[gnu::noinline]] std::size_t TClassifier::StepOtherCloses(const unsigned char* data, std::size_t p, std::size_t end) {
+  const std::string_view open = rules_->Def.BlockComments[unit_.Active].Open;
+  for (const TCommentPair& other : rules_->Def.BlockComments) {
+    if (other.Open != open || !MarkerAt(data, p, end, other.Close, rules_->Def.CaseInsensitive)) continue;
+    if (--unit_.Depth == 0) unit_.Mode = TMode::cmCode;
+    return p + other.Close.size();
   }
   return p + 1;
 }
@@ -1177,6 +1201,9 @@ bool TClassifier::OpenFence(const unsigned char* data, std::size_t q, std::size_
 
 void TClassifier::EnterPart(const TLanguageRules& rules) {
   rules_ = &rules;
+  // A marker past ASCII needs the scans that stop at such bytes; the inner rules may differ.
+  skip_ = SkipScanFor(kernel_, rules_->HighStops);
+  wholeLines_ = WholeLineScanFor(kernel_, rules_->HighStops);
   unit_ = TOpenUnit();
   interpolationDepth_ = 0;
   brackets_ = 0;

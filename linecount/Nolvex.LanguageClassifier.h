@@ -49,7 +49,7 @@ struct TFileLanguage {
 // class is known only at the docstring's end (code when code follows it on its last line).
 enum class TLineClass : std::uint8_t { lcCode, lcComment, lcBlank, lcBinary, lcPending };
 
-// Classifies decoded text (UTF-8, or UTF-16 narrowed to one byte per code unit) fed in
+// Classifies decoded text (UTF-8, or UTF-16 as UTF-8 one code unit at a time) fed in
 // pieces of any size; the result does not depend on where the pieces are cut.
 class TClassifier {
 public:
@@ -143,6 +143,8 @@ private:
   std::size_t StepSpecial(const unsigned char* data, std::size_t p, std::size_t end);
   std::size_t StepLineComment(const unsigned char* data, std::size_t p, std::size_t end);
   std::size_t StepBlock(const unsigned char* data, std::size_t p, std::size_t end);
+  // In a block comment whose open marker other pairs share: their closes end it too.
+  std::size_t StepOtherCloses(const unsigned char* data, std::size_t p, std::size_t end);
   std::size_t StepString(const unsigned char* data, std::size_t p, std::size_t end);
   // A byte in code that starts no marker.
   void CodeByte(unsigned char c);
@@ -163,6 +165,7 @@ private:
 
   const TLanguageRules* rules_;  // those in force: the file's, or those of the part open
   const TLanguageRules* outer_;  // the file's
+  TLineKernel kernel_;           // the scans are those of the rules in force
   TSkipScan skip_;
   TWholeLineScan wholeLines_;
 

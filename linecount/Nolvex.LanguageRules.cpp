@@ -28,13 +28,20 @@ void AddLineEnds(TStopSet& set) {
 }
 
 bool IsLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-// The stops of a block comment pair: its line ends, the first byte of its closing (and of
-// its opening where it nests).
+// The stops of a block comment pair: its line ends, the first byte of its closing and of
+// the other closings of its opening (and of its opening where it nests).
 TStopSet BlockStops(const TLanguageDef& def, const TCommentPair& pair) {
   TStopSet set;
   AddLineEnds(set);
   AddFirst(set, pair.Close, def.CaseInsensitive);
   if (pair.Nested) AddFirst(set, pair.Open, def.CaseInsensitive);
+  bool shared = false;
+  for (const auto& other : def.BlockComments) {
+    if (&other == &pair || other.Open != pair.Open) continue;
+    AddFirst(set, other.Close, def.CaseInsensitive);
+    shared = true;
+  }
+  if (shared) return set;  // a pair's first byte alone would hide the other closings
   // The "*" of "*/" stops the scan only before "/": comment text is full of lone ones.
   const std::string_view close = pair.Close;
   if (close.size() >= 2 && close[0] != CR && close[0] != LF &&
@@ -140,6 +147,7 @@ TLanguageRules::TLanguageRules(const TLanguageDef& def, const TEmbeddedPart* par
   for (const auto& pair : def.BlockComments) {
     AddFirst(Code, pair.Open, def.CaseInsensitive);
     Blocks.push_back(BlockStops(def, pair));
+    for (const auto& other : def.BlockComments) SharedOpens |= &other != &pair && other.Open == pair.Open;
   }
   LongBracketBlock = Blocks.size();
   if (!def.LongBracketComments.empty()) {
@@ -180,9 +188,24 @@ TLanguageRules::TLanguageRules(const TLanguageDef& def, const TEmbeddedPart* par
       Code.Add(b);
     }
   }
+  // Code characters stop the scan; a stop that is none goes through StepCode, which knows.
+  RunsAreCode = def.CodeChars.empty();
+  for (unsigned b = 0; b < 256; ++b) CodeText[b] = RunsAreCode;
+  for (const char c : def.CodeChars) {
+    const auto b = static_cast<unsigned char>(c);
+    CodeText[b] = true;
+    if (!Code.Has(b)) BracketOnly[b] = true;
+    Code.Add(b);
+  }
+  for (unsigned b = 0; b < 256; ++b) BracketOnly[b] = BracketOnly[b] && CodeText[b];
+  for (const TStopSet* set : {&Code, &LineComment, &LineEnds}) HighStops |= set->HasHigh();
+  for (const auto& set : Blocks) HighStops |= set.HasHigh();
+  for (const auto& set : Strings) HighStops |= set.HasHigh();
   LineStartChecks = !def.LineStartComments.empty() || !def.Column1Comments.empty() ||
                     !def.Column1BlockComments.empty() || def.RecipeLines || !def.EndMarkers.empty() ||
-                    def.IndicatorColumn > 0 || !def.IndentedComments.empty();
+                    def.IndicatorColumn > 0 || !def.IndentedComments.empty() ||
+                    // The whole-line pass counts lines of code text as code: there, they are not.
+                    !RunsAreCode;
   if (fence || (part != nullptr && (part->Frontmatter || part->Lines || part->Prefix))) {
     Closing = part;
     LineClose = LineStartChecks = true;

@@ -78,6 +78,13 @@ public:
   unsigned char CodeEscape = 0;
   bool EscapeHides = false;
   bool CodeSpecial[256] = {};  // code stops that StepSpecial looks at: the escape, heredoc openers, part openings
+  // Whether text outside comments and strings makes its line code: any text, or with the
+  // table's code_chars only those (each a stop, so a run between stops is never code; such
+  // an entry has no code escape, here-document or docstring, the generator checks).
+  bool RunsAreCode = true;
+  bool CodeText[256] = {};
+  bool HighStops = false;    // some stop set holds the bytes from 0x80 on (a marker past ASCII)
+  bool SharedOpens = false;  // block comment pairs share an open marker: any of their closes ends it
 
   // Outside parts: the parts that open in code, the first bytes of their openings, the
   // frontmatter part, the parts and fences that open at a line's first byte, whether the

@@ -20,10 +20,14 @@ __attribute__((target("avx2"))) std::uint32_t LoneFirsts(__m256i v, const unsign
 
 // The byte classes both scans need, for one stop set: set membership by two table
 // lookups (the nibble tables of TStopSet, so the cost does not grow with the number of
-// markers), a pair's lone first bytes, and white space as in the SSE2 body.
+// markers), a pair's lone first bytes, and white space as in the SSE2 body. Top: the set
+// holds the bytes from 0x80 on, tested by their top bit (a separate instance, so that the
+// scans of ASCII sets stay as they were).
+template <bool Top>
 struct TAvx2Classes {
   __m256i Low, High, Nibble, Zero, Space, Nine, Four, PairFirst, PairSecond;
   bool Pair;
+  bool TopBit;  // Top, and this set holds those bytes (a language's other sets may not)
 
   __attribute__((target("avx2"))) explicit TAvx2Classes(const TStopSet& stops)
       : Low(_mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(stops.NibbleLow())))),
@@ -35,7 +39,8 @@ struct TAvx2Classes {
         Four(_mm256_set1_epi8(4)),
         PairFirst(_mm256_set1_epi8(static_cast<char>(stops.PairFirst()))),
         PairSecond(_mm256_set1_epi8(static_cast<char>(stops.PairSecond()))),
-        Pair(stops.HasPair()) {}
+        Pair(stops.HasPair()),
+        TopBit(Top && stops.HasHigh()) {}
 
   // The stop bytes of v (next: the 32 bytes after v's first, read for the pair).
   __attribute__((target("avx2"))) std::uint32_t StopBits(__m256i v, const unsigned char* next) const {
@@ -43,6 +48,9 @@ struct TAvx2Classes {
     const __m256i hi = _mm256_and_si256(_mm256_srli_epi16(v, 4), Nibble);
     const __m256i hit = _mm256_and_si256(_mm256_shuffle_epi8(Low, lo), _mm256_shuffle_epi8(High, hi));
     auto bits = ~static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(hit, Zero)));
+    if constexpr (Top) {
+      if (TopBit) bits |= static_cast<std::uint32_t>(_mm256_movemask_epi8(v));
+    }
     if (Pair) bits &= ~LoneFirsts(v, next, PairFirst, PairSecond);
     return bits;
   }
@@ -58,9 +66,10 @@ struct TAvx2Classes {
 
 }  // namespace
 
+template <bool Top>
 __attribute__((target("avx2"))) std::size_t Avx2SkipScan(const unsigned char* data, std::size_t size,
                                                          const TStopSet& stops, bool& nonWhite) {
-  const TAvx2Classes classes(stops);
+  const TAvx2Classes<Top> classes(stops);
   std::size_t i = 0;
   for (; i + 32 < size; i += 32) {  // the byte after the block is read for the pair
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i));
@@ -79,9 +88,10 @@ __attribute__((target("avx2"))) std::size_t Avx2SkipScan(const unsigned char* da
 // The lines of a block are taken from its stop and line-end masks: each LF below the
 // block's first other stop ends a line, text when a text bit lies between it and the line's
 // start. The first other stop ends the scan at its line's start.
+template <bool Top>
 __attribute__((target("avx2"))) std::size_t Avx2WholeLines(const unsigned char* data, std::size_t size,
                                                            const TStopSet& stops, TSkipScan skip, TWholeLines& lines) {
-  const TAvx2Classes classes(stops);
+  const TAvx2Classes<Top> classes(stops);
   const __m256i lf = _mm256_set1_epi8('\n');
   std::size_t start = 0;    // of the current line
   std::uint64_t carry = 0;  // 1: the current line's bytes in earlier blocks hold text
@@ -124,5 +134,14 @@ __attribute__((target("avx2"))) std::size_t Avx2WholeLines(const unsigned char* 
   start = stop + 1;
   return start + LoopWholeLines(data + start, size - start, stops, skip, lines);
 }
+
+template __attribute__((target("avx2"))) std::size_t Avx2SkipScan<false>(const unsigned char*, std::size_t,
+                                                                         const TStopSet&, bool&);
+template __attribute__((target("avx2"))) std::size_t Avx2SkipScan<true>(const unsigned char*, std::size_t,
+                                                                        const TStopSet&, bool&);
+template __attribute__((target("avx2"))) std::size_t Avx2WholeLines<false>(const unsigned char*, std::size_t,
+                                                                           const TStopSet&, TSkipScan, TWholeLines&);
+template __attribute__((target("avx2"))) std::size_t Avx2WholeLines<true>(const unsigned char*, std::size_t,
+                                                                          const TStopSet&, TSkipScan, TWholeLines&);
 
 }  // namespace Nolvex

@@ -9,6 +9,8 @@ namespace Nolvex {
 
 // White space is tested as " " or 9..13: 10 and 13 are line ends, always in the stop set,
 // so they never stand before the first stop. Up to 12 stop bytes are compared one by one.
+// Top: the set holds the bytes from 0x80 on, tested by their top bit.
+template <bool Top>
 __attribute__((target("sse2"))) std::size_t Sse2SkipScan(const unsigned char* data, std::size_t size,
                                                          const TStopSet& stops, bool& nonWhite) {
   const int count = stops.Count();
@@ -18,11 +20,15 @@ __attribute__((target("sse2"))) std::size_t Sse2SkipScan(const unsigned char* da
   const __m128i space = _mm_set1_epi8(' ');
   const __m128i nine = _mm_set1_epi8(9);
   const __m128i four = _mm_set1_epi8(4);
+  const bool top = Top && stops.HasHigh();  // a language's other sets may hold none of them
   std::size_t i = 0;
   for (; i + 16 <= size; i += 16) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
     __m128i hit = _mm_setzero_si128();
     for (int k = 0; k < count; ++k) hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, wanted[k]));
+    if constexpr (Top) {
+      if (top) hit = _mm_or_si128(hit, v);
+    }
     const unsigned stopBits = static_cast<unsigned>(_mm_movemask_epi8(hit));
     unsigned textBits = 0;
     if (!nonWhite) {
@@ -40,5 +46,10 @@ __attribute__((target("sse2"))) std::size_t Sse2SkipScan(const unsigned char* da
   }
   return i + PortableSkipScan(data + i, size - i, stops, nonWhite);
 }
+
+template __attribute__((target("sse2"))) std::size_t Sse2SkipScan<false>(const unsigned char*, std::size_t,
+                                                                         const TStopSet&, bool&);
+template __attribute__((target("sse2"))) std::size_t Sse2SkipScan<true>(const unsigned char*, std::size_t,
+                                                                        const TStopSet&, bool&);
 
 }  // namespace Nolvex

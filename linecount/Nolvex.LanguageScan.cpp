@@ -5,7 +5,12 @@
 namespace Nolvex {
 
 void TStopSet::Add(unsigned char byte) {
-  if (byte >= 0x80 || stops_[byte]) return;
+  if (byte >= 0x80) {
+    for (unsigned b = 0x80; b < 0x100; ++b) stops_[b] = true;
+    top_ = true;
+    return;
+  }
+  if (stops_[byte]) return;
   stops_[byte] = true;
   bytes_[count_++] = byte;
   low_[byte & 15] |= static_cast<unsigned char>(1U << (byte >> 4));
@@ -13,7 +18,7 @@ void TStopSet::Add(unsigned char byte) {
 }
 
 void TStopSet::AddPair(unsigned char first, unsigned char second) {
-  if (first == 0 || !stops_[first]) return;
+  if (first == 0 || first >= 0x80 || !stops_[first]) return;
   pairFirst_ = first;
   pairSecond_ = second;
 }
@@ -39,29 +44,31 @@ std::size_t LoopWholeLines(const unsigned char* data, std::size_t size, const TS
   }
 }
 
-TWholeLineScan WholeLineScanFor(TLineKernel kernel) {
+TWholeLineScan WholeLineScanFor(TLineKernel kernel, bool top) {
 #if NOLVEX_X86_KERNELS
-  if (kernel == TLineKernel::lkAvx2) return Avx2WholeLines;
+  if (kernel == TLineKernel::lkAvx2) return top ? Avx2WholeLines<true> : Avx2WholeLines<false>;
 #else
   (void)kernel;
+  (void)top;
 #endif
   return LoopWholeLines;
 }
 
-TSkipScan SkipScanFor(TLineKernel kernel) {
+TSkipScan SkipScanFor(TLineKernel kernel, bool top) {
+  (void)top;  // the portable scan reads the whole table
   switch (kernel) {
 #if NOLVEX_X86_KERNELS
     case TLineKernel::lkAvx2:
-      return Avx2SkipScan;
+      return top ? Avx2SkipScan<true> : Avx2SkipScan<false>;
     case TLineKernel::lkSse2:
-      return Sse2SkipScan;
+      return top ? Sse2SkipScan<true> : Sse2SkipScan<false>;
 #else
     case TLineKernel::lkAvx2:
     case TLineKernel::lkSse2:
 #endif
 #if NOLVEX_NEON_KERNELS
     case TLineKernel::lkNeon:
-      return NeonSkipScan;
+      return top ? NeonSkipScan<true> : NeonSkipScan<false>;
 #else
     case TLineKernel::lkNeon:
 #endif

@@ -14,10 +14,14 @@
 
 namespace Nolvex {
 
-// A set of ASCII bytes (below 0x80) at which the scan stops.
+// A set of bytes at which the scan stops. A byte of 0x80 or above (the first byte of a
+// marker past ASCII) adds them all: the vector bodies test their top bit alone (the scans
+// for such sets, SkipScanFor(kernel, true)), and the classifier steps over such a byte
+// that starts no marker as if it had passed it.
 class TStopSet {
 public:
   void Add(unsigned char byte);
+  bool HasHigh() const { return top_; }
   bool Has(unsigned char byte) const { return stops_[byte]; }
   // first (a stop) matters only where second follows it, as the first byte of a two-byte
   // closing marker: a kernel may then pass over it elsewhere. Kernels that ignore this
@@ -28,7 +32,7 @@ public:
   unsigned char PairFirst() const { return pairFirst_; }
   unsigned char PairSecond() const { return pairSecond_; }
 
-  // For the kernels.
+  // For the kernels: the table holds every byte, Bytes() the ASCII ones.
   const bool* Table() const { return stops_; }
   const unsigned char* Bytes() const { return bytes_; }
   int Count() const { return count_; }
@@ -44,6 +48,7 @@ private:
   alignas(16) unsigned char high_[16] = {};
   unsigned char pairFirst_ = 0;
   unsigned char pairSecond_ = 0;
+  bool top_ = false;
 };
 
 // White space for the classifier: space, tab, vertical tab, form feed.
@@ -54,8 +59,10 @@ inline bool IsClassifierSpace(unsigned char c) { return c == ' ' || c == '\t' ||
 // nonWhite when a byte before that index is not white space (it is never cleared).
 using TSkipScan = std::size_t (*)(const unsigned char* data, std::size_t size, const TStopSet& stops, bool& nonWhite);
 
-// The skip scan of a kernel; the kernel must be available (IsLineKernelAvailable).
-TSkipScan SkipScanFor(TLineKernel kernel);
+// The skip scan of a kernel; the kernel must be available (IsLineKernelAvailable). top:
+// for a language some of whose stop sets hold the bytes from 0x80 on (TStopSet::HasHigh);
+// either scan stops exactly at the set's bytes, but the other passes over those.
+TSkipScan SkipScanFor(TLineKernel kernel, bool top = false);
 
 // Whole lines from data[0], which starts a line: the lines ended by an LF that hold no
 // byte of stops before it (LF must be one of them) are counted, text when they hold more
@@ -71,6 +78,6 @@ using TWholeLineScan = std::size_t (*)(const unsigned char* data, std::size_t si
 
 // The whole-line scan of a kernel: AVX2 handles every line end of a 32-byte block in the
 // block; the others call skip (that kernel's skip scan) once per line.
-TWholeLineScan WholeLineScanFor(TLineKernel kernel);
+TWholeLineScan WholeLineScanFor(TLineKernel kernel, bool top = false);
 
 }  // namespace Nolvex

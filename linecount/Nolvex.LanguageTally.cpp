@@ -66,13 +66,23 @@ void TLanguageTally::FeedText(std::span<const unsigned char> bytes) {
   if (annotator_ != nullptr) annotator_->Text(bytes, encoding_);
   std::span<const unsigned char> text = bytes;
   if (encoding_ != TTextEncoding::teUtf8) {
-    // One byte per UTF-16 code unit: ASCII as itself, anything else as a byte that is
-    // neither white space nor part of a marker, so lines and markers stay where they are.
+    // Each UTF-16 code unit as its UTF-8 bytes, so that a marker past ASCII (APL's U+235D)
+    // is found as in a UTF-8 text. A unit of a surrogate pair is three bytes of its own:
+    // no state spans pieces, and neither half is white space or the start of a marker.
     narrow_.clear();
     const bool little = encoding_ == TTextEncoding::teUtf16LE;
     auto push = [&](unsigned char a, unsigned char b) {
       const unsigned unit = little ? (a | unsigned{b} << 8) : (unsigned{a} << 8 | b);
-      narrow_.push_back(unit < 0x80 ? static_cast<unsigned char>(unit) : 0x80);
+      if (unit < 0x80) {
+        narrow_.push_back(static_cast<unsigned char>(unit));
+      } else if (unit < 0x800) {
+        narrow_.push_back(static_cast<unsigned char>(0xC0 | unit >> 6));
+        narrow_.push_back(static_cast<unsigned char>(0x80 | (unit & 0x3F)));
+      } else {
+        narrow_.push_back(static_cast<unsigned char>(0xE0 | unit >> 12));
+        narrow_.push_back(static_cast<unsigned char>(0x80 | (unit >> 6 & 0x3F)));
+        narrow_.push_back(static_cast<unsigned char>(0x80 | (unit & 0x3F)));
+      }
     };
     std::size_t i = 0;
     if (hasCarry_) {

@@ -1,7 +1,7 @@
 // linecount/Nolvex.LanguageTally.h: a file's bytes to the classifier
 // (Nolvex.LanguageClassifier.h): the byte-order mark as the line counter reads it, UTF-16
-// narrowed to one byte per code unit, and the language from the head: by the content rules
-// the file name gave (up to ContentHeadSize bytes held), or from the first line when the
+// turned into UTF-8 one code unit at a time, and the language from the head: by the content
+// rules the file name gave (up to ContentHeadSize bytes held), or from the first line when the
 // name gave none. A NUL byte in the first BinaryProbeSize bytes of a file without a UTF-16
 // mark makes it Binary: from there on nothing more is classified.
 #pragma once
@@ -68,7 +68,7 @@ private:
   bool hasCarry_ = false;
   unsigned char carry_ = 0;
   std::vector<unsigned char> head_;    // the first line (or the rules' head) while the language is unknown
-  std::vector<unsigned char> narrow_;  // UTF-16 units as bytes
+  std::vector<unsigned char> narrow_;  // UTF-16 units as UTF-8 bytes
   std::size_t probed_ = 0;             // bytes of the file looked at for a NUL
   bool nul_ = false;                   // a NUL lies in the probe
   bool binary_ = false;                // ... and the text is not UTF-16

@@ -45,6 +45,8 @@ struct THeredocForm {
   THeredocIndent Indent = THeredocIndent::hiNone;
 };
 
+// Pairs of one language that share an open marker are one comment: any of their closes
+// ends it.
 struct TCommentPair {
   std::string_view Open;
   std::string_view Close;
@@ -141,6 +143,13 @@ struct TLanguageDef {
   // Path rules: a path whose last components match one ("dir/*.json": "*" any run, case
   // ignored) is of this language, before its extension decides.
   std::span<const std::string_view> Paths;
+  // When not empty, only these characters are code outside comments and strings; other
+  // text there is comment (the eight commands of a language whose every other character
+  // is a comment).
+  std::string_view CodeChars;
+  // The text starts inside the first block comment pair: the prose before a literate
+  // source's first code part.
+  bool StartsInComment = false;
 };
 
 // An index into LanguageTable(), or OtherLanguage, or BinaryLanguage.

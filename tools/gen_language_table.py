@@ -14,6 +14,7 @@ a malformed entry stops the build with a message naming the language and the fie
 import os
 import sys
 import tomllib
+import unicodedata
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import content_rules  # noqa: E402
@@ -44,7 +45,7 @@ HIDERS = ("strings", "block_comments")
 # Path rules: the last components of a path ("dir/*.json"), matched ignoring case, "*" any run.
 PATHS = "paths"
 KNOWN = ({PATHS} | {"name", "strings", "code_escape", "heredocs", NESTED_PAIRS, "indicator_column", "directive_suffix",
-          "embedded", "markup", "fences", "prose"} | set(LIST_FIELDS) | set(PAIR_FIELDS) | set(FLAG_FIELDS) |
+          "embedded", "markup", "fences", "prose", "code_chars", "starts_in_comment"} | set(LIST_FIELDS) | set(PAIR_FIELDS) | set(FLAG_FIELDS) |
          set(MARKER_LIST_FIELDS) | set(LATE_FLAG_FIELDS))
 
 
@@ -52,13 +53,24 @@ def fail(language, message):
     raise SystemExit(f"languages.toml: {language}: {message}")
 
 
-def check_marker(language, field, text):
+def printable(c):
+    """Printable ASCII but the space, or a character past ASCII that is neither a space, a
+    control, a format character nor unassigned (APL's U+235D)."""
+    if ord(c) < 0x80:
+        return 0x21 <= ord(c) <= 0x7E
+    return unicodedata.category(c)[0] not in "ZC"
+
+
+def check_marker(language, field, text, space=False):
     if not isinstance(text, str) or not text:
         fail(language, f"{field}: a marker is a non-empty string")
-    if len(text) > MAX_MARKER:
-        fail(language, f"{field}: {text!r} is longer than {MAX_MARKER} bytes")
-    if not all(0x21 <= ord(c) <= 0x7E for c in text):
-        fail(language, f"{field}: {text!r} must be printable ASCII without spaces")
+    if len(text.encode("utf-8")) > MAX_MARKER:
+        fail(language, f"{field}: {text!r} is longer than {MAX_MARKER} bytes (UTF-8)")
+    # A comment marker may hold a space after its first byte ("@ " that begins a section):
+    # the scan stops at a marker's first byte, and white space is no stop.
+    if not all(printable(c) or (space and c == " " and i > 0) for i, c in enumerate(text)):
+        fail(language, f"{field}: {text!r} must be printable characters without spaces"
+                       + (" (a space may follow the first)" if space else ""))
 
 
 def load(path):
@@ -94,15 +106,15 @@ def load(path):
                         fail(name, f"filenames: {v!r} is a whole name, without a directory")
             if field.endswith("comments"):
                 for v in values:
-                    check_marker(name, field, v)
+                    check_marker(name, field, v, space=True)
             lang[field] = values
         for field in PAIR_FIELDS + [NESTED_PAIRS]:
             pairs = entry.get(field, [])
             if not isinstance(pairs, list) or not all(isinstance(p, list) and len(p) == 2 for p in pairs):
                 fail(name, f"{field} must be a list of [open, close] pairs")
             for open_, close in pairs:
-                check_marker(name, field, open_)
-                check_marker(name, field, close)
+                check_marker(name, field, open_, space=True)
+                check_marker(name, field, close, space=True)
             lang[field] = [tuple(p) for p in pairs]
         for field in FLAG_FIELDS:
             value = entry.get(field, False)
@@ -112,6 +124,10 @@ def load(path):
         lang["block_comments"] = ([(o, c, lang["nested_comments"]) for o, c in lang["block_comments"]] +
                                   [(o, c, True) for o, c in lang.pop(NESTED_PAIRS)])
         lang["column1_block_comments"] = [(o, c, False) for o, c in lang["column1_block_comments"]]
+        nesting = {}
+        for o, c, n in lang["block_comments"]:
+            if nesting.setdefault(o, n) != n:
+                fail(name, f"block comments that open with {o!r} are one comment: they nest alike")
         for field in LATE_FLAG_FIELDS:
             value = entry.get(field, False)
             if not isinstance(value, bool):
@@ -151,6 +167,17 @@ def load(path):
                             not 0x21 <= ord(code_escape) <= 0x7E):
             fail(name, "code_escape is one printable ASCII character, or absent")
         lang["code_escape"] = code_escape
+        code_chars = entry.get("code_chars", "")
+        if not isinstance(code_chars, str) or not all(0x21 <= ord(c) <= 0x7E for c in code_chars) or \
+                len(set(code_chars)) != len(code_chars):
+            fail(name, "code_chars is a string of distinct printable ASCII characters, or absent")
+        lang["code_chars"] = code_chars
+        starts = entry.get("starts_in_comment", False)
+        if not isinstance(starts, bool):
+            fail(name, "starts_in_comment must be true or false")
+        if starts and not lang["block_comments"]:
+            fail(name, "starts_in_comment needs a block_comments pair to start in")
+        lang["starts_in_comment"] = starts
         heredocs = []
         for form in entry.get("heredocs", []):
             if not isinstance(form, dict) or not set(form) <= HEREDOC_FIELDS or "open" not in form:
@@ -197,8 +224,8 @@ def load(path):
             char = form.get("char", False)
             if not all(isinstance(v, bool) for v in (multiline, docstring, char)):
                 fail(name, "strings: multiline, docstring and char are true or false")
-            if char and (raw or multiline or docstring or len(open_) != 1 or close != open_):
-                fail(name, "strings: a char form is one quote character, one-line, neither raw nor a docstring")
+            if char and (raw or multiline or docstring or len(open_.encode("utf-8")) != 1 or close != open_):
+                fail(name, "strings: a char form is one ASCII quote, one-line, neither raw nor a docstring")
             interpolation = form.get("interpolation", "")
             if interpolation:
                 check_marker(name, "strings.interpolation", interpolation)
@@ -209,6 +236,11 @@ def load(path):
                             "raw": raw, "docstring": docstring, "char": char, "interpolation": interpolation})
         lang["strings"] = strings
         load_embedded(name, entry, lang)
+        # Code characters are told apart at the classifier's stops; these forms take code
+        # bytes at stops of their own.
+        if lang["code_chars"] and (code_escape or heredocs or lang["recipe_lines"] or
+                                   any(s["docstring"] for s in strings)):
+            fail(name, "code_chars does not go with code_escape, heredocs, recipe_lines or docstrings")
         languages.append(lang)
 
     names = [lang["name"] for lang in languages]
@@ -306,14 +338,16 @@ def check_embedded_names(languages, names):
 
 
 def cpp_string(text):
+    """A C++ literal of text's UTF-8 bytes: the classifier compares markers byte by byte."""
     out = []
-    for ch in text:
+    for b in text.encode("utf-8"):
+        ch = chr(b)
         if ch in '"\\':
             out.append("\\" + ch)
-        elif 0x20 <= ord(ch) <= 0x7E:
+        elif 0x20 <= b <= 0x7E:
             out.append(ch)
         else:
-            out.append("\\x%02x\"\"" % ord(ch))
+            out.append("\\x%02x\"\"" % b)
     return '"' + "".join(out) + '"'
 
 
@@ -377,7 +411,8 @@ def write_inc(languages, path):
                          [refs[f] for f in MARKER_LIST_FIELDS] +
                          [refs["heredocs"], str(lang["indicator_column"]), cpp_string(lang["directive_suffix"]),
                           refs["embedded"], cpp_string(lang["markup"]), refs["fences"], str(lang["prose"]).lower()] +
-                         [cpp_array(lines, f"L{i}_paths", "std::string_view", [cpp_string(v) for v in lang[PATHS]])])
+                         [cpp_array(lines, f"L{i}_paths", "std::string_view", [cpp_string(v) for v in lang[PATHS]])] +
+                         [cpp_string(lang["code_chars"]), str(lang["starts_in_comment"]).lower()])
         defs.append(f"  {{{cpp_string(lang['name'])}, " + ", ".join(refs[f] for f in LIST_FIELDS) + ", " +
                     ", ".join(refs[f] for f in PAIR_FIELDS) + f", {refs['strings']}, {flags}, {late}}},")
     lines.append("")
@@ -406,6 +441,8 @@ def write_canonical(languages, path):
         out.append(f"indicator_column {lang['indicator_column']}")
         out.append(f"directive_suffix {canon(lang['directive_suffix']) or '-'}")
         out.append(" ".join([PATHS] + [canon(v) for v in lang[PATHS]]))
+        out.append(f"code_chars {canon(lang['code_chars']) or '-'}")
+        out.append(f"starts_in_comment {int(lang['starts_in_comment'])}")
         for h in lang["heredocs"]:
             out.append(f"heredoc {canon(h['open'])} space {int(h['space'])} indent {h['indent'] or '-'}")
         for s in lang["strings"]:

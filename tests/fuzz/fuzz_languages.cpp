@@ -64,8 +64,9 @@ bool Same(const TLanguageCounts& a, const TLanguageCounts& b) {
 
 // Entries that use the table's rarer forms: here-documents, code escapes, recipe lines,
 // character literals, interpolation, long brackets, end markers, per-pair nesting,
-// indicator columns, indented comments, raw kinds, docstrings and continuations; and the
-// hosts of parts in other languages (elements, PHP code, fences, frontmatter).
+// indicator columns, indented comments, raw kinds, docstrings and continuations, markers
+// past ASCII, code characters and a text that starts in a comment; and the hosts of parts in
+// other languages (elements, PHP code, fences, frontmatter).
 constexpr std::string_view FormLanguages[] = {"Shell",
                                               "Perl",
                                               "Ruby",
@@ -93,7 +94,11 @@ constexpr std::string_view FormLanguages[] = {"Shell",
                                               "Astro",
                                               "Svelte",
                                               "Literate Haskell",
-                                              "Literate CoffeeScript"};
+                                              "Literate CoffeeScript",
+                                              "APL",
+                                              "Brainfuck",
+                                              "Raku",
+                                              "CWeb"};
 
 // What the name gives: a language, content rules, or nothing; name is set to the file name.
 TNameLanguage LanguageOf(unsigned low, unsigned high, std::string& name) {

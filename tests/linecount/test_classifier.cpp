@@ -1,7 +1,7 @@
 // Tests of linecount/Nolvex.LanguageClassifier: every fixture of tests/linecount/languages
-// against the counts written in it, the hard cases by table, and the same counts whatever
-// the piece size and scan kernel, with lines equal to the line counter's; the skip scan's
-// vector bodies against its portable one.
+// (and its UTF-16 copies) against the counts written in it, the hard cases by table, and
+// the same counts whatever the piece size and scan kernel, with lines equal to the line
+// counter's; the skip scan's vector bodies against its portable one.
 #include "linecount/Nolvex.LanguageClassifier.h"
 #include "linecount/Nolvex.LanguageTally.h"
 
@@ -23,6 +23,7 @@
 #include "linecount/Nolvex.LanguageScan.h"
 #include "linecount/Nolvex.LineKernel.h"
 #include "linecount/Nolvex.LineTally.h"
+#include "util/Brix.TextEncoders.h"
 
 namespace {
 
@@ -142,6 +143,25 @@ std::optional<TExpectation> ExpectationOf(const std::string& name, const std::st
   return expected;
 }
 
+// text (valid UTF-8 of the first plane) in UTF-16 with its byte-order mark; empty when it
+// holds more than that or carries a mark of its own.
+std::string Utf16Copy(std::string_view text, bool little) {
+  if (!Brix::IsValidUtf8(text) || text.starts_with("\xEF\xBB\xBF")) return {};
+  std::string out = little ? "\xFF\xFE" : "\xFE\xFF";
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    if (length == 4) return {};
+    unsigned unit = length == 1 ? lead : lead & (length == 2 ? 0x1F : 0x0F);
+    for (std::size_t k = 1; k < length; ++k) unit = unit << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    const char high = static_cast<char>(unit >> 8);
+    const char low = static_cast<char>(unit & 0xFF);
+    out += little ? std::string{low, high} : std::string{high, low};
+    i += length;
+  }
+  return out;
+}
+
 // One test per fixture, named after its file, so that a failure names the language.
 class TLanguageFixtureTest : public testing::TestWithParam<std::string> {};
 
@@ -154,6 +174,14 @@ TEST_P(TLanguageFixtureTest, CountsAsItsExpectationSays) {
   const TLanguageCounts counts = ClassifyEveryWay(LanguageByFileName(name), content, &language);
   EXPECT_EQ(LanguageName(language), expected->Language);
   EXPECT_TRUE(counts == expected->Counts) << Show(counts) << " instead of " << Show(expected->Counts);
+  // A UTF-16 copy counts the same: markers past ASCII (APL's) are found in it too.
+  for (const bool little : {true, false}) {
+    const std::string copy = Utf16Copy(content, little);
+    if (copy.empty()) break;  // not UTF-8 of the first plane
+    SCOPED_TRACE(little ? "UTF-16 LE" : "UTF-16 BE");
+    const TLanguageCounts wide = ClassifyEveryWay(LanguageByFileName(name), copy);
+    EXPECT_TRUE(wide == expected->Counts) << Show(wide) << " instead of " << Show(expected->Counts);
+  }
 }
 
 // The classes of every line, fed in pieces of piece bytes.
@@ -362,6 +390,14 @@ std::vector<TCase> HardCases() {
       {"C", "\xFE\xFF\0/\0*\0\n\0 \0\n\0*\0/\0x"s, {3, 1, 1, 1}},
       {"C", "\xFF\xFE/\0/\0\n\0\x2F\xFF"s, {2, 1, 1, 0}},  // U+FF2F is text, not a '/'
       {"C", "\xFF\xFEx\0\n"s, {1, 1, 0, 0}},               // an odd last byte is one more character
+      // a marker past ASCII (U+235D), in UTF-8 and UTF-16; other such characters are text
+      {"APL", "\xE2\x8D\x9D a\nx\xE2\x86\x90'\xE2\x8D\x9D'\n\xE2\x8D\x9C \xE2\x8D\x9D\n", {3, 2, 1, 0}},
+      {"APL", "\xFF\xFE\x5D\x23 \0a\0\n\0\x5C\x23\n\0"s, {2, 1, 1, 0}},        // U+235D, then U+235C
+      {"APL", "\xFE\xFF\x23\x5D\0\n\xD8\x3D\xDE\x00\x23\x5D"s, {2, 1, 1, 0}},  // a surrogate pair is text
+      // in a line comment a byte past ASCII is comment text, also right before the line end
+      {"APL", "\xE2\x8D\x9D \xC3\xA9\n" + std::string(40, 'x') + "\n", {2, 1, 1, 0}},
+      // only the listed characters are code; a run of whole lines without one is comment
+      {"Brainfuck", "text\nmore text\n\n+\nno, a comma\r\n  [ loop\n\xE2\x86\x90 x\n", {7, 3, 3, 1}},
   };
 }
 
@@ -562,6 +598,7 @@ TEST(TLanguageScanTest, EveryBodyStopsWhereThePortableOneDoes) {
     if (rng() % 4 == 0) {
       for (int k = 0; k < 16; ++k) stops.Add(static_cast<unsigned char>('A' + k));  // past the SSE2 body's limit
     }
+    if (rng() % 3 == 0) stops.Add(0xE2);  // a marker past ASCII: every byte from 0x80 on stops
     std::string bytes(rng() % 100, ' ');
     const unsigned textWeight = rng() % 4;  // 0: white space only
     for (char& b : bytes) b = rng() % 8 < textWeight ? text[rng() % text.size()] : white[rng() % white.size()];
@@ -572,10 +609,16 @@ TEST(TLanguageScanTest, EveryBodyStopsWhereThePortableOneDoes) {
     bool expectedText = seenBefore;
     const std::size_t expected = SkipScanFor(TLineKernel::lkPortable)(data, bytes.size(), stops, expectedText);
     for (const TLineKernel kernel : Kernels()) {
-      SCOPED_TRACE("kernel " + std::to_string(static_cast<int>(kernel)) + ", round " + std::to_string(round));
-      bool seenText = seenBefore;
-      ASSERT_EQ(SkipScanFor(kernel)(data, bytes.size(), stops, seenText), expected);
-      ASSERT_EQ(seenText, expectedText);
+      // The scan for languages with markers past ASCII, on every set: a language's sets
+      // without those bytes are scanned by it too.
+      for (const bool top : {false, true}) {
+        if (!top && stops.HasHigh()) continue;
+        SCOPED_TRACE("kernel " + std::to_string(static_cast<int>(kernel)) + (top ? " top" : "") + ", round " +
+                     std::to_string(round));
+        bool seenText = seenBefore;
+        ASSERT_EQ(SkipScanFor(kernel, top)(data, bytes.size(), stops, seenText), expected);
+        ASSERT_EQ(seenText, expectedText);
+      }
     }
   }
 }

@@ -80,6 +80,8 @@ std::string CompiledTable() {
         .append(def.DirectiveSuffix.empty() ? std::string("-") : Canon(def.DirectiveSuffix))
         .append("\n");
     List(out, "paths", def.Paths);
+    out.append("code_chars ").append(def.CodeChars.empty() ? std::string("-") : Canon(def.CodeChars)).append("\n");
+    Flag(out, "starts_in_comment", def.StartsInComment);
     for (const THeredocForm& h : def.Heredocs) {
       out.append("heredoc ").append(Canon(h.Open));
       Flag(out, " space", h.Space);

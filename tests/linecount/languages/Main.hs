@@ -1,4 +1,4 @@
--- "Haskell" 9 lines 4 code 4 comments 1 blanks
+-- "Haskell" 11 lines 5 code 5 comments 1 blanks
 module Main where
 {- outer {- nested -} still
    a comment -}
@@ -7,3 +7,5 @@ main :: IO ()
 main = putStrLn "-- not a comment" -- trailing
   where foldl' = 1 -- a tick in a name
 -- end
+q = '"' {- a quote character, then
+   a comment -}

@@ -1,4 +1,4 @@
--- "Idris" 8 lines 4 code 3 comments 1 blanks
+-- "Idris" 10 lines 5 code 4 comments 1 blanks
 module Main
 {- outer {- nested -} still
    a comment -}
@@ -6,3 +6,5 @@ module Main
 main : IO ()
 main = putStrLn "-- not a comment" -- trailing
 s = """-- x"""
+q = '"' {- a quote character, then
+   a comment -}

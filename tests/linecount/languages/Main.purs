@@ -1,4 +1,4 @@
--- "PureScript" 8 lines 4 code 3 comments 1 blanks
+-- "PureScript" 10 lines 5 code 4 comments 1 blanks
 module Main where
 {- outer {- nested -} still
    a comment -}
@@ -6,3 +6,5 @@ module Main where
 s = """-- raw"""
 t = "-- not a comment" -- trailing
 u = 1
+q = '"' {- a quote character, then
+   a comment -}

@@ -1,4 +1,4 @@
-// "F#" 11 lines 6 code 4 comments 1 blanks
+// "F#" 13 lines 7 code 5 comments 1 blanks
 (* outer (* nested *) still
    a comment *)
 let s = @"C:\dir\"
@@ -9,3 +9,5 @@ let t = """
 // a comment
 printfn "%s" s // trailing
 let q = @"say ""(* hi *)"" twice"
+let q = '"'
+// after a quote character

@@ -1,4 +1,4 @@
-# "Julia" 9 lines 4 code 4 comments 1 blanks
+# "Julia" 11 lines 5 code 5 comments 1 blanks
 #= outer #= nested =# still
    a comment =#
 function f(x)
@@ -7,3 +7,5 @@ function f(x)
 end
 
 # end
+q = '"'
+# after a quote character

@@ -1,4 +1,4 @@
-; "Clojure" 8 lines 4 code 3 comments 1 blanks
+; "Clojure" 10 lines 5 code 4 comments 1 blanks
 (ns demo.core)
 
 ;; a comment
@@ -6,3 +6,5 @@
 still the string")
 (defn f [x] x) ; trailing
 ;;; last
+(def q \")
+; after a quote character

@@ -1,4 +1,4 @@
-# "Raku" 14 lines 4 code 9 comments 1 blanks
+# "Raku" 20 lines 10 code 9 comments 1 blanks
 #`( an embedded
     comment )
 say "# not a comment";
@@ -12,3 +12,9 @@ say $x + $y;
 #`{ braces }
 #`< angles >
 my $c = '# x';
+put “a
+# in smart quotes”;
+put ‘b
+# in single ones’;
+put ｢c \
+# in a Q string｣;

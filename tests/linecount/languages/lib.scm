@@ -1,4 +1,4 @@
-; "Scheme" 8 lines 3 code 4 comments 1 blanks
+; "Scheme" 10 lines 4 code 5 comments 1 blanks
 #| outer #| nested |# still
    a comment |#
 (define (f x) x)
@@ -6,3 +6,5 @@
 (define s "; not a comment")
 ;; end
 (f s)
+(define q #\")
+; after a quote character

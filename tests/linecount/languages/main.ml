@@ -1,4 +1,4 @@
-(* "OCaml" 9 lines 4 code 4 comments 1 blanks *)
+(* "OCaml" 13 lines 6 code 6 comments 1 blanks *)
 (* outer (* nested *) still
    a comment *)
 let id (x : 'a) : 'a = x
@@ -7,3 +7,7 @@ let s = "(* not a comment
 still the string *)"
 let () = print_string s (* trailing *)
 (* end *)
+let q = '"'
+(* after a quote character *)
+let r = {|"|}
+(* after a quoted string *)

@@ -1,4 +1,4 @@
--- "Curry" 8 lines 2 code 4 comments 2 blanks
+-- "Curry" 10 lines 3 code 5 comments 2 blanks
 -- a comment line
 main = print 42 -- trailing comment
 
@@ -6,3 +6,5 @@ s = "{- not a comment"
 {- a block comment
 
    its end -}
+q = '"' {- a quote character, then
+   a comment -}

@@ -1,4 +1,4 @@
-; "Common Lisp" 9 lines 4 code 4 comments 1 blanks
+; "Common Lisp" 11 lines 5 code 5 comments 1 blanks
 (defpackage :demo)
 #| outer #| nested |# still a comment
    |#
@@ -7,3 +7,5 @@
   x) ; trailing
 
 ;;; end
+(defvar *q* #\")
+; after a quote character

@@ -1,0 +1,6 @@
+defn main ()
+  println "|hello ; world # not a comment"
+
+  let
+      a 1
+    + a 2
