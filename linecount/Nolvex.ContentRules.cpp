@@ -29,21 +29,29 @@ struct TBucketEntry {
   std::uint16_t Pattern = 0;  // an index into its rule set's Patterns
   TContentLiteral Literal;
   bool Fold = false;
-  // The window's bytes (ASCII letters lower case when Fold) and the byte places it has,
-  // compared before the whole literal.
+  // The window's bytes and the byte before them (ASCII letters lower case when Fold) and
+  // the byte places it has, compared before the whole literal.
   std::uint32_t Window = 0;
   std::uint32_t WindowMask = 0;
 };
 
-// The three bytes at data[i] as one value (past the end: NUL), letters lower case when fold.
+// The byte before data[i] (LF before the start) and the three at it (past the end: NUL) as
+// one value, letters lower case when fold.
 std::uint32_t WindowAt(const unsigned char* data, std::size_t size, std::size_t i, bool fold) {
   std::uint32_t value = 0;
-  for (std::size_t k = 0; k < 3 && i + k < size; ++k) {
-    unsigned char c = data[i + k];
+  for (std::size_t k = 0; k < 4 && i + k < size + 1; ++k) {
+    unsigned char c = i + k == 0 ? '\n' : data[i + k - 1];
     if (fold && c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c | 0x20);
     value |= std::uint32_t{c} << (8 * k);
   }
   return value;
+}
+
+// A literal's window: the bytes at PairAt (three, or two of a two-byte literal) and, when
+// PairAt > 0, the literal's byte before them.
+std::string_view WindowOf(const TContentLiteral& literal) {
+  const std::size_t from = literal.PairAt > 0 ? literal.PairAt - 1U : 0U;
+  return literal.Text.substr(from, literal.PairAt > 0 ? 4 : 3);
 }
 
 // What a scan for some of a rule set's patterns needs: the window tables, each bucket's
@@ -74,10 +82,10 @@ void AddByte(std::uint8_t* lo, std::uint8_t* hi, unsigned char byte, int bucket,
 
 // The window of a literal as a key: its bytes (ASCII case folded when fold), its width.
 std::string WindowKey(const TContentLiteral& literal, bool fold) {
-  std::string key(literal.Text.substr(literal.PairAt, 3));
+  std::string key(WindowOf(literal));
   if (fold)
     for (char& c : key) c = Brix::AsciiLower(c);
-  return key + (literal.AtLineStart ? 's' : '-') + (fold ? '1' : '0');
+  return key + (literal.PairAt > 0 ? 'w' : literal.AtLineStart ? 's' : '-') + (fold ? '1' : '0');
 }
 
 TPrepared Prepare(const TContentRuleSet& rules, const std::vector<bool>& wanted) {
@@ -116,10 +124,18 @@ TPrepared Prepare(const TContentRuleSet& rules, const std::vector<bool>& wanted)
   };
   auto withWindow = [](TNibbles n, const std::string& key) {
     const bool fold = key.back() == '1';
-    const bool atLineStart = key[key.size() - 2] == 's';
-    const std::string_view window = std::string_view(key).substr(0, key.size() - 2);
-    n.Lo[3] = static_cast<std::uint16_t>(n.Lo[3] | (atLineStart ? BlankLows : 0xFFFF));
-    n.Hi[3] = static_cast<std::uint16_t>(n.Hi[3] | (atLineStart ? BlankHighs : 0xFFFF));
+    const char before = key[key.size() - 2];
+    std::string_view window = std::string_view(key).substr(0, key.size() - 2);
+    if (before == 'w') {  // the literal's own byte
+      const auto c = static_cast<unsigned char>(window[0]);
+      n.Lo[3] = static_cast<std::uint16_t>(n.Lo[3] | 1U << (c & 15));
+      n.Hi[3] = static_cast<std::uint16_t>(n.Hi[3] | 1U << (c >> 4));
+      if (fold && c >= 'a' && c <= 'z') n.Hi[3] = static_cast<std::uint16_t>(n.Hi[3] | 1U << ((c ^ 0x20) >> 4));
+      window.remove_prefix(1);
+    } else {
+      n.Lo[3] = static_cast<std::uint16_t>(n.Lo[3] | (before == 's' ? BlankLows : 0xFFFF));
+      n.Hi[3] = static_cast<std::uint16_t>(n.Hi[3] | (before == 's' ? BlankHighs : 0xFFFF));
+    }
     for (std::size_t k = 0; k < 3; ++k) {
       if (k >= window.size()) {
         n.Lo[k] = n.Hi[k] = 0xFFFF;
@@ -166,20 +182,25 @@ TPrepared Prepare(const TContentRuleSet& rules, const std::vector<bool>& wanted)
           }
         }
       }
-      // The byte before: a line end or white space for a literal at a line's start, else any.
-      for (const unsigned char c : std::string_view(literal.AtLineStart ? "\n\r \t\v\f" : ""))
-        AddByte(t.Lo[3], t.Hi[3], c, bucket, false);
-      if (!literal.AtLineStart) {
+      // The byte before: the literal's own, or a line end or white space for a literal at a
+      // line's start, else any.
+      if (literal.PairAt > 0) {
+        AddByte(t.Lo[3], t.Hi[3], static_cast<unsigned char>(literal.Text[literal.PairAt - 1]), bucket, pattern.Fold);
+      } else if (literal.AtLineStart) {
+        for (const unsigned char c : std::string_view("\n\r \t\v\f")) AddByte(t.Lo[3], t.Hi[3], c, bucket, false);
+      } else {
         for (int n = 0; n < 16; ++n) {
           t.Lo[3][n] |= static_cast<std::uint8_t>(1U << bucket);
           t.Hi[3][n] |= static_cast<std::uint8_t>(1U << bucket);
         }
       }
       const std::size_t width = std::min<std::size_t>(3, literal.Text.size() - literal.PairAt);
-      const auto* windowBytes = reinterpret_cast<const unsigned char*>(literal.Text.data() + literal.PairAt);
+      const auto* text = reinterpret_cast<const unsigned char*>(literal.Text.data());
+      // As WindowAt reads it: the byte before (kept only when it is the literal's), then the window.
+      const std::uint32_t mask = (width == 3 ? 0xFFFFFF00U : 0xFFFF00U) | (literal.PairAt > 0 ? 0xFFU : 0U);
       prepared.Buckets[bucket].push_back({static_cast<std::uint16_t>(local), literal, pattern.Fold,
-                                          WindowAt(windowBytes, width, 0, pattern.Fold),
-                                          width == 3 ? 0xFFFFFFU : 0xFFFFU});
+                                          WindowAt(text, literal.PairAt + width, literal.PairAt, pattern.Fold) & mask,
+                                          mask});
     }
   }
   t.Widen();
