@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -62,11 +63,15 @@ struct TPrepared {
   std::vector<std::uint16_t> AtLineStarts;
 };
 
-// A rule set's scans: Cuts[k] looks only for the patterns that can still change the
-// verdict once row k is known to hold (those of the rows before it, and its none); Cuts
-// [Rows.size()] for all of them.
+// A rule set's scans. Cuts[k]: the patterns that can still change the verdict once row k
+// is known to hold (those of the rows before it, and its none); Cuts[Rows.size()]: all of
+// them. A scan looks for those of its cut that UsefulPatterns leaves, each such set
+// prepared on its first use and kept (a run meets few of them).
 struct TPreparedSet {
-  std::vector<TPrepared> Cuts;
+  std::vector<std::vector<bool>> Cuts;
+  const TPrepared* First = nullptr;  // before anything has matched
+  std::mutex Mutex;
+  std::map<std::vector<bool>, std::unique_ptr<TPrepared>> ByWanted;
 };
 
 void AddByte(std::uint8_t* lo, std::uint8_t* hi, unsigned char byte, int bucket, bool fold) {
@@ -207,31 +212,88 @@ TPrepared Prepare(const TContentRuleSet& rules, const std::vector<bool>& wanted)
   return prepared;
 }
 
-TPreparedSet PrepareSet(const TContentRuleSet& rules) {
-  TPreparedSet set;
-  std::vector<bool> wanted(rules.Patterns.size(), false);
-  for (const TContentRow& row : rules.Rows) {
-    // Row k holds: what the rows before it and its own none patterns look for.
-    std::vector<bool> cut = wanted;
-    for (const std::uint16_t p : row.None) cut[p] = true;
-    set.Cuts.push_back(Prepare(rules, cut));
-    for (const auto* list : {&row.Any, &row.All, &row.None})
-      for (const std::uint16_t p : *list) wanted[p] = true;
-  }
-  set.Cuts.push_back(Prepare(rules, wanted));
-  return set;
+bool AnyMatched(std::span<const std::uint16_t> patterns, std::span<const std::uint8_t> matched) {
+  for (const std::uint16_t p : patterns)
+    if (matched[p] != 0) return true;
+  return false;
 }
 
-// A rule set's scans, prepared on its first use: a run meets few of the table's keys, and
+bool AllMatched(std::span<const std::uint16_t> patterns, std::span<const std::uint8_t> matched) {
+  for (const std::uint16_t p : patterns)
+    if (matched[p] == 0) return false;
+  return true;
+}
+
+// Whether a row's any and all patterns have matched and none of its none patterns has.
+bool RowHoldsSoFar(const TContentRow& row, std::span<const std::uint8_t> matched) {
+  return !AnyMatched(row.None, matched) && (row.Any.empty() || AnyMatched(row.Any, matched)) &&
+         AllMatched(row.All, matched);
+}
+
+// The first row that holds unless an earlier row does or a none pattern matches later;
+// the count of rows when there is none.
+std::size_t FirstHolding(std::span<const TContentRow> rows, std::span<const std::uint8_t> matched) {
+  for (std::size_t k = 0; k < rows.size(); ++k)
+    if (RowHoldsSoFar(rows[k], matched)) return k;
+  return rows.size();
+}
+
+// Of cut, the patterns whose match can still change the verdict, row first holding first:
+// those not matched yet that a row still alive (no none of it matched) names. Once that row
+// holds for good (it has no none) only the rows before it count.
+std::vector<bool> UsefulPatterns(std::span<const TContentRow> rows, std::span<const std::uint8_t> matched,
+                                 const std::vector<bool>& cut, std::size_t first) {
+  const bool settled = first < rows.size() && rows[first].None.empty();
+  std::vector<bool> useful(cut.size(), false);
+  for (std::size_t r = 0; r < (settled ? first : rows.size()); ++r) {
+    if (AnyMatched(rows[r].None, matched)) continue;
+    for (const auto* list : {&rows[r].Any, &rows[r].All, &rows[r].None})
+      for (const std::uint16_t p : *list) useful[p] = true;
+  }
+  for (std::size_t p = 0; p < useful.size(); ++p) useful[p] = useful[p] && cut[p] && matched[p] == 0;
+  return useful;
+}
+
+const TPrepared& PreparedFor(TPreparedSet& set, const TContentRuleSet& rules, const std::vector<bool>& wanted) {
+  const std::lock_guard lock(set.Mutex);
+  std::unique_ptr<TPrepared>& slot = set.ByWanted[wanted];
+  if (!slot) slot = std::make_unique<TPrepared>(Prepare(rules, wanted));
+  return *slot;
+}
+
+// The scan after a match, by the patterns matched so far.
+const TPrepared& PreparedAfter(TPreparedSet& set, const TContentRuleSet& rules, std::span<const std::uint8_t> matched) {
+  const std::size_t first = FirstHolding(rules.Rows, matched);
+  return PreparedFor(set, rules, UsefulPatterns(rules.Rows, matched, set.Cuts[first], first));
+}
+
+// A rule set's scans, set up on its first use: a run meets few of the table's keys, and
 // the workers that meet the same one first wait only for that one.
-const TPreparedSet& PreparedSetOf(const TContentRuleSet& rules) {
+TPreparedSet& PreparedSetOf(const TContentRuleSet& rules) {
   struct TSlot {
     std::once_flag Once;
-    std::optional<TPreparedSet> Set;
+    std::unique_ptr<TPreparedSet> Set;
   };
   static const std::unique_ptr<TSlot[]> slots = std::make_unique<TSlot[]>(ContentRuleSets().size());
   TSlot& slot = slots[static_cast<std::size_t>(&rules - ContentRuleSets().data())];
-  std::call_once(slot.Once, [&] { slot.Set.emplace(PrepareSet(rules)); });
+  std::call_once(slot.Once, [&] {
+    auto set = std::make_unique<TPreparedSet>();
+    std::vector<bool> wanted(rules.Patterns.size(), false);
+    for (const TContentRow& row : rules.Rows) {
+      // Row k holds: what the rows before it and its own none patterns look for.
+      std::vector<bool> cut = wanted;
+      for (const std::uint16_t p : row.None) cut[p] = true;
+      set->Cuts.push_back(std::move(cut));
+      for (const auto* list : {&row.Any, &row.All, &row.None})
+        for (const std::uint16_t p : *list) wanted[p] = true;
+    }
+    set->Cuts.push_back(std::move(wanted));
+    // Before any match every pattern is looked for that a row can use.
+    const std::vector<std::uint8_t> none(rules.Patterns.size(), 0);
+    const std::size_t first = FirstHolding(rules.Rows, none);
+    set->First = &PreparedFor(*set, rules, UsefulPatterns(rules.Rows, none, set->Cuts.back(), first));
+    slot.Set = std::move(set);
+  });
   return *slot.Set;
 }
 
@@ -255,24 +317,6 @@ std::string_view LineAround(std::string_view head, std::size_t at, std::size_t s
 
 using TVerdict = TContentVerdict;
 
-bool AnyMatched(std::span<const std::uint16_t> patterns, std::span<const std::uint8_t> matched) {
-  for (const std::uint16_t p : patterns)
-    if (matched[p] != 0) return true;
-  return false;
-}
-
-bool AllMatched(std::span<const std::uint16_t> patterns, std::span<const std::uint8_t> matched) {
-  for (const std::uint16_t p : patterns)
-    if (matched[p] == 0) return false;
-  return true;
-}
-
-// Whether a row's any and all patterns have matched and none of its none patterns has.
-bool RowHoldsSoFar(const TContentRow& row, std::span<const std::uint8_t> matched) {
-  return !AnyMatched(row.None, matched) && (row.Any.empty() || AnyMatched(row.Any, matched)) &&
-         AllMatched(row.All, matched);
-}
-
 // The patterns of one rule set matched so far, and what they decide.
 class TRuleState {
 public:
@@ -286,13 +330,7 @@ public:
     return DecideContentRows(rules_.Rows, matched_, final, language);
   }
 
-  // The first row that holds unless an earlier row does or a none pattern matches later;
-  // the count of rows when there is none.
-  std::size_t FirstHolding() const {
-    for (std::size_t k = 0; k < rules_.Rows.size(); ++k)
-      if (RowHoldsSoFar(rules_.Rows[k], matched_)) return k;
-    return rules_.Rows.size();
-  }
+  std::span<const std::uint8_t> MatchedSoFar() const { return matched_; }
 
 private:
   const TContentRuleSet& rules_;
@@ -357,7 +395,7 @@ bool ContentPatternMatches(const TContentPattern& pattern, std::string_view line
 }
 
 std::optional<TLanguageId> LanguageByContent(const TContentRuleSet& rules, std::string_view head, TLineKernel kernel) {
-  const TPreparedSet& set = PreparedSetOf(rules);
+  TPreparedSet& set = PreparedSetOf(rules);
   TRuleState state(rules);
   TLanguageId language = 0;
   TVerdict verdict = state.Decide(false, language);
@@ -373,7 +411,7 @@ std::optional<TLanguageId> LanguageByContent(const TContentRuleSet& rules, std::
   (void)kernel;
   const TPairScan scan = PortablePairScan;
 #endif
-  const TPrepared* prepared = &set.Cuts.back();
+  const TPrepared* prepared = set.First;
   // Place 0 on its own: no byte stands before it for the vector scans to read.
   std::size_t i =
       size >= 2 && prepared->Tables.BucketsAt(data, size, 0) != 0 ? 0 : scan(data, size, 1, prepared->Tables);
@@ -393,7 +431,7 @@ std::optional<TLanguageId> LanguageByContent(const TContentRuleSet& rules, std::
         verdict = state.Decide(false, language);
         if (verdict != TVerdict::cvUndecided) return Verdict(verdict, language);
         // A row now holds: from here on only what could still overturn it is looked for.
-        prepared = &set.Cuts[std::min(state.FirstHolding(), set.Cuts.size() - 1)];
+        prepared = &PreparedAfter(set, rules, state.MatchedSoFar());
       }
     }
   }
