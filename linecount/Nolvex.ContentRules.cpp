@@ -1,6 +1,7 @@
 #include "linecount/Nolvex.ContentRules.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <map>
 #include <memory>
@@ -114,14 +115,27 @@ TPrepared Prepare(const TContentRuleSet& rules, const std::vector<bool>& wanted)
     // How often the windows it admits stand in source text (as if the places were
     // independent): the product over the places of the weights of the bytes admitted.
     double Admits() const {
+      // sums[h][half][m]: the weights of the bytes of high nibble h whose low nibble is a
+      // set bit of m (the low eight low nibbles, or the high eight): this runs for every
+      // window and bucket of a rule set.
+      using TSums = std::array<std::array<std::array<double, 256>, 2>, 16>;
+      static const std::unique_ptr<TSums> sums = [] {
+        auto built = std::make_unique<TSums>();
+        for (std::size_t h = 0; h < 16; ++h)
+          for (std::size_t half = 0; half < 2; ++half)
+            for (unsigned m = 1; m < 256; ++m)
+              (*built)[h][half][m] =
+                  (*built)[h][half][m & (m - 1)] +
+                  ContentByteWeights[h << 4 | (8 * half + static_cast<unsigned>(std::countr_zero(m)))];
+        return built;
+      }();
       double n = 1;
       for (int k = 0; k < 4; ++k) {
-        // Over the set bits only: a place admits few nibbles, and this runs for every
-        // window and bucket of a rule set.
         double weight = 0;
-        for (unsigned hi = Hi[k]; hi != 0; hi &= hi - 1)
-          for (unsigned lo = Lo[k]; lo != 0; lo &= lo - 1)
-            weight += ContentByteWeights[std::countr_zero(hi) << 4 | std::countr_zero(lo)];
+        for (unsigned hi = Hi[k]; hi != 0; hi &= hi - 1) {
+          const auto& row = (*sums)[static_cast<std::size_t>(std::countr_zero(hi))];
+          weight += row[0][Lo[k] & 0xFFU] + row[1][Lo[k] >> 8];
+        }
         n *= weight / 1e6;
       }
       return n;
@@ -154,19 +168,20 @@ TPrepared Prepare(const TContentRuleSet& rules, const std::vector<bool>& wanted)
     return n;
   };
   TNibbles nibbles[BucketCount];
+  double admitted[BucketCount] = {};  // nibbles[b].Admits() (0 while empty)
   std::unordered_map<std::string, int> bucketOfWindow;
   for (const std::string& key : windows) {
     int best = 0;
     double bestGrowth = 0;
     for (int b = 0; b < BucketCount; ++b) {
-      const double before = nibbles[b].Lo[0] == 0 ? 0 : nibbles[b].Admits();
-      const double growth = withWindow(nibbles[b], key).Admits() - before;
+      const double growth = withWindow(nibbles[b], key).Admits() - admitted[b];
       if (b == 0 || growth < bestGrowth) {
         best = b;
         bestGrowth = growth;
       }
     }
     nibbles[best] = withWindow(nibbles[best], key);
+    admitted[best] = nibbles[best].Admits();
     bucketOfWindow[key] = best;
   }
   auto bucketOf = [&](const std::string& key) { return bucketOfWindow.at(key); };
