@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -31,22 +32,30 @@ struct TBucketEntry {
   std::uint16_t Pattern = 0;  // an index into its rule set's Patterns
   TContentLiteral Literal;
   bool Fold = false;
-  // The window's bytes and the byte before them (ASCII letters lower case when Fold) and
-  // the byte places it has, compared before the whole literal.
-  std::uint32_t Window = 0;
-  std::uint32_t WindowMask = 0;
 };
 
 // The byte before data[i] (LF before the start) and the three at it (past the end: NUL) as
-// one value, letters lower case when fold.
-std::uint32_t WindowAt(const unsigned char* data, std::size_t size, std::size_t i, bool fold) {
+// one value, the first in the lowest byte.
+std::uint32_t WindowAt(const unsigned char* data, std::size_t size, std::size_t i) {
   std::uint32_t value = 0;
-  for (std::size_t k = 0; k < 4 && i + k < size + 1; ++k) {
-    unsigned char c = i + k == 0 ? '\n' : data[i + k - 1];
-    if (fold && c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c | 0x20);
-    value |= std::uint32_t{c} << (8 * k);
+  if constexpr (std::endian::native == std::endian::little) {
+    if (i > 0 && i + 3 <= size) {
+      std::memcpy(&value, data + i - 1, 4);
+      return value;
+    }
   }
+  for (std::size_t k = 0; k < 4 && i + k < size + 1; ++k)
+    value |= std::uint32_t{i + k == 0 ? static_cast<unsigned char>('\n') : data[i + k - 1]} << (8 * k);
   return value;
+}
+
+// A window with its ASCII capitals made lower case, all four bytes at once.
+std::uint32_t FoldedWindow(std::uint32_t window) {
+  const std::uint32_t low7 = window & 0x7F7F7F7FU;
+  const std::uint32_t fromA = (low7 + 0x3F3F3F3FU) & 0x80808080U;  // high bit: at least 'A'
+  const std::uint32_t pastZ = (low7 + 0x25252525U) & 0x80808080U;  // high bit: past 'Z'
+  const std::uint32_t capitals = fromA & ~pastZ & ~window;
+  return window | capitals >> 2;
 }
 
 // A literal's window: the bytes at PairAt (three, or two of a two-byte literal) and, when
@@ -61,6 +70,14 @@ std::string_view WindowOf(const TContentLiteral& literal) {
 struct TPrepared {
   TWindowTables Tables;
   std::vector<TBucketEntry> Buckets[BucketCount];
+  // Keys[b][e]: the window of Buckets[b][e], on its own so that a candidate's check reads
+  // one short array.
+  struct TKey {
+    std::uint32_t Window = 0;
+    std::uint32_t Mask = 0;
+    bool Fold = false;
+  };
+  std::vector<TKey> Keys[BucketCount];
   std::vector<std::uint16_t> AtLineStarts;
 };
 
@@ -218,9 +235,9 @@ TPrepared Prepare(const TContentRuleSet& rules, const std::vector<bool>& wanted)
       const auto* text = reinterpret_cast<const unsigned char*>(literal.Text.data());
       // As WindowAt reads it: the byte before (kept only when it is the literal's), then the window.
       const std::uint32_t mask = (width == 3 ? 0xFFFFFF00U : 0xFFFF00U) | (literal.PairAt > 0 ? 0xFFU : 0U);
-      prepared.Buckets[bucket].push_back({static_cast<std::uint16_t>(local), literal, pattern.Fold,
-                                          WindowAt(text, literal.PairAt + width, literal.PairAt, pattern.Fold) & mask,
-                                          mask});
+      const std::uint32_t bytes = WindowAt(text, literal.PairAt + width, literal.PairAt);
+      prepared.Buckets[bucket].push_back({static_cast<std::uint16_t>(local), literal, pattern.Fold});
+      prepared.Keys[bucket].push_back({(pattern.Fold ? FoldedWindow(bytes) : bytes) & mask, mask, pattern.Fold});
     }
   }
   t.Widen();
@@ -432,11 +449,15 @@ std::optional<TLanguageId> LanguageByContent(const TContentRuleSet& rules, std::
       size >= 2 && prepared->Tables.BucketsAt(data, size, 0) != 0 ? 0 : scan(data, size, 1, prepared->Tables);
   for (; i < size; i = scan(data, size, i + 1, prepared->Tables)) {
     const TPrepared* const here = prepared;
-    const std::uint32_t window = WindowAt(data, size, i, false);
-    const std::uint32_t folded = WindowAt(data, size, i, true);
+    const std::uint32_t window = WindowAt(data, size, i);
+    const std::uint32_t folded = FoldedWindow(window);
     for (unsigned buckets = here->Tables.BucketsAt(data, size, i); buckets != 0; buckets &= buckets - 1) {
-      for (const TBucketEntry& entry : here->Buckets[std::countr_zero(buckets)]) {
-        if (((entry.Fold ? folded : window) & entry.WindowMask) != entry.Window) continue;
+      const auto bucket = static_cast<std::size_t>(std::countr_zero(buckets));
+      const std::vector<TPrepared::TKey>& keys = here->Keys[bucket];
+      for (std::size_t e = 0; e < keys.size(); ++e) {
+        // The window (its byte before and three bytes, as the literal has them) first.
+        if (((keys[e].Fold ? folded : window) & keys[e].Mask) != keys[e].Window) continue;
+        const TBucketEntry& entry = here->Buckets[bucket][e];
         const std::size_t length = entry.Literal.Text.size();
         if (state.Matched(entry.Pattern) || i < entry.Literal.PairAt) continue;
         const std::size_t at = i - entry.Literal.PairAt;
