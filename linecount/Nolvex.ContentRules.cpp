@@ -4,12 +4,12 @@
 #include <array>
 #include <bit>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "linecount/Nolvex.ContentScan.h"
@@ -89,7 +89,8 @@ struct TPreparedSet {
   std::vector<std::vector<bool>> Cuts;
   const TPrepared* First = nullptr;  // before anything has matched
   std::mutex Mutex;
-  std::map<std::vector<bool>, std::unique_ptr<TPrepared>> ByWanted;
+  // By the set of patterns, one bit each (a run meets a handful).
+  std::vector<std::pair<std::vector<std::uint64_t>, std::unique_ptr<TPrepared>>> ByWanted;
 };
 
 void AddByte(std::uint8_t* lo, std::uint8_t* hi, unsigned char byte, int bucket, bool fold) {
@@ -287,10 +288,14 @@ std::vector<bool> UsefulPatterns(std::span<const TContentRow> rows, std::span<co
 }
 
 const TPrepared& PreparedFor(TPreparedSet& set, const TContentRuleSet& rules, const std::vector<bool>& wanted) {
+  std::vector<std::uint64_t> key((wanted.size() + 63) / 64, 0);
+  for (std::size_t p = 0; p < wanted.size(); ++p)
+    if (wanted[p]) key[p / 64] |= std::uint64_t{1} << (p % 64);
   const std::lock_guard lock(set.Mutex);
-  std::unique_ptr<TPrepared>& slot = set.ByWanted[wanted];
-  if (!slot) slot = std::make_unique<TPrepared>(Prepare(rules, wanted));
-  return *slot;
+  for (const auto& [known, prepared] : set.ByWanted)
+    if (known == key) return *prepared;
+  set.ByWanted.emplace_back(std::move(key), std::make_unique<TPrepared>(Prepare(rules, wanted)));
+  return *set.ByWanted.back().second;
 }
 
 // The scan after a match, by the patterns matched so far.
