@@ -1,12 +1,15 @@
 #include "linecount/Nolvex.ContentRules.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "linecount/Nolvex.ContentScan.h"
@@ -29,21 +32,37 @@ struct TBucketEntry {
   std::uint16_t Pattern = 0;  // an index into its rule set's Patterns
   TContentLiteral Literal;
   bool Fold = false;
-  // The window's bytes (ASCII letters lower case when Fold) and the byte places it has,
-  // compared before the whole literal.
-  std::uint32_t Window = 0;
-  std::uint32_t WindowMask = 0;
 };
 
-// The three bytes at data[i] as one value (past the end: NUL), letters lower case when fold.
-std::uint32_t WindowAt(const unsigned char* data, std::size_t size, std::size_t i, bool fold) {
+// The byte before data[i] (LF before the start) and the three at it (past the end: NUL) as
+// one value, the first in the lowest byte.
+std::uint32_t WindowAt(const unsigned char* data, std::size_t size, std::size_t i) {
   std::uint32_t value = 0;
-  for (std::size_t k = 0; k < 3 && i + k < size; ++k) {
-    unsigned char c = data[i + k];
-    if (fold && c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c | 0x20);
-    value |= std::uint32_t{c} << (8 * k);
+  if constexpr (std::endian::native == std::endian::little) {
+    if (i > 0 && i + 3 <= size) {
+      std::memcpy(&value, data + i - 1, 4);
+      return value;
+    }
   }
+  for (std::size_t k = 0; k < 4 && i + k < size + 1; ++k)
+    value |= std::uint32_t{i + k == 0 ? static_cast<unsigned char>('\n') : data[i + k - 1]} << (8 * k);
   return value;
+}
+
+// A window with its ASCII capitals made lower case, all four bytes at once.
+std::uint32_t FoldedWindow(std::uint32_t window) {
+  const std::uint32_t low7 = window & 0x7F7F7F7FU;
+  const std::uint32_t fromA = (low7 + 0x3F3F3F3FU) & 0x80808080U;  // high bit: at least 'A'
+  const std::uint32_t pastZ = (low7 + 0x25252525U) & 0x80808080U;  // high bit: past 'Z'
+  const std::uint32_t capitals = fromA & ~pastZ & ~window;
+  return window | capitals >> 2;
+}
+
+// A literal's window: the bytes at PairAt (three, or two of a two-byte literal) and, when
+// PairAt > 0, the literal's byte before them.
+std::string_view WindowOf(const TContentLiteral& literal) {
+  const std::size_t from = literal.PairAt > 0 ? literal.PairAt - 1U : 0U;
+  return literal.Text.substr(from, literal.PairAt > 0 ? 4 : 3);
 }
 
 // What a scan for some of a rule set's patterns needs: the window tables, each bucket's
@@ -51,14 +70,27 @@ std::uint32_t WindowAt(const unsigned char* data, std::size_t size, std::size_t 
 struct TPrepared {
   TWindowTables Tables;
   std::vector<TBucketEntry> Buckets[BucketCount];
+  // Keys[b][e]: the window of Buckets[b][e], on its own so that a candidate's check reads
+  // one short array.
+  struct TKey {
+    std::uint32_t Window = 0;
+    std::uint32_t Mask = 0;
+    bool Fold = false;
+  };
+  std::vector<TKey> Keys[BucketCount];
   std::vector<std::uint16_t> AtLineStarts;
 };
 
-// A rule set's scans: Cuts[k] looks only for the patterns that can still change the
-// verdict once row k is known to hold (those of the rows before it, and its none); Cuts
-// [Rows.size()] for all of them.
+// A rule set's scans. Cuts[k]: the patterns that can still change the verdict once row k
+// is known to hold (those of the rows before it, and its none); Cuts[Rows.size()]: all of
+// them. A scan looks for those of its cut that UsefulPatterns leaves, each such set
+// prepared on its first use and kept (a run meets few of them).
 struct TPreparedSet {
-  std::vector<TPrepared> Cuts;
+  std::vector<std::vector<bool>> Cuts;
+  const TPrepared* First = nullptr;  // before anything has matched
+  std::mutex Mutex;
+  // By the set of patterns, one bit each (a run meets a handful).
+  std::vector<std::pair<std::vector<std::uint64_t>, std::unique_ptr<TPrepared>>> ByWanted;
 };
 
 void AddByte(std::uint8_t* lo, std::uint8_t* hi, unsigned char byte, int bucket, bool fold) {
@@ -74,10 +106,10 @@ void AddByte(std::uint8_t* lo, std::uint8_t* hi, unsigned char byte, int bucket,
 
 // The window of a literal as a key: its bytes (ASCII case folded when fold), its width.
 std::string WindowKey(const TContentLiteral& literal, bool fold) {
-  std::string key(literal.Text.substr(literal.PairAt, 3));
+  std::string key(WindowOf(literal));
   if (fold)
     for (char& c : key) c = Brix::AsciiLower(c);
-  return key + (literal.AtLineStart ? 's' : '-') + (fold ? '1' : '0');
+  return key + (literal.PairAt > 0 ? 'w' : literal.AtLineStart ? 's' : '-') + (fold ? '1' : '0');
 }
 
 TPrepared Prepare(const TContentRuleSet& rules, const std::vector<bool>& wanted) {
@@ -101,14 +133,27 @@ TPrepared Prepare(const TContentRuleSet& rules, const std::vector<bool>& wanted)
     // How often the windows it admits stand in source text (as if the places were
     // independent): the product over the places of the weights of the bytes admitted.
     double Admits() const {
+      // sums[h][half][m]: the weights of the bytes of high nibble h whose low nibble is a
+      // set bit of m (the low eight low nibbles, or the high eight): this runs for every
+      // window and bucket of a rule set.
+      using TSums = std::array<std::array<std::array<double, 256>, 2>, 16>;
+      static const std::unique_ptr<TSums> sums = [] {
+        auto built = std::make_unique<TSums>();
+        for (std::size_t h = 0; h < 16; ++h)
+          for (std::size_t half = 0; half < 2; ++half)
+            for (unsigned m = 1; m < 256; ++m)
+              (*built)[h][half][m] =
+                  (*built)[h][half][m & (m - 1)] +
+                  ContentByteWeights[h << 4 | (8 * half + static_cast<unsigned>(std::countr_zero(m)))];
+        return built;
+      }();
       double n = 1;
       for (int k = 0; k < 4; ++k) {
-        // Over the set bits only: a place admits few nibbles, and this runs for every
-        // window and bucket of a rule set.
         double weight = 0;
-        for (unsigned hi = Hi[k]; hi != 0; hi &= hi - 1)
-          for (unsigned lo = Lo[k]; lo != 0; lo &= lo - 1)
-            weight += ContentByteWeights[std::countr_zero(hi) << 4 | std::countr_zero(lo)];
+        for (unsigned hi = Hi[k]; hi != 0; hi &= hi - 1) {
+          const auto& row = (*sums)[static_cast<std::size_t>(std::countr_zero(hi))];
+          weight += row[0][Lo[k] & 0xFFU] + row[1][Lo[k] >> 8];
+        }
         n *= weight / 1e6;
       }
       return n;
@@ -116,10 +161,18 @@ TPrepared Prepare(const TContentRuleSet& rules, const std::vector<bool>& wanted)
   };
   auto withWindow = [](TNibbles n, const std::string& key) {
     const bool fold = key.back() == '1';
-    const bool atLineStart = key[key.size() - 2] == 's';
-    const std::string_view window = std::string_view(key).substr(0, key.size() - 2);
-    n.Lo[3] = static_cast<std::uint16_t>(n.Lo[3] | (atLineStart ? BlankLows : 0xFFFF));
-    n.Hi[3] = static_cast<std::uint16_t>(n.Hi[3] | (atLineStart ? BlankHighs : 0xFFFF));
+    const char before = key[key.size() - 2];
+    std::string_view window = std::string_view(key).substr(0, key.size() - 2);
+    if (before == 'w') {  // the literal's own byte
+      const auto c = static_cast<unsigned char>(window[0]);
+      n.Lo[3] = static_cast<std::uint16_t>(n.Lo[3] | 1U << (c & 15));
+      n.Hi[3] = static_cast<std::uint16_t>(n.Hi[3] | 1U << (c >> 4));
+      if (fold && c >= 'a' && c <= 'z') n.Hi[3] = static_cast<std::uint16_t>(n.Hi[3] | 1U << ((c ^ 0x20) >> 4));
+      window.remove_prefix(1);
+    } else {
+      n.Lo[3] = static_cast<std::uint16_t>(n.Lo[3] | (before == 's' ? BlankLows : 0xFFFF));
+      n.Hi[3] = static_cast<std::uint16_t>(n.Hi[3] | (before == 's' ? BlankHighs : 0xFFFF));
+    }
     for (std::size_t k = 0; k < 3; ++k) {
       if (k >= window.size()) {
         n.Lo[k] = n.Hi[k] = 0xFFFF;
@@ -133,19 +186,20 @@ TPrepared Prepare(const TContentRuleSet& rules, const std::vector<bool>& wanted)
     return n;
   };
   TNibbles nibbles[BucketCount];
+  double admitted[BucketCount] = {};  // nibbles[b].Admits() (0 while empty)
   std::unordered_map<std::string, int> bucketOfWindow;
   for (const std::string& key : windows) {
     int best = 0;
     double bestGrowth = 0;
     for (int b = 0; b < BucketCount; ++b) {
-      const double before = nibbles[b].Lo[0] == 0 ? 0 : nibbles[b].Admits();
-      const double growth = withWindow(nibbles[b], key).Admits() - before;
+      const double growth = withWindow(nibbles[b], key).Admits() - admitted[b];
       if (b == 0 || growth < bestGrowth) {
         best = b;
         bestGrowth = growth;
       }
     }
     nibbles[best] = withWindow(nibbles[best], key);
+    admitted[best] = nibbles[best].Admits();
     bucketOfWindow[key] = best;
   }
   auto bucketOf = [&](const std::string& key) { return bucketOfWindow.at(key); };
@@ -166,51 +220,117 @@ TPrepared Prepare(const TContentRuleSet& rules, const std::vector<bool>& wanted)
           }
         }
       }
-      // The byte before: a line end or white space for a literal at a line's start, else any.
-      for (const unsigned char c : std::string_view(literal.AtLineStart ? "\n\r \t\v\f" : ""))
-        AddByte(t.Lo[3], t.Hi[3], c, bucket, false);
-      if (!literal.AtLineStart) {
+      // The byte before: the literal's own, or a line end or white space for a literal at a
+      // line's start, else any.
+      if (literal.PairAt > 0) {
+        AddByte(t.Lo[3], t.Hi[3], static_cast<unsigned char>(literal.Text[literal.PairAt - 1]), bucket, pattern.Fold);
+      } else if (literal.AtLineStart) {
+        for (const unsigned char c : std::string_view("\n\r \t\v\f")) AddByte(t.Lo[3], t.Hi[3], c, bucket, false);
+      } else {
         for (int n = 0; n < 16; ++n) {
           t.Lo[3][n] |= static_cast<std::uint8_t>(1U << bucket);
           t.Hi[3][n] |= static_cast<std::uint8_t>(1U << bucket);
         }
       }
       const std::size_t width = std::min<std::size_t>(3, literal.Text.size() - literal.PairAt);
-      const auto* windowBytes = reinterpret_cast<const unsigned char*>(literal.Text.data() + literal.PairAt);
-      prepared.Buckets[bucket].push_back({static_cast<std::uint16_t>(local), literal, pattern.Fold,
-                                          WindowAt(windowBytes, width, 0, pattern.Fold),
-                                          width == 3 ? 0xFFFFFFU : 0xFFFFU});
+      const auto* text = reinterpret_cast<const unsigned char*>(literal.Text.data());
+      // As WindowAt reads it: the byte before (kept only when it is the literal's), then the window.
+      const std::uint32_t mask = (width == 3 ? 0xFFFFFF00U : 0xFFFF00U) | (literal.PairAt > 0 ? 0xFFU : 0U);
+      const std::uint32_t bytes = WindowAt(text, literal.PairAt + width, literal.PairAt);
+      prepared.Buckets[bucket].push_back({static_cast<std::uint16_t>(local), literal, pattern.Fold});
+      prepared.Keys[bucket].push_back({(pattern.Fold ? FoldedWindow(bytes) : bytes) & mask, mask, pattern.Fold});
     }
   }
   t.Widen();
   return prepared;
 }
 
-TPreparedSet PrepareSet(const TContentRuleSet& rules) {
-  TPreparedSet set;
-  std::vector<bool> wanted(rules.Patterns.size(), false);
-  for (const TContentRow& row : rules.Rows) {
-    // Row k holds: what the rows before it and its own none patterns look for.
-    std::vector<bool> cut = wanted;
-    for (const std::uint16_t p : row.None) cut[p] = true;
-    set.Cuts.push_back(Prepare(rules, cut));
-    for (const auto* list : {&row.Any, &row.All, &row.None})
-      for (const std::uint16_t p : *list) wanted[p] = true;
-  }
-  set.Cuts.push_back(Prepare(rules, wanted));
-  return set;
+bool AnyMatched(std::span<const std::uint16_t> patterns, std::span<const std::uint8_t> matched) {
+  for (const std::uint16_t p : patterns)
+    if (matched[p] != 0) return true;
+  return false;
 }
 
-// A rule set's scans, prepared on its first use: a run meets few of the table's keys, and
+bool AllMatched(std::span<const std::uint16_t> patterns, std::span<const std::uint8_t> matched) {
+  for (const std::uint16_t p : patterns)
+    if (matched[p] == 0) return false;
+  return true;
+}
+
+// Whether a row's any and all patterns have matched and none of its none patterns has.
+bool RowHoldsSoFar(const TContentRow& row, std::span<const std::uint8_t> matched) {
+  return !AnyMatched(row.None, matched) && (row.Any.empty() || AnyMatched(row.Any, matched)) &&
+         AllMatched(row.All, matched);
+}
+
+// The first row that holds unless an earlier row does or a none pattern matches later;
+// the count of rows when there is none.
+std::size_t FirstHolding(std::span<const TContentRow> rows, std::span<const std::uint8_t> matched) {
+  for (std::size_t k = 0; k < rows.size(); ++k)
+    if (RowHoldsSoFar(rows[k], matched)) return k;
+  return rows.size();
+}
+
+// Of cut, the patterns whose match can still change the verdict, row first holding first:
+// those not matched yet that a row still alive (no none of it matched) names. Once that row
+// holds for good (it has no none) only the rows before it count.
+std::vector<bool> UsefulPatterns(std::span<const TContentRow> rows, std::span<const std::uint8_t> matched,
+                                 const std::vector<bool>& cut, std::size_t first) {
+  const bool settled = first < rows.size() && rows[first].None.empty();
+  std::vector<bool> useful(cut.size(), false);
+  for (std::size_t r = 0; r < (settled ? first : rows.size()); ++r) {
+    if (AnyMatched(rows[r].None, matched)) continue;
+    for (const auto* list : {&rows[r].Any, &rows[r].All, &rows[r].None})
+      for (const std::uint16_t p : *list) useful[p] = true;
+  }
+  for (std::size_t p = 0; p < useful.size(); ++p) useful[p] = useful[p] && cut[p] && matched[p] == 0;
+  return useful;
+}
+
+const TPrepared& PreparedFor(TPreparedSet& set, const TContentRuleSet& rules, const std::vector<bool>& wanted) {
+  std::vector<std::uint64_t> key((wanted.size() + 63) / 64, 0);
+  for (std::size_t p = 0; p < wanted.size(); ++p)
+    if (wanted[p]) key[p / 64] |= std::uint64_t{1} << (p % 64);
+  const std::lock_guard lock(set.Mutex);
+  for (const auto& [known, prepared] : set.ByWanted)
+    if (known == key) return *prepared;
+  set.ByWanted.emplace_back(std::move(key), std::make_unique<TPrepared>(Prepare(rules, wanted)));
+  return *set.ByWanted.back().second;
+}
+
+// The scan after a match, by the patterns matched so far.
+const TPrepared& PreparedAfter(TPreparedSet& set, const TContentRuleSet& rules, std::span<const std::uint8_t> matched) {
+  const std::size_t first = FirstHolding(rules.Rows, matched);
+  return PreparedFor(set, rules, UsefulPatterns(rules.Rows, matched, set.Cuts[first], first));
+}
+
+// A rule set's scans, set up on its first use: a run meets few of the table's keys, and
 // the workers that meet the same one first wait only for that one.
-const TPreparedSet& PreparedSetOf(const TContentRuleSet& rules) {
+TPreparedSet& PreparedSetOf(const TContentRuleSet& rules) {
   struct TSlot {
     std::once_flag Once;
-    std::optional<TPreparedSet> Set;
+    std::unique_ptr<TPreparedSet> Set;
   };
   static const std::unique_ptr<TSlot[]> slots = std::make_unique<TSlot[]>(ContentRuleSets().size());
   TSlot& slot = slots[static_cast<std::size_t>(&rules - ContentRuleSets().data())];
-  std::call_once(slot.Once, [&] { slot.Set.emplace(PrepareSet(rules)); });
+  std::call_once(slot.Once, [&] {
+    auto set = std::make_unique<TPreparedSet>();
+    std::vector<bool> wanted(rules.Patterns.size(), false);
+    for (const TContentRow& row : rules.Rows) {
+      // Row k holds: what the rows before it and its own none patterns look for.
+      std::vector<bool> cut = wanted;
+      for (const std::uint16_t p : row.None) cut[p] = true;
+      set->Cuts.push_back(std::move(cut));
+      for (const auto* list : {&row.Any, &row.All, &row.None})
+        for (const std::uint16_t p : *list) wanted[p] = true;
+    }
+    set->Cuts.push_back(std::move(wanted));
+    // Before any match every pattern is looked for that a row can use.
+    const std::vector<std::uint8_t> none(rules.Patterns.size(), 0);
+    const std::size_t first = FirstHolding(rules.Rows, none);
+    set->First = &PreparedFor(*set, rules, UsefulPatterns(rules.Rows, none, set->Cuts.back(), first));
+    slot.Set = std::move(set);
+  });
   return *slot.Set;
 }
 
@@ -234,24 +354,6 @@ std::string_view LineAround(std::string_view head, std::size_t at, std::size_t s
 
 using TVerdict = TContentVerdict;
 
-bool AnyMatched(std::span<const std::uint16_t> patterns, std::span<const std::uint8_t> matched) {
-  for (const std::uint16_t p : patterns)
-    if (matched[p] != 0) return true;
-  return false;
-}
-
-bool AllMatched(std::span<const std::uint16_t> patterns, std::span<const std::uint8_t> matched) {
-  for (const std::uint16_t p : patterns)
-    if (matched[p] == 0) return false;
-  return true;
-}
-
-// Whether a row's any and all patterns have matched and none of its none patterns has.
-bool RowHoldsSoFar(const TContentRow& row, std::span<const std::uint8_t> matched) {
-  return !AnyMatched(row.None, matched) && (row.Any.empty() || AnyMatched(row.Any, matched)) &&
-         AllMatched(row.All, matched);
-}
-
 // The patterns of one rule set matched so far, and what they decide.
 class TRuleState {
 public:
@@ -265,13 +367,7 @@ public:
     return DecideContentRows(rules_.Rows, matched_, final, language);
   }
 
-  // The first row that holds unless an earlier row does or a none pattern matches later;
-  // the count of rows when there is none.
-  std::size_t FirstHolding() const {
-    for (std::size_t k = 0; k < rules_.Rows.size(); ++k)
-      if (RowHoldsSoFar(rules_.Rows[k], matched_)) return k;
-    return rules_.Rows.size();
-  }
+  std::span<const std::uint8_t> MatchedSoFar() const { return matched_; }
 
 private:
   const TContentRuleSet& rules_;
@@ -336,7 +432,7 @@ bool ContentPatternMatches(const TContentPattern& pattern, std::string_view line
 }
 
 std::optional<TLanguageId> LanguageByContent(const TContentRuleSet& rules, std::string_view head, TLineKernel kernel) {
-  const TPreparedSet& set = PreparedSetOf(rules);
+  TPreparedSet& set = PreparedSetOf(rules);
   TRuleState state(rules);
   TLanguageId language = 0;
   TVerdict verdict = state.Decide(false, language);
@@ -352,17 +448,21 @@ std::optional<TLanguageId> LanguageByContent(const TContentRuleSet& rules, std::
   (void)kernel;
   const TPairScan scan = PortablePairScan;
 #endif
-  const TPrepared* prepared = &set.Cuts.back();
+  const TPrepared* prepared = set.First;
   // Place 0 on its own: no byte stands before it for the vector scans to read.
   std::size_t i =
       size >= 2 && prepared->Tables.BucketsAt(data, size, 0) != 0 ? 0 : scan(data, size, 1, prepared->Tables);
   for (; i < size; i = scan(data, size, i + 1, prepared->Tables)) {
     const TPrepared* const here = prepared;
-    const std::uint32_t window = WindowAt(data, size, i, false);
-    const std::uint32_t folded = WindowAt(data, size, i, true);
+    const std::uint32_t window = WindowAt(data, size, i);
+    const std::uint32_t folded = FoldedWindow(window);
     for (unsigned buckets = here->Tables.BucketsAt(data, size, i); buckets != 0; buckets &= buckets - 1) {
-      for (const TBucketEntry& entry : here->Buckets[std::countr_zero(buckets)]) {
-        if (((entry.Fold ? folded : window) & entry.WindowMask) != entry.Window) continue;
+      const auto bucket = static_cast<std::size_t>(std::countr_zero(buckets));
+      const std::vector<TPrepared::TKey>& keys = here->Keys[bucket];
+      for (std::size_t e = 0; e < keys.size(); ++e) {
+        // The window (its byte before and three bytes, as the literal has them) first.
+        if (((keys[e].Fold ? folded : window) & keys[e].Mask) != keys[e].Window) continue;
+        const TBucketEntry& entry = here->Buckets[bucket][e];
         const std::size_t length = entry.Literal.Text.size();
         if (state.Matched(entry.Pattern) || i < entry.Literal.PairAt) continue;
         const std::size_t at = i - entry.Literal.PairAt;
@@ -372,7 +472,7 @@ std::optional<TLanguageId> LanguageByContent(const TContentRuleSet& rules, std::
         verdict = state.Decide(false, language);
         if (verdict != TVerdict::cvUndecided) return Verdict(verdict, language);
         // A row now holds: from here on only what could still overturn it is looked for.
-        prepared = &set.Cuts[std::min(state.FirstHolding(), set.Cuts.size() - 1)];
+        prepared = &PreparedAfter(set, rules, state.MatchedSoFar());
       }
     }
   }

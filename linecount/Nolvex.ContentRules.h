@@ -19,8 +19,9 @@ namespace Nolvex {
 using TLanguageId = std::uint16_t;
 
 // A literal a pattern's match may hold; PairAt: the offset of the three bytes (two in a
-// two-byte literal) the scan looks for; AtLineStart: the literal stands first on its line,
-// after white space only (PairAt is then 0).
+// two-byte literal) the scan looks for, with the literal's byte before them when PairAt > 0;
+// AtLineStart: the literal stands first on its line, after white space only (at PairAt 0
+// the scan then asks for a line end or white space before it).
 struct TContentLiteral {
   std::string_view Text;
   std::uint8_t PairAt = 0;

@@ -1,6 +1,7 @@
 #include <immintrin.h>
 
 #include <bit>
+#include <cstddef>
 
 #include "linecount/Nolvex.ContentScan.h"
 
@@ -61,6 +62,23 @@ struct TAvx512Windows {
                                           _mm512_and_si512(LookUp(at + 2, 2), LookUp(at - 1, 3)));
     return _mm512_test_epi8_mask(hits, hits);
   }
+
+  // The same near the end, at of size bytes: past the end the masked loads read NUL, as the
+  // portable scan does; only windows with two bytes before the end count.
+  __attribute__((target("avx512bw"))) __m512i LookUpEnd(const unsigned char* at, std::ptrdiff_t left, int k) const {
+    const __mmask64 mask = left >= 64 ? ~__mmask64{0} : left <= 0 ? 0 : (__mmask64{1} << left) - 1;
+    const __m512i v = _mm512_maskz_loadu_epi8(mask, at);
+    return _mm512_and_si512(_mm512_shuffle_epi8(Lo[k], _mm512_and_si512(v, Nibble)),
+                            _mm512_shuffle_epi8(Hi[k], _mm512_and_si512(_mm512_srli_epi16(v, 4), Nibble)));
+  }
+
+  __attribute__((target("avx512bw"))) std::uint64_t BitsEnd(const unsigned char* at, std::ptrdiff_t left) const {
+    const __m512i hits =
+        _mm512_and_si512(_mm512_and_si512(LookUpEnd(at, left, 0), LookUpEnd(at + 1, left - 1, 1)),
+                         _mm512_and_si512(LookUpEnd(at + 2, left - 2, 2), LookUpEnd(at - 1, left + 1, 3)));
+    const std::uint64_t windows = left - 1 >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << (left - 1)) - 1;
+    return _mm512_test_epi8_mask(hits, hits) & windows;
+  }
 };
 
 }  // namespace
@@ -78,7 +96,11 @@ __attribute__((target("avx512bw"))) std::size_t Avx512PairScan(const unsigned ch
     const std::uint64_t bits = windows.Bits(data + i);
     if (bits != 0) return i + static_cast<unsigned>(std::countr_zero(bits));
   }
-  return Avx2PairScan(data, size, i, tables);
+  for (; i + 1 < size; i += 64) {
+    const std::uint64_t bits = windows.BitsEnd(data + i, static_cast<std::ptrdiff_t>(size - i));
+    if (bits != 0) return i + static_cast<unsigned>(std::countr_zero(bits));
+  }
+  return size;
 }
 
 // 32 positions at a time: two table lookups of the nibbles of each byte, of the two bytes

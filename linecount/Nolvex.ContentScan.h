@@ -11,7 +11,8 @@ namespace Nolvex {
 // bytes a, b, c after p are a candidate of the buckets set in Lo[0][a & 15] & Hi[0][a >> 4]
 // & Lo[1][b & 15] & ... & Lo[3][p & 15] & Hi[3][p >> 4] (each bucket a few windows, so a
 // candidate is checked against the literals of its buckets; a two-byte literal's bucket
-// takes any third byte, a literal not at a line's start any byte before).
+// takes any third byte; the byte before is the literal's own, or any before a literal's
+// first bytes unless it stands at a line's start).
 struct TWindowTables {
   alignas(16) std::uint8_t Lo[4][16] = {};
   alignas(16) std::uint8_t Hi[4][16] = {};

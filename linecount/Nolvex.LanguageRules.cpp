@@ -58,10 +58,15 @@ TStopSet StringStops(const TStringForm& form, TStopSet& code) {
   TStopSet set;
   AddLineEnds(set);
   switch (form.Raw) {
-    case TRawKind::rkCpp:
+    case TRawKind::rkCpp: {
+      // Code is full of capital R's; only the one before '"' may open a string (unless the R
+      // stops code for something else too).
+      const bool alone = !code.Has('R');
       code.Add('R');
+      if (alone && !code.HasPair()) code.AddPair('R', '"');
       set.Add(')');
       break;
+    }
     case TRawKind::rkHash:
       // r"..." and r#"..."#: the 'r' has already passed as code when the '"' or '#' comes.
       code.Add('"');

@@ -5,6 +5,8 @@
 namespace Nolvex {
 
 void TStopSet::Add(unsigned char byte) {
+  // The pair's first byte added again stops the scan on its own.
+  if (byte == pairFirst_) pairFirst_ = pairSecond_ = 0;
   if (byte >= 0x80) {
     for (unsigned b = 0x80; b < 0x100; ++b) stops_[b] = true;
     top_ = true;

@@ -24,9 +24,9 @@ public:
   bool HasHigh() const { return top_; }
   bool Has(unsigned char byte) const { return stops_[byte]; }
   // first (a stop) matters only where second follows it, as the first byte of a two-byte
-  // closing marker: a kernel may then pass over it elsewhere. Kernels that ignore this
+  // marker ("*/", R"): a kernel may then pass over it elsewhere. Kernels that ignore this
   // stop there anyway; the classifier steps over such a byte with no effect, so the
-  // counts do not change. One pair per set.
+  // counts do not change. One pair per set; adding first again drops it.
   void AddPair(unsigned char first, unsigned char second);
   bool HasPair() const { return pairFirst_ != 0; }
   unsigned char PairFirst() const { return pairFirst_; }

@@ -285,27 +285,40 @@ def cases(c, fold):
 
 
 def estimate(window, fold):
-    """How often (per million bytes of source text) the bytes of window (two or three)
-    stand together: bigram counts, a trigram estimated from its two bigrams."""
+    """How often (per million bytes of source text) the bytes of window (two to four)
+    stand together: bigram counts, a longer run estimated from its bigrams."""
     def bigram(a, b):
         return sum(BIGRAMS.get((x, y), 2.0) for x in cases(a, fold) for y in cases(b, fold))
-    if len(window) == 2:
-        return bigram(window[0], window[1])
-    middle = sum(UNIGRAMS.get(x, 0.5) for x in cases(window[1], fold))
-    return bigram(window[0], window[1]) * bigram(window[1], window[2]) / max(middle, 1.0)
+    n = bigram(window[0], window[1])
+    for k in range(1, len(window) - 1):
+        middle = sum(UNIGRAMS.get(x, 0.5) for x in cases(window[k], fold))
+        n *= bigram(window[k], window[k + 1]) / max(middle, 1.0)
+    return n
 
 
-def pick_window(literal, fold):
-    """The offset of the three bytes (two in a two-byte literal) of literal that the
-    prefilter looks for: the rarest."""
-    if len(literal) < 3:
+LINE_START_BEFORE = b"\n\r \t\v\f"
+
+
+def window_cost(literal, fold, at_line_start, at):
+    """How often the prefilter's window at offset at of literal is met: its three bytes
+    (two in a two-byte literal) and the byte before them, a byte of the literal when at > 0,
+    else white space or a line end (at_line_start) or any byte."""
+    if at > 0:
+        return estimate(literal[at - 1:at + 3], fold)
+    if at_line_start:
+        return sum(estimate(bytes([c]) + literal[:3], False) for c in LINE_START_BEFORE)
+    return estimate(literal[:3], fold)
+
+
+def pick_window(literal, fold, at_line_start=False):
+    """The offset of the window of literal that the prefilter looks for: the rarest."""
+    if len(literal) < 4:
         return 0
-    return min(range(len(literal) - 2), key=lambda i: (estimate(literal[i:i + 3], fold), i))
+    return min(range(len(literal) - 2), key=lambda i: (window_cost(literal, fold, at_line_start, i), i))
 
 
 def literal_cost(literal, fold, at_line_start=False):
-    at = 0 if at_line_start else pick_window(literal, fold)
-    return estimate(literal[at:at + 3], fold)
+    return window_cost(literal, fold, at_line_start, pick_window(literal, fold, at_line_start))
 
 
 class Pattern:
@@ -350,7 +363,7 @@ class Pattern:
         if not self.anchored and not self.literals:
             raise RuleError("a pattern starts with ^ or holds a literal of two bytes or more that every match "
                             "contains")
-        self.pairs = [0 if self.at_line_start else pick_window(x, fold) for x in self.literals]
+        self.pairs = [pick_window(x, fold, self.at_line_start) for x in self.literals]
         self.compile()
 
     def closure(self, states, prev_word, at_start, next_byte):

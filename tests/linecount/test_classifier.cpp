@@ -556,6 +556,26 @@ TEST(TClassifierTest, LongRunsAndMarkersAtEveryOffset) {
   }
 }
 
+// C++ code full of capital R's, which open a raw string only before '"': lone ones and
+// openers at every offset around the vector blocks, one as the last byte of a block.
+TEST(TClassifierTest, LoneRsAndRawStringOpenersAtEveryOffset) {
+  const TLanguageId cpp = *FindLanguage("C++");
+  for (std::size_t pad = 0; pad < 70; ++pad) {
+    SCOPED_TRACE(pad);
+    const std::string p(pad, ' ');
+    const std::string rs(pad, 'R');
+    const std::string text = rs + " x\n" +                      // code
+                             p + "auto s = R\"(\n" +            // code: opens a raw string
+                             "// in the string " + rs + "\n" +  // code: inside it
+                             rs + ")\"; R // c\n" +             // code: closes it
+                             p + "// R\"(\n" +                  // comment
+                             rs + "R\n";                        // code
+    const TLanguageCounts counts = ClassifyEveryWay(cpp, text);
+    const TLanguageCounts expected{6, 5, 1, 0};
+    EXPECT_TRUE(counts == expected) << Show(counts);
+  }
+}
+
 // A block comment's closing marker whose first byte stands alone (" * " lines) or right
 // before the marker, at every offset around the vector blocks, also nested and as the
 // last byte of a block with the rest in the next.

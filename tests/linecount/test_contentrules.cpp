@@ -175,7 +175,7 @@ TEST(TContentDetectionTest, ScansAgreeAtEveryOffset) {
   const TContentRuleSet* rules = ContentRulesOfExtension("h");
   ASSERT_NE(rules, nullptr);
   for (std::size_t pad = 0; pad < 140; ++pad) {
-    for (const char* marker : {"@end\n", "#include <map>\n", "x = std::y;\n"}) {
+    for (const char* marker : {"@end\n", "#include <map>\n", "x = std::y;\n", "@end"}) {
       const std::string text = std::string(pad, ' ') + (pad % 2 == 0 ? "" : "\n") + marker;
       const auto portable = LanguageByContent(*rules, text, TLineKernel::lkPortable);
       ASSERT_TRUE(portable) << pad << " " << marker;
