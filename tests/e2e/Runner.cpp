@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
@@ -47,6 +48,32 @@ void Drain(std::vector<std::pair<int, std::string*>> sources) {
     }
   }
   for (auto& s : sources) ::close(s.first);
+}
+
+// Waits for the child; false when it still runs after HangLimit, with what its threads
+// wait on (/proc) appended to err, so that a hang fails its test with that rather than as a
+// silent timeout of the whole test.
+bool WaitOrDescribeHang(pid_t pid, int& status, std::string& err) {
+  constexpr auto HangLimit = std::chrono::seconds(120);
+  const auto start = std::chrono::steady_clock::now();
+  for (;;) {
+    const pid_t done = ::waitpid(pid, &status, WNOHANG);
+    if (done == pid || (done < 0 && errno != EINTR)) return true;
+    if (std::chrono::steady_clock::now() - start >= HangLimit) break;
+    ::usleep(5000);
+  }
+  err += "runner: the child still runs after 120 s; its threads (state, wait channel):\n";
+  const fs::path tasks = fs::path("/proc") / std::to_string(pid) / "task";
+  std::error_code error;
+  for (const auto& task : fs::directory_iterator(tasks, error)) {
+    std::ifstream stat(task.path() / "stat");
+    std::ifstream wchan(task.path() / "wchan");
+    std::string statLine, channel;
+    std::getline(stat, statLine);
+    std::getline(wchan, channel);
+    err += "  " + statLine.substr(0, 120) + " | " + channel + "\n";
+  }
+  return false;
 }
 
 // Returns once the bytes waiting on the terminal's master side (or in the pipe) have stopped
@@ -232,7 +259,10 @@ TRunResult RunNolvex(const std::vector<std::string>& args, const fs::path& cwd, 
     }
   }
   int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  if (!WaitOrDescribeHang(pid, status, result.Err)) {
+    ::kill(pid, SIGKILL);
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
   }
   if (WIFEXITED(status)) result.ExitCode = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.Signal = WTERMSIG(status);
