@@ -334,13 +334,6 @@ TPreparedSet& PreparedSetOf(const TContentRuleSet& rules) {
   return *slot.Set;
 }
 
-bool SameText(std::string_view text, std::string_view literal, bool fold) {
-  if (!fold) return text == literal;
-  for (std::size_t i = 0; i < literal.size(); ++i)
-    if (Brix::AsciiLower(text[i]) != Brix::AsciiLower(literal[i])) return false;
-  return true;
-}
-
 bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
 
 // The line of head that holds [at, at + size).
@@ -466,7 +459,10 @@ std::optional<TLanguageId> LanguageByContent(const TContentRuleSet& rules, std::
         const std::size_t length = entry.Literal.Text.size();
         if (state.Matched(entry.Pattern) || i < entry.Literal.PairAt) continue;
         const std::size_t at = i - entry.Literal.PairAt;
-        if (at + length > size || !SameText(head.substr(at, length), entry.Literal.Text, entry.Fold)) continue;
+        if (at + length > size ||
+            !(entry.Fold ? Brix::EqualsIgnoreAsciiCase(head.substr(at, length), entry.Literal.Text)
+                         : head.substr(at, length) == entry.Literal.Text))
+          continue;
         if (!ContentPatternMatches(state.Pattern(entry.Pattern), LineAround(head, at, length))) continue;
         state.SetMatched(entry.Pattern);
         verdict = state.Decide(false, language);
